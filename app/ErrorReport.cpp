@@ -1,0 +1,37 @@
+#include "ErrorReport.h"
+
+#include "MsgDlg.h"
+#include "Text.h"
+
+#include <QStyle>
+#include <QStyleFactory>
+
+void ReportError(const QString &text) { ShowMsgDlg(mtError, text, 0); }
+
+void ReportErrors(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const KalvestaError &error) {
+        ReportError(error.text);
+    } catch (const std::exception &error) {
+        ReportError(QString::fromLocal8Bit(error.what()));
+    }
+}
+
+KalvestaApplication::KalvestaApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool KalvestaApplication::notify(QObject *receiver, QEvent *event)
+{
+    bool handled = false;
+    ReportErrors([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
+void ApplyLightStyle()
+{
+    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        QApplication::setStyle(fusion);
+        QApplication::setPalette(fusion->standardPalette());
+    }
+}

@@ -1,0 +1,262 @@
+#include "TMainForm.h"
+
+#include "AppVersion.h"
+#include "ErrorReport.h"
+#include "MsgDlg.h"
+#include "SettingsFile.h"
+#include "Text.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+namespace Caption {
+const QString title = QStringLiteral("Kalvesta ");
+const QString videoLocal = QStringLiteral("Video Ekle");
+const QString videoInternet = QStringLiteral("Internetten Ekle");
+const QString videoDelete = QStringLiteral("Sil");
+const QString videoUp = QStringLiteral("Yukarı Taşı");
+const QString videoDown = QStringLiteral("Aşağı Taşı");
+const QString settings = QStringLiteral("Ayarlar");
+const QString openOutputFolder = QStringLiteral("Çıktı Klasörü");
+const QString renderPreview = QStringLiteral("Önizleme");
+const QString thumbnail = QStringLiteral("Küçük Resim");
+const QString render = QStringLiteral("Başlat");
+const QString selectAll = QStringLiteral("Tümünü seç");
+const QString selectNone = QStringLiteral("Hiçbirini seçme");
+const QString selectInvert = QStringLiteral("Diğerlerini seç");
+const QString groupCreate = QStringLiteral("Grup Oluştur");
+const QString outputFolderLabel = QStringLiteral("Nereye Saklansın?");
+const QString selectFolder = QStringLiteral("Klasör Seç");
+const QString selectFolderTitle = QStringLiteral("Nereye saklansın?");
+const QString pageGeneral = QStringLiteral("Genel");
+const QString pageEffects = QStringLiteral("Efektler");
+const QString pageHidden = QStringLiteral("TabSheet3");
+const QStringList videoColumns = {QStringLiteral("Dosya Adı"), QStringLiteral("Süre"), QStringLiteral("Tür"),
+                                  QStringLiteral("Dosya Boyutu"), QStringLiteral("Çözünürlük")};
+} // namespace Caption
+
+QString defaultPickFolder(QWidget *parent, const QString &title, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
+}
+} // namespace
+
+TMainForm::TMainForm(const Workspace &ws, QWidget *parent)
+    : QMainWindow(parent), workspace(ws), pickFolder(defaultPickFolder)
+{
+    initActions();
+    initToolBar();
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    setCentralWidget(central);
+    initVideoList();
+    initOutputFolderRow();
+    initSettingsPages();
+    layout->addWidget(VideoList, 1);
+    layout->addWidget(Panel4);
+    layout->addWidget(RenderPageControl);
+
+    resize(1102, 571);
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::initActions()
+{
+    const auto make = [this](const QString &caption, QStyle::StandardPixmap icon, const char *name) {
+        auto *action = new QAction(style()->standardIcon(icon), caption, this);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    actVideoLocal = make(Caption::videoLocal, QStyle::SP_DialogOpenButton, "actVideoLocal");
+    actVideoInternet = make(Caption::videoInternet, QStyle::SP_DriveNetIcon, "actVideoInternet");
+    actVideoDelete = make(Caption::videoDelete, QStyle::SP_TrashIcon, "actVideoDelete");
+    actVideoUp = make(Caption::videoUp, QStyle::SP_ArrowUp, "actVideoUp");
+    actVideoDown = make(Caption::videoDown, QStyle::SP_ArrowDown, "actVideoDown");
+    actSettings = make(Caption::settings, QStyle::SP_FileDialogDetailedView, "actSettings");
+    actOpenOutputFolder = make(Caption::openOutputFolder, QStyle::SP_DirOpenIcon, "actOpenOutputFolder");
+    actRenderPreview = make(Caption::renderPreview, QStyle::SP_MediaPlay, "actRenderPreview");
+    actThumbnail = make(Caption::thumbnail, QStyle::SP_FileDialogContentsView, "actThumbnail");
+    actRender = make(Caption::render, QStyle::SP_DialogApplyButton, "actRender");
+    actSelectAll = new QAction(Caption::selectAll, this);
+    actSelectNone = new QAction(Caption::selectNone, this);
+    actSelectInvert = new QAction(Caption::selectInvert, this);
+    actGroupCreate = new QAction(Caption::groupCreate, this);
+
+    actVideoInternet->setVisible(false);
+    actSettings->setVisible(false);
+    actGroupCreate->setVisible(false);
+    for (QAction *action : {actRenderPreview, actThumbnail, actRender})
+        action->setEnabled(false);
+
+    connect(actOpenOutputFolder, &QAction::triggered, this, &TMainForm::actOpenOutputFolderExecute);
+}
+
+void TMainForm::initToolBar()
+{
+    toolBar = addToolBar(QStringLiteral("toolBar"));
+    toolBar->setObjectName(QStringLiteral("toolBar"));
+    toolBar->setMovable(false);
+    toolBar->setIconSize(QSize(32, 32));
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const QList<QAction *> layout = {actVideoLocal, actVideoInternet, actVideoDelete,  nullptr,
+                                     actVideoUp,    actVideoDown,     nullptr,         actSettings,
+                                     nullptr,       actOpenOutputFolder, nullptr,      actRenderPreview,
+                                     actThumbnail,  nullptr,          actRender};
+    for (QAction *action : layout) {
+        if (!action) {
+            toolBar->addSeparator();
+            continue;
+        }
+        toolBar->addAction(action);
+        if (QWidget *button = toolBar->widgetForAction(action))
+            button->setFixedSize(66, 52);
+    }
+}
+
+void TMainForm::initVideoList()
+{
+    VideoList = new QTreeWidget(this);
+    VideoList->setObjectName(QStringLiteral("VideoList"));
+    VideoList->setHeaderLabels(Caption::videoColumns);
+    VideoList->setRootIsDecorated(false);
+
+    VideoListPopupMenu = new QMenu(VideoList);
+    VideoListPopupMenu->addActions({actSelectAll, actSelectNone, actSelectInvert});
+    VideoListPopupMenu->addSeparator();
+    VideoListPopupMenu->addActions({actVideoLocal, actVideoDelete});
+    VideoListPopupMenu->addSeparator()->setVisible(false);
+    VideoListPopupMenu->addAction(actGroupCreate);
+    VideoList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(VideoList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { VideoListPopupMenu->popup(VideoList->viewport()->mapToGlobal(pos)); });
+}
+
+void TMainForm::initOutputFolderRow()
+{
+    Panel4 = new QWidget(this);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    auto *row = new QHBoxLayout(Panel4);
+    row->setContentsMargins(6, 0, 6, 0);
+    row->addStretch(0);
+
+    Label18 = new QLabel(Caption::outputFolderLabel, Panel4);
+    edOutputFolder = new QLineEdit(Panel4);
+    edOutputFolder->setObjectName(QStringLiteral("edOutputFolder"));
+    edOutputFolder->setReadOnly(true);
+    btnSelectFolder = new QPushButton(Caption::selectFolder, Panel4);
+    btnSelectFolder->setObjectName(QStringLiteral("btnSelectFolder"));
+    btnSelectFolder->setFlat(true);
+    btnSelectFolder->setFixedSize(94, 21);
+    row->addWidget(Label18);
+    row->addWidget(edOutputFolder, 1);
+    row->addWidget(btnSelectFolder);
+    Panel4->setFixedHeight(25);
+    connect(btnSelectFolder, &QPushButton::clicked, this, &TMainForm::btnSelectFolderClick);
+}
+
+void TMainForm::initSettingsPages()
+{
+    RenderPageControl = new QTabWidget(this);
+    RenderPageControl->setObjectName(QStringLiteral("RenderPageControl"));
+    TabSheet1 = new QWidget;
+    TabSheet2 = new QWidget;
+    TabSheet3 = new QWidget(this);
+    TabSheet3->hide();
+    RenderPageControl->addTab(TabSheet1, Caption::pageGeneral);
+    RenderPageControl->addTab(TabSheet2, Caption::pageEffects);
+}
+
+void TMainForm::FormCreate()
+{
+    setWindowTitle(Caption::title + GetVersionText());
+    RenderPageControl->setCurrentWidget(TabSheet1);
+    workspace.folders.CreateFolders();
+    ReportErrors([this] { LoadSettings(); });
+    // Tools are set up once the event loop runs, after the window is shown.
+    QMetaObject::invokeMethod(this, &TMainForm::SetupTools, Qt::QueuedConnection);
+}
+
+void TMainForm::SetupTools()
+{
+    const bool available = workspace.tools.ToolsAvailable();
+    actRender->setEnabled(available);
+    actRenderPreview->setEnabled(available);
+    actThumbnail->setEnabled(available);
+}
+
+bool TMainForm::CheckFile(const QString &AFileName)
+{
+    switch (workspace.tools.CheckTool(workspace.folders.BinDir, AFileName)) {
+    case ToolSet::Check::Matches:
+        return true;
+    case ToolSet::Check::NotATool:
+        return false;
+    case ToolSet::Check::Differs:
+        ShowMsgDlg(mtError, QString::fromUtf16(kToolMismatchText), 0);
+        return false;
+    }
+    return false;
+}
+
+void TMainForm::LoadSettings()
+{
+    edOutputFolder->setText(SettingsFile::LoadOutputFolder(workspace.folders.SettingsFile()));
+}
+
+void TMainForm::SaveSettings()
+{
+    SettingsFile::SaveOutputFolder(workspace.folders.SettingsFile(), edOutputFolder->text());
+}
+
+void TMainForm::btnSelectFolderClick()
+{
+    const QString current = edOutputFolder->text();
+    const QString start = (!current.isEmpty() && QDir(current).exists()) ? current : QString();
+    const QString chosen = pickFolder(this, Caption::selectFolderTitle, start);
+    if (!chosen.isEmpty())
+        edOutputFolder->setText(chosen);
+}
+
+void TMainForm::actOpenOutputFolderExecute()
+{
+    const QString folder = edOutputFolder->text();
+    if (TrimBlanks(folder).isEmpty())
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void TMainForm::FormClose()
+{
+    ReportErrors([this] { SaveSettings(); });
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+}

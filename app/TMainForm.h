@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Workspace.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QToolBar;
+class QTreeWidget;
+
+// The main window: a switchboard that builds the frame, owns the workspace and
+// wires each control to the subsystem that does the work.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TMainForm(const Workspace &workspace, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    Workspace workspace;
+
+    // Tool set-up, run once the window's event loop runs.
+    void SetupTools();
+    // True when the tool file is the expected build; a mismatch has already
+    // been reported to the user.
+    bool CheckFile(const QString &AFileName);
+
+    void LoadSettings();
+    void SaveSettings();
+    void btnSelectFolderClick();
+    void actOpenOutputFolderExecute();
+
+    // Asks for a folder; replaced in tests. Returns empty text on cancel.
+    std::function<QString(QWidget *parent, const QString &title, const QString &start)> pickFolder;
+
+    // Toolbar and context menu actions.
+    QAction *actVideoLocal;
+    QAction *actVideoInternet;
+    QAction *actVideoDelete;
+    QAction *actVideoUp;
+    QAction *actVideoDown;
+    QAction *actSettings;
+    QAction *actOpenOutputFolder;
+    QAction *actRenderPreview;
+    QAction *actThumbnail;
+    QAction *actRender;
+    QAction *actSelectAll;
+    QAction *actSelectNone;
+    QAction *actSelectInvert;
+    QAction *actGroupCreate;
+
+    QToolBar *toolBar;
+    QMenu *VideoListPopupMenu;
+    QTreeWidget *VideoList;
+    QWidget *Panel4;
+    QLabel *Label18;
+    QLineEdit *edOutputFolder;
+    QPushButton *btnSelectFolder;
+    QTabWidget *RenderPageControl;
+    QWidget *TabSheet1;
+    QWidget *TabSheet2;
+    QWidget *TabSheet3;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void initActions();
+    void initToolBar();
+    void initVideoList();
+    void initOutputFolderRow();
+    void initSettingsPages();
+    void FormCreate();
+    void FormClose();
+};

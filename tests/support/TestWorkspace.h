@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Workspace.h"
+
+#include <QTemporaryDir>
+
+// A private work area for one test: XDG_DATA_HOME points into a temporary
+// folder (the real home is never touched), the work folders are created and
+// the system's tools are deployed into its Bin/ folder by the same script a
+// packager uses.
+class TestWorkspace
+{
+public:
+    explicit TestWorkspace(bool deployTools = true);
+
+    Workspace workspace;
+    QString root() const { return m_dir.path(); }
+    // A path inside the temporary folder (outside the work area).
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Runs the deployment script for a work folder; returns whether it worked.
+bool DeployTools(const QString &workDir);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+// Starts a private Xvfb server for tests that need a real window (ffplay) and
+// points DISPLAY at it; the server ends with the object.
+class XvfbSession
+{
+public:
+    XvfbSession();
+    ~XvfbSession();
+    bool ok() const { return !m_display.isEmpty(); }
+    QString display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};

@@ -1,0 +1,148 @@
+#include "ToolRunner.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <csignal>
+
+namespace {
+
+ToolCommand shell(const QString &script)
+{
+    // Tests use sh to make tools with precise output; the program never does.
+    return ToolCommand{QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, {}, {}};
+}
+
+// Running and not a zombie waiting for a parent that is gone.
+bool processAlive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close >= 0 && text.mid(close + 2, 1) != "Z";
+}
+
+TEST(ToolRunner, CollectsOutputOfBothStreamsAsLines)
+{
+    const ToolRun run = GetDosOutput(shell("printf 'a\\r\\nb\\n'; printf 'err\\n' >&2; exit 3"), QDir::tempPath());
+    EXPECT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_FALSE(run.succeeded());
+    EXPECT_TRUE(run.lines.contains("a"));
+    EXPECT_TRUE(run.lines.contains("b"));
+    EXPECT_TRUE(run.lines.contains("err"));
+}
+
+TEST(ToolRunner, KeepsLinesWholeAcrossSeparateWrites)
+{
+    int calls = 0;
+    const ToolRun run = GetDosOutput(shell("printf 'ab'; sleep 0.2; printf 'c\\r'; sleep 0.2; printf '\\nd'"),
+                                     QDir::tempPath(), [&](const QString &, bool &) { ++calls; });
+    EXPECT_EQ(run.lines, QStringList({"abc", "d"}));
+    EXPECT_GE(calls, 2);
+    EXPECT_TRUE(run.succeeded());
+}
+
+TEST(ToolRunner, SilentToolGivesNoLinesAndNoCallback)
+{
+    int calls = 0;
+    const ToolRun run = GetDosOutput(shell("true"), QDir::tempPath(), [&](const QString &, bool &) { ++calls; });
+    EXPECT_TRUE(run.started);
+    EXPECT_TRUE(run.lines.isEmpty());
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(ToolRunner, ToolThatCannotStartGivesEmptyResult)
+{
+    int calls = 0;
+    const auto count = [&](const QString &, bool &) { ++calls; };
+    const ToolRun missingTool = GetDosOutput({"/nonexistent/ffmpeg", {"-version"}, {}, {}}, QDir::tempPath(), count);
+    const ToolRun missingFolder = GetDosOutput(shell("echo hi"), "/nonexistent/folder/", count);
+    for (const ToolRun &run : {missingTool, missingFolder}) {
+        EXPECT_FALSE(run.started);
+        EXPECT_TRUE(run.lines.isEmpty());
+    }
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(ToolRunner, ArgumentsAreNeverInterpretedByAShell)
+{
+    QTemporaryDir dir;
+    const QString trap = dir.filePath("pwned");
+    const ToolRun run = GetDosOutput({"/bin/echo", {QStringLiteral("x\"; touch %1; echo \"").arg(trap)}, {}, {}},
+                                     dir.path());
+    EXPECT_TRUE(run.succeeded());
+    EXPECT_FALSE(QFile::exists(trap));
+}
+
+TEST(ToolRunner, StopEndsTheRunsTreeButNotOtherProcesses)
+{
+    QTemporaryDir dir;
+    // An unrelated "sleep" of the same name must survive the stop.
+    QProcess bystander;
+    bystander.start("sleep", {"30"});
+    ASSERT_TRUE(bystander.waitForStarted());
+
+    const QString childPidFile = dir.filePath("child.pid");
+    int calls = 0;
+    QElapsedTimer clock;
+    clock.start();
+    const ToolRun run = GetDosOutput(
+        shell(QStringLiteral("sleep 30 & echo $! > '%1'; echo first; sleep 0.3; echo second; wait").arg(childPidFile)),
+        dir.path(), [&](const QString &, bool &stop) {
+            ++calls;
+            stop = true;
+        });
+    EXPECT_TRUE(run.stopped);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(run.lines, QStringList({"first"}));
+    EXPECT_LT(clock.elapsed(), 10000);
+
+    QFile pidFile(childPidFile);
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const qint64 childPid = pidFile.readAll().trimmed().toLongLong();
+    for (int i = 0; i < 50 && processAlive(childPid); ++i)
+        QThread::msleep(20);
+    EXPECT_FALSE(processAlive(childPid));
+    EXPECT_EQ(bystander.state(), QProcess::Running);
+    bystander.kill();
+    bystander.waitForFinished();
+}
+
+TEST(ToolRunner, GracefulStopThenHardEndForToolsThatIgnoreIt)
+{
+    ToolRunner runner;
+    QTimer::singleShot(300, &runner, [&] { runner.Stop(); });
+    QElapsedTimer clock;
+    clock.start();
+    const ToolRun run = runner.Run(shell("trap '' TERM; echo started; while :; do sleep 0.1; done"), QDir::tempPath());
+    EXPECT_TRUE(run.stopped);
+    EXPECT_GE(clock.elapsed(), ToolRunner::stopGraceMs);
+    EXPECT_LT(clock.elapsed(), ToolRunner::stopGraceMs + 5000);
+}
+
+TEST(ToolRunner, EventsAreHandledWhileAToolRuns)
+{
+    bool timerFired = false;
+    QTimer::singleShot(50, [&] { timerFired = true; });
+    const ToolRun run = GetDosOutput(shell("sleep 0.4"), QDir::tempPath());
+    EXPECT_TRUE(run.succeeded());
+    EXPECT_TRUE(timerFired);
+}
+
+TEST(ToolRunner, PipesFirstStageIntoSecond)
+{
+    const ToolCommand command{"/bin/echo", {"piped text"}, "/bin/cat", {}};
+    const ToolRun run = GetDosOutput(command, QDir::tempPath());
+    EXPECT_TRUE(run.succeeded());
+    EXPECT_EQ(run.lines, QStringList({"piped text"}));
+}
+
+} // namespace

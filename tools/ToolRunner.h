@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ToolCommand.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+// Progress callback: the decoded text of the chunk just read (only that chunk)
+// and the run's stop flag, which the callback sets to true to stop the run.
+using TOnDosProgress = std::function<void(const QString &buffer, bool &stopProgress)>;
+
+// What one run produced and how it ended.
+struct ToolRun
+{
+    QStringList lines;      // the whole output (standard output and error as one stream)
+    bool started = false;   // false: the tool could not be started or the working folder is missing
+    bool stopped = false;   // the run was stopped by its callback or by Stop()
+    bool crashed = false;   // ended by a signal it was not sent by us
+    int exitCode = -1;
+
+    bool succeeded() const { return started && !stopped && !crashed && exitCode == 0; }
+};
+
+// Runs one tool (or a two-stage pipe) and waits for it while the application
+// keeps handling its events, so windows stay responsive and handlers - even
+// another run - can run nested inside. Output is captured, handed chunk by
+// chunk to the callback and returned as lines.
+class ToolRunner : public QObject
+{
+    Q_OBJECT
+public:
+    // How long a stopped tool may take to end by itself before it is killed.
+    static constexpr int stopGraceMs = 3000;
+
+    explicit ToolRunner(QObject *parent = nullptr);
+    ~ToolRunner() override;
+
+    ToolRun Run(const ToolCommand &command, const QString &workDir, const TOnDosProgress &onProgress = {});
+
+    // Ends the running tool's process tree: a graceful signal first, then a hard
+    // end after the grace period. Run() returns once every process is gone.
+    void Stop();
+    bool IsRunning() const;
+
+signals:
+    void Started();
+    void Finished();
+
+private:
+    struct Active;
+    void StopRun(Active *run);
+    Active *m_active = nullptr;
+};
+
+// One run with a runner of its own: the program's one entry point for tools.
+ToolRun GetDosOutput(const ToolCommand &command, const QString &workDir, const TOnDosProgress &onProgress = {});
