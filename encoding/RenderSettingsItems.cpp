@@ -1,0 +1,70 @@
+#include "RenderSettings.h"
+
+namespace RenderSettingsItems {
+
+const QStringList &RenderScale()
+{
+    static const QStringList items = {"2160p", "1440p", "1080p", "720p", "480p", "360p", "240p"};
+    return items;
+}
+
+const QStringList &Bitrate()
+{
+    static const QStringList items = {"5000", "4500", "4000", "3500", "3000", "2500", "2000", "1500", "1000",
+                                      "900",  "850",  "750",  "700",  "650",  "600",  "550",  "500"};
+    return items;
+}
+
+const QStringList &Extension()
+{
+    static const QStringList items = {"mp4", "mkv", "avi", "flv"};
+    return items;
+}
+
+const QStringList &Preset()
+{
+    static const QStringList items = {QStringLiteral("En Hızlı"), QStringLiteral("Hızlı"), QStringLiteral("Normal"),
+                                      QStringLiteral("Yavaş"), QStringLiteral("En Yavaş")};
+    return items;
+}
+
+const QStringList &Flip()
+{
+    static const QStringList items = {"Yok", "Yatay", "Dikey", "Yatay + Dikey"};
+    return items;
+}
+
+const QStringList &VideoFront()
+{
+    static const QStringList items = {QStringLiteral("Video çerçevenin arkasında kalsın"),
+                                      QStringLiteral("Video çerçevenin önüne geçsin")};
+    return items;
+}
+
+const QStringList &VideoScale()
+{
+    static const QStringList items = [] {
+        QStringList list;
+        for (int percent = 99; percent >= 1; --percent)
+            list << QString::number(percent) + u'%';
+        return list;
+    }();
+    return items;
+}
+
+const QStringList &Position()
+{
+    static const QStringList items = {
+        QStringLiteral("Koordinat"), QStringLiteral("Sol Üst"),  QStringLiteral("Orta Üst"), QStringLiteral("Sağ Üst"),
+        QStringLiteral("Sol Orta"),  QStringLiteral("Orta"),     QStringLiteral("Sağ Orta"), QStringLiteral("Sol Alt"),
+        QStringLiteral("Orta Alt"),  QStringLiteral("Sağ Alt")};
+    return items;
+}
+
+const QStringList &LogoScale()
+{
+    static const QStringList items = {"250x250", "200x200", "150x150", "100x100", "50x50", "25x25"};
+    return items;
+}
+
+} // namespace RenderSettingsItems
