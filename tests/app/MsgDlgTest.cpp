@@ -1,0 +1,98 @@
+#include "MsgDlg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+// Runs `act` on the dialog once it is shown and returns ShowMsgDlg's result.
+int showAnd(TMsgDlgType type, const QString &text, int seconds, std::function<void(TMsgForm &)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto *form = qobject_cast<TMsgForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        act(*form);
+    });
+    return ShowMsgDlg(type, text, seconds);
+}
+
+void key(TMsgForm &form, Qt::Key k) { QTest::keyClick(&form, k); }
+
+TEST(MsgDlg, ConfirmationShowsYesAndNo)
+{
+    const int result = showAnd(mtConfirmation, "Soru?", 0, [](TMsgForm &form) {
+        EXPECT_EQ(form.windowTitle(), "Onay");
+        EXPECT_EQ(form.MsgLabel->text(), "Soru?");
+        EXPECT_EQ(form.btnYes->text(), "Evet");
+        EXPECT_EQ(form.btnNo->text(), QString::fromUtf8("Hayır"));
+        EXPECT_TRUE(form.btnNo->isVisible());
+        EXPECT_LT(form.btnYes->x(), form.btnNo->x());
+        key(form, Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, 7);
+}
+
+TEST(MsgDlg, SingleButtonKindsAnswerEnterButNotEscape)
+{
+    struct Case
+    {
+        TMsgDlgType type;
+        const char *title;
+    };
+    const Case cases[] = {{mtError, "Hata"}, {mtWarning, "Uyarı"}, {mtInformation, "Bilgi"}, {mtCustom, ""}};
+    for (const Case &c : cases) {
+        const int result = showAnd(c.type, "x", 0, [&](TMsgForm &form) {
+            EXPECT_EQ(form.windowTitle(), QString::fromUtf8(c.title));
+            EXPECT_EQ(form.btnYes->text(), "Tamam");
+            EXPECT_FALSE(form.btnNo->isVisible());
+            EXPECT_EQ(form.btnYes->x(), 334);
+            key(form, Qt::Key_Escape);
+            EXPECT_TRUE(form.isVisible());
+            key(form, Qt::Key_Return);
+        });
+        EXPECT_EQ(result, 6) << c.title;
+    }
+}
+
+TEST(MsgDlg, ButtonsAndCloseBoxGiveTheirResults)
+{
+    EXPECT_EQ(showAnd(mtConfirmation, "x", 0, [](TMsgForm &f) { f.btnYes->click(); }), 6);
+    EXPECT_EQ(showAnd(mtConfirmation, "x", 0, [](TMsgForm &f) { f.btnNo->click(); }), 7);
+    EXPECT_EQ(showAnd(mtConfirmation, "x", 0, [](TMsgForm &f) { f.close(); }), 2);
+}
+
+TEST(MsgDlg, CountdownAnswersYesWhenItRunsOut)
+{
+    QStringList captions;
+    QElapsedTimer clock;
+    clock.start();
+    const int result = showAnd(mtConfirmation, "x", 2, [&](TMsgForm &form) {
+        captions << form.btnYes->text();
+        QObject::connect(form.CloseTimer, &QTimer::timeout, [&] { captions << form.btnYes->text(); });
+    });
+    EXPECT_EQ(result, 6);
+    EXPECT_EQ(captions, QStringList({"Evet (2)", "Evet (1)", "Evet (0)"}));
+    EXPECT_GE(clock.elapsed(), 1900);
+}
+
+TEST(MsgDlg, ResponderAnswersWithoutShowing)
+{
+    QList<QPair<TMsgDlgType, QString>> asked;
+    SetMsgDlgResponder([&](TMsgDlgType type, const QString &text) {
+        asked.append({type, text});
+        return 7;
+    });
+    EXPECT_EQ(ShowMsgDlg(mtConfirmation, "Sil?"), 7);
+    SetMsgDlgResponder({});
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].second, "Sil?");
+}
+
+} // namespace

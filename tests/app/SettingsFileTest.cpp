@@ -1,0 +1,92 @@
+#include "LineList.h"
+#include "SettingsFile.h"
+#include "Text.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SettingsFileTest : ::testing::Test
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath("Kalvesta.set");
+
+    void writeRaw(const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray readRaw()
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_F(SettingsFileTest, RoundTripKeepsEveryCharacter)
+{
+    const QString folder = QString::fromUtf8("/home/ayşe/Çıktı Klasörü/ü=ğ");
+    SettingsFile::SaveOutputFolder(path, folder);
+    EXPECT_EQ(readRaw(), "outputfolder=" + folder.toUtf8() + "\r\n");
+    EXPECT_EQ(SettingsFile::LoadOutputFolder(path), folder);
+}
+
+TEST_F(SettingsFileTest, EmptyFolderWritesAnEmptyFile)
+{
+    SettingsFile::SaveOutputFolder(path, "");
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(readRaw(), "");
+    EXPECT_EQ(SettingsFile::LoadOutputFolder(path), "");
+}
+
+TEST_F(SettingsFileTest, MissingFileGivesNoFolder)
+{
+    EXPECT_EQ(SettingsFile::LoadOutputFolder(dir.filePath("none.set")), "");
+}
+
+TEST_F(SettingsFileTest, ReadsWhatOtherEditorsWrite)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        QString folder;
+    };
+    const QString turkish = QString::fromUtf8("/çıktı");
+    QByteArray utf16 = QByteArray("\xFF\xFE", 2);
+    for (QChar c : QStringLiteral("x=1\r\noutputfolder=") + turkish + "\r\n")
+        utf16 += QByteArray(reinterpret_cast<const char *>(&c), 2);
+    const Case cases[] = {
+        {"capital name", "OUTPUTFOLDER=/out\r\n", "/out"},
+        {"equals inside value", "outputfolder=/a=b/c\r\n", "/a=b/c"},
+        {"first of two lines", "outputfolder=/first\r\noutputfolder=/second\r\n", "/first"},
+        {"lone LF ends", "other=1\noutputfolder=/lf\n", "/lf"},
+        {"lone CR ends", "other=1\routputfolder=/cr\r", "/cr"},
+        {"utf-8 bom", "\xEF\xBB\xBFoutputfolder=" + turkish.toUtf8() + "\r\n", turkish},
+        {"utf-16 bom", utf16, turkish},
+        {"no such line", "something=else\r\n", ""},
+    };
+    for (const Case &c : cases) {
+        writeRaw(c.bytes);
+        EXPECT_EQ(SettingsFile::LoadOutputFolder(path), c.folder) << c.name;
+    }
+}
+
+TEST_F(SettingsFileTest, OnlyOneLineRemainsAfterSaving)
+{
+    writeRaw("outputfolder=/first\r\noutputfolder=/second\r\nother=x\r\n");
+    SettingsFile::SaveOutputFolder(path, SettingsFile::LoadOutputFolder(path));
+    EXPECT_EQ(readRaw(), "outputfolder=/first\r\n");
+}
+
+TEST_F(SettingsFileTest, UnreadableOrUnwritableFileIsAnError)
+{
+    EXPECT_THROW(SettingsFile::SaveOutputFolder(dir.filePath("missing/dir/Kalvesta.set"), "/x"), KalvestaError);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("folder.set")));
+    EXPECT_THROW(SettingsFile::LoadOutputFolder(dir.filePath("folder.set")), KalvestaError);
+}
+
+} // namespace
