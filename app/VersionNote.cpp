@@ -1,0 +1,7 @@
+// The program's file version as an ELF note the updater reads from the file.
+#include "VersionNoteLayout.h"
+
+#include <BuildConfig.h>
+
+KALVESTA_VERSION_NOTE(BuildConfig::versionMajor, BuildConfig::versionMinor, BuildConfig::versionRelease,
+                      BuildConfig::versionBuild);

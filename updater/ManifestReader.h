@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDomElement>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+// A fetch of the manifest that has not finished within this time counts as
+// not fetched.
+inline constexpr int kManifestTimeLimitMs = 30000;
+
+// Fetches the manifest, following redirects; empty when it cannot be fetched
+// in time, the server answers with an error, or the reply is empty.
+QByteArray FetchManifest(const QUrl &url, int timeLimitMs = kManifestTimeLimitMs);
+
+// The first element below root with the given name, depth-first in document
+// order, names compared without regard to case; null when there is none.
+QDomElement FindNode(const QDomElement &root, const QString &name);
+
+// What a manifest offers: the build number and, when present, the link and
+// the release notes.
+struct ManifestOffer
+{
+    int update = 0;
+    QString link;
+    QString description;
+};
+
+// Reads a manifest; nullopt when it cannot be parsed or has no `update`
+// element. Throws KalvestaError when the `update` text is not a whole number.
+std::optional<ManifestOffer> ReadManifest(const QByteArray &xml);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Replaces the extension of the file name (from its last dot on), or appends
+// one when the name has none; the folder part is never changed.
+QString ChangeFileExt(const QString &AFileName, const QString &AExtension);
+
+// The files the updater works with beside the installed program.
+struct UpdateFiles
+{
+    QString program; // the installed program, replaced in place
+    QString newFile; // the download
+    QString backup;  // the program as it was before the swap
+};
+
+UpdateFiles UpdateFilesFor(const QString &AFileName);

@@ -1,0 +1,10 @@
+#include "ErrorReport.h"
+#include "UpdaterProgram.h"
+
+int main(int argc, char *argv[])
+{
+    KalvestaApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kalvesta Updater"));
+    ApplyLightStyle();
+    return RunUpdaterProgram(QApplication::arguments().mid(1));
+}

@@ -1,0 +1,27 @@
+#include "UpdaterProgram.h"
+
+#include "ErrorReport.h"
+#include "Text.h"
+#include "UpdaterMainForm.h"
+
+#include <QEventLoop>
+
+int RunUpdaterProgram(const QStringList &AArguments)
+{
+    std::optional<UpdateOffer> offer;
+    try {
+        offer = CheckForUpdate(AArguments);
+    } catch (const KalvestaError &error) {
+        ReportError(error.text);
+        return 1;
+    }
+    if (!offer)
+        return 0;
+
+    Updater::TMainForm form(*offer);
+    QEventLoop loop;
+    QObject::connect(&form, &Updater::TMainForm::Closed, &loop, &QEventLoop::quit);
+    form.show();
+    loop.exec();
+    return form.Failed ? 1 : 0;
+}
