@@ -1,0 +1,199 @@
+#include "TThumbnailForm.h"
+
+#include "ThumbnailFiles.h"
+#include "ThumbnailGrab.h"
+#include "ThumbnailPosition.h"
+#include "ThumbnailProbe.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+namespace Caption {
+const QString title = QStringLiteral("Küçük Resim");
+const QString titleAt = QStringLiteral("Küçük Resim (%1)");
+const QString random = QStringLiteral("Rastgele");
+const QString save = QStringLiteral("Kaydet");
+const QString exit = QStringLiteral("Çıkış");
+const QString jpegFilter = QStringLiteral("Jpeg Dosyaları (*.jpg)");
+const QString noFrame = QStringLiteral("Bu saniyeden kare alınamadı (%1).");
+} // namespace Caption
+
+constexpr int grabDelayMs = 250;
+
+QString execSaveDialog(QFileDialog &ADialog)
+{
+    return ADialog.exec() == QDialog::Accepted ? ADialog.selectedFiles().value(0) : QString();
+}
+
+QPushButton *makeButton(const QString &ACaption, QWidget *AParent)
+{
+    auto *button = new QPushButton(ACaption, AParent);
+    button->setFixedSize(75, 25);
+    return button;
+}
+} // namespace
+
+void TThumbnailImage::SetPicture(const QImage &APicture)
+{
+    FPicture = APicture;
+    update();
+}
+
+void TThumbnailImage::paintEvent(QPaintEvent *)
+{
+    if (FPicture.isNull())
+        return;
+    const QSize fitted = FPicture.size().scaled(size(), Qt::KeepAspectRatio);
+    QRect target(QPoint(0, 0), fitted);
+    target.moveCenter(rect().center());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, FPicture);
+}
+
+TThumbnailForm::TThumbnailForm(const Workspace &AWorkspace, QWidget *parent)
+    : QDialog(parent), randomGenerator(QRandomGenerator::global()), runSaveDialog(execSaveDialog),
+      FWorkspace(AWorkspace)
+{
+    setWindowTitle(Caption::title);
+    initPicturePanel();
+    initButtonStrip();
+    initSaveDialog();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel2, 1);
+    layout->addWidget(Panel1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(grabDelayMs);
+    connect(Timer1, &QTimer::timeout, this, &TThumbnailForm::Timer1Timer);
+
+    resize(650, 438);
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+TThumbnailForm::~TThumbnailForm() = default;
+
+void TThumbnailForm::initPicturePanel()
+{
+    Panel2 = new QWidget(this);
+    auto *column = new QVBoxLayout(Panel2);
+    column->setContentsMargins(5, 5, 5, 5);
+    column->setSpacing(0);
+    Image1 = new TThumbnailImage(Panel2);
+    TrackBar1 = new QSlider(Qt::Horizontal, Panel2);
+    TrackBar1->setRange(0, 100);
+    TrackBar1->setPageStep(10);
+    TrackBar1->setTickPosition(QSlider::TicksBelow);
+    TrackBar1->setTickInterval(100);
+    TrackBar1->setFixedHeight(27);
+    column->addWidget(Image1, 1);
+    column->addWidget(TrackBar1);
+    connect(TrackBar1, &QSlider::valueChanged, this, &TThumbnailForm::TrackBar1Change);
+}
+
+void TThumbnailForm::initButtonStrip()
+{
+    Panel1 = new QWidget(this);
+    Panel1->setFixedHeight(33);
+    auto *row = new QHBoxLayout(Panel1);
+    row->setContentsMargins(5, 1, 5, 7);
+    Button3 = makeButton(Caption::random, Panel1);
+    Button1 = makeButton(Caption::save, Panel1);
+    Button2 = makeButton(Caption::exit, Panel1);
+    lblGrabResult = new QLabel(Panel1);
+    row->addWidget(Button3);
+    row->addWidget(lblGrabResult, 1, Qt::AlignCenter);
+    row->addWidget(Button1);
+    row->addWidget(Button2);
+    connect(Button3, &QPushButton::clicked, this, &TThumbnailForm::Button3Click);
+    connect(Button1, &QPushButton::clicked, this, &TThumbnailForm::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TThumbnailForm::Button2Click);
+}
+
+void TThumbnailForm::initSaveDialog()
+{
+    SavePictureDialog = new QFileDialog(this);
+    SavePictureDialog->setAcceptMode(QFileDialog::AcceptSave);
+    SavePictureDialog->setFileMode(QFileDialog::AnyFile);
+    SavePictureDialog->setNameFilter(Caption::jpegFilter);
+    SavePictureDialog->setDefaultSuffix(QStringLiteral("jpg"));
+}
+
+void TThumbnailForm::PrepareForm()
+{
+    const int maximum = ProbeThumbnailMaximum(FWorkspace, FileName);
+    TrackBar1->setMaximum(maximum);
+    TrackBar1->setTickInterval(qMax(1, maximum));
+    Button3Click();
+    SaveFileName = ThumbnailSaveName(FileName);
+    SavePictureDialog->selectFile(SaveFileName);
+}
+
+void TThumbnailForm::Button3Click()
+{
+    TrackBar1->setValue(RandomThumbnailSecond(TrackBar1->maximum(), *randomGenerator));
+}
+
+void TThumbnailForm::TrackBar1Change(int APosition)
+{
+    if (ProcessStart)
+        return;
+    Timer1->stop();
+    setWindowTitle(Caption::titleAt.arg(SecondsToClockText(APosition)));
+    Timer1->start();
+}
+
+void TThumbnailForm::Timer1Timer()
+{
+    Timer1->stop();
+    const int position = TrackBar1->value();
+    bool taken = false;
+    {
+        ProcessStart = true;
+        const auto grabEnded = qScopeGuard([this] { ProcessStart = false; });
+        taken = ShowGrabbedPicture(GrabThumbnailFrame(FWorkspace, FileName, position), position);
+    }
+    emit FrameGrabbed(position, taken);
+}
+
+// A grab that left no picture keeps the previous one and says so beside the
+// buttons instead of interrupting with a message box.
+bool TThumbnailForm::ShowGrabbedPicture(const QByteArray &APicture, int APosition)
+{
+    QImage image;
+    const bool taken = image.loadFromData(APicture, "JPG");
+    if (taken) {
+        Image1->SetPicture(image);
+        FPictureData = APicture;
+    }
+    lblGrabResult->setText(taken ? QString() : Caption::noFrame.arg(SecondsToClockText(APosition)));
+    return taken;
+}
+
+void TThumbnailForm::Button1Click()
+{
+    const QString path = runSaveDialog(*SavePictureDialog);
+    if (path.isEmpty() || FPictureData.isEmpty())
+        return;
+    WriteThumbnailFile(path, FPictureData);
+}
+
+void TThumbnailForm::Button2Click()
+{
+    close();
+}

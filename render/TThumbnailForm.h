@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Workspace.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <QImage>
+#include <functional>
+
+class QFileDialog;
+class QLabel;
+class QPushButton;
+class QRandomGenerator;
+class QSlider;
+class QTimer;
+
+// Shows one picture centred in its area, scaled to fit with its proportions.
+class TThumbnailImage : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    void SetPicture(const QImage &APicture);
+    const QImage &Picture() const { return FPicture; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage FPicture;
+};
+
+// The thumbnail picker: a slider over the source's whole seconds, the frame at
+// the chosen second (grabbed 250 ms after the last move) and saving it as JPEG.
+class TThumbnailForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TThumbnailForm(const Workspace &AWorkspace, QWidget *parent = nullptr);
+    ~TThumbnailForm() override;
+
+    QString FileName;          // full path of the source; set before PrepareForm
+    bool ProcessStart = false; // a grab is running; slider moves are ignored meanwhile
+    QString SaveFileName;      // the name the save dialog proposes
+
+    void PrepareForm();
+    void Button3Click();
+    void TrackBar1Change(int APosition);
+    void Timer1Timer();
+    void Button1Click();
+    void Button2Click();
+
+    // The JPEG bytes of the picture shown; empty before the first grab.
+    QByteArray PictureData() const { return FPictureData; }
+
+    // Replaceable for tests: the generator behind "Rastgele" (Qt's global one
+    // by default) and the running of the save dialog, which returns the chosen
+    // path or empty text when the user cancels.
+    QRandomGenerator *randomGenerator;
+    std::function<QString(QFileDialog &)> runSaveDialog;
+
+    QWidget *Panel1;
+    QWidget *Panel2;
+    TThumbnailImage *Image1;
+    QSlider *TrackBar1;
+    QPushButton *Button1;
+    QPushButton *Button2;
+    QPushButton *Button3;
+    QLabel *lblGrabResult;
+    QTimer *Timer1;
+    QFileDialog *SavePictureDialog;
+
+signals:
+    // After every grab, with whether it produced a picture.
+    void FrameGrabbed(int APosition, bool APictureTaken);
+
+private:
+    void initButtonStrip();
+    void initPicturePanel();
+    void initSaveDialog();
+    bool ShowGrabbedPicture(const QByteArray &APicture, int APosition);
+    Workspace FWorkspace;
+    QByteArray FPictureData;
+};

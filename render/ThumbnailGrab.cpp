@@ -1,0 +1,32 @@
+#include "ThumbnailGrab.h"
+
+#include "ThumbnailFiles.h"
+#include "ToolRunner.h"
+
+#include <QFile>
+
+ToolCommand ThumbnailGrabCommand(const Workspace &AWorkspace, const QString &AFileName, int APosition,
+                                 const QString &ATempFile)
+{
+    return ToolCommand{AWorkspace.ToolPath(AWorkspace.tools.FFMpeg),
+                       {QStringLiteral("-y"), QStringLiteral("-ss"), QString::number(APosition),
+                        QStringLiteral("-i"), AFileName, QStringLiteral("-f"), QStringLiteral("image2"),
+                        QStringLiteral("-vframes"), QStringLiteral("1"), QStringLiteral("-preset"),
+                        QStringLiteral("ultrafast"), ATempFile},
+                       {},
+                       {}};
+}
+
+QByteArray GrabThumbnailFrame(const Workspace &AWorkspace, const QString &AFileName, int APosition)
+{
+    const QString tempFile = ThumbnailTempFile(AWorkspace.folders.TempDir, AFileName, APosition);
+    GetDosOutput(ThumbnailGrabCommand(AWorkspace, AFileName, APosition, tempFile),
+                 AWorkspace.folders.WorkDir);
+    QByteArray picture;
+    QFile file(tempFile);
+    if (file.open(QIODevice::ReadOnly))
+        picture = file.readAll();
+    file.close();
+    QFile::remove(tempFile);
+    return picture;
+}

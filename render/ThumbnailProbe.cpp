@@ -1,0 +1,41 @@
+#include "ThumbnailProbe.h"
+
+#include "LineList.h"
+#include "ToolRunner.h"
+
+#include <QLocale>
+#include <climits>
+#include <cmath>
+
+ToolCommand ThumbnailProbeCommand(const Workspace &AWorkspace, const QString &AFileName)
+{
+    return ToolCommand{AWorkspace.ToolPath(AWorkspace.tools.FFProbe),
+                       {AFileName, QStringLiteral("-v"), QStringLiteral("quiet"),
+                        QStringLiteral("-show_entries"), QStringLiteral("format=duration,size")},
+                       {},
+                       {}};
+}
+
+double ThumbnailDurationValue(const QString &AText)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(AText.trimmed(), &ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+int ThumbnailSliderMaximum(double ASeconds)
+{
+    // nearbyint follows the default rounding mode, which rounds a half to even;
+    // the program never changes that mode.
+    const double whole = std::nearbyint(ASeconds);
+    if (!(whole > 0))
+        return 0;
+    return whole >= double(INT_MAX) ? INT_MAX : int(whole);
+}
+
+int ProbeThumbnailMaximum(const Workspace &AWorkspace, const QString &AFileName)
+{
+    const ToolRun run =
+        GetDosOutput(ThumbnailProbeCommand(AWorkspace, AFileName), AWorkspace.folders.WorkDir);
+    return ThumbnailSliderMaximum(ThumbnailDurationValue(ValueOf(run.lines, QStringLiteral("duration"))));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ToolCommand.h"
+#include "Workspace.h"
+
+#include <QString>
+
+// The thumbnail picker asks ffprobe once for the source's length; the slider
+// then offers every whole second of it.
+
+// ffprobe printing the container's duration and size as name=value lines.
+ToolCommand ThumbnailProbeCommand(const Workspace &AWorkspace, const QString &AFileName);
+
+// A duration value as ffprobe prints it ("10.400000", "." as decimal point);
+// anything that is not a finite number gives 0.
+double ThumbnailDurationValue(const QString &AText);
+
+// The slider maximum for a duration: the nearest whole second, a half going
+// to the even neighbour (10.5 gives 10, 11.5 gives 12). Never below 0.
+int ThumbnailSliderMaximum(double ASeconds);
+
+// Runs the probe in WorkDir and returns the slider maximum; 0 when the file
+// has no usable duration.
+int ProbeThumbnailMaximum(const Workspace &AWorkspace, const QString &AFileName);
