@@ -1,0 +1,137 @@
+#include "PictureLibraryRow.h"
+
+#include "MsgDlg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+namespace Caption {
+struct KindTexts
+{
+    QString label, previewHint, newHint, deleteQuestion;
+};
+KindTexts of(PictureKind kind)
+{
+    switch (kind) {
+    case PictureKind::Filter:
+        return {QStringLiteral("Filtre"), QStringLiteral("Filtre Önizleme"), QStringLiteral("Yeni Filtre"),
+                QStringLiteral("Seçili filtre [")};
+    case PictureKind::Frame:
+        return {QStringLiteral("Çerçeve"), QStringLiteral("Çerçeve Önizleme"), QStringLiteral("Yeni Çerçeve"),
+                QStringLiteral("Seçili çerçeve [")};
+    case PictureKind::Logo:
+        break;
+    }
+    return {QStringLiteral("Logo"), QStringLiteral("Logo Önizleme"), QStringLiteral("Yeni Logo"),
+            QStringLiteral("Seçili logo [")};
+}
+const QString deleteHint = QStringLiteral("Sil");
+const QString deleteQuestionEnd = QStringLiteral("] listeden çıkartılsın mı?");
+const QString pictureFilter = QStringLiteral("Portable Network Graphics (*.png *.PNG)");
+} // namespace Caption
+
+QString kindName(PictureKind kind)
+{
+    switch (kind) {
+    case PictureKind::Filter:
+        return QStringLiteral("Filter");
+    case PictureKind::Frame:
+        return QStringLiteral("Frame");
+    case PictureKind::Logo:
+        break;
+    }
+    return QStringLiteral("Logo");
+}
+
+QStringList defaultPickPictures(QWidget *parent)
+{
+    return QFileDialog::getOpenFileNames(parent, QString(), QString(), Caption::pictureFilter);
+}
+
+// Theme icons where the desktop has them, Qt's own otherwise, so the
+// caption-less buttons never show blank.
+QIcon rowIcon(const char *themeName, QStyle::StandardPixmap fallback)
+{
+    return QIcon::fromTheme(QLatin1String(themeName), QApplication::style()->standardIcon(fallback));
+}
+
+QToolButton *iconButton(QWidget *parent, const QString &name, const QString &hint, const QIcon &icon)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setIcon(icon);
+    button->setAutoRaise(true);
+    return button;
+}
+} // namespace
+
+PictureLibraryRow::PictureLibraryRow(PictureKind kind, const QString &ADirectory, QWidget *parent)
+    : QObject(parent), Kind(kind), Directory(ADirectory), pickPictures(defaultPickPictures)
+{
+    const Caption::KindTexts texts = Caption::of(kind);
+    const QString name = kindName(kind);
+    Label = new QLabel(texts.label, parent);
+    btnPreview = iconButton(parent, QStringLiteral("btn%1Preview").arg(name), texts.previewHint,
+                            rowIcon("zoom-in", QStyle::SP_FileDialogContentsView));
+    List = new QComboBox(parent);
+    List->setObjectName(QStringLiteral("cb") + name);
+    btnNew = iconButton(parent, QStringLiteral("btn%1New").arg(name), texts.newHint,
+                        rowIcon("document-open", QStyle::SP_DialogOpenButton));
+    btnDelete = iconButton(parent, QStringLiteral("btn%1Delete").arg(name), Caption::deleteHint,
+                           rowIcon("edit-delete", QStyle::SP_TrashIcon));
+    List->addItem(NoPictureItem());
+
+    connect(btnPreview, &QToolButton::clicked, this, &PictureLibraryRow::ImagePreviewClick);
+    connect(btnNew, &QToolButton::clicked, this, &PictureLibraryRow::ImageNewClick);
+    connect(btnDelete, &QToolButton::clicked, this, &PictureLibraryRow::ImageDeleteClick);
+}
+
+QStringList PictureLibraryRow::Items() const
+{
+    QStringList items;
+    for (int index = 0; index < List->count(); ++index)
+        items << List->itemText(index);
+    return items;
+}
+
+void PictureLibraryRow::Fill(const QString &AFileName)
+{
+    const QStringList items = PictureListItems(Kind, Directory);
+    const QString wanted = AFileName.isEmpty() ? List->currentText() : PictureNameOf(AFileName);
+    List->clear();
+    List->addItems(items);
+    List->setCurrentIndex(wanted.isEmpty() ? 0 : FindPictureItem(items, wanted));
+}
+
+void PictureLibraryRow::ImagePreviewClick()
+{
+    ShowImagePreview(List, Directory, FirstPictureIndex(Kind), runPreview);
+}
+
+void PictureLibraryRow::ImageNewClick()
+{
+    const QStringList files = pickPictures(List->window());
+    if (files.isEmpty())
+        return;
+    ImportPictures(files, Directory);
+    Fill(files.last());
+}
+
+void PictureLibraryRow::ImageDeleteClick()
+{
+    if (List->currentIndex() < FirstPictureIndex(Kind))
+        return;
+    const QString name = List->currentText();
+    const QString question = Caption::of(Kind).deleteQuestion + name + Caption::deleteQuestionEnd;
+    if (ShowMsgDlg(mtConfirmation, question, 0) == mrNo)
+        return;
+    DeletePicture(Directory, name);
+    List->setCurrentIndex(0);
+    Fill(QString());
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "PictureLibrary.h"
+#include "TImagePreviewForm.h"
+
+#include <QObject>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QToolButton;
+class QWidget;
+
+// One library row of the "Genel" page: label, preview button, the picture
+// list, import button and delete button. The caller lays the widgets out.
+class PictureLibraryRow : public QObject
+{
+    Q_OBJECT
+public:
+    PictureLibraryRow(PictureKind kind, const QString &ADirectory, QWidget *parent);
+
+    const PictureKind Kind;
+    const QString Directory;
+
+    QLabel *Label;
+    QToolButton *btnPreview;
+    QComboBox *List;
+    QToolButton *btnNew;
+    QToolButton *btnDelete;
+
+    // Rebuilds the list from the folder and selects AFileName's picture, or
+    // keeps the current choice's text when AFileName is empty.
+    void Fill(const QString &AFileName);
+    QStringList Items() const;
+
+    void ImagePreviewClick();
+    void ImageNewClick();
+    void ImageDeleteClick();
+
+    // The import dialog (returns the chosen files, none on cancel) and the
+    // preview window's run; tests put their own in.
+    std::function<QStringList(QWidget *parent)> pickPictures;
+    ImagePreviewRunner runPreview;
+};
+
+// The three libraries of the main window.
+struct PictureLibraries
+{
+    PictureLibraryRow *Filter = nullptr;
+    PictureLibraryRow *Frame = nullptr;
+    PictureLibraryRow *Logo = nullptr;
+
+    void FillFilterList(const QString &AFileName) { Filter->Fill(AFileName); }
+    void FillFrameList(const QString &AFileName) { Frame->Fill(AFileName); }
+    void FillLogoList(const QString &AFileName) { Logo->Fill(AFileName); }
+};

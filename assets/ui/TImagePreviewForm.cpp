@@ -1,0 +1,117 @@
+#include "TImagePreviewForm.h"
+
+#include "ImagePicturePanel.h"
+#include "MsgDlg.h"
+#include "PictureLibrary.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+namespace Caption {
+const QString title = QStringLiteral("Önizleme");
+const QString choose = QStringLiteral("Seç");
+const QString cannotLoad = QStringLiteral("Resim açılamadı: %1\n%2");
+} // namespace Caption
+
+int findName(const QStringList &names, const QString &name)
+{
+    return FindPictureItem(names, name);
+}
+
+QStringList listTexts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->item(row)->text();
+    return texts;
+}
+
+QStringList comboTexts(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int index = 0; index < combo->count(); ++index)
+        texts << combo->itemText(index);
+    return texts;
+}
+} // namespace
+
+TImagePreviewForm::TImagePreviewForm(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(Caption::title);
+    setSizeGripEnabled(true);
+
+    Panel1 = new QWidget(this);
+    Panel1->setFixedWidth(185);
+    auto *side = new QVBoxLayout(Panel1);
+    side->setContentsMargins(5, 5, 5, 5);
+    ImageListBox = new QListWidget(Panel1);
+    ImageListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    Button1 = new QPushButton(Caption::choose, Panel1);
+    Button1->setFixedHeight(25);
+    side->addWidget(ImageListBox, 1);
+    side->addWidget(Button1);
+
+    Panel3 = new ImagePicturePanel(this);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addWidget(Panel3, 1);
+    resize(658, 452);
+
+    connect(ImageListBox, &QListWidget::itemSelectionChanged, this, &TImagePreviewForm::ImageListBoxClick);
+    connect(Button1, &QPushButton::clicked, this, &TImagePreviewForm::Button1Click);
+}
+
+QString TImagePreviewForm::SelectedName() const
+{
+    const QList<QListWidgetItem *> selected = ImageListBox->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void TImagePreviewForm::ImageListBoxClick()
+{
+    const QString name = SelectedName();
+    if (name.isEmpty())
+        return;
+    const QString file = PictureFilePath(Directory, name);
+    QImageReader reader(file);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        ShowMsgDlg(mtError, Caption::cannotLoad.arg(file, reader.errorString()), 0);
+        return;
+    }
+    Panel3->SetPicture(picture);
+}
+
+void TImagePreviewForm::Button1Click()
+{
+    if (!SelectedName().isEmpty())
+        accept();
+}
+
+void ShowImagePreview(QComboBox *list, const QString &ADirectory, int firstPictureIndex,
+                      const ImagePreviewRunner &run)
+{
+    if (list->count() < firstPictureIndex + 1)
+        return;
+    TImagePreviewForm form(list->window());
+    form.Directory = ADirectory;
+    const QStringList items = comboTexts(list);
+    form.ImageListBox->addItems(items.mid(firstPictureIndex));
+    if (list->currentIndex() >= firstPictureIndex) {
+        const int row = findName(listTexts(form.ImageListBox), list->currentText());
+        if (row >= 0)
+            form.ImageListBox->setCurrentRow(row);
+    }
+    const int result = run ? run(form) : form.exec();
+    if (result != QDialog::Accepted)
+        return;
+    const int chosen = findName(items, form.SelectedName());
+    list->setCurrentIndex(chosen >= 0 ? chosen : 0);
+}

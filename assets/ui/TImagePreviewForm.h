@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class ImagePicturePanel;
+class QComboBox;
+class QListWidget;
+class QPushButton;
+
+// Browses one picture library: names on the left, the highlighted picture
+// over a hatched background on the right; "Seç" takes the choice over.
+class TImagePreviewForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TImagePreviewForm(QWidget *parent = nullptr);
+
+    // The library folder, ending with "/".
+    QString Directory;
+
+    QWidget *Panel1;
+    QListWidget *ImageListBox;
+    QPushButton *Button1;
+    ImagePicturePanel *Panel3;
+
+    void ImageListBoxClick();
+    void Button1Click();
+    // The name selected in the list, empty when none.
+    QString SelectedName() const;
+};
+
+// Runs the window modally and returns its result; tests put their own in.
+using ImagePreviewRunner = std::function<int(TImagePreviewForm &)>;
+
+// Opens the preview for one library list and selects the chosen picture in it.
+// Does nothing when the list holds no picture item.
+void ShowImagePreview(QComboBox *list, const QString &ADirectory, int firstPictureIndex,
+                      const ImagePreviewRunner &run = {});
