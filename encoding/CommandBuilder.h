@@ -1,0 +1,32 @@
+#pragma once
+
+#include "RenderSettings.h"
+#include "VideoEntry.h"
+#include "WorkFolders.h"
+
+#include <QString>
+#include <QStringList>
+
+// One ffmpeg command for one list entry and the current settings.
+struct RenderCommand
+{
+    QStringList arguments;       // ffmpeg arguments after the program name: never "-y", never the output file
+    QStringList playerArguments; // preview only: ffplay's arguments ("-", "-window_title", "Kalvesta:
+                                 // Önizleme", "-autoexit", "-framedrop")
+    QString
+        optionText; // the option text as the user sees it, built from the same pieces (begins with a blank)
+    bool isEmpty() const { return arguments.isEmpty(); }
+};
+
+// Builds the command of one entry: inputs, preset, filter graph, mapping,
+// trim, bitrate and, for a preview, the AVI stream on standard output that
+// the player reads. Copies the chosen overlay pictures into TempDir under the
+// names the command uses. No entry gives an empty command and copies nothing.
+RenderCommand BuildRenderCommand(const VideoEntry *entry, bool preview, const RenderSettings &settings,
+                                 const WorkFolders &folders);
+
+// The player a preview pipes into: always "ffplay" from the tool folder.
+QString PreviewPlayerPath(const WorkFolders &folders);
+
+// The window title by which the preview player is found again.
+inline constexpr char16_t kPreviewWindowTitle[] = u"Kalvesta: Önizleme";

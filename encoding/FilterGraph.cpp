@@ -1,0 +1,167 @@
+#include "FilterGraph.h"
+
+#include "NumberFormat.h"
+#include "OverlayPosition.h"
+#include "SizePlaceholders.h"
+#include "VideoFilterChain.h"
+
+#include <array>
+
+bool FilterChosen(const RenderSettings &settings)
+{
+    return settings.cbFilter > 0;
+}
+
+bool FrameChosen(const RenderSettings &settings)
+{
+    return settings.cbFrame > 0;
+}
+
+bool BuiltInFrameChosen(const RenderSettings &settings)
+{
+    return settings.cbFrame >= 1 && settings.cbFrame <= 4;
+}
+
+bool FramePictureChosen(const RenderSettings &settings)
+{
+    return settings.cbFrame >= 5;
+}
+
+bool LogoChosen(const RenderSettings &settings)
+{
+    return settings.cbLogo > 0;
+}
+
+namespace {
+
+constexpr int videoBehindFrame = 0;
+constexpr int videoInFrontOfFrame = 1;
+
+QString Base(int number)
+{
+    return QStringLiteral("[base") + WholeText(number) + u']';
+}
+
+QString InputVideo(int input)
+{
+    return u'[' + WholeText(input) + QStringLiteral(":v]");
+}
+
+// The scaled copies of the chosen pictures, each under its own label.
+QString PictureScaling(const RenderSettings &settings)
+{
+    QString text;
+    int input = 1;
+    if (FilterChosen(settings)) {
+        // The filter picture lies exactly over the video, so it takes its size.
+        const QString &size = FrameChosen(settings) ? VideoScalePlaceholder : OutScalePlaceholder;
+        text += QStringLiteral("; ") + InputVideo(input++) + QStringLiteral(" scale=") + size +
+                QStringLiteral(" [filter]");
+    }
+    if (FrameChosen(settings))
+        text += QStringLiteral("; ") + InputVideo(input++) + QStringLiteral(" scale=") + OutScalePlaceholder +
+                QStringLiteral(" [frame]");
+    if (LogoChosen(settings))
+        text += QStringLiteral("; ") + InputVideo(input) + QStringLiteral(" scale=") + LogoScalePlaceholder +
+                QStringLiteral(" [logo]");
+    return text;
+}
+
+// The tint at the end of a built-in frame's blurred background.
+QString BuiltInFrameTail(int frameIndex)
+{
+    static const std::array<const char *, 4> tails = {
+        " [base",
+        ", format=pix_fmts=gray [base",
+        ", colorchannelmixer=.393:.769:.189:0:.349:.686:.168:0:.272:.534:.131 [base",
+        ", noise=alls=20:allf=t+u, curves=master='0.0627/0 0.1/0.15 0.9215/1' [base",
+    };
+    return QLatin1String(tails[frameIndex - 1]);
+}
+
+// In front mode a built-in frame is the source itself at full size, re-timed
+// and flipped like the video, blurred and tinted, as the video's background.
+QString BuiltInFrameBackground(const RenderSettings &settings)
+{
+    QString text = QStringLiteral("; [base1][frame] overlay=0:0,setpts=(1/") +
+                   SpeedText(settings.tbVideoSpeed) + QStringLiteral(")*PTS, boxblur=15:1");
+    if (FlipsHorizontally(settings))
+        text += QStringLiteral(", hflip");
+    if (FlipsVertically(settings))
+        text += QStringLiteral(", vflip");
+    return text + BuiltInFrameTail(settings.cbFrame) + QStringLiteral("2]");
+}
+
+// Appends the overlays onto the canvas, each reading [base b] and writing
+// [base b+1].
+class OverlayStack
+{
+public:
+    void Overlay(const QString &label, const QString &position, const QString &options = {})
+    {
+        m_text += QStringLiteral("; ") + Base(m_base) + label + QStringLiteral(" overlay=") + position +
+                  options + u' ' + Base(m_base + 1);
+        ++m_base;
+    }
+    void Append(const QString &text, int newBase)
+    {
+        m_text += text;
+        m_base = newBase;
+    }
+    const QString &text() const { return m_text; }
+    int base() const { return m_base; }
+
+private:
+    QString m_text;
+    int m_base = 1;
+};
+
+QString VideoPosition(const RenderSettings &settings, const RenderGeometry &geometry)
+{
+    if (!FrameChosen(settings))
+        return QStringLiteral("0:0");
+    const QString position =
+        OverlayPositionText(settings.cbVideoPosition, geometry.videoOffsetX, geometry.videoOffsetY);
+    return position.isEmpty() ? QStringLiteral("0:0") : position;
+}
+
+OverlayStack Overlays(const RenderSettings &settings, const RenderGeometry &geometry)
+{
+    OverlayStack stack;
+    const QString videoPosition = VideoPosition(settings, geometry);
+    if (FrameChosen(settings) && settings.edVideoFront == videoInFrontOfFrame) {
+        if (BuiltInFrameChosen(settings))
+            stack.Append(BuiltInFrameBackground(settings), 2);
+        else
+            stack.Overlay(QStringLiteral("[frame]"), QStringLiteral("0:0"));
+    }
+    // The canvas has no end; the video decides when the output ends.
+    stack.Overlay(QStringLiteral("[video]"), videoPosition, QStringLiteral(":shortest=1"));
+    if (FrameChosen(settings) && settings.edVideoFront == videoBehindFrame)
+        stack.Overlay(QStringLiteral("[frame]"), QStringLiteral("0:0"));
+    if (FilterChosen(settings))
+        stack.Overlay(QStringLiteral("[filter]"), videoPosition);
+    if (LogoChosen(settings))
+        stack.Overlay(
+            QStringLiteral("[logo]"),
+            OverlayPositionText(settings.cbLogoPosition, geometry.logoOffsetX, geometry.logoOffsetY));
+    return stack;
+}
+
+} // namespace
+
+FilterGraph BuildFilterGraph(const RenderSettings &settings, bool preview, const RenderGeometry &geometry,
+                             bool sourceHasAudio)
+{
+    const ChainHead head = BuildChainHead(settings, preview, sourceHasAudio);
+    const QString videoChain = head.text + VideoFilterList(settings, geometry).join(QStringLiteral(", ")) +
+                               QStringLiteral("[video]");
+    const OverlayStack overlays = Overlays(settings, geometry);
+
+    FilterGraph graph;
+    graph.text = QStringLiteral("color=size=") + OutScalePlaceholder + QStringLiteral(" [base1]; ") +
+                 videoChain + PictureScaling(settings) + overlays.text();
+    graph.lastLabel = overlays.base();
+    graph.audioMapping = head.audioMapping;
+    return graph;
+}

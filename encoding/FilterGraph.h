@@ -1,0 +1,30 @@
+#pragma once
+
+#include "OptionPieces.h"
+#include "RenderGeometry.h"
+#include "RenderSettings.h"
+
+#include <QString>
+
+// The one -filter_complex graph of a command: a canvas of the output size,
+// the source video through its filter chain, scaled copies of the chosen
+// pictures, and the overlays that stack them onto the canvas.
+struct FilterGraph
+{
+    QString text;             // sizes still as placeholders
+    int lastLabel = 0;        // the number of the final canvas, [base<lastLabel>]
+    OptionPiece audioMapping; // what becomes of the audio; empty for none
+};
+
+// Inputs are numbered as the command lists them: 0 the source, then the
+// filter picture, the frame input and the logo picture, each when chosen.
+// A source known to have no audio gets no audio mapping and no tempo branch.
+FilterGraph BuildFilterGraph(const RenderSettings &settings, bool preview, const RenderGeometry &geometry,
+                             bool sourceHasAudio);
+
+// Which pictures a setting chooses.
+bool FilterChosen(const RenderSettings &settings);
+bool FrameChosen(const RenderSettings &settings);
+bool BuiltInFrameChosen(const RenderSettings &settings); // "Kalvesta Özel 1" … "4", made from the source
+bool FramePictureChosen(const RenderSettings &settings);
+bool LogoChosen(const RenderSettings &settings);

@@ -1,0 +1,83 @@
+#include "RenderGeometry.h"
+
+#include "NumberFormat.h"
+
+#include <array>
+
+QString PixelSize::text() const
+{
+    return WholeText(width) + u'x' + WholeText(height);
+}
+
+QString ScaleSizeText(int index)
+{
+    static const std::array<const char *, 7> sizes = {"3840x2160", "2560x1440", "1920x1080", "1280x720",
+                                                      "854x480",   "640x360",   "426x240"};
+    if (index < 0 || index >= static_cast<int>(sizes.size()))
+        return {};
+    return QString::fromLatin1(sizes[index]);
+}
+
+PixelSize SplitSizeText(const QString &text)
+{
+    const qsizetype at = text.indexOf(u'x');
+    const QString widthText = at < 0 ? QString() : text.left(at);
+    return {WholeNumberOr(widthText, 0), WholeNumberOr(text.mid(at + 1), 0)};
+}
+
+namespace {
+
+struct Ratios
+{
+    long double horizontal = 1;
+    long double vertical = 1;
+};
+
+Ratios PreviewRatios(const PixelSize &render, const PixelSize &preview)
+{
+    return {static_cast<long double>(preview.width) / render.width,
+            static_cast<long double>(preview.height) / render.height};
+}
+
+// The frame takes its share of the output; the video keeps the rest. The
+// product is whole, the division and subtraction are not.
+int VideoBoxSide(int side, int frameShare)
+{
+    const long long product = static_cast<long long>(side) * frameShare;
+    return TruncToInt(side - static_cast<long double>(product) / 100);
+}
+
+int Scaled(int value, long double ratio)
+{
+    return TruncToInt(value * ratio);
+}
+
+} // namespace
+
+RenderGeometry ComputeRenderGeometry(const RenderSettings &settings, bool preview)
+{
+    const QString renderText = ScaleSizeText(settings.cbRenderScale);
+    const QString previewText = ScaleSizeText(settings.cbPreviewScale);
+    const PixelSize render = SplitSizeText(renderText);
+    const Ratios ratios = preview ? PreviewRatios(render, SplitSizeText(previewText)) : Ratios{};
+
+    QString shareText = settings.cbVideoScale;
+    if (const qsizetype percent = shareText.indexOf(u'%'); percent >= 0)
+        shareText.remove(percent, 1);
+    const int frameShare = WholeNumberOr(shareText, 100);
+    const PixelSize videoBox{VideoBoxSide(render.width, frameShare), VideoBoxSide(render.height, frameShare)};
+    const PixelSize logoBox = SplitSizeText(settings.cbLogoScale);
+
+    // The order of these steps is the order the values were always worked out in.
+    RenderGeometry geometry;
+    geometry.videoOffsetX = Scaled(settings.edVideoPositionX, ratios.horizontal);
+    geometry.videoOffsetY = Scaled(settings.edVideoPositionY, ratios.vertical);
+    geometry.videoBox = {Scaled(videoBox.width, ratios.horizontal), Scaled(videoBox.height, ratios.vertical)};
+    geometry.logoOffsetX = Scaled(settings.edLogoPositionX, ratios.horizontal);
+    geometry.logoOffsetY = Scaled(settings.edLogoPositionY, ratios.vertical);
+    geometry.logoBox = {Scaled(logoBox.width, ratios.horizontal), Scaled(logoBox.height, ratios.vertical)};
+    geometry.cropWidth = Scaled(settings.edCropLeft, ratios.horizontal);
+    geometry.cropHeight = Scaled(settings.edCropTop, ratios.vertical);
+    geometry.outputSizeText = preview ? previewText : renderText;
+    return geometry;
+}

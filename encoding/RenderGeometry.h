@@ -1,0 +1,39 @@
+#pragma once
+
+#include "RenderSettings.h"
+
+#include <QString>
+
+// A width and a height in pixels, written "WxH" on ffmpeg's command line.
+struct PixelSize
+{
+    int width = 0;
+    int height = 0;
+    QString text() const;
+};
+
+// "3840x2160" … "426x240" for the items of the render and preview size lists;
+// an empty text for any other index.
+QString ScaleSizeText(int index);
+
+// Splits at the first "x": the width before it, the height after it; without
+// an "x" the width is 0 and the whole text is the height. Parts that are not
+// whole numbers count as 0.
+PixelSize SplitSizeText(const QString &text);
+
+// The sizes, offsets and crop amounts one command is built from. For a
+// preview every pixel value shrinks by the preview's ratio to the render size.
+struct RenderGeometry
+{
+    QString outputSizeText;
+    PixelSize videoBox; // the video inside a frame
+    PixelSize logoBox;
+    int videoOffsetX = 0;
+    int videoOffsetY = 0;
+    int logoOffsetX = 0;
+    int logoOffsetY = 0;
+    int cropWidth = 0;
+    int cropHeight = 0;
+};
+
+RenderGeometry ComputeRenderGeometry(const RenderSettings &settings, bool preview);

@@ -1,0 +1,151 @@
+#include "VideoFilterChain.h"
+
+#include "NumberFormat.h"
+#include "SizePlaceholders.h"
+
+#include <array>
+
+namespace {
+
+constexpr int normalSpeed = 100;
+constexpr int halfSpeed = 50;
+
+struct Effect
+{
+    bool RenderSettings::*enabled;
+    const char *filter;
+};
+
+const std::array<Effect, 9> effects = {{
+    {&RenderSettings::cbGreyscale, "format=pix_fmts=gray"},
+    {&RenderSettings::cbSepia, "colorchannelmixer=.393:.769:.189:0:.349:.686:.168:0:.272:.534:.131"},
+    {&RenderSettings::cbNegative, "curves=negative"},
+    {&RenderSettings::cbThermography,
+     "curves=r='0.4/0 0.6/1':g='0.25/1 0.75/0.5 0.9/0 1/1':b='0/1 0.25/0 0.75/0 1/1'"},
+    {&RenderSettings::cbBadDream, "noise=alls=20:allf=t+u, curves=master='0.0627/0 0.1/0.15 0.9215/1'"},
+    {&RenderSettings::cbPosterize, "elbg=l=25: nb_steps=1"},
+    {&RenderSettings::cbLSD, "hue='H=2*PI*t: s=sin(2*PI*t)+1'"},
+    {&RenderSettings::cbVintage, "curves=r='0/0.11 .42/.51 1/0.95':g='0.50/0.48':b='0/0.22 .49/.44 1/0.8'"},
+    {&RenderSettings::cbVignette, "vignette=PI/0.1"},
+}};
+
+QString Tenths(int position)
+{
+    return FractionText(position / 10.0L);
+}
+
+QString Hundredths(int position)
+{
+    return FractionText(position / 100.0L);
+}
+
+QString CropFilter(const RenderSettings &settings, const RenderGeometry &geometry)
+{
+    // The crop filter centres its cut-out, so half of each amount goes from
+    // each side. The unscaled values decide, so a preview can crop by 0.
+    if (geometry.cropWidth > 0 && geometry.cropHeight > 0)
+        return QStringLiteral("crop=in_w-%1:in_h-%2")
+            .arg(WholeText(geometry.cropWidth), WholeText(geometry.cropHeight));
+    if (settings.edCropLeft > 0)
+        return QStringLiteral("crop=in_w-%1:in_h").arg(WholeText(geometry.cropWidth));
+    if (settings.edCropTop > 0)
+        return QStringLiteral("crop=in_w:in_h-%1").arg(WholeText(geometry.cropHeight));
+    return {};
+}
+
+QString ZoomFilter(int zoom)
+{
+    const QString factor = Tenths(zoom);
+    return QStringLiteral("scale=%1*iw:-1, crop=trunc(iw/%1):trunc(ih/%1)").arg(factor);
+}
+
+} // namespace
+
+QString SpeedText(int speed)
+{
+    return speed == normalSpeed ? QStringLiteral("1") : Hundredths(speed);
+}
+
+QString TempoFilters(int speed)
+{
+    QStringList filters;
+    int remaining = speed;
+    while (remaining > 0 && remaining < halfSpeed) {
+        filters << QStringLiteral("atempo=0.5");
+        remaining *= 2;
+    }
+    filters << QStringLiteral("atempo=") + SpeedText(remaining);
+    return filters.join(u',');
+}
+
+ChainHead BuildChainHead(const RenderSettings &settings, bool preview, bool sourceHasAudio)
+{
+    const int speed = settings.tbVideoSpeed;
+    if (speed == normalSpeed) {
+        if (!sourceHasAudio)
+            return {QStringLiteral("[0:v] "), {}};
+        return {QStringLiteral("[0:v] "),
+                {QStringLiteral(" -map 0:a -c:a copy "), {"-map", "0:a", "-c:a", "copy"}}};
+    }
+    const QString videoHead = QStringLiteral("[0:v] setpts=(1/%1)*PTS, ").arg(SpeedText(speed));
+    const bool silent = (preview && settings.cbPreviewNoAudio) || !sourceHasAudio;
+    if (silent)
+        return {videoHead, {}};
+    return {
+        QStringLiteral("[0:a]") + TempoFilters(speed) + QStringLiteral(" [audio]; ") + videoHead,
+        {QStringLiteral(" -map \"[audio]\" -c:a libmp3lame "), {"-map", "[audio]", "-c:a", "libmp3lame"}}};
+}
+
+bool FlipsHorizontally(const RenderSettings &settings)
+{
+    return settings.cbFlipVideo == 1 || settings.cbFlipVideo == 3;
+}
+
+bool FlipsVertically(const RenderSettings &settings)
+{
+    return settings.cbFlipVideo == 2 || settings.cbFlipVideo == 3;
+}
+
+QStringList EffectFilters(const RenderSettings &settings)
+{
+    QStringList filters;
+    for (const Effect &effect : effects) {
+        if (settings.*effect.enabled)
+            filters << QLatin1String(effect.filter);
+    }
+    return filters;
+}
+
+QString ColourCorrectionFilter(const RenderSettings &settings)
+{
+    const bool neutral = settings.tbContrast == 10 && settings.tbBrightness == 0 &&
+                         settings.tbSaturation == 10 && settings.tbGamma == 10 &&
+                         settings.tbGammaRed == 100 && settings.tbGammaGreen == 100 &&
+                         settings.tbGammaBlue == 100;
+    if (neutral)
+        return {};
+    return QStringLiteral(
+               "eq=gamma=%1:contrast=%2:brightness=%3:saturation=%4:gamma_r=%5:gamma_g=%6:gamma_b=%7")
+        .arg(Tenths(settings.tbGamma), Tenths(settings.tbContrast), Tenths(settings.tbBrightness),
+             Tenths(settings.tbSaturation), Hundredths(settings.tbGammaRed),
+             Hundredths(settings.tbGammaGreen), Hundredths(settings.tbGammaBlue));
+}
+
+QStringList VideoFilterList(const RenderSettings &settings, const RenderGeometry &geometry)
+{
+    QStringList filters;
+    if (const QString crop = CropFilter(settings, geometry); !crop.isEmpty())
+        filters << crop;
+    filters << QStringLiteral("scale=") +
+                   (settings.cbFrame > 0 ? VideoScalePlaceholder : OutScalePlaceholder);
+    if (FlipsHorizontally(settings))
+        filters << QStringLiteral("hflip");
+    if (FlipsVertically(settings))
+        filters << QStringLiteral("vflip");
+    filters += EffectFilters(settings);
+    if (settings.tbZoom > 10)
+        filters << ZoomFilter(settings.tbZoom);
+    if (const QString colour = ColourCorrectionFilter(settings); !colour.isEmpty())
+        filters << colour;
+    return filters;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "OptionPieces.h"
+#include "RenderGeometry.h"
+#include "RenderSettings.h"
+
+#include <QString>
+#include <QStringList>
+
+// "1" at normal speed, else the speed as a factor (1.5, 0.75, 0.05).
+QString SpeedText(int speed);
+
+// The audio tempo filters for a speed. ffmpeg's atempo takes factors from 0.5
+// up, so a slower speed becomes a chain of halvings and one last factor whose
+// product is the speed (5 → atempo=0.5,atempo=0.5,atempo=0.5,atempo=0.5,atempo=0.8).
+QString TempoFilters(int speed);
+
+// The start of the graph's video chain (with the audio tempo branch when the
+// audio is re-timed) and the audio mapping that goes with it.
+struct ChainHead
+{
+    QString text;
+    OptionPiece audioMapping; // empty when the output has no audio of its own
+};
+
+ChainHead BuildChainHead(const RenderSettings &settings, bool preview, bool sourceHasAudio);
+
+// The filters the source video runs through, in order: crop, scale, flips,
+// effects, zoom, colour correction. Sizes are still placeholders.
+QStringList VideoFilterList(const RenderSettings &settings, const RenderGeometry &geometry);
+
+// The effect filters switched on, in their fixed order.
+QStringList EffectFilters(const RenderSettings &settings);
+
+// The colour correction filter; empty when every value is neutral.
+QString ColourCorrectionFilter(const RenderSettings &settings);
+
+bool FlipsHorizontally(const RenderSettings &settings);
+bool FlipsVertically(const RenderSettings &settings);

@@ -1,0 +1,360 @@
+#include "CommandBuilder.h"
+#include "OptionTextSplit.h"
+#include "OverlayPictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString defaultRenderText =
+    " -threads 6 -i \"C:\\v\\a.mp4\" -preset ultrafast -filter_complex \"color=size=1280x720 [base1]; [0:v] "
+    "scale=1280x720[video]; [base1][video] overlay=0:0:shortest=1 [base2]\" -map \"[base2]\"  -map 0:a -c:a "
+    "copy "
+    " -b:v 5000k";
+
+class CommandBuilderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folders = WorkFolders::Below(dir.path());
+        folders.CreateFolders();
+        QDir().mkpath(folders.BinDir);
+        entry.Caption = QStringLiteral("C:\\v\\a.mp4");
+        entry.durationText = QStringLiteral("00:01:00");
+    }
+
+    // Builds the command and checks that its text reads as its arguments.
+    RenderCommand Build(const RenderSettings &settings, bool preview = false)
+    {
+        const RenderCommand command = BuildRenderCommand(&entry, preview, settings, folders);
+        EXPECT_EQ(SplitOptionText(command.optionText), command.arguments) << command.optionText.toStdString();
+        return command;
+    }
+
+    static QString TickOf(const RenderCommand &command)
+    {
+        const auto match = QRegularExpression(QStringLiteral("_(\\d+)\\.png")).match(command.optionText);
+        return match.hasMatch() ? match.captured(1) : QString();
+    }
+
+    void PutPicture(const QString &folder, const QString &name, const QByteArray &content)
+    {
+        QFile file(folder + name + ".png");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QTemporaryDir dir;
+    WorkFolders folders;
+    VideoEntry entry;
+};
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(CommandBuilderTest, DefaultsRender)
+{
+    const RenderCommand command = Build(RenderSettings{});
+    EXPECT_EQ(command.optionText, defaultRenderText);
+    EXPECT_EQ(command.arguments,
+              QStringList({"-threads", "6", "-i", "C:\\v\\a.mp4", "-preset", "ultrafast", "-filter_complex",
+                           "color=size=1280x720 [base1]; [0:v] scale=1280x720[video]; [base1][video] "
+                           "overlay=0:0:shortest=1 [base2]",
+                           "-map", "[base2]", "-map", "0:a", "-c:a", "copy", "-b:v", "5000k"}));
+    EXPECT_TRUE(command.playerArguments.isEmpty());
+    EXPECT_FALSE(command.isEmpty());
+}
+
+TEST_F(CommandBuilderTest, SilentPreviewAt360pPipesIntoThePlayer)
+{
+    const RenderCommand command = Build(RenderSettings{}, true);
+    EXPECT_EQ(
+        command.optionText,
+        " -threads 6 -i \"C:\\v\\a.mp4\" -an  -preset ultrafast -filter_complex \"color=size=640x360 "
+        "[base1]; "
+        "[0:v] scale=640x360[video]; [base1][video] overlay=0:0:shortest=1 [base2]\" -map \"[base2]\"  -map "
+        "0:a -c:a copy  -b:v 5000k -f avi - | " +
+            folders.BinDir + "ffplay - -window_title \"Kalvesta: Önizleme\" -autoexit -framedrop");
+    EXPECT_EQ(command.arguments.mid(command.arguments.size() - 3), QStringList({"-f", "avi", "-"}));
+    EXPECT_EQ(command.playerArguments,
+              QStringList({"-", "-window_title", "Kalvesta: Önizleme", "-autoexit", "-framedrop"}));
+    EXPECT_EQ(SplitPlayerText(command.optionText),
+              QStringList{PreviewPlayerPath(folders)} + command.playerArguments);
+    EXPECT_EQ(PreviewPlayerPath(folders), folders.BinDir + "ffplay");
+}
+
+TEST_F(CommandBuilderTest, PreviewWithSoundHasNoSilenceOption)
+{
+    RenderSettings settings;
+    settings.cbPreviewNoAudio = false;
+    EXPECT_FALSE(Build(settings, true).arguments.contains("-an"));
+}
+
+TEST_F(CommandBuilderTest, PreviewOfRenderSettingsShrinksSizesAndOffsets)
+{
+    RenderSettings settings;
+    settings.cbFrame = 5;
+    settings.cbFrameText = "Altın";
+    settings.cbLogo = 1;
+    settings.cbLogoText = "Marka";
+    settings.edLogoPositionX = 7;
+    settings.edLogoPositionY = -7;
+    const RenderCommand command = Build(settings, true);
+    const QString tick = TickOf(command);
+    const QString temp = folders.TempDir;
+    EXPECT_EQ(
+        command.optionText,
+        " -threads 6 -i \"C:\\v\\a.mp4\" -i \"" + temp + "frame_" + tick + ".png\" -i \"" + temp + "logo_" +
+            tick +
+            ".png\" -an  -preset ultrafast -filter_complex \"color=size=640x360 [base1]; [0:v] "
+            "scale=448x252[video]; [1:v] scale=640x360 [frame]; [2:v] scale=25x25 [logo]; [base1][frame] "
+            "overlay=0:0 [base2]; [base2][video] "
+            "overlay=0+trunc((main_w-overlay_w)/2):trunc((main_h-overlay_h)/2)+0:shortest=1 [base3]; "
+            "[base3][logo] overlay=3+10:10+-3 [base4]\" -map \"[base4]\"  -map 0:a -c:a copy  -b:v 5000k -f "
+            "avi - | " +
+            folders.BinDir + "ffplay - -window_title \"Kalvesta: Önizleme\" -autoexit -framedrop");
+}
+
+TEST_F(CommandBuilderTest, FullExampleWithFilterFrameLogoAndSpeed)
+{
+    RenderSettings settings;
+    settings.cbFilter = 1;
+    settings.cbFilterText = "Eski Film";
+    settings.cbFrame = 5;
+    settings.cbFrameText = "Altın";
+    settings.cbLogo = 1;
+    settings.cbLogoText = "Marka";
+    settings.tbVideoSpeed = 150;
+    const RenderCommand command = Build(settings);
+    const QString tick = TickOf(command);
+    ASSERT_FALSE(tick.isEmpty());
+    const QString temp = folders.TempDir;
+    EXPECT_EQ(
+        command.optionText,
+        " -threads 6 -i \"C:\\v\\a.mp4\" -i \"" + temp + "filter_" + tick + ".png\" -i \"" + temp + "frame_" +
+            tick + ".png\" -i \"" + temp + "logo_" + tick +
+            ".png\" -preset ultrafast -filter_complex \"color=size=1280x720 [base1]; [0:a]atempo=1.5 "
+            "[audio]; "
+            "[0:v] setpts=(1/1.5)*PTS, scale=896x504[video]; [1:v] scale=896x504 [filter]; [2:v] "
+            "scale=1280x720 [frame]; [3:v] scale=50x50 [logo]; [base1][frame] overlay=0:0 [base2]; "
+            "[base2][video] overlay=0+trunc((main_w-overlay_w)/2):trunc((main_h-overlay_h)/2)+0:shortest=1 "
+            "[base3]; [base3][filter] overlay=0+trunc((main_w-overlay_w)/2):trunc((main_h-overlay_h)/2)+0 "
+            "[base4]; [base4][logo] overlay=0+10:10+0 [base5]\" -map \"[base5]\"  -map \"[audio]\" -c:a "
+            "libmp3lame  -b:v 5000k");
+}
+
+TEST_F(CommandBuilderTest, InputsComeInTheOrderSourceFilterFrameLogo)
+{
+    const struct
+    {
+        int filter, frame, logo;
+        QStringList inputs; // "src" for the source, else the temporary name's kind
+    } cases[] = {
+        {0, 0, 0, {"src"}},
+        {0, 5, 1, {"src", "frame", "logo"}},
+        {1, 5, 1, {"src", "filter", "frame", "logo"}},
+        {1, 0, 1, {"src", "filter", "logo"}},
+        {0, 1, 0, {"src", "src"}},
+        {1, 4, 1, {"src", "filter", "src", "logo"}},
+    };
+    for (const auto &c : cases) {
+        RenderSettings settings;
+        settings.cbFilter = c.filter;
+        settings.cbFrame = c.frame;
+        settings.cbLogo = c.logo;
+        const RenderCommand command = Build(settings);
+        const QString tick = TickOf(command);
+        QStringList inputs;
+        for (qsizetype i = 0; i + 1 < command.arguments.size(); ++i) {
+            if (command.arguments[i] != "-i")
+                continue;
+            const QString input = command.arguments[i + 1];
+            inputs << (input == entry.Caption ? QString("src")
+                                              : input.mid(folders.TempDir.size()).section('_', 0, 0));
+            if (input != entry.Caption)
+                EXPECT_TRUE(input.endsWith("_" + tick + ".png")) << input.toStdString();
+        }
+        EXPECT_EQ(inputs, c.inputs);
+    }
+}
+
+TEST_F(CommandBuilderTest, TrimsCutStartAndEnd)
+{
+    const struct
+    {
+        int start, end;
+        const char *duration;
+        const char *trim;
+    } cases[] = {
+        {5, 10, "00:01:00", " -ss 5 -t 45"},
+        {0, 10, "00:01:00", " -t 50"},
+        {5, 0, "00:01:00", " -ss 5"},
+        {-3, 10, "00:01:00", " -t 50"},
+        {30, 40, "00:01:00", " -ss 30 -t -10"},
+        {0, 5, "01:02:03", " -t 3718"},
+        {0, 0, "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.trim);
+        RenderSettings settings;
+        settings.edTimeStart = c.start;
+        settings.edTimeEnd = c.end;
+        entry.durationText = c.duration;
+        const RenderCommand command = Build(settings);
+        EXPECT_TRUE(command.optionText.endsWith("copy " + QString::fromUtf8(c.trim) + " -b:v 5000k"));
+    }
+}
+
+TEST_F(CommandBuilderTest, LogoSizeTextIsSplitAtTheFirstSmallX)
+{
+    const struct
+    {
+        const char *scale;
+        const char *box;
+    } cases[] = {{"120x80", "120x80"}, {"120", "0x120"}, {"120X80", "0x0"}, {"25x25", "25x25"}};
+    for (const auto &c : cases) {
+        RenderSettings settings;
+        settings.cbLogo = 1;
+        settings.cbLogoScale = c.scale;
+        EXPECT_TRUE(
+            Build(settings).optionText.contains("[1:v] scale=" + QString::fromUtf8(c.box) + " [logo]"))
+            << c.scale;
+    }
+}
+
+TEST_F(CommandBuilderTest, PresetAndBitrateAreTakenAsSet)
+{
+    const char *presets[] = {"ultrafast", "veryfast", "medium", "slower", "veryslow", "ultrafast"};
+    for (int index = 0; index < 6; ++index) {
+        RenderSettings settings;
+        settings.cbPreset = index;
+        settings.cbBitrate = "1 500$`\"";
+        const RenderCommand command = BuildRenderCommand(&entry, false, settings, folders);
+        EXPECT_TRUE(command.optionText.contains(QString(" -preset ") + presets[index] + " -filter_complex"));
+        EXPECT_EQ(command.arguments.mid(command.arguments.size() - 2), QStringList({"-b:v", "1 500$`\"k"}));
+    }
+}
+
+TEST_F(CommandBuilderTest, SourceWithoutAudioIsNeverAskedForIt)
+{
+    entry.hasAudio = false;
+    RenderSettings settings;
+    EXPECT_EQ(Build(settings).optionText, QString(defaultRenderText).replace("  -map 0:a -c:a copy ", " "));
+    settings.tbVideoSpeed = 75;
+    const RenderCommand slower = Build(settings);
+    EXPECT_FALSE(slower.optionText.contains("0:a"));
+    EXPECT_FALSE(slower.optionText.contains("[audio]"));
+    EXPECT_TRUE(slower.optionText.contains("[0:v] setpts=(1/0.75)*PTS, scale=1280x720[video]"));
+}
+
+TEST_F(CommandBuilderTest, SilencedPreviewWithLogoSilencesTheOutputNotTheLogo)
+{
+    RenderSettings settings;
+    settings.cbFrame = 2;
+    settings.cbLogo = 1;
+    const QStringList arguments = Build(settings, true).arguments;
+    const qsizetype silence = arguments.indexOf("-an");
+    ASSERT_GT(silence, 0);
+    EXPECT_EQ(arguments.lastIndexOf("-i"), silence - 2);
+    EXPECT_TRUE(arguments[silence - 1].startsWith(folders.TempDir + "logo_"));
+}
+
+TEST_F(CommandBuilderTest, FractionsKeepAPointUnderATurkishLocale)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    RenderSettings settings;
+    settings.tbContrast = 15;
+    settings.tbZoom = 15;
+    settings.tbVideoSpeed = 75;
+    const QString text = Build(settings).optionText;
+    QLocale::setDefault(previous);
+    EXPECT_TRUE(text.contains(
+        "scale=1.5*iw:-1, crop=trunc(iw/1.5):trunc(ih/1.5), "
+        "eq=gamma=1:contrast=1.5:brightness=0:saturation=1:gamma_r=1:gamma_g=1:gamma_b=1[video]"));
+    EXPECT_TRUE(text.contains("[0:a]atempo=0.75 [audio]; [0:v] setpts=(1/0.75)*PTS, "));
+}
+
+TEST_F(CommandBuilderTest, NoEntryGivesNothingAndCopiesNothing)
+{
+    RenderSettings settings;
+    settings.cbFilter = 1;
+    settings.cbFilterText = "Eski Film";
+    PutPicture(folders.FilterDir, "Eski Film", "filter");
+    const RenderCommand command = BuildRenderCommand(nullptr, false, settings, folders);
+    EXPECT_TRUE(command.isEmpty());
+    EXPECT_TRUE(command.optionText.isEmpty());
+    EXPECT_TRUE(QDir(folders.TempDir).isEmpty());
+}
+
+TEST_F(CommandBuilderTest, ChosenPicturesAreCopiedUnderOneTick)
+{
+    PutPicture(folders.FilterDir, "Eski Film", "filter");
+    PutPicture(folders.FrameDir, "Altın", "frame");
+    PutPicture(folders.LogoDir, "Marka", "logo");
+    RenderSettings settings;
+    settings.cbFilter = 1;
+    settings.cbFilterText = "Eski Film";
+    settings.cbFrame = 5;
+    settings.cbFrameText = "Altın";
+    settings.cbLogo = 1;
+    settings.cbLogoText = "Marka";
+    const QString tick = TickOf(Build(settings));
+    ASSERT_FALSE(tick.isEmpty());
+    EXPECT_EQ(ReadAll(folders.TempDir + "filter_" + tick + ".png"), "filter");
+    EXPECT_EQ(ReadAll(folders.TempDir + "frame_" + tick + ".png"), "frame");
+    EXPECT_EQ(ReadAll(folders.TempDir + "logo_" + tick + ".png"), "logo");
+    EXPECT_EQ(QDir(folders.TempDir).entryList(QDir::Files).size() % 3, 0);
+}
+
+TEST_F(CommandBuilderTest, BuiltInFrameCopiesNoPicture)
+{
+    PutPicture(folders.FrameDir, "Kalvesta Özel 3", "not a built-in frame");
+    RenderSettings settings;
+    settings.cbFrame = 3;
+    settings.cbFrameText = "Kalvesta Özel 3";
+    Build(settings);
+    EXPECT_TRUE(QDir(folders.TempDir).isEmpty());
+}
+
+TEST(OverlayPictures, CopyReplacesAnOlderCopyAndAFailedCopyKeepsIt)
+{
+    QTemporaryDir dir;
+    WorkFolders folders = WorkFolders::Below(dir.path());
+    folders.CreateFolders();
+    RenderSettings settings;
+    settings.cbLogo = 1;
+    settings.cbLogoText = "Marka";
+    const QString copy = folders.TempDir + TempPictureName("logo", "77");
+    EXPECT_EQ(copy, folders.TempDir + "logo_77.png");
+    for (const QByteArray content : {QByteArray("first"), QByteArray("second")}) {
+        QFile picture(folders.LogoDir + "Marka.png");
+        ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+        picture.write(content);
+        picture.close();
+        CopyOverlayPictures(settings, folders, "77");
+        EXPECT_EQ(ReadAll(copy), content);
+    }
+    QFile::remove(folders.LogoDir + "Marka.png");
+    CopyOverlayPictures(settings, folders, "77");
+    EXPECT_EQ(ReadAll(copy), "second");
+}
+
+TEST(OverlayPictures, TicksNeverGoBack)
+{
+    const qint64 first = TickText().toLongLong();
+    const qint64 second = TickText().toLongLong();
+    EXPECT_GT(first, 0);
+    EXPECT_GE(second, first);
+}
