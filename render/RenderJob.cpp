@@ -1,0 +1,25 @@
+#include "RenderJob.h"
+
+#include <QDir>
+
+QString OutputBaseName(const QString &sourcePath)
+{
+    const QString fileName = sourcePath.mid(sourcePath.lastIndexOf(u'/') + 1);
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot < 0 ? fileName : fileName.left(dot);
+}
+
+QString OutputFilePath(const QString &outputFolder, const QString &baseName, const QString &extension)
+{
+    return outputFolder + u'/' + baseName + u'.' + extension;
+}
+
+QString OutputNames::Claim(const QString &outputFolder, const QString &sourcePath, const QString &extension)
+{
+    const QString baseName = OutputBaseName(sourcePath);
+    QString path = OutputFilePath(outputFolder, baseName, extension);
+    for (int number = 2; m_claimed.contains(QDir::cleanPath(path)); ++number)
+        path = OutputFilePath(outputFolder, baseName + QStringLiteral(" (%1)").arg(number), extension);
+    m_claimed.insert(QDir::cleanPath(path));
+    return path;
+}

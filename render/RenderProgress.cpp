@@ -1,0 +1,122 @@
+#include "RenderProgress.h"
+
+#include "Text.h"
+
+#include <cstdlib>
+
+namespace {
+const QString durationKey = QStringLiteral("Duration: ");
+const QString timeKey = QStringLiteral("time=");
+const QString bitrateKey = QStringLiteral("bitrate");
+
+int twoDigitField(QStringView text, qsizetype from)
+{
+    bool ok = false;
+    const int value = text.mid(from, 2).toInt(&ok);
+    return ok ? value : 0;
+}
+
+bool isLineEnd(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+} // namespace
+
+int TimeTextSeconds(QStringView text)
+{
+    return twoDigitField(text, 0) * 3600 + twoDigitField(text, 3) * 60 + twoDigitField(text, 6);
+}
+
+int ExpectedSeconds(int durationSeconds, int timeStart, int timeEnd, int videoSpeed)
+{
+    // (S - start - end) / (speed / 100) worked out on whole numbers, so that a
+    // half is recognised exactly and goes to the even neighbour.
+    const long long numerator = (static_cast<long long>(durationSeconds) - timeStart - timeEnd) * 100;
+    const long long denominator = videoSpeed;
+    if (denominator == 0)
+        return 0;
+    const lldiv_t division = std::lldiv(numerator, denominator);
+    long long quotient = division.quot;
+    const long long twiceRemainder = 2 * std::llabs(division.rem);
+    const long long absDenominator = std::llabs(denominator);
+    const int direction = ((numerator < 0) != (denominator < 0)) ? -1 : 1;
+    if (twiceRemainder > absDenominator || (twiceRemainder == absDenominator && quotient % 2 != 0))
+        quotient += direction;
+    return static_cast<int>(quotient);
+}
+
+RenderProgress::RenderProgress(int timeStart, int timeEnd, int videoSpeed)
+    : m_timeStart(timeStart), m_timeEnd(timeEnd), m_videoSpeed(videoSpeed)
+{
+}
+
+bool RenderProgress::Append(QStringView chunk)
+{
+    bool changed = false;
+    qsizetype pos = 0;
+    while (pos < chunk.size()) {
+        qsizetype end = pos;
+        while (end < chunk.size() && !isLineEnd(chunk.at(end)))
+            ++end;
+        m_line += chunk.mid(pos, end - pos);
+        changed |= ReadLine();
+        if (end < chunk.size()) {
+            m_line.clear();
+            m_reportFrom = 0;
+        }
+        pos = end + 1;
+    }
+    return changed;
+}
+
+bool RenderProgress::ReadLine()
+{
+    if (!m_durationRead) {
+        ReadDuration();
+        return false;
+    }
+    return m_expected != 0 && ReadReports();
+}
+
+void RenderProgress::ReadDuration()
+{
+    const qsizetype start = m_line.indexOf(durationKey);
+    if (start < 0)
+        return;
+    const qsizetype comma = m_line.indexOf(u',', start + durationKey.size());
+    if (comma < 0)
+        return;
+    const QString text = m_line.mid(start + durationKey.size(), comma - start - durationKey.size());
+    if (TrimBlanks(text).isEmpty())
+        return;
+    m_durationRead = true;
+    m_expected = ExpectedSeconds(TimeTextSeconds(text), m_timeStart, m_timeEnd, m_videoSpeed);
+    m_reportFrom = comma;
+}
+
+bool RenderProgress::ReadReports()
+{
+    bool changed = false;
+    for (;;) {
+        const qsizetype time = m_line.indexOf(timeKey, m_reportFrom);
+        if (time < 0)
+            return changed;
+        const qsizetype bitrate = m_line.indexOf(bitrateKey, time + timeKey.size());
+        if (bitrate < 0)
+            return changed; // the report is not whole yet
+        m_reportFrom = bitrate + bitrateKey.size();
+        const QString text = m_line.mid(time + timeKey.size(), bitrate - time - timeKey.size());
+        if (TrimBlanks(text).isEmpty())
+            continue;
+        // T / E x 100 cut toward zero, on whole numbers so that 29 of 100
+        // seconds reads 29 and not 28.
+        m_percent = static_cast<int>(static_cast<long long>(TimeTextSeconds(text)) * 100 / m_expected);
+        m_hasPercent = true;
+        changed = true;
+    }
+}
+
+QString RenderProgress::PercentText() const
+{
+    return m_hasPercent ? QString::number(m_percent) + u'%' : QString();
+}

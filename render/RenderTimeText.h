@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QTime>
+
+// Times in the render log: the system's long time format, to the second.
+
+// A time of day, for the start and end columns.
+QString ClockText(const QTime &time);
+
+// An elapsed time in whole seconds, in the same layout on a 24-hour dial.
+QString ElapsedText(qint64 milliseconds);
