@@ -20,7 +20,10 @@ namespace {
 using KeyPointer = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
 using ContextPointer = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 
-const auto *Bytes(const QByteArray &data) { return reinterpret_cast<const unsigned char *>(data.constData()); }
+const auto *Bytes(const QByteArray &data)
+{
+    return reinterpret_cast<const unsigned char *>(data.constData());
+}
 
 bool HasTrailer(const QByteArray &fileBytes)
 {
@@ -34,14 +37,16 @@ bool Ed25519Verifies(const QByteArray &publicKey, const QByteArray &signature, c
                    &EVP_PKEY_free);
     ContextPointer context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     return key && context && EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
-           EVP_DigestVerify(context.get(), Bytes(signature), signature.size(), Bytes(message), message.size()) == 1;
+           EVP_DigestVerify(context.get(), Bytes(signature), signature.size(), Bytes(message),
+                            message.size()) == 1;
 }
 
 KeyPointer ReadPrivateKey(const QByteArray &privateKeyPem)
 {
-    std::unique_ptr<BIO, decltype(&BIO_free)> pem(BIO_new_mem_buf(privateKeyPem.constData(), privateKeyPem.size()),
-                                                  &BIO_free);
-    KeyPointer key(pem ? PEM_read_bio_PrivateKey(pem.get(), nullptr, nullptr, nullptr) : nullptr, &EVP_PKEY_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> pem(
+        BIO_new_mem_buf(privateKeyPem.constData(), privateKeyPem.size()), &BIO_free);
+    KeyPointer key(pem ? PEM_read_bio_PrivateKey(pem.get(), nullptr, nullptr, nullptr) : nullptr,
+                   &EVP_PKEY_free);
     if (!key || EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519)
         throw KalvestaError(Caption::kBadKey);
     return key;
@@ -63,8 +68,8 @@ QByteArray Ed25519Sign(EVP_PKEY *key, const QByteArray &message)
     QByteArray signature(kSignatureSize, '\0');
     size_t size = signature.size();
     if (!context || EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key) != 1 ||
-        EVP_DigestSign(context.get(), reinterpret_cast<unsigned char *>(signature.data()), &size, Bytes(message),
-                       message.size()) != 1 ||
+        EVP_DigestSign(context.get(), reinterpret_cast<unsigned char *>(signature.data()), &size,
+                       Bytes(message), message.size()) != 1 ||
         size != size_t(kSignatureSize))
         throw KalvestaError(Caption::kSignFailed);
     return signature;

@@ -26,14 +26,17 @@ public:
 
     bool isElf() const
     {
-        return m_bytes.size() >= 52 && m_bytes.startsWith("\x7f" "ELF") && (wide() || m_bytes[4] == 1) &&
-               (m_bytes[5] == 1 || m_bytes[5] == 2);
+        return m_bytes.size() >= 52 &&
+               m_bytes.startsWith("\x7f"
+                                  "ELF") &&
+               (wide() || m_bytes[4] == 1) && (m_bytes[5] == 1 || m_bytes[5] == 2);
     }
     bool wide() const { return m_bytes[4] == 2; }
 
     std::optional<std::uint64_t> unsignedAt(std::uint64_t offset, int size) const
     {
-        if (offset > std::uint64_t(m_bytes.size()) || std::uint64_t(m_bytes.size()) - offset < std::uint64_t(size))
+        if (offset > std::uint64_t(m_bytes.size()) ||
+            std::uint64_t(m_bytes.size()) - offset < std::uint64_t(size))
             return std::nullopt;
         const bool bigEndian = m_bytes[5] == 2;
         std::uint64_t value = 0;
@@ -44,7 +47,10 @@ public:
         return value;
     }
     std::optional<std::uint64_t> wordAt(std::uint64_t offset) const { return unsignedAt(offset, 4); }
-    std::optional<std::uint64_t> addressAt(std::uint64_t offset) const { return unsignedAt(offset, wide() ? 8 : 4); }
+    std::optional<std::uint64_t> addressAt(std::uint64_t offset) const
+    {
+        return unsignedAt(offset, wide() ? 8 : 4);
+    }
     bool covers(std::uint64_t offset, std::uint64_t size) const
     {
         return offset <= std::uint64_t(m_bytes.size()) && std::uint64_t(m_bytes.size()) - offset >= size;
@@ -179,4 +185,7 @@ FileVersion ReadFileVersion(const QString &AFileName)
     return *version;
 }
 
-int GetFileBuildNumber(const QString &AFileName) { return ReadFileVersion(AFileName).build; }
+int GetFileBuildNumber(const QString &AFileName)
+{
+    return ReadFileVersion(AFileName).build;
+}

@@ -8,11 +8,16 @@
 
 namespace {
 
-QChar FoldAscii(QChar c) { return (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c; }
+QChar FoldAscii(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c;
+}
 
 bool OwnedByMe(const QString &processFolder)
 {
-    struct stat status{};
+    struct stat status
+    {
+    };
     return ::stat(QFile::encodeName(processFolder).constData(), &status) == 0 && status.st_uid == ::getuid();
 }
 

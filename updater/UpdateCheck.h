@@ -18,4 +18,5 @@ struct UpdateOffer
 // one, with a link; nullopt when the path is empty or nothing newer can be
 // fetched. Throws KalvestaError when the program's version cannot be read or
 // the offered build number is not a whole number.
-std::optional<UpdateOffer> CheckForUpdate(const QStringList &AArguments, int manifestTimeLimitMs = kManifestTimeLimitMs);
+std::optional<UpdateOffer> CheckForUpdate(const QStringList &AArguments,
+                                          int manifestTimeLimitMs = kManifestTimeLimitMs);

@@ -32,7 +32,8 @@ bool EndedShort(QNetworkReply *reply, qint64 written)
 
 } // namespace
 
-UpdateDownloader::UpdateDownloader(QObject *parent, int stallLimitMs) : QObject(parent), m_stallLimitMs(stallLimitMs)
+UpdateDownloader::UpdateDownloader(QObject *parent, int stallLimitMs)
+    : QObject(parent), m_stallLimitMs(stallLimitMs)
 {
 }
 

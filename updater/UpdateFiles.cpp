@@ -9,5 +9,6 @@ QString ChangeFileExt(const QString &AFileName, const QString &AExtension)
 
 UpdateFiles UpdateFilesFor(const QString &AFileName)
 {
-    return {AFileName, ChangeFileExt(AFileName, QStringLiteral(".new")), ChangeFileExt(AFileName, QStringLiteral(".old"))};
+    return {AFileName, ChangeFileExt(AFileName, QStringLiteral(".new")),
+            ChangeFileExt(AFileName, QStringLiteral(".old"))};
 }

@@ -12,7 +12,8 @@
 
 namespace Caption {
 const QString kDownloadFailed = QStringLiteral("Güncelleme indirilemedi: %1");
-const QString kSwapFailed = QStringLiteral("Güncelleme yüklenemedi: %1 Program eski sürümüyle yeniden başlatıldı.");
+const QString kSwapFailed =
+    QStringLiteral("Güncelleme yüklenemedi: %1 Program eski sürümüyle yeniden başlatıldı.");
 const QString kNoBackup = QStringLiteral("%1 yedeği oluşturulamadı.");
 const QString kNotReplaced = QStringLiteral("%1 yerine konamadı (%2).");
 const QString kNotStarted = QStringLiteral("Güncelleme yüklendi ama %1 başlatılamadı.");
@@ -20,7 +21,10 @@ const QString kNotStarted = QStringLiteral("Güncelleme yüklendi ama %1 başlat
 
 namespace {
 
-InstallResult Failure(const QString &message) { return {InstallResult::Outcome::Failed, message}; }
+InstallResult Failure(const QString &message)
+{
+    return {InstallResult::Outcome::Failed, message};
+}
 
 // Copies the program to the backup, replacing an older backup. The copy
 // keeps the program's permissions.
@@ -36,7 +40,8 @@ bool MakeBackup(const UpdateFiles &files)
 QString ReplaceProgram(const UpdateFiles &files)
 {
     QFile::setPermissions(files.newFile, QFile::permissions(files.program));
-    if (std::rename(QFile::encodeName(files.newFile).constData(), QFile::encodeName(files.program).constData()) != 0)
+    if (std::rename(QFile::encodeName(files.newFile).constData(),
+                    QFile::encodeName(files.program).constData()) != 0)
         return QString::fromLocal8Bit(std::strerror(errno));
     return {};
 }

@@ -34,8 +34,8 @@ TMainForm::TMainForm(const UpdateOffer &AOffer, QWidget *parent)
                           Qt::WindowCloseButtonHint),
       FileName(AOffer.FileName), DownloadLink(AOffer.DownloadLink), VersionInfo(new QPlainTextEdit(this)),
       Panel1(new QWidget(this)), ProgressBar1(new QProgressBar(Panel1)),
-      Button1(new QPushButton(Caption::kDownload, Panel1)), Button2(new QPushButton(Caption::kCancel, Panel1)),
-      IdHTTP1(new UpdateDownloader(this))
+      Button1(new QPushButton(Caption::kDownload, Panel1)),
+      Button2(new QPushButton(Caption::kCancel, Panel1)), IdHTTP1(new UpdateDownloader(this))
 {
     setWindowTitle(Caption::kTitle);
     setFixedSize(kClientWidth, kClientHeight);

@@ -32,5 +32,5 @@ constexpr VersionNote MakeVersionNote(int major, int minor, int release, int bui
 
 // Places the note of the given version in the executable being linked.
 #define KALVESTA_VERSION_NOTE(major, minor, release, build)                                                  \
-    [[gnu::section(".note.kalvesta.version"), gnu::used]] alignas(4) const VersionNote kalvestaVersionNote =  \
+    [[gnu::section(".note.kalvesta.version"), gnu::used]] alignas(4) const VersionNote kalvestaVersionNote = \
         MakeVersionNote(major, minor, release, build)
