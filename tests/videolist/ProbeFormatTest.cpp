@@ -1,0 +1,93 @@
+#include "MediaProbe.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The texts follow the default locale; these tables use the point locale.
+class ProbeFormat : public ::testing::Test
+{
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale::c()); }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+};
+
+TEST_F(ProbeFormat, DurationTextRoundsTiesToEvenAndKeepsTotalHours)
+{
+    const struct
+    {
+        const char *probed;
+        const char *expected;
+    } cases[] = {
+        {"10.500000", "00:00:10"}, {"11.500000", "00:00:12"}, {"N/A", "00:00:00"},     {"", "00:00:00"},
+        {"59.6", "00:01:00"},      {"3723.2", "01:02:03"},    {"86399.4", "23:59:59"}, {"90000", "25:00:00"},
+        {"360000", "100:00:00"},   {"-5", "00:00:00"},        {"nan", "00:00:00"},     {"inf", "00:00:00"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DurationText(ParseProbeSeconds(QString::fromLatin1(c.probed))),
+                  QString::fromLatin1(c.expected))
+            << c.probed;
+}
+
+TEST_F(ProbeFormat, DurationToSecondsReadsHoursUpToTheFirstSeparator)
+{
+    const struct
+    {
+        const char *text;
+        int seconds;
+    } cases[] = {
+        {"01:02:03", 3723}, {"", 0},         {"25:00:00", 90000}, {"100:00:01", 360001}, {"00:01:02.50", 62},
+        {"aa:01:02", 62},   {"00:0x:05", 5}, {"00:00:10", 10},    {"12", 43200},         {"00:59", 3540},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DurationToSeconds(QString::fromLatin1(c.text)), c.seconds) << c.text;
+}
+
+TEST_F(ProbeFormat, DurationTextReadsBackToItsSeconds)
+{
+    for (int seconds : {0, 59, 3723, 86399, 90000, 362439})
+        EXPECT_EQ(DurationToSeconds(DurationText(seconds)), seconds);
+}
+
+TEST_F(ProbeFormat, SizeTextChoosesTheUnitBeforeRounding)
+{
+    constexpr qint64 GiB = 1073741824;
+    const struct
+    {
+        qint64 bytes;
+        const char *expected;
+    } cases[] = {
+        {1023999, "1000 KB"},
+        {1024000, "0.98 MB"},
+        {1048576, "1 MB"},
+        {512, "0.5 KB"},
+        {0, "0 KB"},
+        {1536, "1.5 KB"},
+        {1000 * 1024, "0.98 MB"},
+        {1000 * GiB - 1, "1000 GB"},
+        {1000 * GiB, ""},
+        {5000 * GiB, ""},
+        {-1, ""},
+        {3 * GiB / 2, "1.5 GB"},
+        {1048576 * 999 + 1, "999 MB"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SizeText(c.bytes), QString::fromLatin1(c.expected)) << c.bytes;
+}
+
+TEST_F(ProbeFormat, SeparatorsComeFromTheLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    EXPECT_EQ(SizeText(1024000), QStringLiteral("0,98 MB"));
+    EXPECT_EQ(DurationText(3723), QStringLiteral("01:02:03"));
+    EXPECT_EQ(ParseProbeSeconds(QStringLiteral("10.25")), 10.25);
+}
+
+TEST_F(ProbeFormat, ResolutionTextJoinsTheNumbersAsPrinted)
+{
+    EXPECT_EQ(ResolutionText("1920", "1080"), QStringLiteral("1920x1080"));
+    EXPECT_EQ(ResolutionText("", ""), QStringLiteral("x"));
+}
+
+} // namespace

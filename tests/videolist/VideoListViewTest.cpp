@@ -1,0 +1,259 @@
+#include "VideoListView.h"
+#include "MsgDlg.h"
+#include "TestMedia.h"
+#include "TestWorkspace.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMimeData>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+VideoEntry Entry(const QString &name, bool checked)
+{
+    VideoEntry entry;
+    entry.Caption = name;
+    entry.durationText = "00:00:0" + QString::number(name.size());
+    entry.typeText = "mp4";
+    entry.sizeText = name + " KB";
+    entry.resolutionText = name + "x" + name;
+    entry.hasAudio = name.size() % 2 == 0;
+    entry.Checked = checked;
+    return entry;
+}
+
+// "a+" is a checked entry named a, "b" an unchecked one named b.
+void Fill(VideoListView &list, const QStringList &rows)
+{
+    for (const QString &row : rows)
+        list.AppendEntry(Entry(QString(row).remove(u'+'), row.endsWith(u'+')));
+}
+
+QStringList Rows(const VideoListView &list)
+{
+    QStringList rows;
+    for (const VideoEntry &entry : list.Entries()) {
+        EXPECT_EQ(entry.durationText, "00:00:0" + QString::number(entry.Caption.size()));
+        EXPECT_EQ(entry.sizeText, entry.Caption + " KB");
+        EXPECT_EQ(entry.resolutionText, entry.Caption + "x" + entry.Caption);
+        EXPECT_EQ(entry.hasAudio, entry.Caption.size() % 2 == 0);
+        rows << entry.Caption + (entry.Checked ? "+" : "");
+    }
+    return rows;
+}
+
+class VideoListViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale::c()); }
+    void TearDown() override
+    {
+        SetMsgDlgResponder({});
+        QLocale::setDefault(QLocale::system());
+    }
+
+    QString MakeFile(const QString &name)
+    {
+        QFile file(work.path(name));
+        file.open(QIODevice::WriteOnly);
+        file.write("not a video");
+        return file.fileName();
+    }
+
+    TestWorkspace work;
+    VideoListView list{&work.workspace};
+};
+
+TEST_F(VideoListViewTest, LooksLikeAReportList)
+{
+    ASSERT_EQ(list.columnCount(), 5);
+    const QStringList captions = {"Dosya Adı", "Süre", "Tür", "Dosya Boyutu", "Çözünürlük"};
+    for (int column = 0; column < 5; ++column)
+        EXPECT_EQ(list.headerItem()->text(column), captions[column]);
+    EXPECT_EQ(list.header()->sectionResizeMode(0), QHeaderView::Stretch);
+    for (int column = 1; column < 5; ++column)
+        EXPECT_EQ(list.header()->sectionSize(column), 90);
+    EXPECT_FALSE(list.header()->sectionsClickable());
+    EXPECT_FALSE(list.isSortingEnabled());
+    EXPECT_EQ(list.selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(list.selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(list.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(list.palette().color(QPalette::Inactive, QPalette::Highlight),
+              list.palette().color(QPalette::Active, QPalette::Highlight));
+    EXPECT_EQ(list.SelectedIndex(), -1);
+    EXPECT_EQ(list.EntryAt(3).Caption, QString());
+}
+
+TEST_F(VideoListViewTest, DialogChoiceAddsEveryExistingFileInOrder)
+{
+    const QString upper = work.path("A.MP4");
+    const QString silent = work.path("b.mkv");
+    ASSERT_TRUE(TestMedia::MakeClip(upper, 1, true, "160x120"));
+    ASSERT_TRUE(TestMedia::MakeClip(silent, 2, false, "320x240"));
+    QDir(work.root()).mkdir("folder.mp4");
+
+    QString offeredFilters;
+    list.pickVideoFiles = [&](QWidget *, const QString &filters) {
+        offeredFilters = filters;
+        return QStringList{upper, silent, upper, work.path("folder.mp4"), work.path("missing.mp4")};
+    };
+    list.actVideoLocalExecute();
+
+    for (const char *pattern : {"*.mp4", "*.MP4", "*.mkv", "*.MKV", "*.avi", "*.AVI", "*.flv", "*.FLV"})
+        EXPECT_TRUE(offeredFilters.contains(QLatin1String(pattern))) << pattern;
+    EXPECT_EQ(offeredFilters.count(";;"), 4);
+
+    const QList<VideoEntry> entries = list.Entries();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0].Caption, upper);
+    EXPECT_EQ(entries[1].Caption, silent);
+    EXPECT_EQ(entries[2].Caption, upper);
+    EXPECT_EQ(entries[0].durationText, "00:00:01");
+    EXPECT_EQ(entries[0].typeText, "MP4");
+    EXPECT_EQ(entries[0].resolutionText, "160x120");
+    EXPECT_TRUE(entries[0].hasAudio);
+    EXPECT_EQ(entries[1].durationText, "00:00:02");
+    EXPECT_EQ(entries[1].resolutionText, "320x240");
+    EXPECT_FALSE(entries[1].hasAudio);
+    for (const VideoEntry &entry : entries) {
+        EXPECT_FALSE(entry.Checked);
+        EXPECT_TRUE(entry.sizeText.endsWith(" KB"));
+    }
+}
+
+TEST_F(VideoListViewTest, DropTakesVideoFilesInDroppedOrder)
+{
+    const QString upper = work.path("A.MP4");
+    const QString mixed = work.path("c.Avi");
+    ASSERT_TRUE(TestMedia::MakeClip(upper, 1, true, "160x120"));
+    ASSERT_TRUE(QFile::copy(upper, mixed));
+    QDir(work.root()).mkdir("x.mp4");
+    const QStringList dropped = {work.path("x.mp4"), MakeFile("notes.txt"), mixed, MakeFile("y.mp"), upper};
+
+    QMimeData files;
+    QList<QUrl> urls;
+    for (const QString &path : dropped)
+        urls << QUrl::fromLocalFile(path);
+    urls << QUrl("https://example.org/v.mp4");
+    files.setUrls(urls);
+    // Qt hands a drop to the widget that accepted the drag's entry.
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(list.Count(), 0); // the probes run once the drop is finished
+    QApplication::processEvents();
+
+    const QList<VideoEntry> entries = list.Entries();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].Caption, mixed);
+    EXPECT_EQ(entries[0].typeText, "Avi");
+    EXPECT_EQ(entries[1].Caption, upper);
+    EXPECT_EQ(entries[1].resolutionText, "160x120");
+}
+
+TEST_F(VideoListViewTest, DropsWithoutLocalFilesAreRefused)
+{
+    QMimeData text;
+    text.setText("/tmp/clip.mp4");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+
+    QMimeData remote;
+    remote.setUrls({QUrl("https://example.org/v.mp4")});
+    QDragEnterEvent remoteEnter(QPoint(5, 5), Qt::CopyAction, &remote, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &remoteEnter);
+    EXPECT_FALSE(remoteEnter.isAccepted());
+}
+
+TEST_F(VideoListViewTest, DeleteRemovesExactlyTheCheckedOnesUnlessRefused)
+{
+    const struct
+    {
+        int answer;
+        QStringList after;
+    } cases[] = {
+        {mrNo, {"a+", "b", "c+", "d", "e+"}},
+        {mrYes, {"b", "d"}},
+        {mrCancel, {"b", "d"}},
+    };
+    for (const auto &c : cases) {
+        list.clear();
+        Fill(list, {"a+", "b", "c+", "d", "e+"});
+        list.SelectIndex(1);
+        QStringList asked;
+        SetMsgDlgResponder([&](TMsgDlgType type, const QString &text) {
+            EXPECT_EQ(type, mtConfirmation);
+            asked << text;
+            return c.answer;
+        });
+        list.actVideoDeleteExecute();
+        EXPECT_EQ(asked, QStringList{"Seçili videolar listeden çıkartılsın mı?"});
+        EXPECT_EQ(Rows(list), c.after) << c.answer;
+    }
+}
+
+TEST_F(VideoListViewTest, DeleteWithNothingCheckedAsksNothing)
+{
+    for (const QStringList &rows : {QStringList{}, QStringList{"a", "b"}}) {
+        list.clear();
+        Fill(list, rows);
+        int asked = 0;
+        SetMsgDlgResponder([&](TMsgDlgType, const QString &) { return ++asked, mrYes; });
+        list.actVideoDeleteExecute();
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(Rows(list), rows);
+    }
+}
+
+TEST_F(VideoListViewTest, MovesCarryCheckStatesAndSelection)
+{
+    enum Move { up, down };
+    const struct
+    {
+        int selected;
+        Move move;
+        QStringList after;
+        int selectedAfter;
+    } cases[] = {
+        {0, up, {"a+", "bb", "c+", "dd"}, 0},   {3, down, {"a+", "bb", "c+", "dd"}, 3},
+        {-1, up, {"a+", "bb", "c+", "dd"}, -1}, {-1, down, {"a+", "bb", "c+", "dd"}, -1},
+        {1, up, {"bb", "a+", "c+", "dd"}, 0},   {1, down, {"a+", "c+", "bb", "dd"}, 2},
+        {3, up, {"a+", "bb", "dd", "c+"}, 2},   {0, down, {"bb", "a+", "c+", "dd"}, 1},
+    };
+    for (const auto &c : cases) {
+        list.clear();
+        Fill(list, {"a+", "bb", "c+", "dd"});
+        list.SelectIndex(c.selected);
+        ASSERT_EQ(list.SelectedIndex(), c.selected);
+        c.move == up ? list.actVideoUpExecute() : list.actVideoDownExecute();
+        EXPECT_EQ(Rows(list), c.after) << c.selected << " " << c.move;
+        EXPECT_EQ(list.SelectedIndex(), c.selectedAfter) << c.selected << " " << c.move;
+    }
+}
+
+TEST_F(VideoListViewTest, CheckCommandsKeepOrderAndSelection)
+{
+    Fill(list, {"a+", "b", "c+", "d"});
+    list.SelectIndex(2);
+    list.actSelectInvertExecute();
+    EXPECT_EQ(Rows(list), (QStringList{"a", "b+", "c", "d+"}));
+    list.actSelectInvertExecute();
+    EXPECT_EQ(Rows(list), (QStringList{"a+", "b", "c+", "d"}));
+    list.actSelectAllExecute();
+    EXPECT_EQ(Rows(list), (QStringList{"a+", "b+", "c+", "d+"}));
+    list.actSelectNoneExecute();
+    EXPECT_EQ(Rows(list), (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(list.SelectedIndex(), 2);
+}
+
+} // namespace

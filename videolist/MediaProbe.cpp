@@ -1,0 +1,151 @@
+#include "MediaProbe.h"
+
+#include "LineList.h"
+#include "ToolRunner.h"
+#include "VideoFileName.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+// Longer than any real recording; keeps the rounding within qint64.
+constexpr double maxSeconds = 1e12;
+
+QStringList ProbeLines(const Workspace &ws, const QString &path, const QStringList &options)
+{
+    ToolCommand command;
+    command.program = ws.ToolPath(ws.tools.FFProbe);
+    command.arguments = QStringList{path} + options;
+    return GetDosOutput(command, ws.folders.WorkDir).lines;
+}
+
+qint64 ProbeSize(const QStringList &formatLines, const QString &path)
+{
+    bool ok = false;
+    const qint64 size = ValueOf(formatLines, QStringLiteral("size")).toLongLong(&ok);
+    return (ok && size != 0) ? size : FileSizeOf(path);
+}
+
+bool HasAudioStream(const QStringList &streamLines)
+{
+    return streamLines.contains(QStringLiteral("codec_type=audio"), Qt::CaseInsensitive);
+}
+
+// "0.##": at most two decimals, trailing zeros and a bare point dropped.
+QString TwoDecimals(double value)
+{
+    QString text = QString::number(value, 'f', 2);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text.replace(u'.', QLocale().decimalPoint());
+}
+
+QString TwoDigits(qint64 value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+int PlainInteger(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+VideoEntry ProbeVideoFile(const Workspace &ws, const QString &path)
+{
+    const QStringList formatLines =
+        ProbeLines(ws, path, {"-v", "quiet", "-show_entries", "format=duration,size"});
+    const QStringList streamLines = ProbeLines(ws, path, {"-v", "quiet", "-show_streams"});
+
+    VideoEntry entry;
+    entry.Caption = path;
+    entry.durationText = DurationText(ParseProbeSeconds(ValueOf(formatLines, QStringLiteral("duration"))));
+    entry.typeText = TypeText(path);
+    entry.sizeText = SizeText(ProbeSize(formatLines, path));
+    entry.resolutionText = ResolutionText(ValueOf(streamLines, QStringLiteral("width")),
+                                          ValueOf(streamLines, QStringLiteral("height")));
+    entry.hasAudio = HasAudioStream(streamLines);
+    return entry;
+}
+
+qint64 FileSizeOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.size() : -1;
+}
+
+double ParseProbeSeconds(const QString &value)
+{
+    bool ok = false;
+    const double seconds = QLocale::c().toDouble(value.trimmed(), &ok);
+    if (!ok || !std::isfinite(seconds) || seconds < 0)
+        return 0;
+    return std::min(seconds, maxSeconds);
+}
+
+QString DurationText(double seconds)
+{
+    // nearbyint follows the default rounding mode: to nearest, ties to even.
+    const auto total = static_cast<qint64>(std::nearbyint(std::clamp(seconds, 0.0, maxSeconds)));
+    const QString separator = TimeSeparator();
+    return TwoDigits(total / 3600) + separator + TwoDigits(total / 60 % 60) + separator +
+           TwoDigits(total % 60);
+}
+
+int DurationToSeconds(const QString &text)
+{
+    // ffmpeg writes ":"; the list writes the locale's separator; a text with
+    // neither is read by the fixed "hh:nn:ss" layout.
+    qsizetype hoursEnd = text.indexOf(u':');
+    if (hoursEnd < 0)
+        hoursEnd = text.indexOf(TimeSeparator());
+    if (hoursEnd < 0)
+        hoursEnd = 2;
+    const int hours = PlainInteger(text.left(hoursEnd));
+    const int minutes = PlainInteger(text.mid(hoursEnd + 1, 2));
+    const int seconds = PlainInteger(text.mid(hoursEnd + 4, 2));
+    return hours * 3600 + minutes * 60 + seconds;
+}
+
+QString SizeText(qint64 bytes)
+{
+    if (bytes < 0)
+        return {};
+    const double size = static_cast<double>(bytes);
+    if (size / 1024 < 1000)
+        return TwoDecimals(size / 1024) + QStringLiteral(" KB");
+    if (size / 1048576 < 1000)
+        return TwoDecimals(size / 1048576) + QStringLiteral(" MB");
+    if (size / 1073741824 < 1000)
+        return TwoDecimals(size / 1073741824) + QStringLiteral(" GB");
+    return {};
+}
+
+QString ResolutionText(const QString &width, const QString &height)
+{
+    return width + u'x' + height;
+}
+
+QString TimeSeparator()
+{
+    // The first non-letter after the hour field of the locale's short time
+    // format ("HH:mm" gives ":", "H.mm" gives ".").
+    const QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    qsizetype at = format.indexOf(u'H');
+    if (at < 0)
+        at = format.indexOf(u'h');
+    if (at >= 0) {
+        while (at < format.size() && format.at(at).toLower() == u'h')
+            ++at;
+        if (at < format.size() && !format.at(at).isLetter() && format.at(at) != u'\'')
+            return format.mid(at, 1);
+    }
+    return QStringLiteral(":");
+}

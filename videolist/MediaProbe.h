@@ -1,0 +1,43 @@
+#pragma once
+
+#include "VideoEntry.h"
+#include "Workspace.h"
+
+#include <QString>
+
+// What ffprobe tells about one source file, turned into the list's texts.
+
+// Runs ffprobe twice (format entries, then streams) in the work folder and
+// fills Caption, durationText, typeText, sizeText, resolutionText and
+// hasAudio. Never fails: an unusable probe gives "00:00:00", the file
+// system's size and "x".
+VideoEntry ProbeVideoFile(const Workspace &ws, const QString &path);
+
+// The file system's size of the file in bytes, -1 when it cannot be read.
+qint64 FileSizeOf(const QString &path);
+
+// ffprobe's point-separated seconds ("10.500000"); 0 for "N/A", empty or
+// anything else that is not a finite, non-negative number.
+double ParseProbeSeconds(const QString &value);
+
+// Whole seconds, ties to the even neighbour, as "hh:nn:ss" with the locale's
+// time separator. Hours are the total hours (at least two digits), so a
+// 25-hour recording reads 25:00:00 and can be trimmed correctly later.
+QString DurationText(double seconds);
+
+// A duration or time text "h…h:nn:ss" back to seconds: hours are the text
+// before the first ":" (or the locale's separator), minutes and seconds the
+// two characters after it and after the next one; anything later is ignored,
+// and a part that is not a plain integer counts 0.
+int DurationToSeconds(const QString &text);
+
+// "0.## KB", "0.## MB" or "0.## GB" with the locale's decimal separator, the
+// unit chosen on the unrounded value (1023999 bytes give "1000 KB"). Empty
+// for unknown (negative) sizes and for 1000 GiB and more.
+QString SizeText(qint64 bytes);
+
+// width "x" height exactly as ffprobe printed them; "x" when both are missing.
+QString ResolutionText(const QString &width, const QString &height);
+
+// The locale's separator between hours and minutes (":" in most locales).
+QString TimeSeparator();

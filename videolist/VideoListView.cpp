@@ -1,0 +1,294 @@
+#include "VideoListView.h"
+
+#include "MediaProbe.h"
+#include "MsgDlg.h"
+#include "VideoFileName.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+namespace Caption {
+const QStringList columns = {QStringLiteral("Dosya Adı"), QStringLiteral("Süre"), QStringLiteral("Tür"),
+                             QStringLiteral("Dosya Boyutu"), QStringLiteral("Çözünürlük")};
+// Upper-case patterns too: the file system tells CLIP.MP4 from clip.mp4.
+const QString videoFilters =
+    QStringLiteral("Video Dosyaları (*.mp4 *.mkv *.avi *.flv *.MP4 *.MKV *.AVI *.FLV);;"
+                   "mp4  (*.mp4 *.MP4);;mkv (*.mkv *.MKV);;avi (*.avi *.AVI);;"
+                   "flv (*.flv *.FLV)");
+const QString deleteQuestion = QStringLiteral("Seçili videolar listeden çıkartılsın mı?");
+} // namespace Caption
+
+enum Column { colName, colDuration, colType, colSize, colResolution };
+constexpr int fixedColumnWidth = 90;
+constexpr int hasAudioRole = Qt::UserRole;
+
+QStringList defaultPickVideoFiles(QWidget *parent, const QString &filters)
+{
+    return QFileDialog::getOpenFileNames(parent, QString(), QString(), filters);
+}
+
+void WriteEntry(QTreeWidgetItem *item, const VideoEntry &entry)
+{
+    item->setText(colName, entry.Caption);
+    item->setText(colDuration, entry.durationText);
+    item->setText(colType, entry.typeText);
+    item->setText(colSize, entry.sizeText);
+    item->setText(colResolution, entry.resolutionText);
+    item->setData(colName, hasAudioRole, entry.hasAudio);
+    item->setCheckState(colName, entry.Checked ? Qt::Checked : Qt::Unchecked);
+}
+
+VideoEntry ReadEntry(const QTreeWidgetItem *item)
+{
+    VideoEntry entry;
+    entry.Caption = item->text(colName);
+    entry.durationText = item->text(colDuration);
+    entry.typeText = item->text(colType);
+    entry.sizeText = item->text(colSize);
+    entry.resolutionText = item->text(colResolution);
+    entry.hasAudio = item->data(colName, hasAudioRole).toBool();
+    entry.Checked = item->checkState(colName) == Qt::Checked;
+    return entry;
+}
+
+QStringList LocalPaths(const QMimeData *data)
+{
+    QStringList paths;
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+// Only drops that carry local files are taken; everything else is refused.
+bool AcceptLocalFiles(QDropEvent *event)
+{
+    const bool accepted = !LocalPaths(event->mimeData()).isEmpty();
+    if (accepted)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+    return accepted;
+}
+
+} // namespace
+
+VideoListView::VideoListView(const Workspace *workspace, QWidget *parent)
+    : QTreeWidget(parent), pickVideoFiles(defaultPickVideoFiles), FWorkspace(workspace)
+{
+    setObjectName(QStringLiteral("VideoList"));
+    setHeaderLabels(Caption::columns);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
+
+    QHeaderView *head = header();
+    head->setSectionsClickable(false);
+    head->setSectionsMovable(false);
+    head->setStretchLastSection(false);
+    head->setSectionResizeMode(colName, QHeaderView::Stretch);
+    for (int column = colDuration; column <= colResolution; ++column) {
+        head->setSectionResizeMode(column, QHeaderView::Fixed);
+        head->resizeSection(column, fixedColumnWidth);
+    }
+
+    // The selected row stays marked while another control has the focus.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight,
+                     colours.color(QPalette::Active, QPalette::Highlight));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     colours.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(colours);
+}
+
+QList<VideoEntry> VideoListView::Entries() const
+{
+    QList<VideoEntry> entries;
+    for (int i = 0; i < Count(); ++i)
+        entries << EntryAt(i);
+    return entries;
+}
+
+int VideoListView::Count() const
+{
+    return topLevelItemCount();
+}
+
+int VideoListView::SelectedIndex() const
+{
+    const QList<QTreeWidgetItem *> selected = selectedItems();
+    return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.first());
+}
+
+void VideoListView::SelectIndex(int index)
+{
+    QTreeWidgetItem *item = topLevelItem(index);
+    if (!item) {
+        clearSelection();
+        return;
+    }
+    setCurrentItem(item);
+    scrollToItem(item);
+}
+
+VideoEntry VideoListView::EntryAt(int index) const
+{
+    const QTreeWidgetItem *item = topLevelItem(index);
+    return item ? ReadEntry(item) : VideoEntry{};
+}
+
+void VideoListView::AppendEntry(const VideoEntry &entry)
+{
+    auto *item = new QTreeWidgetItem;
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
+                   Qt::ItemNeverHasChildren);
+    WriteEntry(item, entry);
+    addTopLevelItem(item);
+}
+
+void VideoListView::AddVideoFile(const QString &AFileName)
+{
+    if (!QFileInfo(AFileName).isFile())
+        return;
+    // The probe lets the window handle events; the list may be gone after it.
+    QPointer<VideoListView> self(this);
+    const VideoEntry entry = ProbeVideoFile(*FWorkspace, AFileName);
+    if (self)
+        AppendEntry(entry);
+}
+
+void VideoListView::AddVideoFiles(const QStringList &paths)
+{
+    QPointer<VideoListView> self(this);
+    for (const QString &path : paths) {
+        AddVideoFile(path);
+        if (!self)
+            return;
+        QApplication::processEvents();
+        if (!self)
+            return;
+    }
+}
+
+void VideoListView::VideoListDropFiles(const QStringList &paths)
+{
+    QStringList videos;
+    for (const QString &path : paths) {
+        if (IsVideoFileName(path))
+            videos << path;
+    }
+    AddVideoFiles(videos);
+}
+
+void VideoListView::ExchangeListItems(int indexA, int indexB)
+{
+    QTreeWidgetItem *itemA = topLevelItem(indexA);
+    QTreeWidgetItem *itemB = topLevelItem(indexB);
+    if (!itemA || !itemB || itemA == itemB)
+        return;
+    setUpdatesEnabled(false);
+    const VideoEntry entryA = ReadEntry(itemA);
+    WriteEntry(itemA, ReadEntry(itemB));
+    WriteEntry(itemB, entryA);
+    setUpdatesEnabled(true);
+}
+
+void VideoListView::actVideoLocalExecute()
+{
+    AddVideoFiles(pickVideoFiles(this, Caption::videoFilters));
+}
+
+void VideoListView::actVideoDeleteExecute()
+{
+    const QList<VideoEntry> entries = Entries();
+    const bool anyChecked =
+        std::any_of(entries.begin(), entries.end(), [](const VideoEntry &e) { return e.Checked; });
+    if (!anyChecked)
+        return;
+    if (ShowMsgDlg(mtConfirmation, Caption::deleteQuestion, 0) == mrNo)
+        return;
+    setUpdatesEnabled(false);
+    for (int i = Count() - 1; i >= 0; --i) {
+        if (topLevelItem(i)->checkState(colName) == Qt::Checked)
+            delete takeTopLevelItem(i);
+    }
+    setUpdatesEnabled(true);
+}
+
+void VideoListView::actVideoUpExecute()
+{
+    const int index = SelectedIndex();
+    if (index <= 0)
+        return;
+    ExchangeListItems(index, index - 1);
+    SelectIndex(index - 1);
+}
+
+void VideoListView::actVideoDownExecute()
+{
+    const int index = SelectedIndex();
+    if (index < 0 || index >= Count() - 1)
+        return;
+    ExchangeListItems(index, index + 1);
+    SelectIndex(index + 1);
+}
+
+void VideoListView::actSelectAllExecute()
+{
+    SetAllChecks([](bool) { return true; });
+}
+
+void VideoListView::actSelectNoneExecute()
+{
+    SetAllChecks([](bool) { return false; });
+}
+
+void VideoListView::actSelectInvertExecute()
+{
+    SetAllChecks([](bool checked) { return !checked; });
+}
+
+void VideoListView::SetAllChecks(const std::function<bool(bool)> &newState)
+{
+    for (int i = 0; i < Count(); ++i) {
+        QTreeWidgetItem *item = topLevelItem(i);
+        item->setCheckState(colName,
+                            newState(item->checkState(colName) == Qt::Checked) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void VideoListView::dragEnterEvent(QDragEnterEvent *event)
+{
+    AcceptLocalFiles(event);
+}
+
+void VideoListView::dragMoveEvent(QDragMoveEvent *event)
+{
+    AcceptLocalFiles(event);
+}
+
+void VideoListView::dropEvent(QDropEvent *event)
+{
+    if (!AcceptLocalFiles(event))
+        return;
+    const QStringList paths = LocalPaths(event->mimeData());
+    // The probes run after the drop is finished, so the file manager is not
+    // kept waiting for them.
+    QMetaObject::invokeMethod(
+        this, [this, paths] { VideoListDropFiles(paths); }, Qt::QueuedConnection);
+}

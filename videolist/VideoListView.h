@@ -1,0 +1,59 @@
+#pragma once
+
+#include "VideoEntry.h"
+#include "Workspace.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTreeWidget>
+#include <functional>
+
+// The main window's list of source videos: one row per file with its path,
+// duration, type, size and resolution, and a check box. The list order is
+// the render order; the selected row is the one preview and thumbnail use.
+class VideoListView : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    // The workspace must outlive the list; its tools probe every added file.
+    explicit VideoListView(const Workspace *workspace, QWidget *parent = nullptr);
+
+    QList<VideoEntry> Entries() const;
+    int Count() const;
+    int SelectedIndex() const; // -1 when none
+    void SelectIndex(int index);
+    VideoEntry EntryAt(int index) const;
+    void AppendEntry(const VideoEntry &entry);
+
+    // Probes the file and appends its entry; a path that names no file (a
+    // folder does not count) adds nothing.
+    void AddVideoFile(const QString &AFileName);
+    // Adds the files one after another in their order, letting the window
+    // handle its events between them.
+    void AddVideoFiles(const QStringList &paths);
+    // The dropped local paths, in dropped order: only video extensions.
+    void VideoListDropFiles(const QStringList &paths);
+    // Swaps the whole contents of two rows; the selection stays in place.
+    void ExchangeListItems(int indexA, int indexB);
+
+    void actVideoLocalExecute();
+    void actVideoDeleteExecute();
+    void actVideoUpExecute();
+    void actVideoDownExecute();
+    void actSelectAllExecute();
+    void actSelectNoneExecute();
+    void actSelectInvertExecute();
+
+    // Asks for video files with the given name filters; replaced in tests.
+    // Returns the chosen paths in the dialog's order, none on cancel.
+    std::function<QStringList(QWidget *parent, const QString &filters)> pickVideoFiles;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void SetAllChecks(const std::function<bool(bool)> &newState);
+    const Workspace *FWorkspace;
+};
