@@ -116,8 +116,9 @@ void TThumbnailForm::initButtonStrip()
     Button1 = makeButton(Caption::save, Panel1);
     Button2 = makeButton(Caption::exit, Panel1);
     lblGrabResult = new QLabel(Panel1);
+    lblGrabResult->setAlignment(Qt::AlignCenter);
     row->addWidget(Button3);
-    row->addWidget(lblGrabResult, 1, Qt::AlignCenter);
+    row->addWidget(lblGrabResult, 1);
     row->addWidget(Button1);
     row->addWidget(Button2);
     connect(Button3, &QPushButton::clicked, this, &TThumbnailForm::Button3Click);
