@@ -49,8 +49,6 @@ const QString selectFolderTitle = QStringLiteral("Nereye saklansın?");
 const QString pageGeneral = QStringLiteral("Genel");
 const QString pageEffects = QStringLiteral("Efektler");
 const QString pageHidden = QStringLiteral("TabSheet3");
-const QStringList videoColumns = {QStringLiteral("Dosya Adı"), QStringLiteral("Süre"), QStringLiteral("Tür"),
-                                  QStringLiteral("Dosya Boyutu"), QStringLiteral("Çözünürlük")};
 } // namespace Caption
 
 QString defaultPickFolder(QWidget *parent, const QString &title, const QString &start)
@@ -140,10 +138,14 @@ void TMainForm::initToolBar()
 
 void TMainForm::initVideoList()
 {
-    VideoList = new QTreeWidget(this);
-    VideoList->setObjectName(QStringLiteral("VideoList"));
-    VideoList->setHeaderLabels(Caption::videoColumns);
-    VideoList->setRootIsDecorated(false);
+    VideoList = new VideoListView(&workspace, this);
+    connect(actVideoLocal, &QAction::triggered, VideoList, &VideoListView::actVideoLocalExecute);
+    connect(actVideoDelete, &QAction::triggered, VideoList, &VideoListView::actVideoDeleteExecute);
+    connect(actVideoUp, &QAction::triggered, VideoList, &VideoListView::actVideoUpExecute);
+    connect(actVideoDown, &QAction::triggered, VideoList, &VideoListView::actVideoDownExecute);
+    connect(actSelectAll, &QAction::triggered, VideoList, &VideoListView::actSelectAllExecute);
+    connect(actSelectNone, &QAction::triggered, VideoList, &VideoListView::actSelectNoneExecute);
+    connect(actSelectInvert, &QAction::triggered, VideoList, &VideoListView::actSelectInvertExecute);
 
     VideoListPopupMenu = new QMenu(VideoList);
     VideoListPopupMenu->addActions({actSelectAll, actSelectNone, actSelectInvert});

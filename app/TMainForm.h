@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VideoListView.h"
 #include "Workspace.h"
 
 #include <QMainWindow>
@@ -57,7 +58,7 @@ public:
 
     QToolBar *toolBar;
     QMenu *VideoListPopupMenu;
-    QTreeWidget *VideoList;
+    VideoListView *VideoList;
     QWidget *Panel4;
     QLabel *Label18;
     QLineEdit *edOutputFolder;
