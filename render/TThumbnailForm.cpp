@@ -1,5 +1,6 @@
 #include "TThumbnailForm.h"
 
+#include "MediaProbe.h"
 #include "ThumbnailFiles.h"
 #include "ThumbnailGrab.h"
 #include "ThumbnailPosition.h"
@@ -155,7 +156,7 @@ void TThumbnailForm::TrackBar1Change(int APosition)
     if (ProcessStart)
         return;
     Timer1->stop();
-    setWindowTitle(Caption::titleAt.arg(SecondsToClockText(APosition)));
+    setWindowTitle(Caption::titleAt.arg(DurationText(APosition)));
     Timer1->start();
 }
 
@@ -182,7 +183,7 @@ bool TThumbnailForm::ShowGrabbedPicture(const QByteArray &APicture, int APositio
         Image1->SetPicture(image);
         FPictureData = APicture;
     }
-    lblGrabResult->setText(taken ? QString() : Caption::noFrame.arg(SecondsToClockText(APosition)));
+    lblGrabResult->setText(taken ? QString() : Caption::noFrame.arg(DurationText(APosition)));
     return taken;
 }
 

@@ -1,9 +1,9 @@
 #include "ThumbnailProbe.h"
 
 #include "LineList.h"
+#include "MediaProbe.h"
 #include "ToolRunner.h"
 
-#include <QLocale>
 #include <climits>
 #include <cmath>
 
@@ -14,13 +14,6 @@ ToolCommand ThumbnailProbeCommand(const Workspace &AWorkspace, const QString &AF
                         QStringLiteral("-show_entries"), QStringLiteral("format=duration,size")},
                        {},
                        {}};
-}
-
-double ThumbnailDurationValue(const QString &AText)
-{
-    bool ok = false;
-    const double value = QLocale::c().toDouble(AText.trimmed(), &ok);
-    return ok && std::isfinite(value) ? value : 0.0;
 }
 
 int ThumbnailSliderMaximum(double ASeconds)
@@ -37,5 +30,5 @@ int ProbeThumbnailMaximum(const Workspace &AWorkspace, const QString &AFileName)
 {
     const ToolRun run =
         GetDosOutput(ThumbnailProbeCommand(AWorkspace, AFileName), AWorkspace.folders.WorkDir);
-    return ThumbnailSliderMaximum(ThumbnailDurationValue(ValueOf(run.lines, QStringLiteral("duration"))));
+    return ThumbnailSliderMaximum(ParseProbeSeconds(ValueOf(run.lines, QStringLiteral("duration"))));
 }

@@ -11,10 +11,6 @@
 // ffprobe printing the container's duration and size as name=value lines.
 ToolCommand ThumbnailProbeCommand(const Workspace &AWorkspace, const QString &AFileName);
 
-// A duration value as ffprobe prints it ("10.400000", "." as decimal point);
-// anything that is not a finite number gives 0.
-double ThumbnailDurationValue(const QString &AText);
-
 // The slider maximum for a duration: the nearest whole second, a half going
 // to the even neighbour (10.5 gives 10, 11.5 gives 12). Never below 0.
 int ThumbnailSliderMaximum(double ASeconds);

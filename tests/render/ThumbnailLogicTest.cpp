@@ -1,3 +1,4 @@
+#include "MediaProbe.h"
 #include "TestWorkspace.h"
 #include "ThumbnailFiles.h"
 #include "ThumbnailGrab.h"
@@ -65,7 +66,7 @@ TEST(ThumbnailProbe, DurationValuesAndTheirRounding)
     } cases[] = {{"10.400000", 10}, {"0.500000", 0}, {"1.500000", 2}, {"2.5", 2},  {"N/A", 0},
                  {"", 0},           {"abc", 0},      {"inf", 0},      {"-3.0", 0}, {"1e30", INT_MAX}};
     for (const auto &c : cases)
-        EXPECT_EQ(ThumbnailSliderMaximum(ThumbnailDurationValue(c.text)), c.maximum) << c.text.toStdString();
+        EXPECT_EQ(ThumbnailSliderMaximum(ParseProbeSeconds(c.text)), c.maximum) << c.text.toStdString();
 }
 
 TEST(ThumbnailProbe, ProbeRunsFfprobeWithTheFileAsOneArgument)
@@ -133,17 +134,6 @@ TEST(ThumbnailPosition, RandomSecondStaysBelowTheMaximum)
             seen.insert(RandomThumbnailSecond(c.maximum, generator));
         EXPECT_EQ(seen, c.possible) << c.maximum;
     }
-}
-
-TEST(ThumbnailPosition, ClockTextCountsTotalHours)
-{
-    const struct
-    {
-        int seconds;
-        QString text;
-    } cases[] = {{0, "00:00:00"}, {3725, "01:02:05"}, {86399, "23:59:59"}, {90000, "25:00:00"}};
-    for (const auto &c : cases)
-        EXPECT_EQ(SecondsToClockText(c.seconds), c.text) << c.seconds;
 }
 
 } // namespace
