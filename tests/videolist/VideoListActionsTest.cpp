@@ -1,0 +1,64 @@
+#include "MsgDlg.h"
+#include "TMainForm.h"
+#include "TestMedia.h"
+#include "TestWorkspace.h"
+
+#include <QAction>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Checks(const VideoListView &list)
+{
+    QStringList rows;
+    for (const VideoEntry &entry : list.Entries())
+        rows << QString::number(entry.Checked);
+    return rows;
+}
+
+// The main window's toolbar and context-menu actions reach the list.
+TEST(VideoListActions, MainWindowActionsDriveTheList)
+{
+    TestWorkspace work;
+    const QString clip = work.path("clip.mp4");
+    ASSERT_TRUE(TestMedia::MakeClip(clip, 1, true, "160x120"));
+    TMainForm form(work.workspace);
+    VideoListView *list = form.VideoList;
+    list->pickVideoFiles = [&](QWidget *, const QString &) { return QStringList{clip, clip}; };
+
+    form.actVideoLocal->trigger();
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->EntryAt(0).resolutionText, "160x120");
+
+    list->AppendEntry(VideoEntry{"third"});
+    form.actSelectAll->trigger();
+    EXPECT_EQ(Checks(*list), (QStringList{"1", "1", "1"}));
+    form.actSelectNone->trigger();
+    EXPECT_EQ(Checks(*list), (QStringList{"0", "0", "0"}));
+    form.actSelectInvert->trigger();
+    EXPECT_EQ(Checks(*list), (QStringList{"1", "1", "1"}));
+
+    list->SelectIndex(2);
+    form.actVideoUp->trigger();
+    EXPECT_EQ(list->SelectedIndex(), 1);
+    EXPECT_EQ(list->EntryAt(1).Caption, "third");
+    form.actVideoDown->trigger();
+    EXPECT_EQ(list->SelectedIndex(), 2);
+
+    SetMsgDlgResponder([](TMsgDlgType, const QString &) { return mrYes; });
+    form.actVideoDelete->trigger();
+    SetMsgDlgResponder({});
+    EXPECT_EQ(list->Count(), 0);
+
+    const QList<QAction *> menu = form.VideoListPopupMenu->actions();
+    ASSERT_GE(menu.size(), 6);
+    EXPECT_EQ(menu[0], form.actSelectAll);
+    EXPECT_EQ(menu[1], form.actSelectNone);
+    EXPECT_EQ(menu[2], form.actSelectInvert);
+    EXPECT_TRUE(menu[3]->isSeparator());
+    EXPECT_EQ(menu[4], form.actVideoLocal);
+    EXPECT_EQ(menu[5], form.actVideoDelete);
+}
+
+} // namespace
