@@ -1,0 +1,32 @@
+#pragma once
+
+#include "RenderSettings.h"
+#include "WorkFolders.h"
+
+#include <QStringList>
+
+// The full item lists of the three picture lists as their drop-down lists
+// hold them: "Yok", for frames the built-in frames, then the picture names.
+struct PictureItems
+{
+    QStringList filter, frame, logo;
+};
+
+// The item lists as filled from the libraries of a work area.
+PictureItems LibraryPictureItems(const WorkFolders &folders);
+
+// The settings as name=value lines, one per member, named after it. Item
+// indices, whole numbers and texts as the member holds them, flags as 0/1,
+// the three picture lists as their item text.
+QStringList WriteRenderSettings(const RenderSettings &settings);
+
+// Reads name=value lines over base (the same line format and look-up as the
+// settings file: names regardless of letter case, the first line of a name
+// counts, blank lines are skipped). Picture texts are looked up in items, so
+// their index follows the library. Throws KalvestaError naming the line for
+// an unknown name, a text that is no item, or a value that does not fit.
+RenderSettings ReadRenderSettings(const QStringList &lines, const PictureItems &items,
+                                  RenderSettings base = {});
+
+// Applies one "name=value" text; throws KalvestaError like ReadRenderSettings.
+void SetRenderSetting(RenderSettings &settings, const QString &nameEqualsValue, const PictureItems &items);

@@ -1,0 +1,142 @@
+// The page "Efektler": the nine colour effects and the contrast, brightness,
+// saturation and gamma sliders.
+#include "RenderSettingsPages.h"
+#include "ResetLabel.h"
+#include "SettingsWidgets.h"
+#include "SliderResultText.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSlider>
+
+namespace {
+namespace Caption {
+const QString greyscale = QStringLiteral("Gri Tonlama");
+const QString sepia = QStringLiteral("Sepia");
+const QString negative = QStringLiteral("Negatif");
+const QString thermography = QStringLiteral("Termografi");
+const QString badDream = QStringLiteral("Karınca");
+const QString posterize = QStringLiteral("Poster");
+const QString lsd = QStringLiteral("LSD");
+const QString vintage = QStringLiteral("Vintage");
+const QString vignette = QStringLiteral("Vignette");
+const QString contrast = QStringLiteral("Kontrast");
+const QString brightness = QStringLiteral("Parlaklık");
+const QString saturation = QStringLiteral("Canlılık");
+const QString gamma = QStringLiteral("Gama");
+const QString gammaRed = QStringLiteral("Kırmızı");
+const QString gammaGreen = QStringLiteral("Yeşil");
+const QString gammaBlue = QStringLiteral("Mavi");
+} // namespace Caption
+
+using namespace SettingsWidgets;
+
+// Grid columns: two pairs of effect label + box, then two slider blocks of
+// label, slider and result.
+constexpr int checksColumn = 0;
+constexpr int slidersColumn = 6;
+constexpr int gammaColumn = 10;
+constexpr int channelIndent = 16;
+
+QFrame *columnSeparator(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QLabel *resultLabel(QWidget *parent, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("-00,0")) + 4);
+    return label;
+}
+} // namespace
+
+void RenderSettingsPages::initEffectsPage(QWidget *page)
+{
+    auto *grid = new QGridLayout(page);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    initEffectChecks(page, grid);
+    initEffectSliders(page, grid);
+    grid->addWidget(columnSeparator(page), 0, slidersColumn - 1, 4, 1);
+    grid->addWidget(columnSeparator(page), 0, gammaColumn - 1, 4, 1);
+    grid->setColumnMinimumWidth(2, 12);
+    grid->setColumnStretch(slidersColumn + 1, 1);
+    grid->setColumnStretch(gammaColumn + 1, 1);
+    grid->setRowStretch(5, 1);
+}
+
+void RenderSettingsPages::initEffectChecks(QWidget *page, QGridLayout *grid)
+{
+    struct Effect
+    {
+        QCheckBox *&box;
+        const char *name;
+        const QString &caption;
+        int row, column;
+    };
+    const Effect effects[] = {
+        {cbGreyscale, "cbGreyscale", Caption::greyscale, 0, 0},
+        {cbSepia, "cbSepia", Caption::sepia, 1, 0},
+        {cbNegative, "cbNegative", Caption::negative, 2, 0},
+        {cbThermography, "cbThermography", Caption::thermography, 3, 0},
+        {cbBadDream, "cbBadDream", Caption::badDream, 4, 0},
+        {cbPosterize, "cbPosterize", Caption::posterize, 0, 3},
+        {cbLSD, "cbLSD", Caption::lsd, 1, 3},
+        {cbVintage, "cbVintage", Caption::vintage, 2, 3},
+        {cbVignette, "cbVignette", Caption::vignette, 3, 3},
+    };
+    for (const Effect &effect : effects) {
+        effect.box = CheckBox(page, effect.name, QString(), false);
+        auto *label = new QLabel(effect.caption, page);
+        label->setBuddy(effect.box);
+        grid->addWidget(label, effect.row, checksColumn + effect.column);
+        grid->addWidget(effect.box, effect.row, checksColumn + effect.column + 1);
+    }
+}
+
+void RenderSettingsPages::initEffectSliders(QWidget *page, QGridLayout *grid)
+{
+    struct Adjustment
+    {
+        ResetLabel *&label;
+        QSlider *&slider;
+        QLabel *&result;
+        const char *name;
+        const QString &caption;
+        int min, max, neutral;
+        QString initial;
+        int row, column, indent;
+    };
+    const Adjustment adjustments[] = {
+        {lblContrast, tbContrast, lblContrastResult, "tbContrast", Caption::contrast, -20, 20, 10,
+         SliderResultText::InitialEffect(), 0, slidersColumn, 0},
+        {lblBrightness, tbBrightness, lblBrightnessResult, "tbBrightness", Caption::brightness, -10, 10, 0,
+         SliderResultText::InitialBrightness(), 1, slidersColumn, 0},
+        {lblSaturation, tbSaturation, lblSaturationResult, "tbSaturation", Caption::saturation, 0, 30, 10,
+         SliderResultText::InitialEffect(), 2, slidersColumn, 0},
+        {lblGamma, tbGamma, lblGammaResult, "tbGamma", Caption::gamma, 1, 100, 10,
+         SliderResultText::InitialEffect(), 0, gammaColumn, 0},
+        {lblGammaRed, tbGammaRed, lblGammaRedResult, "tbGammaRed", Caption::gammaRed, 1, 100, 100,
+         SliderResultText::InitialEffect(), 1, gammaColumn, channelIndent},
+        {lblGammaGreen, tbGammaGreen, lblGammaGreenResult, "tbGammaGreen", Caption::gammaGreen, 1, 100, 100,
+         SliderResultText::InitialEffect(), 2, gammaColumn, channelIndent},
+        {lblGammaBlue, tbGammaBlue, lblGammaBlueResult, "tbGammaBlue", Caption::gammaBlue, 1, 100, 100,
+         SliderResultText::InitialEffect(), 3, gammaColumn, channelIndent},
+    };
+    for (const Adjustment &a : adjustments) {
+        a.slider = Slider(page, a.name, a.min, a.max, a.neutral);
+        a.label = resetLabel(page, a.caption, a.slider, a.neutral);
+        a.label->setIndent(a.indent);
+        a.result = resultLabel(page, a.initial);
+        grid->addWidget(a.label, a.row, a.column);
+        grid->addWidget(a.slider, a.row, a.column + 1);
+        grid->addWidget(a.result, a.row, a.column + 2);
+    }
+}

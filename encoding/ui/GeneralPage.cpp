@@ -1,0 +1,183 @@
+// The page "Genel": output, trimming, cropping, zoom, speed, and the filter,
+// frame and logo rows with their placement controls.
+#include "RenderSettingsPages.h"
+#include "ResetLabel.h"
+#include "SettingsWidgets.h"
+#include "SliderResultText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace {
+namespace Caption {
+const QString renderScale = QStringLiteral("Çözünürlük / Bitrate (kbps)");
+const QString preset = QStringLiteral("Render Hızı");
+const QString fullCpu = QStringLiteral("%100 CPU");
+const QString flip = QStringLiteral("Çevirme");
+const QString timeCut = QStringLiteral("Süre Kes (Baştan/Sondan)");
+const QString seconds = QStringLiteral("saniye");
+const QString crop = QStringLiteral("Kırp (Sağ-Sol/Üst-Alt)");
+const QString pixels = QStringLiteral("piksel");
+const QString zoom = QStringLiteral("Yakınlaştırma");
+const QString speed = QStringLiteral("Hızlandırma");
+const QString filterOpacity = QStringLiteral("Filtre Görünürlük");
+const QString videoFront = QStringLiteral("Çerçeve Gösterim Şekli");
+const QString videoScale = QStringLiteral("Çerçeve Genişliği");
+const QString videoPosition = QStringLiteral("Çerçeve İçi Video Konumu");
+const QString videoCoordinates = QStringLiteral("Çerçeve İçi Video Koordinatları (X, Y)");
+const QString logoPosition = QStringLiteral("Logo Konumu");
+const QString logoCoordinates = QStringLiteral("Logo Koordinat (X, Y)");
+const QString logoScale = QStringLiteral("Logo Boyutu");
+} // namespace Caption
+
+using namespace SettingsWidgets;
+namespace Items = RenderSettingsItems;
+
+// Column pairs of the page's grid: label, then its controls.
+constexpr int outputColumn = 0;
+constexpr int frameColumn = 3;
+constexpr int logoColumn = 6;
+
+void addRow(QGridLayout *grid, int row, int column, QWidget *label, QWidget *field)
+{
+    grid->addWidget(label, row, column);
+    grid->addWidget(field, row, column + 1);
+}
+
+QLabel *label(QWidget *parent, const QString &text)
+{
+    return new QLabel(text, parent);
+}
+
+QWidget *pictureRow(QWidget *parent, const PictureLibraryRow *row)
+{
+    return Row(parent, {row->btnPreview, row->List, row->btnNew, row->btnDelete}, 1);
+}
+
+QFrame *columnSeparator(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+void disable(std::initializer_list<QWidget *> widgets)
+{
+    for (QWidget *widget : widgets)
+        widget->setEnabled(false);
+}
+} // namespace
+
+void RenderSettingsPages::initGeneralPage(QWidget *page, const WorkFolders &folders)
+{
+    Libraries.Filter = new PictureLibraryRow(PictureKind::Filter, folders.FilterDir, page);
+    Libraries.Frame = new PictureLibraryRow(PictureKind::Frame, folders.FrameDir, page);
+    Libraries.Logo = new PictureLibraryRow(PictureKind::Logo, folders.LogoDir, page);
+    cbFilter = Libraries.Filter->List;
+    cbFrame = Libraries.Frame->List;
+    cbLogo = Libraries.Logo->List;
+
+    auto *grid = new QGridLayout(page);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    initOutputColumn(page, grid);
+    initFrameColumn(page, grid);
+    initLogoColumn(page, grid);
+    grid->addWidget(columnSeparator(page), 0, frameColumn - 1, 7, 1);
+    grid->addWidget(columnSeparator(page), 0, logoColumn - 1, 7, 1);
+    grid->setColumnStretch(outputColumn + 1, 1);
+    grid->setColumnStretch(frameColumn + 1, 1);
+    grid->setColumnStretch(logoColumn + 1, 1);
+    grid->setRowStretch(8, 1);
+}
+
+void RenderSettingsPages::initOutputColumn(QWidget *page, QGridLayout *grid)
+{
+    cbRenderScale = DropDown(page, "cbRenderScale", Items::RenderScale(), 3);
+    cbBitrate = EditableCombo(page, "cbBitrate", Items::Bitrate(), QStringLiteral("5000"));
+    cbExtension = DropDown(page, "cbExtension", Items::Extension(), 0);
+    addRow(grid, 0, outputColumn, label(page, Caption::renderScale),
+           Row(page, {cbRenderScale, cbBitrate, cbExtension}));
+
+    Label1 = resetLabel(page, Caption::preset, nullptr, 0);
+    cbPreset = DropDown(page, "cbPreset", Items::Preset(), 0);
+    btnFullCPU = CheckBox(page, "btnFullCPU", Caption::fullCpu, true);
+    addRow(grid, 1, outputColumn, Label1, Row(page, {cbPreset, btnFullCPU}));
+    btnFullCPU->setVisible(false);
+
+    cbFlipVideo = DropDown(page, "cbFlipVideo", Items::Flip(), 0);
+    addRow(grid, 2, outputColumn, label(page, Caption::flip), Row(page, {cbFlipVideo}));
+
+    edTimeStart = WholeSpin(page, "edTimeStart");
+    edTimeEnd = WholeSpin(page, "edTimeEnd");
+    addRow(grid, 3, outputColumn, label(page, Caption::timeCut),
+           Row(page, {edTimeStart, edTimeEnd, label(page, Caption::seconds)}));
+
+    edCropLeft = WholeSpin(page, "edCropLeft");
+    edCropTop = WholeSpin(page, "edCropTop");
+    addRow(grid, 4, outputColumn, label(page, Caption::crop),
+           Row(page, {edCropLeft, edCropTop, label(page, Caption::pixels)}));
+
+    tbZoom = Slider(page, "tbZoom", 10, 100, 10);
+    lblZoomResult = label(page, SliderResultText::InitialZoom());
+    addRow(grid, 5, outputColumn, label(page, Caption::zoom), Row(page, {tbZoom, lblZoomResult}, 0));
+
+    tbVideoSpeed = Slider(page, "tbVideoSpeed", 5, 200, 100);
+    lblVideoSpeed = resetLabel(page, Caption::speed, tbVideoSpeed, 100);
+    lblVideoSpeedResult = label(page, SliderResultText::InitialSpeed());
+    addRow(grid, 6, outputColumn, lblVideoSpeed, Row(page, {tbVideoSpeed, lblVideoSpeedResult}, 0));
+
+    QLabel *opacityLabel = label(page, Caption::filterOpacity);
+    tbFilterOpacity = Slider(page, "tbFilterOpacity", 0, 100, 50);
+    lblFiterOpacityResult = label(page, SliderResultText::InitialOpacity());
+    for (QWidget *hidden : {static_cast<QWidget *>(opacityLabel), static_cast<QWidget *>(tbFilterOpacity),
+                            static_cast<QWidget *>(lblFiterOpacityResult)})
+        hidden->setVisible(false);
+}
+
+void RenderSettingsPages::initFrameColumn(QWidget *page, QGridLayout *grid)
+{
+    addRow(grid, 0, frameColumn, Libraries.Filter->Label, pictureRow(page, Libraries.Filter));
+    addRow(grid, 1, frameColumn, Libraries.Frame->Label, pictureRow(page, Libraries.Frame));
+
+    edVideoFront = DropDown(page, "edVideoFront", Items::VideoFront(), 1);
+    addRow(grid, 2, frameColumn, label(page, Caption::videoFront), edVideoFront);
+
+    // Filled with 99% … 1% once, at creation, with 30% chosen.
+    cbVideoScale = DropDown(page, "cbVideoScale", Items::VideoScale(), Items::VideoScale().indexOf("30%"));
+    addRow(grid, 3, frameColumn, label(page, Caption::videoScale), Row(page, {cbVideoScale}));
+
+    cbVideoPosition = DropDown(page, "cbVideoPosition", Items::Position(), 5);
+    addRow(grid, 4, frameColumn, label(page, Caption::videoPosition), Row(page, {cbVideoPosition}));
+
+    edVideoPositionX = WholeSpin(page, "edVideoPositionX");
+    edVideoPositionY = WholeSpin(page, "edVideoPositionY");
+    addRow(grid, 5, frameColumn, label(page, Caption::videoCoordinates),
+           Row(page, {edVideoPositionX, edVideoPositionY}));
+    disable({edVideoFront, cbVideoScale, cbVideoPosition, edVideoPositionX, edVideoPositionY});
+}
+
+void RenderSettingsPages::initLogoColumn(QWidget *page, QGridLayout *grid)
+{
+    addRow(grid, 0, logoColumn, Libraries.Logo->Label, pictureRow(page, Libraries.Logo));
+
+    cbLogoPosition = DropDown(page, "cbLogoPosition", Items::Position(), 1);
+    addRow(grid, 1, logoColumn, label(page, Caption::logoPosition), Row(page, {cbLogoPosition}));
+
+    edLogoPositionX = WholeSpin(page, "edLogoPositionX");
+    edLogoPositionY = WholeSpin(page, "edLogoPositionY");
+    addRow(grid, 2, logoColumn, label(page, Caption::logoCoordinates),
+           Row(page, {edLogoPositionX, edLogoPositionY}));
+
+    cbLogoScale = EditableCombo(page, "cbLogoScale", Items::LogoScale(), QStringLiteral("50x50"));
+    addRow(grid, 3, logoColumn, label(page, Caption::logoScale), Row(page, {cbLogoScale}));
+    disable({cbLogoPosition, edLogoPositionX, edLogoPositionY, cbLogoScale});
+}

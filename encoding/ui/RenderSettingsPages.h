@@ -1,0 +1,141 @@
+#pragma once
+
+#include "PictureLibraryRow.h"
+#include "RenderSettingsText.h"
+#include "WorkFolders.h"
+
+#include <QObject>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QSlider;
+class QSpinBox;
+class QWidget;
+class ResetLabel;
+
+// The render settings controls of the main window: the pages "Genel" and
+// "Efektler", the hidden third page and the preview strip. Binds its widgets
+// to RenderSettings and keeps the result labels and the frame and logo
+// controls' enabling as the user changes things.
+class RenderSettingsPages : public QObject
+{
+    Q_OBJECT
+public:
+    RenderSettingsPages(QWidget *TabSheet1, QWidget *TabSheet2, QWidget *TabSheet3,
+                        const WorkFolders &folders, QObject *parent = nullptr);
+
+    RenderSettings Settings() const;
+    void SetSettings(const RenderSettings &settings);
+    PictureItems CurrentPictureItems() const;
+
+    // The left part of the strip above the pages ("Önizleme Penceresi").
+    QWidget *PreviewStrip;
+
+    // Rewrites every result label from its slider, whichever slider moved.
+    void ValueChange();
+    // Sets the slider belonging to a reset label to its neutral value.
+    void SetDefaultValues(ResetLabel *sender);
+    void cbFrameChange();
+    void cbLogoChange();
+
+    PictureLibraries Libraries;
+
+    // Page "Genel".
+    QComboBox *cbRenderScale;
+    QComboBox *cbBitrate;
+    QComboBox *cbExtension;
+    ResetLabel *Label1;
+    QComboBox *cbPreset;
+    QCheckBox *btnFullCPU;
+    QComboBox *cbFlipVideo;
+    QSpinBox *edTimeStart;
+    QSpinBox *edTimeEnd;
+    QSpinBox *edCropLeft;
+    QSpinBox *edCropTop;
+    QSlider *tbZoom;
+    QLabel *lblZoomResult;
+    ResetLabel *lblVideoSpeed;
+    QSlider *tbVideoSpeed;
+    QLabel *lblVideoSpeedResult;
+    QComboBox *cbFilter;
+    QComboBox *cbFrame;
+    QComboBox *edVideoFront;
+    QComboBox *cbVideoScale;
+    QComboBox *cbVideoPosition;
+    QSpinBox *edVideoPositionX;
+    QSpinBox *edVideoPositionY;
+    QComboBox *cbLogo;
+    QComboBox *cbLogoPosition;
+    QSpinBox *edLogoPositionX;
+    QSpinBox *edLogoPositionY;
+    QComboBox *cbLogoScale;
+    QSlider *tbFilterOpacity;
+    QLabel *lblFiterOpacityResult;
+
+    // Page "Efektler".
+    QCheckBox *cbGreyscale;
+    QCheckBox *cbSepia;
+    QCheckBox *cbNegative;
+    QCheckBox *cbThermography;
+    QCheckBox *cbBadDream;
+    QCheckBox *cbPosterize;
+    QCheckBox *cbLSD;
+    QCheckBox *cbVintage;
+    QCheckBox *cbVignette;
+    ResetLabel *lblContrast;
+    QSlider *tbContrast;
+    QLabel *lblContrastResult;
+    ResetLabel *lblBrightness;
+    QSlider *tbBrightness;
+    QLabel *lblBrightnessResult;
+    ResetLabel *lblSaturation;
+    QSlider *tbSaturation;
+    QLabel *lblSaturationResult;
+    ResetLabel *lblGamma;
+    QSlider *tbGamma;
+    QLabel *lblGammaResult;
+    ResetLabel *lblGammaRed;
+    QSlider *tbGammaRed;
+    QLabel *lblGammaRedResult;
+    ResetLabel *lblGammaGreen;
+    QSlider *tbGammaGreen;
+    QLabel *lblGammaGreenResult;
+    ResetLabel *lblGammaBlue;
+    QSlider *tbGammaBlue;
+    QLabel *lblGammaBlueResult;
+
+    // Preview strip.
+    QComboBox *cbPreviewScale;
+    QCheckBox *cbPreviewNoAudio;
+
+    // Hidden page: takes part in no command.
+    QComboBox *cbIntro;
+    QComboBox *cbOutro;
+    QCheckBox *cbEraseAudio;
+    QCheckBox *cbEraseVideo;
+    QSlider *TrackBar1;
+
+private:
+    void initGeneralPage(QWidget *page, const WorkFolders &folders);
+    void initOutputColumn(QWidget *page, QGridLayout *grid);
+    void initFrameColumn(QWidget *page, QGridLayout *grid);
+    void initLogoColumn(QWidget *page, QGridLayout *grid);
+    void initEffectsPage(QWidget *page);
+    void initEffectChecks(QWidget *page, QGridLayout *grid);
+    void initEffectSliders(QWidget *page, QGridLayout *grid);
+    void initHiddenPage(QWidget *page);
+    void initPreviewStrip();
+    void connectHandlers();
+    ResetLabel *resetLabel(QWidget *parent, const QString &text, QSlider *slider, int neutral);
+
+    struct ResetBinding
+    {
+        ResetLabel *label;
+        QSlider *slider; // none for "Render Hızı", which resets nothing
+        int neutral;
+    };
+    std::vector<ResetBinding> FResets;
+};

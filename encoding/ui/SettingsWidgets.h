@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStringList>
+#include <initializer_list>
+
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QSlider;
+class QSpinBox;
+class QWidget;
+
+// Small factories for the settings controls, so each page reads as a list
+// of its controls with their names, items, ranges and defaults.
+namespace SettingsWidgets {
+
+QComboBox *DropDown(QWidget *parent, const char *name, const QStringList &items, int index);
+QComboBox *EditableCombo(QWidget *parent, const char *name, const QStringList &items, const QString &text);
+// A spin edit without bounds: any signed 32-bit whole number.
+QSpinBox *WholeSpin(QWidget *parent, const char *name);
+QSlider *Slider(QWidget *parent, const char *name, int min, int max, int value);
+QCheckBox *CheckBox(QWidget *parent, const char *name, const QString &caption, bool checked);
+
+// The widgets side by side, without margins, as one cell of a grid.
+QWidget *Row(QWidget *parent, std::initializer_list<QWidget *> widgets, int stretchIndex = -1);
+
+} // namespace SettingsWidgets

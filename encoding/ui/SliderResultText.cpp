@@ -1,0 +1,53 @@
+#include "SliderResultText.h"
+
+namespace SliderResultText {
+
+QString Speed(int percent, const QLocale &locale)
+{
+    return u'(' + locale.toString(percent / 100.0, 'f', 2) + QStringLiteral("x)");
+}
+
+QString Zoom(int tenths, const QLocale &locale)
+{
+    return u'(' + locale.toString(tenths / 10.0, 'f', 1) + QStringLiteral("x)");
+}
+
+QString Tenths(int position, const QLocale &locale)
+{
+    return locale.toString(position / 10.0, 'f', 1);
+}
+
+QString Hundredths(int position, const QLocale &locale)
+{
+    return locale.toString(position / 100.0, 'f', 1);
+}
+
+QString Opacity(int percent)
+{
+    return u'(' + QString::number(percent) + QStringLiteral("%)");
+}
+
+// The window's first captions were written with a Turkish comma for the
+// speed and zoom and a point for the effects; they stay until a slider moves.
+QString InitialSpeed()
+{
+    return QStringLiteral("(1,00x)");
+}
+QString InitialZoom()
+{
+    return QStringLiteral("(1,0x)");
+}
+QString InitialEffect()
+{
+    return QStringLiteral("1.0");
+}
+QString InitialBrightness()
+{
+    return QStringLiteral("0.0");
+}
+QString InitialOpacity()
+{
+    return QStringLiteral("(50%)");
+}
+
+} // namespace SliderResultText

@@ -1,0 +1,137 @@
+#include "RenderSettingsText.h"
+#include "Text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+PictureItems libraryItems()
+{
+    return {{"Yok", "Rain", "sun"},
+            {"Yok", "Kalvesta Özel 1", "Kalvesta Özel 2", "Kalvesta Özel 3", "Kalvesta Özel 4", "Gold"},
+            {"Yok", "Brand"}};
+}
+
+QString errorOf(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const KalvestaError &error) {
+        return error.text;
+    }
+    return {};
+}
+
+TEST(RenderSettingsText, WritesEveryMemberByNameWithDefaults)
+{
+    const QStringList lines = WriteRenderSettings(RenderSettings{});
+    EXPECT_EQ(lines.size(), 43);
+    for (const char *line :
+         {"cbRenderScale=3", "cbBitrate=5000", "cbExtension=mp4", "btnFullCPU=1", "tbZoom=10",
+          "tbVideoSpeed=100", "cbFilter=Yok", "cbFrame=Yok", "cbLogo=Yok", "cbVideoScale=30%",
+          "cbVideoPosition=5", "cbLogoPosition=1", "cbLogoScale=50x50", "tbFilterOpacity=50", "cbGreyscale=0",
+          "tbContrast=10", "tbGammaRed=100", "cbPreviewScale=5", "cbPreviewNoAudio=1"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
+}
+
+TEST(RenderSettingsText, RoundTripFollowsTheLibraryByText)
+{
+    RenderSettings changed;
+    changed.cbRenderScale = 6;
+    changed.cbBitrate = "1234 typed";
+    changed.cbExtension = "mkv";
+    changed.edTimeStart = -7;
+    changed.edCropLeft = std::numeric_limits<int>::min();
+    changed.tbZoom = 100;
+    changed.tbVideoSpeed = 5;
+    changed.cbFilter = 2;
+    changed.cbFilterText = "sun";
+    changed.cbFrame = 2;
+    changed.cbFrameText = "Kalvesta Özel 2";
+    changed.cbLogo = 1;
+    changed.cbLogoText = "Brand";
+    changed.cbLogoScale = "120X80";
+    changed.cbVideoScale = "1%";
+    changed.cbSepia = true;
+    changed.tbContrast = -20;
+    changed.cbPreviewNoAudio = false;
+    EXPECT_EQ(ReadRenderSettings(WriteRenderSettings(changed), libraryItems()), changed);
+
+    // The library changed meanwhile: the picture keeps its name, not its index.
+    PictureItems grown = libraryItems();
+    grown.filter.insert(1, "Aurora");
+    const RenderSettings read = ReadRenderSettings(WriteRenderSettings(changed), grown);
+    EXPECT_EQ(read.cbFilter, 3);
+    EXPECT_EQ(read.cbFilterText, "sun");
+}
+
+TEST(RenderSettingsText, ReadsOverBaseWithTheSettingsFileLookUp)
+{
+    RenderSettings base;
+    base.cbPreset = 4;
+    const RenderSettings read = ReadRenderSettings(
+        {"", "TBZOOM=25", "tbZoom=30", "cbframe=kalvesta özel 3", "cbLogo=brand"}, libraryItems(), base);
+    EXPECT_EQ(read.cbPreset, 4);
+    EXPECT_EQ(read.tbZoom, 25);
+    EXPECT_EQ(read.cbFrame, 3);
+    EXPECT_EQ(read.cbFrameText, "Kalvesta Özel 3");
+    EXPECT_EQ(read.cbLogoText, "Brand");
+}
+
+TEST(RenderSettingsText, NoSelectionIsWrittenAsNone)
+{
+    RenderSettings none;
+    none.cbLogo = -1;
+    none.cbLogoText.clear();
+    EXPECT_TRUE(WriteRenderSettings(none).contains("cbLogo=Yok"));
+}
+
+struct BadLine
+{
+    const char *line;
+    const char *reason;
+};
+
+TEST(RenderSettingsText, ReportsTheLineThatDoesNotFit)
+{
+    const BadLine cases[] = {
+        {"cbColour=1", "bilinmeyen ayar adı"},
+        {"tbZoom", "ad=değer biçiminde değil"},
+        {"tbZoom=9", "değer 10 ile 100 arasında olmalı"},
+        {"tbVideoSpeed=201", "değer 5 ile 200 arasında olmalı"},
+        {"cbRenderScale=7", "değer 0 ile 6 arasında olmalı"},
+        {"edTimeStart=1.5", "tam sayı bekleniyor"},
+        {"edCropTop=99999999999", "tam sayı bekleniyor"},
+        {"cbSepia=yes", "0 ya da 1 bekleniyor"},
+        {"cbExtension=mov", "listede böyle bir öğe yok"},
+        {"cbVideoScale=30", "listede böyle bir öğe yok"},
+        {"cbFilter=Moon", "listede böyle bir öğe yok"},
+        {"cbFilterText=Rain", "bilinmeyen ayar adı"},
+    };
+    for (const BadLine &c : cases) {
+        const QString line = QString::fromUtf8(c.line);
+        const QString expected =
+            QStringLiteral("Geçersiz ayar satırı \"%1\": %2").arg(line, QString::fromUtf8(c.reason));
+        RenderSettings settings;
+        EXPECT_EQ(errorOf([&] { SetRenderSetting(settings, line, libraryItems()); }), expected) << c.line;
+        EXPECT_EQ(settings, RenderSettings{}) << c.line;
+        EXPECT_EQ(errorOf([&] {
+                      ReadRenderSettings({"cbPreset=2", "", line}, libraryItems());
+                  }),
+                  QStringLiteral("Satır 3: ") + expected)
+            << c.line;
+    }
+}
+
+TEST(RenderSettingsText, SetAcceptsFreeTextAndNegativeNumbers)
+{
+    RenderSettings settings;
+    SetRenderSetting(settings, "cbBitrate=12k", libraryItems());
+    SetRenderSetting(settings, "edVideoPositionX=-15", libraryItems());
+    SetRenderSetting(settings, "cbLogoScale=a=b", libraryItems());
+    EXPECT_EQ(settings.cbBitrate, "12k");
+    EXPECT_EQ(settings.edVideoPositionX, -15);
+    EXPECT_EQ(settings.cbLogoScale, "a=b");
+}
+
+} // namespace
