@@ -342,3 +342,16 @@ TEST(FilterGraph, PositionOutsideTheListKeepsVideoAtOriginAndLeavesLogoEmpty)
     EXPECT_TRUE(graph.contains("[base2][video] overlay=0:0:shortest=1 [base3]"));
     EXPECT_TRUE(graph.endsWith("[base3][logo] overlay= [base4]"));
 }
+
+TEST(FilterGraph, BehindTheVideoEveryBuiltInFrameIsThePlainSource)
+{
+    RenderSettings settings;
+    settings.edVideoFront = 0;
+    settings.cbFrame = 1;
+    const QString first = Graph(settings).text;
+    EXPECT_TRUE(first.endsWith("; [base2][frame] overlay=0:0 [base3]"));
+    for (int frame = 2; frame <= 4; ++frame) {
+        settings.cbFrame = frame;
+        EXPECT_EQ(Graph(settings).text, first);
+    }
+}
