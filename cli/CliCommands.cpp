@@ -3,11 +3,13 @@
 // Each sub-command lives in a file of its own; this table lists them.
 
 int RunProbeCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+int RunCommandCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
 
 const QList<CliCommand> &CliCommands()
 {
     static const QList<CliCommand> commands = {
         {"probe", "probe FILE...   duration, type, size, resolution and audio of each file, tab-separated", RunProbeCommand},
+        {"command", "command [--preview] [--settings FILE] [--set NAME=VALUE]... FILE   the ffmpeg option text for FILE", RunCommandCommand},
     };
     return commands;
 }
