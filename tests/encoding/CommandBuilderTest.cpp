@@ -17,6 +17,25 @@ const QString defaultRenderText =
     "copy "
     " -b:v 5000k";
 
+bool PutPicture(const QString &folder, const QString &name, const QByteArray &content)
+{
+    QFile file(folder + name + ".png");
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// The named pictures of the libraries, each chosen when its index is above 0.
+RenderSettings WithPictures(int filter, int frame, int logo)
+{
+    RenderSettings settings;
+    settings.cbFilter = filter;
+    settings.cbFilterText = "Eski Film";
+    settings.cbFrame = frame;
+    settings.cbFrameText = "Altın";
+    settings.cbLogo = logo;
+    settings.cbLogoText = "Marka";
+    return settings;
+}
+
 class CommandBuilderTest : public ::testing::Test
 {
 protected:
@@ -41,13 +60,6 @@ protected:
     {
         const auto match = QRegularExpression(QStringLiteral("_(\\d+)\\.png")).match(command.optionText);
         return match.hasMatch() ? match.captured(1) : QString();
-    }
-
-    void PutPicture(const QString &folder, const QString &name, const QByteArray &content)
-    {
-        QFile file(folder + name + ".png");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
     }
 
     QTemporaryDir dir;
@@ -103,11 +115,7 @@ TEST_F(CommandBuilderTest, PreviewWithSoundHasNoSilenceOption)
 
 TEST_F(CommandBuilderTest, PreviewOfRenderSettingsShrinksSizesAndOffsets)
 {
-    RenderSettings settings;
-    settings.cbFrame = 5;
-    settings.cbFrameText = "Altın";
-    settings.cbLogo = 1;
-    settings.cbLogoText = "Marka";
+    RenderSettings settings = WithPictures(0, 5, 1);
     settings.edLogoPositionX = 7;
     settings.edLogoPositionY = -7;
     const RenderCommand command = Build(settings, true);
@@ -128,13 +136,7 @@ TEST_F(CommandBuilderTest, PreviewOfRenderSettingsShrinksSizesAndOffsets)
 
 TEST_F(CommandBuilderTest, FullExampleWithFilterFrameLogoAndSpeed)
 {
-    RenderSettings settings;
-    settings.cbFilter = 1;
-    settings.cbFilterText = "Eski Film";
-    settings.cbFrame = 5;
-    settings.cbFrameText = "Altın";
-    settings.cbLogo = 1;
-    settings.cbLogoText = "Marka";
+    RenderSettings settings = WithPictures(1, 5, 1);
     settings.tbVideoSpeed = 150;
     const RenderCommand command = Build(settings);
     const QString tick = TickOf(command);
@@ -288,10 +290,8 @@ TEST_F(CommandBuilderTest, FractionsKeepAPointUnderATurkishLocale)
 
 TEST_F(CommandBuilderTest, NoEntryGivesNothingAndCopiesNothing)
 {
-    RenderSettings settings;
-    settings.cbFilter = 1;
-    settings.cbFilterText = "Eski Film";
-    PutPicture(folders.FilterDir, "Eski Film", "filter");
+    const RenderSettings settings = WithPictures(1, 0, 0);
+    ASSERT_TRUE(PutPicture(folders.FilterDir, "Eski Film", "filter"));
     const RenderCommand command = BuildRenderCommand(nullptr, false, settings, folders);
     EXPECT_TRUE(command.isEmpty());
     EXPECT_TRUE(command.optionText.isEmpty());
@@ -300,16 +300,10 @@ TEST_F(CommandBuilderTest, NoEntryGivesNothingAndCopiesNothing)
 
 TEST_F(CommandBuilderTest, ChosenPicturesAreCopiedUnderOneTick)
 {
-    PutPicture(folders.FilterDir, "Eski Film", "filter");
-    PutPicture(folders.FrameDir, "Altın", "frame");
-    PutPicture(folders.LogoDir, "Marka", "logo");
-    RenderSettings settings;
-    settings.cbFilter = 1;
-    settings.cbFilterText = "Eski Film";
-    settings.cbFrame = 5;
-    settings.cbFrameText = "Altın";
-    settings.cbLogo = 1;
-    settings.cbLogoText = "Marka";
+    ASSERT_TRUE(PutPicture(folders.FilterDir, "Eski Film", "filter"));
+    ASSERT_TRUE(PutPicture(folders.FrameDir, "Altın", "frame"));
+    ASSERT_TRUE(PutPicture(folders.LogoDir, "Marka", "logo"));
+    RenderSettings settings = WithPictures(1, 5, 1);
     const QString tick = TickOf(Build(settings));
     ASSERT_FALSE(tick.isEmpty());
     EXPECT_EQ(ReadAll(folders.TempDir + "filter_" + tick + ".png"), "filter");
@@ -320,7 +314,7 @@ TEST_F(CommandBuilderTest, ChosenPicturesAreCopiedUnderOneTick)
 
 TEST_F(CommandBuilderTest, BuiltInFrameCopiesNoPicture)
 {
-    PutPicture(folders.FrameDir, "Kalvesta Özel 3", "not a built-in frame");
+    ASSERT_TRUE(PutPicture(folders.FrameDir, "Kalvesta Özel 3", "not a built-in frame"));
     RenderSettings settings;
     settings.cbFrame = 3;
     settings.cbFrameText = "Kalvesta Özel 3";
@@ -333,16 +327,11 @@ TEST(OverlayPictures, CopyReplacesAnOlderCopyAndAFailedCopyKeepsIt)
     QTemporaryDir dir;
     WorkFolders folders = WorkFolders::Below(dir.path());
     folders.CreateFolders();
-    RenderSettings settings;
-    settings.cbLogo = 1;
-    settings.cbLogoText = "Marka";
+    const RenderSettings settings = WithPictures(0, 0, 1);
     const QString copy = folders.TempDir + TempPictureName("logo", "77");
     EXPECT_EQ(copy, folders.TempDir + "logo_77.png");
     for (const QByteArray content : {QByteArray("first"), QByteArray("second")}) {
-        QFile picture(folders.LogoDir + "Marka.png");
-        ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
-        picture.write(content);
-        picture.close();
+        ASSERT_TRUE(PutPicture(folders.LogoDir, "Marka", content));
         CopyOverlayPictures(settings, folders, "77");
         EXPECT_EQ(ReadAll(copy), content);
     }
