@@ -1,0 +1,318 @@
+#include "PictureLibraryRow.h"
+#include "ImagePicturePanel.h"
+#include "MsgDlg.h"
+#include "TestMedia.h"
+#include "TestWorkspace.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Question
+{
+    TMsgDlgType type;
+    QString text;
+};
+
+// A library row over a private work area, with pictures made by ffmpeg.
+class LibraryRowTest : public ::testing::Test
+{
+protected:
+    TestWorkspace area{false};
+    QWidget page;
+    QList<Question> asked;
+    int answer = mrYes;
+
+    void SetUp() override
+    {
+        SetMsgDlgResponder([this](TMsgDlgType type, const QString &text) {
+            asked << Question{type, text};
+            return answer;
+        });
+    }
+    void TearDown() override { SetMsgDlgResponder({}); }
+
+    QString outside(const QString &name) const { return area.path(name); }
+    // ffmpeg makes each size once; the rest are copies, which keeps the tests quick.
+    QString makePicture(const QString &path, int width = 64, int height = 48)
+    {
+        static const QTemporaryDir madePictures;
+        const QString made = madePictures.filePath(QStringLiteral("%1x%2.png").arg(width).arg(height));
+        if (!QFile::exists(made))
+            EXPECT_TRUE(TestMedia::MakePng(made, width, height));
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(made, path)) << path.toStdString();
+        return path;
+    }
+    PictureLibraryRow *row(PictureKind kind)
+    {
+        const WorkFolders &f = area.workspace.folders;
+        const QString folder = kind == PictureKind::Filter  ? f.FilterDir
+                               : kind == PictureKind::Frame ? f.FrameDir
+                                                            : f.LogoDir;
+        auto *library = new PictureLibraryRow(kind, folder, &page);
+        library->Fill(QString());
+        return library;
+    }
+    static void importing(PictureLibraryRow *library, const QStringList &files)
+    {
+        library->pickPictures = [files](QWidget *) { return files; };
+        library->ImageNewClick();
+    }
+};
+
+TEST_F(LibraryRowTest, FillSelectsByPathOrKeepsTheCurrentText)
+{
+    PictureLibraryRow *logo = row(PictureKind::Logo);
+    for (const char *name : {"b.png", "A.png", "c.png"})
+        makePicture(logo->Directory + name);
+    EXPECT_EQ(logo->List->currentIndex(), 0);
+
+    logo->Fill("/anywhere/B.png");
+    EXPECT_EQ(logo->Items(), QStringList({"Yok", "A", "b", "c"}));
+    EXPECT_EQ(logo->List->currentText(), "b");
+
+    makePicture(logo->Directory + "a0.png");
+    logo->Fill(QString());
+    EXPECT_EQ(logo->List->currentText(), "b");
+    EXPECT_EQ(logo->List->currentIndex(), 3);
+
+    logo->Fill("/anywhere/unknown.png");
+    EXPECT_EQ(logo->List->currentIndex(), -1);
+    logo->Fill(QString());
+    EXPECT_EQ(logo->List->currentIndex(), 0);
+}
+
+TEST_F(LibraryRowTest, ImportCopiesAllAndSelectsTheLast)
+{
+    PictureLibraryRow *filter = row(PictureKind::Filter);
+    const QStringList files = {makePicture(outside("rain.png")), makePicture(outside("Sun.PNG")),
+                               makePicture(outside("mist.png"))};
+    importing(filter, files);
+    EXPECT_EQ(filter->Items(), QStringList({"Yok", "mist", "rain", "Sun"}));
+    EXPECT_EQ(filter->List->currentText(), "mist");
+    EXPECT_TRUE(QFile::exists(filter->Directory + "Sun.png"));
+
+    importing(filter, {makePicture(outside("rain.png"), 10, 10)});
+    EXPECT_EQ(filter->Items(), QStringList({"Yok", "mist", "rain", "Sun"}));
+    EXPECT_EQ(filter->List->currentText(), "rain");
+    EXPECT_EQ(QFile(filter->Directory + "rain.png").size(), QFile(outside("rain.png")).size());
+
+    importing(filter, {});
+    EXPECT_EQ(filter->List->currentText(), "rain");
+}
+
+struct NameCase
+{
+    PictureKind kind;
+    const char *file;
+    int selected;
+    int listedAt;
+};
+
+TEST_F(LibraryRowTest, ImportOfANameLikeAFixedItemSelectsTheFixedItem)
+{
+    const NameCase cases[] = {
+        {PictureKind::Filter, "Yok.png", 0, 1},
+        {PictureKind::Frame, "kalvesta özel 1.png", 1, 5},
+        {PictureKind::Frame, "KALVESTA ÖZEL 4.png", 4, 5},
+    };
+    for (const NameCase &c : cases) {
+        PictureLibraryRow *library = row(c.kind);
+        QDir(library->Directory).removeRecursively();
+        QDir().mkpath(library->Directory);
+        importing(library, {makePicture(outside(QString::fromUtf8(c.file)))});
+        EXPECT_EQ(library->List->currentIndex(), c.selected) << c.file;
+        EXPECT_EQ(library->Items().value(c.listedAt), PictureNameOf(QString::fromUtf8(c.file))) << c.file;
+    }
+}
+
+TEST_F(LibraryRowTest, DeleteAsksAndRemovesUnlessTheAnswerIsNo)
+{
+    struct DeleteCase
+    {
+        int answer;
+        bool removed;
+    };
+    for (const DeleteCase c :
+         {DeleteCase{mrNo, false}, DeleteCase{mrYes, true}, DeleteCase{mrCancel, true}}) {
+        PictureLibraryRow *frame = row(PictureKind::Frame);
+        importing(frame, {makePicture(outside("gold.png"))});
+        ASSERT_EQ(frame->List->currentIndex(), 5);
+        answer = c.answer;
+        asked.clear();
+        frame->ImageDeleteClick();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].type, mtConfirmation);
+        EXPECT_EQ(asked[0].text, QStringLiteral("Seçili çerçeve [gold] listeden çıkartılsın mı?"));
+        EXPECT_EQ(QFile::exists(frame->Directory + "gold.png"), !c.removed) << c.answer;
+        EXPECT_EQ(frame->List->currentIndex(), c.removed ? 0 : 5) << c.answer;
+        EXPECT_EQ(frame->Items().contains("gold"), !c.removed) << c.answer;
+    }
+}
+
+TEST_F(LibraryRowTest, DeleteOfNoneOrABuiltInFrameAsksNothing)
+{
+    PictureLibraryRow *frame = row(PictureKind::Frame);
+    PictureLibraryRow *logo = row(PictureKind::Logo);
+    importing(frame, {makePicture(outside("gold.png"))});
+    importing(logo, {makePicture(outside("brand.png"))});
+    for (auto [library, index] : {std::pair{frame, 0}, std::pair{frame, 2}, std::pair{logo, 0}}) {
+        library->List->setCurrentIndex(index);
+        library->ImageDeleteClick();
+        EXPECT_EQ(library->List->currentIndex(), index);
+    }
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(frame->Items().size(), 6);
+    EXPECT_EQ(logo->Items().size(), 2);
+
+    logo->List->setCurrentIndex(1);
+    logo->ImageDeleteClick();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Seçili logo [brand] listeden çıkartılsın mı?"));
+}
+
+TEST_F(LibraryRowTest, UpperCaseExtensionIsListedShownAndDeleted)
+{
+    PictureLibraryRow *logo = row(PictureKind::Logo);
+    makePicture(logo->Directory + "Loud.PNG", 40, 20);
+    logo->Fill("Loud.PNG");
+    ASSERT_EQ(logo->List->currentText(), "Loud");
+
+    QSize shown;
+    logo->runPreview = [&](TImagePreviewForm &form) {
+        shown = form.Panel3->Picture().size();
+        return int(QDialog::Rejected);
+    };
+    logo->ImagePreviewClick();
+    EXPECT_EQ(shown, QSize(40, 20));
+
+    logo->ImageDeleteClick();
+    EXPECT_FALSE(QFile::exists(logo->Directory + "Loud.PNG"));
+    EXPECT_EQ(logo->Items(), QStringList({"Yok"}));
+}
+
+TEST_F(LibraryRowTest, PreviewOpensOnTheChosenPictureAndTakesTheChoiceOver)
+{
+    PictureLibraryRow *frame = row(PictureKind::Frame);
+    importing(frame, {makePicture(outside("blue.png"), 30, 60), makePicture(outside("amber.png"))});
+    ASSERT_EQ(frame->List->currentText(), "amber");
+
+    QStringList offered;
+    QString openedOn;
+    frame->runPreview = [&](TImagePreviewForm &form) {
+        for (int r = 0; r < form.ImageListBox->count(); ++r)
+            offered << form.ImageListBox->item(r)->text();
+        openedOn = form.SelectedName();
+        EXPECT_FALSE(form.Panel3->Picture().isNull());
+        form.ImageListBox->setCurrentRow(1);
+        form.Button1->click();
+        return form.result();
+    };
+    frame->ImagePreviewClick();
+    EXPECT_EQ(offered, QStringList({"amber", "blue"}));
+    EXPECT_EQ(openedOn, "amber");
+    EXPECT_EQ(frame->List->currentText(), "blue");
+}
+
+TEST_F(LibraryRowTest, PreviewClosedOrWithoutChoiceChangesNothing)
+{
+    PictureLibraryRow *frame = row(PictureKind::Frame);
+    importing(frame, {makePicture(outside("amber.png"))});
+    frame->List->setCurrentIndex(2);
+
+    bool stayedOpen = false;
+    frame->runPreview = [&](TImagePreviewForm &form) {
+        EXPECT_TRUE(form.SelectedName().isEmpty());
+        EXPECT_TRUE(form.Panel3->Picture().isNull());
+        form.Button1->click();
+        stayedOpen = form.result() != QDialog::Accepted;
+        form.ImageListBox->setCurrentRow(0);
+        return int(QDialog::Rejected); // the close box, after browsing
+    };
+    frame->ImagePreviewClick();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(frame->List->currentIndex(), 2);
+}
+
+TEST_F(LibraryRowTest, PreviewOfALibraryWithoutPicturesDoesNothing)
+{
+    for (PictureKind kind : {PictureKind::Filter, PictureKind::Frame, PictureKind::Logo}) {
+        PictureLibraryRow *library = row(kind);
+        bool opened = false;
+        library->runPreview = [&](TImagePreviewForm &) {
+            opened = true;
+            return int(QDialog::Rejected);
+        };
+        library->ImagePreviewClick();
+        EXPECT_FALSE(opened);
+    }
+}
+
+TEST_F(LibraryRowTest, APictureThatCannotBeLoadedIsReportedAndThePreviousStays)
+{
+    PictureLibraryRow *logo = row(PictureKind::Logo);
+    importing(logo, {makePicture(outside("good.png"), 20, 10), makePicture(outside("gone.png"))});
+    logo->List->setCurrentIndex(logo->List->findText("good"));
+    logo->runPreview = [&](TImagePreviewForm &form) {
+        QFile::remove(logo->Directory + "gone.png");
+        form.ImageListBox->setCurrentRow(0);
+        EXPECT_EQ(form.SelectedName(), "gone");
+        EXPECT_EQ(form.Panel3->Picture().size(), QSize(20, 10));
+        return int(QDialog::Rejected);
+    };
+    logo->ImagePreviewClick();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].type, mtError);
+    EXPECT_TRUE(asked[0].text.contains("gone.png"));
+}
+
+TEST_F(LibraryRowTest, TheRealWindowPicksAndCloses)
+{
+    PictureLibraryRow *filter = row(PictureKind::Filter);
+    importing(filter, {makePicture(outside("one.png")), makePicture(outside("two.png"))});
+    filter->List->setCurrentIndex(0);
+    QTimer::singleShot(0, [] {
+        auto *form = qobject_cast<TImagePreviewForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Önizleme"));
+        EXPECT_EQ(form->Button1->text(), QStringLiteral("Seç"));
+        form->ImageListBox->setCurrentRow(1);
+        form->Button1->click();
+    });
+    filter->ImagePreviewClick();
+    EXPECT_EQ(filter->List->currentText(), "two");
+}
+
+TEST_F(LibraryRowTest, ButtonsCarryTheirHintsAndIcons)
+{
+    struct Hints
+    {
+        PictureKind kind;
+        const char *label, *preview, *add;
+    };
+    for (const Hints &h : {Hints{PictureKind::Filter, "Filtre", "Filtre Önizleme", "Yeni Filtre"},
+                           Hints{PictureKind::Frame, "Çerçeve", "Çerçeve Önizleme", "Yeni Çerçeve"},
+                           Hints{PictureKind::Logo, "Logo", "Logo Önizleme", "Yeni Logo"}}) {
+        PictureLibraryRow *library = row(h.kind);
+        EXPECT_EQ(library->Label->text(), QString::fromUtf8(h.label));
+        EXPECT_EQ(library->btnPreview->toolTip(), QString::fromUtf8(h.preview));
+        EXPECT_EQ(library->btnNew->toolTip(), QString::fromUtf8(h.add));
+        EXPECT_EQ(library->btnDelete->toolTip(), QStringLiteral("Sil"));
+        for (QToolButton *button : {library->btnPreview, library->btnNew, library->btnDelete})
+            EXPECT_FALSE(button->icon().isNull());
+    }
+}
+
+} // namespace
