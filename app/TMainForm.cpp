@@ -3,7 +3,9 @@
 #include "AppVersion.h"
 #include "ErrorReport.h"
 #include "MsgDlg.h"
+#include "RenderSettingsPages.h"
 #include "SettingsFile.h"
+#include "TThumbnailForm.h"
 #include "Text.h"
 
 #include <QAction>
@@ -112,6 +114,7 @@ void TMainForm::initActions()
         action->setEnabled(false);
 
     connect(actOpenOutputFolder, &QAction::triggered, this, &TMainForm::actOpenOutputFolderExecute);
+    connect(actThumbnail, &QAction::triggered, this, &TMainForm::actThumbnailExecute);
 }
 
 void TMainForm::initToolBar()
@@ -191,13 +194,24 @@ void TMainForm::initSettingsPages()
     TabSheet3->hide();
     RenderPageControl->addTab(TabSheet1, Caption::pageGeneral);
     RenderPageControl->addTab(TabSheet2, Caption::pageEffects);
+    SettingsPages = new RenderSettingsPages(TabSheet1, TabSheet2, TabSheet3, workspace.folders, this);
+    auto *panelRow = static_cast<QHBoxLayout *>(Panel4->layout());
+    panelRow->insertWidget(0, SettingsPages->PreviewStrip);
+    panelRow->insertSpacing(1, 24);
 }
+
+RenderSettings TMainForm::CurrentRenderSettings() const { return SettingsPages->Settings(); }
+
+PictureItems TMainForm::CurrentPictureItems() const { return SettingsPages->CurrentPictureItems(); }
 
 void TMainForm::FormCreate()
 {
     setWindowTitle(Caption::title + GetVersionText());
     RenderPageControl->setCurrentWidget(TabSheet1);
     workspace.folders.CreateFolders();
+    SettingsPages->Libraries.FillFilterList(QString());
+    SettingsPages->Libraries.FillFrameList(QString());
+    SettingsPages->Libraries.FillLogoList(QString());
     ReportErrors([this] { LoadSettings(); });
     // Tools are set up once the event loop runs, after the window is shown.
     QMetaObject::invokeMethod(this, &TMainForm::SetupTools, Qt::QueuedConnection);
@@ -250,6 +264,19 @@ void TMainForm::actOpenOutputFolderExecute()
     if (TrimBlanks(folder).isEmpty())
         return;
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void TMainForm::actThumbnailExecute()
+{
+    if (VideoList->Count() == 1)
+        VideoList->SelectIndex(0);
+    const int selected = VideoList->SelectedIndex();
+    if (selected < 0)
+        return;
+    TThumbnailForm picker(workspace, this);
+    picker.FileName = VideoList->EntryAt(selected).Caption;
+    picker.PrepareForm();
+    picker.exec();
 }
 
 void TMainForm::FormClose()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RenderSettingsText.h"
 #include "VideoListView.h"
 #include "Workspace.h"
 
@@ -11,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class RenderSettingsPages;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
@@ -32,10 +34,16 @@ public:
     // been reported to the user.
     bool CheckFile(const QString &AFileName);
 
+    // The render settings as the controls hold them at this moment.
+    RenderSettings CurrentRenderSettings() const;
+    // The filter, frame and logo lists' items as they are filled now.
+    PictureItems CurrentPictureItems() const;
+
     void LoadSettings();
     void SaveSettings();
     void btnSelectFolderClick();
     void actOpenOutputFolderExecute();
+    void actThumbnailExecute();
 
     // Asks for a folder; replaced in tests. Returns empty text on cancel.
     std::function<QString(QWidget *parent, const QString &title, const QString &start)> pickFolder;
@@ -67,6 +75,7 @@ public:
     QWidget *TabSheet1;
     QWidget *TabSheet2;
     QWidget *TabSheet3;
+    RenderSettingsPages *SettingsPages;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
