@@ -1,0 +1,278 @@
+#include "RenderSettingsPages.h"
+#include "ResetLabel.h"
+#include "SliderResultText.h"
+#include "TestMedia.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+
+// The pages on a tab widget over a private work area whose logo and frame
+// libraries hold one picture each.
+class SettingsPagesTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir root;
+    WorkFolders folders = WorkFolders::Below(root.path());
+    QTabWidget tabs;
+    QWidget hidden;
+    RenderSettingsPages *pages = nullptr;
+
+    void SetUp() override
+    {
+        QLocale::setDefault(turkish);
+        folders.CreateFolders();
+        static QTemporaryDir made;
+        const QString picture = made.filePath("p.png");
+        if (!QFile::exists(picture))
+            ASSERT_TRUE(TestMedia::MakePng(picture));
+        QFile::copy(picture, folders.LogoDir + "brand.png");
+        QFile::copy(picture, folders.FrameDir + "gold.png");
+        auto *general = new QWidget;
+        auto *effects = new QWidget;
+        tabs.addTab(general, "Genel");
+        tabs.addTab(effects, "Efektler");
+        pages = new RenderSettingsPages(general, effects, &hidden, folders, &tabs);
+        pages->Libraries.FillFilterList(QString());
+        pages->Libraries.FillFrameList(QString());
+        pages->Libraries.FillLogoList(QString());
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    QList<QLabel *> resultLabels() const
+    {
+        return {pages->lblVideoSpeedResult,  pages->lblZoomResult,       pages->lblContrastResult,
+                pages->lblBrightnessResult,  pages->lblSaturationResult, pages->lblGammaResult,
+                pages->lblGammaRedResult,    pages->lblGammaGreenResult, pages->lblGammaBlueResult,
+                pages->lblFiterOpacityResult};
+    }
+    QStringList resultTexts() const
+    {
+        QStringList texts;
+        for (const QLabel *label : resultLabels())
+            texts << label->text();
+        return texts;
+    }
+    // Chooses an item the way a user does, with the keyboard on the closed list.
+    static void userChooses(QComboBox *list, int index)
+    {
+        list->setFocus();
+        while (list->currentIndex() < index)
+            QTest::keyClick(list, Qt::Key_Down);
+        while (list->currentIndex() > index)
+            QTest::keyClick(list, Qt::Key_Up);
+    }
+    QList<QWidget *> frameDependents() const
+    {
+        return {pages->edVideoFront, pages->cbVideoScale, pages->cbVideoPosition, pages->edVideoPositionX,
+                pages->edVideoPositionY};
+    }
+    QList<QWidget *> logoDependents() const
+    {
+        return {pages->cbLogoPosition, pages->edLogoPositionX, pages->edLogoPositionY, pages->cbLogoScale};
+    }
+    static bool allEnabled(const QList<QWidget *> &widgets, bool enabled)
+    {
+        return std::all_of(widgets.begin(), widgets.end(),
+                           [&](QWidget *w) { return w->isEnabled() == enabled; });
+    }
+};
+
+TEST_F(SettingsPagesTest, StartsWithTheDefaults)
+{
+    EXPECT_EQ(pages->Settings(), RenderSettings{});
+    EXPECT_EQ(pages->cbVideoScale->count(), 99);
+    EXPECT_EQ(pages->cbVideoScale->itemText(0), "99%");
+    EXPECT_EQ(pages->cbVideoScale->itemText(98), "1%");
+    EXPECT_EQ(pages->cbVideoScale->currentText(), "30%");
+    EXPECT_TRUE(pages->cbBitrate->isEditable());
+    EXPECT_TRUE(pages->cbLogoScale->isEditable());
+    EXPECT_FALSE(pages->cbFilter->isEditable());
+    EXPECT_TRUE(pages->btnFullCPU->isHidden());
+    EXPECT_TRUE(pages->tbFilterOpacity->isHidden());
+    EXPECT_FALSE(pages->cbIntro->isEnabled());
+    EXPECT_TRUE(pages->TrackBar1->isHidden());
+    EXPECT_EQ(pages->TrackBar1->value(), 100);
+    EXPECT_TRUE(allEnabled(frameDependents(), false));
+    EXPECT_TRUE(allEnabled(logoDependents(), false));
+    EXPECT_EQ(pages->CurrentPictureItems().frame.value(5), "gold");
+    EXPECT_EQ(pages->CurrentPictureItems().logo, QStringList({"Yok", "brand"}));
+}
+
+TEST_F(SettingsPagesTest, OneSliderChangeRewritesEveryResultLabel)
+{
+    EXPECT_EQ(resultTexts(),
+              QStringList({"(1,00x)", "(1,0x)", "1.0", "0.0", "1.0", "1.0", "1.0", "1.0", "1.0", "(50%)"}));
+    pages->tbBrightness->setValue(-3);
+    EXPECT_EQ(resultTexts(),
+              QStringList({"(1,00x)", "(1,0x)", "1,0", "-0,3", "1,0", "1,0", "1,0", "1,0", "1,0", "(50%)"}));
+
+    // TrackBar1 has no label of its own but moves the others all the same.
+    QLocale::setDefault(QLocale::c());
+    pages->TrackBar1->setValue(3);
+    EXPECT_EQ(resultTexts(),
+              QStringList({"(1.00x)", "(1.0x)", "1.0", "-0.3", "1.0", "1.0", "1.0", "1.0", "1.0", "(50%)"}));
+}
+
+struct ResultCase
+{
+    QSlider *RenderSettingsPages::*slider;
+    QLabel *RenderSettingsPages::*label;
+    int position;
+    const char *text;
+};
+
+TEST_F(SettingsPagesTest, ResultLabelsUseTheLocaleSeparator)
+{
+    using P = RenderSettingsPages;
+    const ResultCase cases[] = {
+        {&P::tbVideoSpeed, &P::lblVideoSpeedResult, 5, "(0,05x)"},
+        {&P::tbVideoSpeed, &P::lblVideoSpeedResult, 150, "(1,50x)"},
+        {&P::tbVideoSpeed, &P::lblVideoSpeedResult, 200, "(2,00x)"},
+        {&P::tbZoom, &P::lblZoomResult, 25, "(2,5x)"},
+        {&P::tbContrast, &P::lblContrastResult, -5, "-0,5"},
+        {&P::tbContrast, &P::lblContrastResult, 20, "2,0"},
+        {&P::tbSaturation, &P::lblSaturationResult, 0, "0,0"},
+        {&P::tbGamma, &P::lblGammaResult, 100, "10,0"},
+        {&P::tbGammaRed, &P::lblGammaRedResult, 7, "0,1"},
+        {&P::tbGammaGreen, &P::lblGammaGreenResult, 50, "0,5"},
+        {&P::tbGammaBlue, &P::lblGammaBlueResult, 1, "0,0"},
+        {&P::tbFilterOpacity, &P::lblFiterOpacityResult, 7, "(7%)"},
+    };
+    for (const ResultCase &c : cases) {
+        (pages->*c.slider)->setValue(c.position);
+        EXPECT_EQ((pages->*c.label)->text(), QString::fromUtf8(c.text)) << c.text;
+    }
+}
+
+struct ResetCase
+{
+    ResetLabel *RenderSettingsPages::*label;
+    QSlider *RenderSettingsPages::*slider;
+    int neutral;
+};
+
+TEST_F(SettingsPagesTest, DoubleClickOnALabelResetsOnlyItsSlider)
+{
+    using P = RenderSettingsPages;
+    const ResetCase cases[] = {
+        {&P::lblVideoSpeed, &P::tbVideoSpeed, 100},
+        {&P::lblContrast, &P::tbContrast, 10},
+        {&P::lblBrightness, &P::tbBrightness, 0},
+        {&P::lblSaturation, &P::tbSaturation, 10},
+        {&P::lblGamma, &P::tbGamma, 10},
+        {&P::lblGammaRed, &P::tbGammaRed, 100},
+        {&P::lblGammaGreen, &P::tbGammaGreen, 100},
+        {&P::lblGammaBlue, &P::tbGammaBlue, 100},
+    };
+    for (const ResetCase &c : cases) {
+        pages->tbGamma->setValue(42);
+        (pages->*c.slider)->setValue(7);
+        EXPECT_EQ((pages->*c.label)->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseDClick(pages->*c.label, Qt::LeftButton);
+        EXPECT_EQ((pages->*c.slider)->value(), c.neutral) << (pages->*c.label)->text().toStdString();
+        if (c.slider != &P::tbGamma)
+            EXPECT_EQ(pages->tbGamma->value(), 42);
+    }
+    EXPECT_EQ(pages->lblGammaRedResult->text(), "1,0");
+
+    const RenderSettings before = pages->Settings();
+    EXPECT_EQ(pages->Label1->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseDClick(pages->Label1, Qt::LeftButton);
+    EXPECT_EQ(pages->Settings(), before);
+}
+
+TEST_F(SettingsPagesTest, FrameControlsFollowTheUsersChoiceOnly)
+{
+    pages->cbFrame->setCurrentIndex(5);
+    EXPECT_TRUE(allEnabled(frameDependents(), false));
+
+    userChooses(pages->cbFrame, 2);
+    EXPECT_EQ(pages->cbFrame->currentText(), "Kalvesta Özel 2");
+    EXPECT_TRUE(allEnabled(frameDependents(), true));
+
+    pages->Libraries.FillFrameList(QString()); // a program selection keeps the state
+    pages->cbFrame->setCurrentIndex(0);
+    EXPECT_TRUE(allEnabled(frameDependents(), true));
+
+    userChooses(pages->cbFrame, 1);
+    userChooses(pages->cbFrame, 0);
+    EXPECT_TRUE(allEnabled(frameDependents(), false));
+}
+
+TEST_F(SettingsPagesTest, ChoosingALogoEnablesItsOffsetsForAnAnchoredPosition)
+{
+    userChooses(pages->cbLogo, 1);
+    EXPECT_EQ(pages->cbLogoPosition->currentText(), QStringLiteral("Sol Üst"));
+    EXPECT_TRUE(allEnabled(logoDependents(), true));
+    userChooses(pages->cbLogo, 0);
+    EXPECT_TRUE(allEnabled(logoDependents(), false));
+}
+
+TEST_F(SettingsPagesTest, SpinEditsTakeNegativeAndHugeNumbers)
+{
+    struct Typed
+    {
+        QSpinBox *RenderSettingsPages::*spin;
+        const char *text;
+        int value;
+    };
+    using P = RenderSettingsPages;
+    for (const Typed &t : {Typed{&P::edCropLeft, "-25", -25}, Typed{&P::edTimeStart, "-3", -3},
+                           Typed{&P::edCropTop, "2147483647", 2147483647}}) {
+        QSpinBox *spin = pages->*t.spin;
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, QString::fromUtf8(t.text));
+        spin->interpretText();
+        EXPECT_EQ(spin->value(), t.value) << t.text << " shown " << spin->text().toStdString();
+    }
+    EXPECT_EQ(pages->Settings().edCropLeft, -25);
+    EXPECT_EQ(pages->Settings().edTimeStart, -3);
+}
+
+TEST_F(SettingsPagesTest, SetSettingsShowsWhatSettingsReads)
+{
+    RenderSettings changed;
+    changed.cbRenderScale = 0;
+    changed.cbBitrate = "777";
+    changed.cbExtension = "flv";
+    changed.cbPreset = 4;
+    changed.cbFlipVideo = 3;
+    changed.edTimeEnd = 9;
+    changed.edCropTop = -4;
+    changed.tbZoom = 55;
+    changed.tbVideoSpeed = 75;
+    changed.cbFrame = 5;
+    changed.cbFrameText = "gold";
+    changed.edVideoFront = 0;
+    changed.cbVideoScale = "12%";
+    changed.cbVideoPosition = 0;
+    changed.edVideoPositionX = 12;
+    changed.cbLogo = 1;
+    changed.cbLogoText = "brand";
+    changed.cbLogoPosition = 9;
+    changed.edLogoPositionY = -8;
+    changed.cbLogoScale = "120x80";
+    changed.cbVignette = true;
+    changed.cbLSD = true;
+    changed.tbContrast = -20;
+    changed.tbGammaBlue = 1;
+    changed.cbPreviewScale = 6;
+    changed.cbPreviewNoAudio = false;
+    pages->SetSettings(changed);
+    EXPECT_EQ(pages->Settings(), changed);
+    EXPECT_TRUE(allEnabled(frameDependents(), false));
+}
+
+} // namespace
