@@ -7,11 +7,13 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <cmath>
+#include <limits>
 
 namespace {
 
-// Longer than any real recording; keeps the rounding within qint64.
-constexpr double maxSeconds = 1e12;
+// Longer than any real recording (68 years); keeps every duration text
+// readable back into an int.
+constexpr double maxSeconds = std::numeric_limits<int>::max();
 
 QStringList ProbeLines(const Workspace &ws, const QString &path, const QStringList &options)
 {
@@ -108,10 +110,12 @@ int DurationToSeconds(const QString &text)
         hoursEnd = text.indexOf(TimeSeparator());
     if (hoursEnd < 0)
         hoursEnd = 2;
-    const int hours = PlainInteger(text.left(hoursEnd));
-    const int minutes = PlainInteger(text.mid(hoursEnd + 1, 2));
-    const int seconds = PlainInteger(text.mid(hoursEnd + 4, 2));
-    return hours * 3600 + minutes * 60 + seconds;
+    const qint64 hours = PlainInteger(text.left(hoursEnd));
+    const qint64 minutes = PlainInteger(text.mid(hoursEnd + 1, 2));
+    const qint64 seconds = PlainInteger(text.mid(hoursEnd + 4, 2));
+    return static_cast<int>(std::clamp<qint64>(hours * 3600 + minutes * 60 + seconds,
+                                               std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max()));
 }
 
 QString SizeText(qint64 bytes)

@@ -23,6 +23,7 @@ TEST_F(ProbeFormat, DurationTextRoundsTiesToEvenAndKeepsTotalHours)
         {"10.500000", "00:00:10"}, {"11.500000", "00:00:12"}, {"N/A", "00:00:00"},     {"", "00:00:00"},
         {"59.6", "00:01:00"},      {"3723.2", "01:02:03"},    {"86399.4", "23:59:59"}, {"90000", "25:00:00"},
         {"360000", "100:00:00"},   {"-5", "00:00:00"},        {"nan", "00:00:00"},     {"inf", "00:00:00"},
+        {"1e15", "596523:14:07"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(DurationText(ParseProbeSeconds(QString::fromLatin1(c.probed))),
@@ -37,8 +38,18 @@ TEST_F(ProbeFormat, DurationToSecondsReadsHoursUpToTheFirstSeparator)
         const char *text;
         int seconds;
     } cases[] = {
-        {"01:02:03", 3723}, {"", 0},         {"25:00:00", 90000}, {"100:00:01", 360001}, {"00:01:02.50", 62},
-        {"aa:01:02", 62},   {"00:0x:05", 5}, {"00:00:10", 10},    {"12", 43200},         {"00:59", 3540},
+        {"01:02:03", 3723},
+        {"", 0},
+        {"25:00:00", 90000},
+        {"100:00:01", 360001},
+        {"00:01:02.50", 62},
+        {"aa:01:02", 62},
+        {"00:0x:05", 5},
+        {"00:00:10", 10},
+        {"12", 43200},
+        {"00:59", 3540},
+        {"999999:59:59", 2147483647},
+        {"-01:00:00", -3600},
     };
     for (const auto &c : cases)
         EXPECT_EQ(DurationToSeconds(QString::fromLatin1(c.text)), c.seconds) << c.text;
@@ -46,7 +57,7 @@ TEST_F(ProbeFormat, DurationToSecondsReadsHoursUpToTheFirstSeparator)
 
 TEST_F(ProbeFormat, DurationTextReadsBackToItsSeconds)
 {
-    for (int seconds : {0, 59, 3723, 86399, 90000, 362439})
+    for (int seconds : {0, 59, 3723, 86399, 90000, 362439, 2147483647})
         EXPECT_EQ(DurationToSeconds(DurationText(seconds)), seconds);
 }
 
