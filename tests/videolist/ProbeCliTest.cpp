@@ -1,33 +1,26 @@
+#include "CliProcess.h"
 #include "MediaProbe.h"
 #include "TestMedia.h"
 #include "TestWorkspace.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun
+// Runs kalvesta-cli in `folder` with the point locale; it inherits the
+// test's private data folder.
+CliResult RunCliIn(const QString &folder, const QStringList &arguments)
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs kalvesta-cli in `folder`; it inherits the test's private data folder.
-CliRun RunCli(const QStringList &arguments, const QString &folder)
-{
-    QProcess cli;
-    cli.setWorkingDirectory(folder);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("LC_ALL", "C.UTF-8");
-    cli.setProcessEnvironment(environment);
-    cli.start(QStringLiteral(KALVESTA_CLI_PATH), arguments);
-    cli.waitForFinished(60000);
-    return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
-            QString::fromUtf8(cli.readAllStandardOutput()), QString::fromUtf8(cli.readAllStandardError())};
+    const CliResult result = RunCli(arguments, environment);
+    QDir::setCurrent(previous);
+    return result;
 }
 
 TEST(ProbeCli, PrintsOneTabSeparatedLinePerFile)
@@ -39,7 +32,7 @@ TEST(ProbeCli, PrintsOneTabSeparatedLinePerFile)
     const QString sizeText = SizeText(QFileInfo(work.path("clip.mp4")).size());
     QLocale::setDefault(QLocale::system());
 
-    const CliRun run = RunCli({"probe", "clip.mp4", "missing.mp4", work.path("MUTE.MKV")}, work.root());
+    const CliResult run = RunCliIn(work.root(), {"probe", "clip.mp4", "missing.mp4", work.path("MUTE.MKV")});
     EXPECT_EQ(run.exitCode, 1);
     const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << run.out.toStdString();
@@ -59,7 +52,7 @@ TEST(ProbeCli, AllFoundExitsZero)
 {
     TestWorkspace work;
     ASSERT_TRUE(TestMedia::MakeClip(work.path("clip.mp4"), 1, true, "160x120"));
-    const CliRun run = RunCli({"probe", work.path("clip.mp4")}, work.root());
+    const CliResult run = RunCliIn(work.root(), {"probe", work.path("clip.mp4")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.startsWith(work.path("clip.mp4") + "\t00:00:01\tmp4\t"));
     EXPECT_TRUE(run.err.isEmpty());
@@ -68,10 +61,10 @@ TEST(ProbeCli, AllFoundExitsZero)
 TEST(ProbeCli, SaysWhatIsMissing)
 {
     TestWorkspace bare(false);
-    const CliRun noTools = RunCli({"probe", "x.mp4"}, bare.root());
+    const CliResult noTools = RunCliIn(bare.root(), {"probe", "x.mp4"});
     EXPECT_EQ(noTools.exitCode, 2);
     EXPECT_TRUE(noTools.err.contains("deploy-tools.sh")) << noTools.err.toStdString();
-    const CliRun noFiles = RunCli({"probe"}, bare.root());
+    const CliResult noFiles = RunCliIn(bare.root(), {"probe"});
     EXPECT_EQ(noFiles.exitCode, 2);
     EXPECT_TRUE(noFiles.err.contains("usage")) << noFiles.err.toStdString();
 }
