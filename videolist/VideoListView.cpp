@@ -79,6 +79,28 @@ bool AcceptLocalFiles(QDropEvent *event)
     return accepted;
 }
 
+// The name takes the remaining width; the header is a plain caption row.
+void ArrangeColumns(QHeaderView *head)
+{
+    head->setSectionsClickable(false);
+    head->setSectionsMovable(false);
+    head->setStretchLastSection(false);
+    head->setSectionResizeMode(colName, QHeaderView::Stretch);
+    for (int column = colDuration; column <= colResolution; ++column) {
+        head->setSectionResizeMode(column, QHeaderView::Fixed);
+        head->resizeSection(column, fixedColumnWidth);
+    }
+}
+
+// The selected row stays marked while another control has the focus.
+void KeepSelectionVisible(QWidget *view)
+{
+    QPalette colours = view->palette();
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
+    view->setPalette(colours);
+}
+
 } // namespace
 
 VideoListView::VideoListView(const Workspace *workspace, QWidget *parent)
@@ -97,23 +119,8 @@ VideoListView::VideoListView(const Workspace *workspace, QWidget *parent)
     viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false);
 
-    QHeaderView *head = header();
-    head->setSectionsClickable(false);
-    head->setSectionsMovable(false);
-    head->setStretchLastSection(false);
-    head->setSectionResizeMode(colName, QHeaderView::Stretch);
-    for (int column = colDuration; column <= colResolution; ++column) {
-        head->setSectionResizeMode(column, QHeaderView::Fixed);
-        head->resizeSection(column, fixedColumnWidth);
-    }
-
-    // The selected row stays marked while another control has the focus.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Inactive, QPalette::Highlight,
-                     colours.color(QPalette::Active, QPalette::Highlight));
-    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     colours.color(QPalette::Active, QPalette::HighlightedText));
-    setPalette(colours);
+    ArrangeColumns(header());
+    KeepSelectionVisible(this);
 }
 
 QList<VideoEntry> VideoListView::Entries() const
