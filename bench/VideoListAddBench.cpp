@@ -1,0 +1,102 @@
+// What adding many videos costs beyond the ffprobe runs themselves: adds
+// 100 short clips through the list's dialog path (probe, append, handle
+// events between files) and compares it with the same 200 ffprobe commands
+// run back to back without any event handling.
+#include "VideoListView.h"
+
+#include <BuildConfig.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+constexpr int clipCount = 100;
+constexpr int clipsPerRound = 10;
+
+bool Run(const QString &program, const QStringList &arguments, const QString &workDir = {})
+{
+    QProcess process;
+    process.setWorkingDirectory(workDir);
+    process.start(program, arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+QStringList MakeClips(const QString &folder)
+{
+    const QString first = folder + "/clip000.mp4";
+    Run("ffmpeg", {"-hide_banner", "-loglevel", "error",     "-y",
+                   "-f",           "lavfi",     "-i",        "testsrc=size=160x120:rate=25:duration=1",
+                   "-f",           "lavfi",     "-i",        "sine=duration=1",
+                   "-c:v",         "libx264",   "-preset",   "ultrafast",
+                   "-c:a",         "aac",       "-shortest", first});
+    QStringList clips{first};
+    for (int i = 1; i < clipCount; ++i) {
+        clips << folder + QStringLiteral("/clip%1.mp4").arg(i, 3, 10, QChar('0'));
+        QFile::copy(first, clips.last());
+    }
+    return clips;
+}
+
+qint64 AddThroughTheList(const Workspace &ws, const QStringList &clips)
+{
+    VideoListView list(&ws);
+    list.pickVideoFiles = [&clips](QWidget *, const QString &) { return clips; };
+    QElapsedTimer timer;
+    timer.start();
+    list.actVideoLocalExecute();
+    const qint64 elapsed = timer.elapsed();
+    if (list.Count() != clips.size())
+        qFatal("only %d of %d clips were added", int(list.Count()), int(clips.size()));
+    return elapsed;
+}
+
+qint64 ProbeBackToBack(const Workspace &ws, const QStringList &clips)
+{
+    const QString ffprobe = ws.ToolPath(ws.tools.FFProbe);
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString &clip : clips) {
+        Run(ffprobe, {clip, "-v", "quiet", "-show_entries", "format=duration,size"}, ws.folders.WorkDir);
+        Run(ffprobe, {clip, "-v", "quiet", "-show_streams"}, ws.folders.WorkDir);
+    }
+    return timer.elapsed();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir root;
+    const Workspace ws{WorkFolders::Below(root.path()), ToolSet::Configured()};
+    ws.folders.CreateFolders();
+    if (!Run("bash",
+             {QString::fromUtf8(BuildConfig::sourceDir) + "/scripts/deploy-tools.sh", ws.folders.WorkDir}))
+        qFatal("the tools could not be deployed");
+    const QStringList clips = MakeClips(root.path());
+    ProbeBackToBack(ws, clips.mid(0, 2)); // warm the file cache
+
+    // Interleaved rounds, so that a change in the machine's load during the
+    // run weighs on both sides alike.
+    qint64 direct = 0;
+    qint64 throughList = 0;
+    for (int first = 0; first < clipCount; first += clipsPerRound) {
+        const QStringList round = clips.mid(first, clipsPerRound);
+        direct += ProbeBackToBack(ws, round);
+        throughList += AddThroughTheList(ws, round);
+    }
+    QTextStream out(stdout);
+    out << clipCount << " clips through the list: " << throughList << " ms ("
+        << double(throughList) / clipCount << " ms per file)\n"
+        << 2 * clipCount << " ffprobe runs back to back: " << direct << " ms\n"
+        << "ratio list / back to back: " << QString::number(double(throughList) / double(direct), 'f', 2)
+        << "\n";
+    return 0;
+}
