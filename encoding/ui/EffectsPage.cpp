@@ -39,6 +39,8 @@ constexpr int checksColumn = 0;
 constexpr int slidersColumn = 6;
 constexpr int gammaColumn = 10;
 constexpr int channelIndent = 16;
+constexpr int effectRows = 5;
+constexpr int rowHeight = 24;
 
 QFrame *columnSeparator(QWidget *parent)
 {
@@ -64,12 +66,14 @@ void RenderSettingsPages::initEffectsPage(QWidget *page)
     grid->setVerticalSpacing(4);
     initEffectChecks(page, grid);
     initEffectSliders(page, grid);
-    grid->addWidget(columnSeparator(page), 0, slidersColumn - 1, 4, 1);
-    grid->addWidget(columnSeparator(page), 0, gammaColumn - 1, 4, 1);
+    grid->addWidget(columnSeparator(page), 0, slidersColumn - 1, effectRows, 1);
+    grid->addWidget(columnSeparator(page), 0, gammaColumn - 1, effectRows, 1);
+    for (int row = 0; row < effectRows; ++row)
+        grid->setRowMinimumHeight(row, rowHeight);
     grid->setColumnMinimumWidth(2, 12);
     grid->setColumnStretch(slidersColumn + 1, 1);
     grid->setColumnStretch(gammaColumn + 1, 1);
-    grid->setRowStretch(5, 1);
+    grid->setRowStretch(effectRows, 1);
 }
 
 void RenderSettingsPages::initEffectChecks(QWidget *page, QGridLayout *grid)

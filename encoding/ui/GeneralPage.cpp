@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
@@ -39,15 +40,13 @@ const QString logoScale = QStringLiteral("Logo Boyutu");
 using namespace SettingsWidgets;
 namespace Items = RenderSettingsItems;
 
-// Column pairs of the page's grid: label, then its controls.
-constexpr int outputColumn = 0;
-constexpr int frameColumn = 3;
-constexpr int logoColumn = 6;
+// Rows of sliders keep the height of rows of lists, so the lines stay even.
+constexpr int rowHeight = 24;
 
-void addRow(QGridLayout *grid, int row, int column, QWidget *label, QWidget *field)
+void addRow(QGridLayout *grid, int row, QWidget *label, QWidget *field)
 {
-    grid->addWidget(label, row, column);
-    grid->addWidget(field, row, column + 1);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
 }
 
 QLabel *label(QWidget *parent, const QString &text)
@@ -84,19 +83,27 @@ void RenderSettingsPages::initGeneralPage(QWidget *page, const WorkFolders &fold
     cbFrame = Libraries.Frame->List;
     cbLogo = Libraries.Logo->List;
 
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(8, 8, 8, 8);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(4);
-    initOutputColumn(page, grid);
-    initFrameColumn(page, grid);
-    initLogoColumn(page, grid);
-    grid->addWidget(columnSeparator(page), 0, frameColumn - 1, 7, 1);
-    grid->addWidget(columnSeparator(page), 0, logoColumn - 1, 7, 1);
-    grid->setColumnStretch(outputColumn + 1, 1);
-    grid->setColumnStretch(frameColumn + 1, 1);
-    grid->setColumnStretch(logoColumn + 1, 1);
-    grid->setRowStretch(8, 1);
+    auto *columns = new QHBoxLayout(page);
+    columns->setContentsMargins(8, 8, 8, 8);
+    columns->setSpacing(8);
+    // Each column is a grid of its own, so a taller row in one column does not
+    // stretch the rows beside it.
+    const auto column = [&](auto init, int stretch) {
+        auto *grid = new QGridLayout;
+        grid->setHorizontalSpacing(6);
+        grid->setVerticalSpacing(4);
+        (this->*init)(page, grid);
+        grid->setColumnStretch(1, 1);
+        for (int row = 0; row < grid->rowCount(); ++row)
+            grid->setRowMinimumHeight(row, rowHeight);
+        grid->setRowStretch(grid->rowCount(), 1);
+        columns->addLayout(grid, stretch);
+    };
+    column(&RenderSettingsPages::initOutputColumn, 3);
+    columns->addWidget(columnSeparator(page));
+    column(&RenderSettingsPages::initFrameColumn, 4);
+    columns->addWidget(columnSeparator(page));
+    column(&RenderSettingsPages::initLogoColumn, 3);
 }
 
 void RenderSettingsPages::initOutputColumn(QWidget *page, QGridLayout *grid)
@@ -104,36 +111,35 @@ void RenderSettingsPages::initOutputColumn(QWidget *page, QGridLayout *grid)
     cbRenderScale = DropDown(page, "cbRenderScale", Items::RenderScale(), 3);
     cbBitrate = EditableCombo(page, "cbBitrate", Items::Bitrate(), QStringLiteral("5000"));
     cbExtension = DropDown(page, "cbExtension", Items::Extension(), 0);
-    addRow(grid, 0, outputColumn, label(page, Caption::renderScale),
-           Row(page, {cbRenderScale, cbBitrate, cbExtension}));
+    addRow(grid, 0, label(page, Caption::renderScale), Row(page, {cbRenderScale, cbBitrate, cbExtension}));
 
     Label1 = resetLabel(page, Caption::preset, nullptr, 0);
     cbPreset = DropDown(page, "cbPreset", Items::Preset(), 0);
     btnFullCPU = CheckBox(page, "btnFullCPU", Caption::fullCpu, true);
-    addRow(grid, 1, outputColumn, Label1, Row(page, {cbPreset, btnFullCPU}));
+    addRow(grid, 1, Label1, Row(page, {cbPreset, btnFullCPU}));
     btnFullCPU->setVisible(false);
 
     cbFlipVideo = DropDown(page, "cbFlipVideo", Items::Flip(), 0);
-    addRow(grid, 2, outputColumn, label(page, Caption::flip), Row(page, {cbFlipVideo}));
+    addRow(grid, 2, label(page, Caption::flip), Row(page, {cbFlipVideo}));
 
     edTimeStart = WholeSpin(page, "edTimeStart");
     edTimeEnd = WholeSpin(page, "edTimeEnd");
-    addRow(grid, 3, outputColumn, label(page, Caption::timeCut),
+    addRow(grid, 3, label(page, Caption::timeCut),
            Row(page, {edTimeStart, edTimeEnd, label(page, Caption::seconds)}));
 
     edCropLeft = WholeSpin(page, "edCropLeft");
     edCropTop = WholeSpin(page, "edCropTop");
-    addRow(grid, 4, outputColumn, label(page, Caption::crop),
+    addRow(grid, 4, label(page, Caption::crop),
            Row(page, {edCropLeft, edCropTop, label(page, Caption::pixels)}));
 
     tbZoom = Slider(page, "tbZoom", 10, 100, 10);
     lblZoomResult = label(page, SliderResultText::InitialZoom());
-    addRow(grid, 5, outputColumn, label(page, Caption::zoom), Row(page, {tbZoom, lblZoomResult}, 0));
+    addRow(grid, 5, label(page, Caption::zoom), Row(page, {tbZoom, lblZoomResult}, 0));
 
     tbVideoSpeed = Slider(page, "tbVideoSpeed", 5, 200, 100);
     lblVideoSpeed = resetLabel(page, Caption::speed, tbVideoSpeed, 100);
     lblVideoSpeedResult = label(page, SliderResultText::InitialSpeed());
-    addRow(grid, 6, outputColumn, lblVideoSpeed, Row(page, {tbVideoSpeed, lblVideoSpeedResult}, 0));
+    addRow(grid, 6, lblVideoSpeed, Row(page, {tbVideoSpeed, lblVideoSpeedResult}, 0));
 
     QLabel *opacityLabel = label(page, Caption::filterOpacity);
     tbFilterOpacity = Slider(page, "tbFilterOpacity", 0, 100, 50);
@@ -145,39 +151,40 @@ void RenderSettingsPages::initOutputColumn(QWidget *page, QGridLayout *grid)
 
 void RenderSettingsPages::initFrameColumn(QWidget *page, QGridLayout *grid)
 {
-    addRow(grid, 0, frameColumn, Libraries.Filter->Label, pictureRow(page, Libraries.Filter));
-    addRow(grid, 1, frameColumn, Libraries.Frame->Label, pictureRow(page, Libraries.Frame));
+    addRow(grid, 0, Libraries.Filter->Label, pictureRow(page, Libraries.Filter));
+    addRow(grid, 1, Libraries.Frame->Label, pictureRow(page, Libraries.Frame));
 
     edVideoFront = DropDown(page, "edVideoFront", Items::VideoFront(), 1);
-    addRow(grid, 2, frameColumn, label(page, Caption::videoFront), edVideoFront);
+    addRow(grid, 2, label(page, Caption::videoFront), edVideoFront);
 
     // Filled with 99% … 1% once, at creation, with 30% chosen.
     cbVideoScale = DropDown(page, "cbVideoScale", Items::VideoScale(), Items::VideoScale().indexOf("30%"));
-    addRow(grid, 3, frameColumn, label(page, Caption::videoScale), Row(page, {cbVideoScale}));
+    addRow(grid, 3, label(page, Caption::videoScale), Row(page, {cbVideoScale}));
 
     cbVideoPosition = DropDown(page, "cbVideoPosition", Items::Position(), 5);
-    addRow(grid, 4, frameColumn, label(page, Caption::videoPosition), Row(page, {cbVideoPosition}));
+    addRow(grid, 4, label(page, Caption::videoPosition), Row(page, {cbVideoPosition}));
 
     edVideoPositionX = WholeSpin(page, "edVideoPositionX");
     edVideoPositionY = WholeSpin(page, "edVideoPositionY");
-    addRow(grid, 5, frameColumn, label(page, Caption::videoCoordinates),
-           Row(page, {edVideoPositionX, edVideoPositionY}));
+    // The longest caption of the page; it wraps rather than widen the window.
+    QLabel *coordinatesLabel = label(page, Caption::videoCoordinates);
+    coordinatesLabel->setWordWrap(true);
+    addRow(grid, 5, coordinatesLabel, Row(page, {edVideoPositionX, edVideoPositionY}));
     disable({edVideoFront, cbVideoScale, cbVideoPosition, edVideoPositionX, edVideoPositionY});
 }
 
 void RenderSettingsPages::initLogoColumn(QWidget *page, QGridLayout *grid)
 {
-    addRow(grid, 0, logoColumn, Libraries.Logo->Label, pictureRow(page, Libraries.Logo));
+    addRow(grid, 0, Libraries.Logo->Label, pictureRow(page, Libraries.Logo));
 
     cbLogoPosition = DropDown(page, "cbLogoPosition", Items::Position(), 1);
-    addRow(grid, 1, logoColumn, label(page, Caption::logoPosition), Row(page, {cbLogoPosition}));
+    addRow(grid, 1, label(page, Caption::logoPosition), Row(page, {cbLogoPosition}));
 
     edLogoPositionX = WholeSpin(page, "edLogoPositionX");
     edLogoPositionY = WholeSpin(page, "edLogoPositionY");
-    addRow(grid, 2, logoColumn, label(page, Caption::logoCoordinates),
-           Row(page, {edLogoPositionX, edLogoPositionY}));
+    addRow(grid, 2, label(page, Caption::logoCoordinates), Row(page, {edLogoPositionX, edLogoPositionY}));
 
     cbLogoScale = EditableCombo(page, "cbLogoScale", Items::LogoScale(), QStringLiteral("50x50"));
-    addRow(grid, 3, logoColumn, label(page, Caption::logoScale), Row(page, {cbLogoScale}));
+    addRow(grid, 3, label(page, Caption::logoScale), Row(page, {cbLogoScale}));
     disable({cbLogoPosition, edLogoPositionX, edLogoPositionY, cbLogoScale});
 }
