@@ -58,6 +58,7 @@ void RenderJobRunner::Run()
             m_abort = true;
         if (m_abort) {
             m_rows[index].state = RenderRow::State::Skipped;
+            emit RowChanged(index);
             continue;
         }
         RunJob(index);
