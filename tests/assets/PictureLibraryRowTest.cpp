@@ -1,17 +1,17 @@
 #include "PictureLibraryRow.h"
 #include "ImagePicturePanel.h"
 #include "MsgDlg.h"
-#include "TestMedia.h"
 #include "TestWorkspace.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -44,15 +44,13 @@ protected:
     void TearDown() override { SetMsgDlgResponder({}); }
 
     QString outside(const QString &name) const { return area.path(name); }
-    // ffmpeg makes each size once; the rest are copies, which keeps the tests quick.
-    QString makePicture(const QString &path, int width = 64, int height = 48)
+    // A transparent picture with an opaque red square in the middle.
+    static QString makePicture(const QString &path, int width = 64, int height = 48)
     {
-        static const QTemporaryDir madePictures;
-        const QString made = madePictures.filePath(QStringLiteral("%1x%2.png").arg(width).arg(height));
-        if (!QFile::exists(made))
-            EXPECT_TRUE(TestMedia::MakePng(made, width, height));
-        QFile::remove(path);
-        EXPECT_TRUE(QFile::copy(made, path)) << path.toStdString();
+        QImage picture(width, height, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        QPainter(&picture).fillRect(width / 4, height / 4, width / 2, height / 2, Qt::red);
+        EXPECT_TRUE(picture.save(path, "PNG")) << path.toStdString();
         return path;
     }
     PictureLibraryRow *row(PictureKind kind)
@@ -289,6 +287,8 @@ TEST_F(LibraryRowTest, TheRealWindowPicksAndCloses)
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Önizleme"));
         EXPECT_EQ(form->Button1->text(), QStringLiteral("Seç"));
         form->ImageListBox->setCurrentRow(1);
+        if (const QString folder = qEnvironmentVariable("KALVESTA_SCREENSHOT_DIR"); !folder.isEmpty())
+            form->grab().save(QDir(folder).filePath("Onizleme.png"));
         form->Button1->click();
     });
     filter->ImagePreviewClick();
