@@ -1,0 +1,150 @@
+#include "CliProcess.h"
+#include "RenderTestKit.h"
+#include "TestMedia.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace RenderTestKit;
+
+namespace {
+
+// kalvesta-cli render in a private work area with the tools deployed.
+class RenderCli : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        outputFolder = tw.path("out");
+        QDir().mkpath(outputFolder);
+    }
+
+    QString clip(const QString &name, double seconds, bool withAudio = true)
+    {
+        const QString path = tw.path("in/" + name);
+        QDir().mkpath(QFileInfo(path).path());
+        TestMedia::MakeClip(path, seconds, withAudio, "160x120");
+        return path;
+    }
+
+    CliResult render(const QStringList &files, const QStringList &options = {})
+    {
+        QStringList arguments{"render",          "--output", outputFolder,   "--set",
+                              "cbRenderScale=6", "--set",    "cbBitrate=500"};
+        return RunCli(arguments + options + files);
+    }
+
+    TestWorkspace tw;
+    QString outputFolder;
+};
+
+} // namespace
+
+TEST_F(RenderCli, RendersEveryFileAndSummarises)
+{
+    TestMedia::MakePng(tw.workspace.folders.LogoDir + "testlogo.png");
+    const QStringList files{clip("sound.mp4", 1), clip("silent.mov", 1, false), clip("third.mkv", 1)};
+    const CliResult result = render(files, {"--set", "cbSepia=1", "--set", "cbLogo=testlogo"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.trimmed().endsWith("3 video işlendi, 0 hata")) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("[1/3] " + files[0] + " tamam"));
+    EXPECT_TRUE(result.err.contains("%\n")) << "plain progress lines when not on a terminal";
+    const QString outputs[] = {"sound.mp4", "silent.mp4", "third.mp4"};
+    for (int i = 0; i < 3; ++i) {
+        const QString summary = ProbeSummary(outputFolder + "/" + outputs[i]);
+        EXPECT_TRUE(summary.contains("height=240")) << summary.toStdString();
+        EXPECT_EQ(summary.contains("codec_type=audio"), i != 1) << summary.toStdString();
+    }
+}
+
+TEST_F(RenderCli, BadArgumentsAndMissingFolderAreUsageErrors)
+{
+    const QString source = clip("a.mp4", 0.5);
+    struct Case
+    {
+        QStringList arguments;
+        QString message;
+    };
+    const Case cases[] = {
+        {{"render", source}, "usage: kalvesta-cli render"},
+        {{"render", "--output", outputFolder}, "usage: kalvesta-cli render"},
+        {{"render", "--output", outputFolder, "--bogus", source}, "usage: kalvesta-cli render"},
+        {{"render", "--output", tw.path("gone"), source}, "Çıkış klasörü bulunamadı."},
+        {{"render", "--output", outputFolder, tw.path("in/none.mp4")}, "Dosya bulunamadı"},
+        {{"render", "--output", outputFolder, "--set", "cbNoSuchThing=1", source}, "cbNoSuchThing"},
+    };
+    for (const Case &c : cases) {
+        const CliResult result = RunCli(c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+    }
+    EXPECT_TRUE(QDir(outputFolder).isEmpty());
+}
+
+TEST_F(RenderCli, ToolFailingItsCheckSkipsEveryJob)
+{
+    const QString source = clip("a.mp4", 0.5);
+    // A different program under ffmpeg's name has another digest.
+    const QString ffmpeg = tw.workspace.folders.BinDir + "ffmpeg";
+    QFile::remove(ffmpeg);
+    ASSERT_TRUE(QFile::link(QFileInfo(tw.workspace.folders.BinDir + "ffprobe").symLinkTarget(), ffmpeg));
+    const CliResult result = render({source, source});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err.count("FFMpeg dosya versiyonları uyumsuz!"), 2) << result.err.toStdString();
+    EXPECT_EQ(result.err.count("atlandı"), 2);
+    EXPECT_TRUE(result.err.trimmed().endsWith("2 video işlendi, 2 hata"));
+    EXPECT_TRUE(QDir(outputFolder).isEmpty());
+}
+
+TEST_F(RenderCli, FailedJobDoesNotStopTheNextAndSharedBaseNamesAreNumbered)
+{
+    const QString broken = tw.path("in/clip.mp4");
+    QDir().mkpath(tw.path("in"));
+    QFile text(broken);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("no video here\n");
+    text.close();
+    const QString good = clip("b/clip.mov", 1, false);
+    const QString other = clip("c/clip.avi", 1);
+    const CliResult result = render({broken, good, other});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains("[1/3] " + broken + " Hata")) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("[2/3] " + good + " tamam"));
+    EXPECT_TRUE(result.err.trimmed().endsWith("3 video işlendi, 1 hata"));
+    EXPECT_TRUE(ProbeSummary(outputFolder + "/clip (2).mp4").contains("codec_type=video"));
+    EXPECT_TRUE(ProbeSummary(outputFolder + "/clip (3).mp4").contains("codec_type=audio"));
+}
+
+TEST_F(RenderCli, InterruptStopsTheRunningToolAndLeavesNothingBehind)
+{
+    const QString quick = clip("quick.mp4", 0.2);
+    const QString longer = clip("longer.mp4", 2);
+    for (int signalNumber : {SIGINT, SIGTERM}) {
+        QProcess cli;
+        cli.start(QStringLiteral(KALVESTA_CLI_PATH),
+                  {"render", "--output", outputFolder, "--set", "cbRenderScale=6", "--set", "tbVideoSpeed=5",
+                   quick, longer, longer});
+        ASSERT_TRUE(cli.waitForStarted());
+        QString err;
+        // Interrupt once the second job reports progress.
+        while (!err.contains(QRegularExpression("\\[2/3\\] [^\n]* [0-9]+%")) &&
+               cli.state() == QProcess::Running) {
+            cli.waitForReadyRead(100);
+            err += QString::fromUtf8(cli.readAllStandardError());
+        }
+        ASSERT_EQ(cli.state(), QProcess::Running) << err.toStdString();
+        ::kill(static_cast<pid_t>(cli.processId()), signalNumber);
+        ASSERT_TRUE(cli.waitForFinished(60000));
+        err += QString::fromUtf8(cli.readAllStandardError());
+        EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(cli.exitCode(), 130) << err.toStdString();
+        EXPECT_TRUE(err.contains("[2/3] " + longer + " durduruldu")) << err.toStdString();
+        EXPECT_TRUE(err.contains("[3/3] " + longer + " atlandı")) << err.toStdString();
+        EXPECT_FALSE(AnyProcessMentions(outputFolder));
+    }
+}
