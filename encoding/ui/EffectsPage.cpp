@@ -6,7 +6,6 @@
 #include "SliderResultText.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSlider>
@@ -42,14 +41,6 @@ constexpr int channelIndent = 16;
 constexpr int effectRows = 5;
 constexpr int rowHeight = 24;
 
-QFrame *columnSeparator(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
 QLabel *resultLabel(QWidget *parent, const QString &text)
 {
     auto *label = new QLabel(text, parent);
@@ -66,8 +57,8 @@ void RenderSettingsPages::initEffectsPage(QWidget *page)
     grid->setVerticalSpacing(4);
     initEffectChecks(page, grid);
     initEffectSliders(page, grid);
-    grid->addWidget(columnSeparator(page), 0, slidersColumn - 1, effectRows, 1);
-    grid->addWidget(columnSeparator(page), 0, gammaColumn - 1, effectRows, 1);
+    grid->addWidget(ColumnSeparator(page), 0, slidersColumn - 1, effectRows, 1);
+    grid->addWidget(ColumnSeparator(page), 0, gammaColumn - 1, effectRows, 1);
     for (int row = 0; row < effectRows; ++row)
         grid->setRowMinimumHeight(row, rowHeight);
     grid->setColumnMinimumWidth(2, 12);

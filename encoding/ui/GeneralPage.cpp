@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,14 +58,6 @@ QWidget *pictureRow(QWidget *parent, const PictureLibraryRow *row)
     return Row(parent, {row->btnPreview, row->List, row->btnNew, row->btnDelete}, 1);
 }
 
-QFrame *columnSeparator(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
 void disable(std::initializer_list<QWidget *> widgets)
 {
     for (QWidget *widget : widgets)
@@ -100,9 +91,9 @@ void RenderSettingsPages::initGeneralPage(QWidget *page, const WorkFolders &fold
         columns->addLayout(grid, stretch);
     };
     column(&RenderSettingsPages::initOutputColumn, 3);
-    columns->addWidget(columnSeparator(page));
+    columns->addWidget(ColumnSeparator(page));
     column(&RenderSettingsPages::initFrameColumn, 4);
-    columns->addWidget(columnSeparator(page));
+    columns->addWidget(ColumnSeparator(page));
     column(&RenderSettingsPages::initLogoColumn, 3);
 }
 

@@ -13,14 +13,11 @@ namespace {
 
 // The picture list's item for a stored choice: its index while that still
 // names the same text, otherwise the text looked up again; -1 leaves none.
-int pictureIndexOf(const QComboBox *list, int index, const QString &text)
+int pictureIndexOf(const QStringList &items, int index, const QString &text)
 {
-    if (index >= 0 && index < list->count() && list->itemText(index).compare(text, Qt::CaseInsensitive) == 0)
+    if (index >= 0 && index < items.size() && items[index].compare(text, Qt::CaseInsensitive) == 0)
         return index;
-    for (int item = 0; item < list->count(); ++item)
-        if (list->itemText(item).compare(text, Qt::CaseInsensitive) == 0)
-            return item;
-    return -1;
+    return FindPictureItem(items, text);
 }
 
 void selectText(QComboBox *list, const QString &text)
@@ -173,14 +170,14 @@ void RenderSettingsPages::SetSettings(const RenderSettings &s)
     edCropTop->setValue(s.edCropTop);
     tbZoom->setValue(s.tbZoom);
     tbVideoSpeed->setValue(s.tbVideoSpeed);
-    cbFilter->setCurrentIndex(pictureIndexOf(cbFilter, s.cbFilter, s.cbFilterText));
-    cbFrame->setCurrentIndex(pictureIndexOf(cbFrame, s.cbFrame, s.cbFrameText));
+    cbFilter->setCurrentIndex(pictureIndexOf(Libraries.Filter->Items(), s.cbFilter, s.cbFilterText));
+    cbFrame->setCurrentIndex(pictureIndexOf(Libraries.Frame->Items(), s.cbFrame, s.cbFrameText));
     edVideoFront->setCurrentIndex(s.edVideoFront);
     selectText(cbVideoScale, s.cbVideoScale);
     cbVideoPosition->setCurrentIndex(s.cbVideoPosition);
     edVideoPositionX->setValue(s.edVideoPositionX);
     edVideoPositionY->setValue(s.edVideoPositionY);
-    cbLogo->setCurrentIndex(pictureIndexOf(cbLogo, s.cbLogo, s.cbLogoText));
+    cbLogo->setCurrentIndex(pictureIndexOf(Libraries.Logo->Items(), s.cbLogo, s.cbLogoText));
     cbLogoPosition->setCurrentIndex(s.cbLogoPosition);
     edLogoPositionX->setValue(s.edLogoPositionX);
     edLogoPositionY->setValue(s.edLogoPositionY);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QSlider>
 #include <QSpinBox>
@@ -54,6 +55,14 @@ QCheckBox *CheckBox(QWidget *parent, const char *name, const QString &caption, b
     box->setObjectName(QLatin1String(name));
     box->setChecked(checked);
     return box;
+}
+
+QFrame *ColumnSeparator(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
 }
 
 QWidget *Row(QWidget *parent, std::initializer_list<QWidget *> widgets, int stretchIndex)

@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QHBoxLayout;
 class QSlider;
 class QSpinBox;
@@ -20,6 +21,9 @@ QComboBox *EditableCombo(QWidget *parent, const char *name, const QStringList &i
 QSpinBox *WholeSpin(QWidget *parent, const char *name);
 QSlider *Slider(QWidget *parent, const char *name, int min, int max, int value);
 QCheckBox *CheckBox(QWidget *parent, const char *name, const QString &caption, bool checked);
+
+// A sunken vertical line between columns of controls.
+QFrame *ColumnSeparator(QWidget *parent);
 
 // The widgets side by side, without margins, as one cell of a grid.
 QWidget *Row(QWidget *parent, std::initializer_list<QWidget *> widgets, int stretchIndex = -1);
