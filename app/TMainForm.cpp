@@ -4,6 +4,7 @@
 #include "ErrorReport.h"
 #include "MsgDlg.h"
 #include "RenderSettingsPages.h"
+#include "RenderStart.h"
 #include "SettingsFile.h"
 #include "TThumbnailForm.h"
 #include "Text.h"
@@ -73,6 +74,7 @@ TMainForm::TMainForm(const Workspace &ws, QWidget *parent)
     initVideoList();
     initOutputFolderRow();
     initSettingsPages();
+    initRenderStart();
     layout->addWidget(VideoList, 1);
     layout->addWidget(Panel4);
     layout->addWidget(RenderPageControl);
@@ -204,6 +206,20 @@ RenderSettings TMainForm::CurrentRenderSettings() const { return SettingsPages->
 
 PictureItems TMainForm::CurrentPictureItems() const { return SettingsPages->CurrentPictureItems(); }
 
+void TMainForm::initRenderStart()
+{
+    RenderStart::Source source;
+    source.window = this;
+    source.workspace = &workspace;
+    source.videoList = VideoList;
+    source.edOutputFolder = edOutputFolder;
+    source.settings = [this] { return CurrentRenderSettings(); };
+    source.checkFile = [this](const QString &toolName) { return CheckFile(toolName); };
+    Render = new RenderStart(source, this);
+    connect(actRenderPreview, &QAction::triggered, Render, &RenderStart::actRenderPreviewExecute);
+    connect(actRender, &QAction::triggered, Render, &RenderStart::actRenderExecute);
+}
+
 void TMainForm::FormCreate()
 {
     setWindowTitle(Caption::title + GetVersionText());
@@ -282,6 +298,7 @@ void TMainForm::actThumbnailExecute()
 void TMainForm::FormClose()
 {
     ReportErrors([this] { SaveSettings(); });
+    Render->ClosePreview();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

@@ -13,6 +13,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class RenderSettingsPages;
+class RenderStart;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
@@ -76,6 +77,8 @@ public:
     QWidget *TabSheet2;
     QWidget *TabSheet3;
     RenderSettingsPages *SettingsPages;
+    // "Önizleme" and "Başlat", and the preview they keep.
+    RenderStart *Render;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -86,6 +89,7 @@ private:
     void initVideoList();
     void initOutputFolderRow();
     void initSettingsPages();
+    void initRenderStart();
     void FormCreate();
     void FormClose();
 };
