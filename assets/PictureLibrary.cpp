@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QUuid>
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -25,6 +26,15 @@ QStringList pictureFilesNamed(const QString &ADirectory, const QString &name)
         if (entry.completeBaseName() == name && hasPngSuffix(entry))
             paths << entry.filePath();
     return paths;
+}
+
+// Moves source over target in one step, so target is never missing.
+bool replaceFile(const QString &source, const QString &target)
+{
+    std::error_code failure;
+    std::filesystem::rename(QFile::encodeName(source).toStdString(), QFile::encodeName(target).toStdString(),
+                            failure);
+    return !failure;
 }
 
 } // namespace
@@ -105,14 +115,15 @@ void ImportPictures(const QStringList &files, const QString &ADirectory)
             ADirectory + QStringLiteral(".import-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         if (!QFile::copy(source, staging))
             continue;
-        QStringList replaced =
-            hasPngSuffix(info) ? pictureFilesNamed(ADirectory, info.completeBaseName()) : QStringList{};
-        if (!replaced.contains(target))
-            replaced << target;
-        for (const QString &old : replaced)
-            QFile::remove(old);
-        if (!QFile::rename(staging, target))
+        if (!replaceFile(staging, target)) {
             QFile::remove(staging);
+            continue;
+        }
+        // "name.PNG" and the like would list the name a second time.
+        if (hasPngSuffix(info))
+            for (const QString &sibling : pictureFilesNamed(ADirectory, info.completeBaseName()))
+                if (sibling != target)
+                    QFile::remove(sibling);
     }
 }
 

@@ -71,6 +71,10 @@ TEST(PictureLibrary, ImportReplacesAndStoresLowerCaseExtension)
 
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"logo.png", "two.png"}));
     EXPECT_EQ(QFile(folder + "logo.png").size(), QFile(outside.filePath("logo.PNG")).size());
+
+    // A copy that fails leaves the picture of that name as it was.
+    ImportPictures({outside.filePath("missing/two.png")}, folder);
+    EXPECT_EQ(QFile(folder + "two.png").size(), QFile(outside.filePath("two.png")).size());
 }
 
 TEST(PictureLibrary, ImportingALibrarysOwnFileKeepsIt)
