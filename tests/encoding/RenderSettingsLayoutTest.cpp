@@ -79,8 +79,8 @@ TEST(RenderSettingsLayout, PagesFitTheDefaultWindowSize)
     TMainForm form(area.workspace);
     form.show();
     EXPECT_EQ(form.size(), QSize(1102, 571))
-        << form.TabSheet1->minimumSizeHint().width() << " " << form.TabSheet2->minimumSizeHint().width()
-        << " " << form.Panel4->minimumSizeHint().width() << " " << form.toolBar->minimumSizeHint().width();
+        << "narrowest pages: " << form.TabSheet1->minimumSizeHint().width() << ", "
+        << form.TabSheet2->minimumSizeHint().width();
     for (int page = 0; page < form.RenderPageControl->count(); ++page) {
         form.RenderPageControl->setCurrentIndex(page);
         QApplication::processEvents();
