@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QMimeData>
+#include <QSet>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -125,6 +127,32 @@ TEST_F(VideoListViewTest, DialogChoiceAddsEveryExistingFileInOrder)
         EXPECT_FALSE(entry.Checked);
         EXPECT_TRUE(entry.sizeText.endsWith(" KB"));
     }
+}
+
+TEST_F(VideoListViewTest, WindowKeepsWorkingWhileFilesAreAdded)
+{
+    const QString clip = work.path("clip.mp4");
+    ASSERT_TRUE(TestMedia::MakeClip(clip, 1, false, "160x120"));
+    list.pickVideoFiles = [&](QWidget *, const QString &) { return QStringList{clip, clip, clip}; };
+
+    // A timer stands for the user: it runs while the probes run and only
+    // ever meets whole entries.
+    QSet<int> countsSeen;
+    QTimer user;
+    user.setInterval(0);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        countsSeen << list.Count();
+        for (const VideoEntry &entry : list.Entries())
+            EXPECT_EQ(entry.resolutionText, "160x120");
+    });
+    user.start();
+    list.actVideoLocalExecute();
+    user.stop();
+
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_TRUE(countsSeen.contains(0));
+    EXPECT_TRUE(countsSeen.contains(1));
+    EXPECT_TRUE(countsSeen.contains(2));
 }
 
 TEST_F(VideoListViewTest, DropTakesVideoFilesInDroppedOrder)
