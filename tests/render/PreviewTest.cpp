@@ -1,0 +1,193 @@
+#include "MsgDlg.h"
+#include "RenderStart.h"
+#include "RenderTestKit.h"
+#include "SettingsFile.h"
+#include "TMainForm.h"
+#include "TVideoRenderForm.h"
+#include "XvfbSession.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace RenderTestKit;
+
+namespace {
+
+const QString playerTitle = QStringLiteral("Kalvesta: Önizleme");
+
+// The windows on the private X server, as xwininfo lists them.
+bool PlayerWindowShown()
+{
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {"-root", "-tree"});
+    xwininfo.waitForFinished(10000);
+    return QString::fromUtf8(xwininfo.readAllStandardOutput()).contains(playerTitle);
+}
+
+bool Alive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+// The main window on the offscreen platform; the player it starts opens its
+// window on a private X server.
+class Preview : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        xvfb = new XvfbSession;
+        clipFolder = new QTemporaryDir;
+        TestWorkspace probeArea;
+        longClip = new VideoEntry(MakeEntry(probeArea, clipFolder->filePath("long.mp4"), 20));
+        otherClip = new VideoEntry(MakeEntry(probeArea, clipFolder->filePath("other.mp4"), 20));
+    }
+    static void TearDownTestSuite()
+    {
+        delete longClip;
+        delete otherClip;
+        delete clipFolder;
+        delete xvfb;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(xvfb->ok());
+        SetMsgDlgResponder([this](TMsgDlgType, const QString &text) {
+            messages << text;
+            return int(mrYes);
+        });
+        form = std::make_unique<TMainForm>(tw.workspace);
+        form->SetupTools();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        SetMsgDlgResponder({});
+        EXPECT_FALSE(PlayerWindowShown());
+    }
+
+    void waitForPlayer()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([] { return PlayerWindowShown(); }, 30000));
+    }
+
+    PreviewPlayer &player() { return form->Render->Preview; }
+
+    static XvfbSession *xvfb;
+    static QTemporaryDir *clipFolder;
+    static VideoEntry *longClip;
+    static VideoEntry *otherClip;
+    TestWorkspace tw;
+    std::unique_ptr<TMainForm> form;
+    QStringList messages;
+};
+
+XvfbSession *Preview::xvfb = nullptr;
+QTemporaryDir *Preview::clipFolder = nullptr;
+VideoEntry *Preview::longClip = nullptr;
+VideoEntry *Preview::otherClip = nullptr;
+
+} // namespace
+
+TEST_F(Preview, OneEntryWithoutSelectionIsPlayedAndSecondPreviewReplacesTheFirst)
+{
+    form->VideoList->AppendEntry(*longClip);
+    ASSERT_EQ(form->VideoList->SelectedIndex(), -1);
+    form->actRenderPreview->trigger();
+    EXPECT_EQ(form->VideoList->SelectedIndex(), 0);
+    waitForPlayer();
+    const qint64 firstPlayer = player().PlayerPid();
+    const qint64 firstEncoder = player().EncoderPid();
+    EXPECT_TRUE(Alive(firstPlayer));
+    EXPECT_TRUE(Alive(firstEncoder));
+
+    form->actRenderPreview->trigger();
+    EXPECT_FALSE(Alive(firstPlayer));
+    EXPECT_FALSE(Alive(firstEncoder));
+    EXPECT_TRUE(player().IsPlaying());
+    EXPECT_NE(player().PlayerPid(), firstPlayer);
+    waitForPlayer();
+    EXPECT_TRUE(messages.isEmpty());
+
+    form->Render->ClosePreview();
+    EXPECT_FALSE(player().IsPlaying());
+    EXPECT_FALSE(PlayerWindowShown());
+}
+
+TEST_F(Preview, TwoEntriesWithoutSelectionStartNothing)
+{
+    form->VideoList->AppendEntry(*longClip);
+    form->VideoList->AppendEntry(*otherClip);
+    form->actRenderPreview->trigger();
+    EXPECT_FALSE(player().IsPlaying());
+    EXPECT_EQ(form->VideoList->SelectedIndex(), -1);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Preview, StartingARenderClosesTheRunningPreview)
+{
+    form->VideoList->AppendEntry(*longClip);
+    form->VideoList->AppendEntry(*otherClip);
+    form->VideoList->SelectIndex(1);
+    form->actRenderPreview->trigger();
+    waitForPlayer();
+    const qint64 playerPid = player().PlayerPid();
+    form->edOutputFolder->setText(tw.path("out"));
+    int shown = 0;
+    form->Render->showRenderForm = [&](TVideoRenderForm &renderForm) {
+        ++shown;
+        EXPECT_FALSE(Alive(playerPid));
+        EXPECT_FALSE(PlayerWindowShown());
+        // Every entry, in list order.
+        ASSERT_EQ(renderForm.RenderList.size(), 2);
+        EXPECT_EQ(renderForm.RenderList[0].sourcePath, longClip->Caption);
+        EXPECT_EQ(renderForm.RenderList[1].sourcePath, otherClip->Caption);
+    };
+    form->actRender->trigger();
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(Preview, ClosingTheMainWindowClosesThePreviewAfterSavingTheSettings)
+{
+    form->VideoList->AppendEntry(*longClip);
+    form->edOutputFolder->setText(tw.path("out"));
+    form->actRenderPreview->trigger();
+    waitForPlayer();
+    const qint64 playerPid = player().PlayerPid();
+    const qint64 encoderPid = player().EncoderPid();
+    form->close();
+    EXPECT_FALSE(Alive(playerPid));
+    EXPECT_FALSE(Alive(encoderPid));
+    EXPECT_FALSE(PlayerWindowShown());
+    EXPECT_EQ(SettingsFile::LoadOutputFolder(tw.workspace.folders.SettingsFile()), tw.path("out"));
+}
+
+TEST_F(Preview, RenderStartWithoutOutputFolderRefuses)
+{
+    form->VideoList->AppendEntry(*longClip);
+    int shown = 0;
+    form->Render->showRenderForm = [&](TVideoRenderForm &) { ++shown; };
+    for (const QString &folder : {QString(), QStringLiteral("  \t ")}) {
+        messages.clear();
+        form->edOutputFolder->setText(folder);
+        form->actRender->trigger();
+        EXPECT_EQ(messages, QStringList{"Çıkış klasörü seçilmemiş"});
+        EXPECT_EQ(form->focusWidget(), form->edOutputFolder);
+        form->VideoList->setFocus();
+    }
+    // An empty list: nothing at all, not even the folder message.
+    form->VideoList->clear();
+    messages.clear();
+    form->actRender->trigger();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(shown, 0);
+}
