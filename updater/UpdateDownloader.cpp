@@ -50,25 +50,25 @@ UpdateDownloader::Result UpdateDownloader::Download(const QUrl &url, const QStri
     m_reply = reply;
     QString writeError;
     bool begun = false;
-    connect(reply, &QNetworkReply::downloadProgress, this, [&](qint64 received, qint64 total) {
-        if (!begun && total > 0) {
-            begun = true;
-            emit WorkBegin(total);
-        }
-        emit Work(received);
-    });
+    // Progress is reported from the data itself: the reply's own progress
+    // signal is throttled and may stay silent for a short or stalled body.
     connect(reply, &QNetworkReply::readyRead, this, [&] {
+        if (!begun) {
+            begun = true;
+            emit WorkBegin(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+        }
         const QByteArray chunk = reply->readAll();
         if (file.write(chunk) != chunk.size()) {
             writeError = Caption::kCannotWrite.arg(AFileName, file.errorString());
             reply->abort();
         }
+        emit Work(file.pos());
     });
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec();
-    const QByteArray rest = reply->readAll();
+    const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
     if (writeError.isEmpty() && file.write(rest) != rest.size())
         writeError = Caption::kCannotWrite.arg(AFileName, file.errorString());
     const bool flushed = file.flush();

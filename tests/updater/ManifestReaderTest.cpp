@@ -1,0 +1,107 @@
+#include "ManifestReader.h"
+#include "LoopbackHttpServer.h"
+#include "Text.h"
+
+#include <QDomDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ManifestReader, FindsTheFirstElementDepthFirstIgnoringCase)
+{
+    struct Case
+    {
+        const char *xml;
+        const char *found; // nullptr: none
+    };
+    const Case cases[] = {
+        {"<r><update>1</update></r>", "1"},
+        {"<r><UPDATE>2</UPDATE></r>", "2"},
+        {"<Root><a><b><uPdAtE>3</uPdAtE></b></a><update>4</update></Root>", "3"},
+        {"<r><a/><update>5</update><x><update>6</update></x></r>", "5"},
+        {"<r><a><b/></a><c><update>7</update></c></r>", "7"},
+        {"<update>8</update>", nullptr},
+        {"<r><updates>9</updates><upd>9</upd></r>", nullptr},
+    };
+    for (const Case &c : cases) {
+        QDomDocument document;
+        ASSERT_TRUE(document.setContent(QByteArray(c.xml))) << c.xml;
+        const QDomElement found = FindNode(document.documentElement(), QStringLiteral("update"));
+        EXPECT_EQ(found.isNull(), c.found == nullptr) << c.xml;
+        if (c.found)
+            EXPECT_EQ(found.text(), QString::fromUtf8(c.found)) << c.xml;
+    }
+}
+
+TEST(ManifestReader, ReadsTheOffer)
+{
+    struct Case
+    {
+        const char *xml;
+        int update;
+        const char *link;
+        const char *description;
+    };
+    const Case cases[] = {
+        {"<v><update>9</update><link>http://h/k</link><description>Yenilikler</description></v>", 9,
+         "http://h/k", "Yenilikler"},
+        {"<v><UPDATE> 70000 </UPDATE><x><LINK>http://h/k</LINK><Description>Çığ öğüş</Description></x></v>",
+         70000, "http://h/k", "Çığ öğüş"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><v><update>-3</update></v>", -3, "", ""},
+    };
+    for (const Case &c : cases) {
+        const std::optional<ManifestOffer> offer = ReadManifest(QByteArray(c.xml));
+        ASSERT_TRUE(offer) << c.xml;
+        EXPECT_EQ(offer->update, c.update) << c.xml;
+        EXPECT_EQ(offer->link, QString::fromUtf8(c.link)) << c.xml;
+        EXPECT_EQ(offer->description, QString::fromUtf8(c.description)) << c.xml;
+    }
+}
+
+TEST(ManifestReader, NoOfferFromEmptyBrokenOrUpdatelessManifests)
+{
+    for (const char *xml : {"", "<v><update>9</update>", "not xml", "<v><link>http://h/k</link></v>"})
+        EXPECT_FALSE(ReadManifest(QByteArray(xml))) << xml;
+}
+
+TEST(ManifestReader, ANonIntegerUpdateIsAnErrorWithItsText)
+{
+    for (const char *text : {"dokuz", "9.5", "", "99999999999"}) {
+        try {
+            ReadManifest("<v><update>" + QByteArray(text) + "</update></v>");
+            ADD_FAILURE() << text;
+        } catch (const KalvestaError &error) {
+            EXPECT_EQ(error.text,
+                      QStringLiteral("'%1' geçerli bir tam sayı değil.").arg(QString::fromUtf8(text)));
+        }
+    }
+}
+
+TEST(ManifestFetch, FetchesFollowingRedirectsAndGivesNothingOnFailure)
+{
+    LoopbackHttpServer server;
+    server.Serve("/version.xml", {200, "<v><update>9</update></v>"});
+    server.Serve("/moved.xml", {302, "", server.Url("/version.xml").toEncoded()});
+    server.Serve("/gone.xml", {404, "<v><update>9</update></v>"});
+    server.Serve("/empty.xml", {200, ""});
+    server.Serve("/stalled.xml", {200, "<v><update>9</update></v>", {}, 3, true});
+
+    struct Case
+    {
+        QUrl url;
+        QByteArray expected;
+        int limitMs;
+    };
+    const Case cases[] = {
+        {server.Url("/version.xml"), "<v><update>9</update></v>", kManifestTimeLimitMs},
+        {server.Url("/moved.xml"), "<v><update>9</update></v>", kManifestTimeLimitMs},
+        {server.Url("/gone.xml"), "", kManifestTimeLimitMs},
+        {server.Url("/empty.xml"), "", kManifestTimeLimitMs},
+        {LoopbackHttpServer::UnreachableUrl(), "", kManifestTimeLimitMs},
+        {server.Url("/stalled.xml"), "", 300},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FetchManifest(c.url, c.limitMs), c.expected) << c.url.toString().toStdString();
+}
+
+} // namespace

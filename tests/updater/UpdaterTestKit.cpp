@@ -1,0 +1,73 @@
+#include "UpdaterTestKit.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <memory>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+QByteArray MakeTestKeyPem()
+{
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"),
+                                                            &EVP_PKEY_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> pem(BIO_new(BIO_s_mem()), &BIO_free);
+    PEM_write_bio_PrivateKey(pem.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    char *data = nullptr;
+    const long size = BIO_get_mem_data(pem.get(), &data);
+    return QByteArray(data, size);
+}
+
+QString StandInPath(int build)
+{
+    return QStringLiteral(STANDIN_DIR "/updater_standin_%1").arg(build);
+}
+
+QString StandInWithoutNotePath()
+{
+    return QStringLiteral(STANDIN_DIR "/updater_standin_data_only");
+}
+
+QByteArray StandInBytes(int build)
+{
+    return ReadBytes(StandInPath(build));
+}
+
+QByteArray ReadBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString &fileName, const QByteArray &bytes, bool executable)
+{
+    QFile file(fileName);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(bytes);
+    file.close();
+    if (executable)
+        file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeUser);
+}
+
+bool ProcessIsAlive(qint64 processId)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(processId));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype afterName = text.lastIndexOf(')');
+    return afterName > 0 && text.mid(afterName + 2, 1) != "Z";
+}
+
+QString WaitForFileText(const QString &fileName)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(fileName) && waited.elapsed() < 20000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    QThread::msleep(50);
+    return QString::fromUtf8(ReadBytes(fileName));
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A throwaway Ed25519 private key in PEM form; never stored anywhere.
+QByteArray MakeTestKeyPem();
+
+// The built stand-in program carrying the version note 1.1.1.build, and the
+// one carrying the note's bytes only as plain data.
+QString StandInPath(int build);
+QString StandInWithoutNotePath();
+QByteArray StandInBytes(int build);
+
+QByteArray ReadBytes(const QString &fileName);
+void WriteBytes(const QString &fileName, const QByteArray &bytes, bool executable = false);
+
+// Whether the process runs (a zombie waiting for its parent does not count).
+bool ProcessIsAlive(qint64 processId);
+
+// Waits (up to a generous limit) until the file exists and returns its text.
+QString WaitForFileText(const QString &fileName);
