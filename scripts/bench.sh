@@ -7,3 +7,8 @@ for bench in "$build"/bench/bench_*; do
     echo "== $(basename "$bench")"
     "$bench"
 done
+for script in bench/*.sh; do
+    [ -f "$script" ] || continue
+    echo "== $(basename "$script")"
+    bash "$script" "$build"
+done
