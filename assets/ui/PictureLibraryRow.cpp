@@ -67,6 +67,7 @@ QToolButton *iconButton(QWidget *parent, const QString &name, const QString &hin
     button->setToolTip(hint);
     button->setIcon(icon);
     button->setAutoRaise(true);
+    button->setFixedSize(22, 22);
     return button;
 }
 } // namespace
@@ -81,6 +82,9 @@ PictureLibraryRow::PictureLibraryRow(PictureKind kind, const QString &ADirectory
                             rowIcon("zoom-in", QStyle::SP_FileDialogContentsView));
     List = new QComboBox(parent);
     List->setObjectName(QStringLiteral("cb") + name);
+    // A long picture name must not widen the main window; the open list shows it whole.
+    List->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    List->setMinimumContentsLength(6);
     btnNew = iconButton(parent, QStringLiteral("btn%1New").arg(name), texts.newHint,
                         rowIcon("document-open", QStyle::SP_DialogOpenButton));
     btnDelete = iconButton(parent, QStringLiteral("btn%1Delete").arg(name), Caption::deleteHint,

@@ -76,7 +76,7 @@ void RenderSettingsPages::initGeneralPage(QWidget *page, const WorkFolders &fold
 
     auto *columns = new QHBoxLayout(page);
     columns->setContentsMargins(8, 8, 8, 8);
-    columns->setSpacing(8);
+    columns->setSpacing(6);
     // Each column is a grid of its own, so a taller row in one column does not
     // stretch the rows beside it.
     const auto column = [&](auto init, int stretch) {
@@ -157,7 +157,7 @@ void RenderSettingsPages::initFrameColumn(QWidget *page, QGridLayout *grid)
 
     edVideoPositionX = WholeSpin(page, "edVideoPositionX");
     edVideoPositionY = WholeSpin(page, "edVideoPositionY");
-    // The longest caption of the page; it wraps rather than widen the window.
+    // The coordinate captions wrap rather than widen the window.
     QLabel *coordinatesLabel = label(page, Caption::videoCoordinates);
     coordinatesLabel->setWordWrap(true);
     addRow(grid, 5, coordinatesLabel, Row(page, {edVideoPositionX, edVideoPositionY}));
@@ -173,7 +173,12 @@ void RenderSettingsPages::initLogoColumn(QWidget *page, QGridLayout *grid)
 
     edLogoPositionX = WholeSpin(page, "edLogoPositionX");
     edLogoPositionY = WholeSpin(page, "edLogoPositionY");
-    addRow(grid, 2, label(page, Caption::logoCoordinates), Row(page, {edLogoPositionX, edLogoPositionY}));
+    QLabel *coordinatesLabel = label(page, Caption::logoCoordinates);
+    coordinatesLabel->setWordWrap(true);
+    // Break before "(X, Y)", not inside it.
+    const QString firstLine = Caption::logoCoordinates.left(Caption::logoCoordinates.indexOf(u'('));
+    coordinatesLabel->setMinimumWidth(coordinatesLabel->fontMetrics().horizontalAdvance(firstLine));
+    addRow(grid, 2, coordinatesLabel, Row(page, {edLogoPositionX, edLogoPositionY}));
 
     cbLogoScale = EditableCombo(page, "cbLogoScale", Items::LogoScale(), QStringLiteral("50x50"));
     addRow(grid, 3, label(page, Caption::logoScale), Row(page, {cbLogoScale}));

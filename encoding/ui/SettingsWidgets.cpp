@@ -34,7 +34,7 @@ QSpinBox *WholeSpin(QWidget *parent, const char *name)
     spin->setObjectName(QLatin1String(name));
     spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     spin->setValue(0);
-    spin->setMinimumWidth(70);
+    spin->setMinimumWidth(62);
     spin->setMaximumWidth(90);
     return spin;
 }
