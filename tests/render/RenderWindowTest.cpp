@@ -1,6 +1,7 @@
 #include "MsgDlg.h"
 #include "RenderTestKit.h"
 #include "TVideoRenderForm.h"
+#include "Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -224,5 +225,41 @@ TEST_F(RenderWindow, KapatClosesAndMinimisingMinimisesTheMainWindow)
     form->btnStart->click();
     EXPECT_EQ(form->btnFinish->text(), "Kapat");
     form->btnFinish->click();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(RenderWindow, CloseRequestWhileRunningWaitsForTheLoop)
+{
+    const VideoEntry entry = MakeEntry(tw, tw.path("in/a.mp4"), 1);
+    auto form = open({JobFor(tw, entry, SmallSettings()), JobFor(tw, entry, SmallSettings())});
+    form->show();
+    bool stillShownAfterRequest = false;
+    QObject::connect(form->runner(), &RenderJobRunner::JobEntered, form.get(), [&](int index) {
+        if (index != 0)
+            return;
+        form->close();
+        stillShownAfterRequest = form->isVisible();
+    });
+    form->btnStart->click();
+    EXPECT_TRUE(stillShownAfterRequest);
+    // Both jobs ran; then the window closed.
+    EXPECT_EQ(form->runner()->CountInState(RenderRow::State::Succeeded), 2);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(RenderWindow, ErrorDuringTheLoopIsReportedAndTheCloseBoxStillWorks)
+{
+    auto form =
+        open({JobFor(tw, VideoEntry{tw.path("in/a.mp4")}), JobFor(tw, VideoEntry{tw.path("in/b.mp4")})});
+    form->checkFile = [](const QString &) -> bool { throw KalvestaError("ffmpeg açılamadı"); };
+    form->PrepareForm();
+    form->show();
+    form->btnStart->click();
+    EXPECT_EQ(messages, QStringList{"ffmpeg açılamadı"});
+    // The buttons keep their running state.
+    EXPECT_FALSE(form->btnStart->isEnabled());
+    EXPECT_TRUE(form->btnFinish->isEnabled());
+    EXPECT_EQ(form->btnFinish->text(), "Durdur");
+    form->close();
     EXPECT_FALSE(form->isVisible());
 }
