@@ -75,6 +75,7 @@ void expectNothingClippedOrOverlapping(QWidget *area, const char *page)
 TEST(RenderSettingsLayout, PagesFitTheDefaultWindowSize)
 {
     TestWorkspace area(false);
+    // A long picture name must not widen the window.
     QFile picture(area.workspace.folders.FrameDir + QString(80, u'W') + QStringLiteral(".png"));
     ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
     TMainForm form(area.workspace);
@@ -82,8 +83,6 @@ TEST(RenderSettingsLayout, PagesFitTheDefaultWindowSize)
     form.show();
     EXPECT_EQ(form.size(), QSize(1102, 571))
         << "narrowest pages: " << form.TabSheet1->minimumSizeHint().width() << ", "
-        << form.SettingsPages->cbFrame->minimumSizeHint().width() << " "
-        << form.SettingsPages->edVideoFront->minimumSizeHint().width() << " "
         << form.TabSheet2->minimumSizeHint().width();
     for (int page = 0; page < form.RenderPageControl->count(); ++page) {
         form.RenderPageControl->setCurrentIndex(page);
