@@ -179,7 +179,8 @@ TEST_F(UpdaterProgram, AGenuineNewerBuildIsSwappedInWithABackupAndStarted)
 {
     WriteBytes(folder + "/kalvesta-standin.old", "an older backup");
     const QByteArray download = SignBytes(StandInBytes(9), releaseKey);
-    ServeDownload({200, download});
+    ServeDownload({302, "", server.Url("/files/kalvesta-9").toEncoded()});
+    server.Serve("/files/kalvesta-9", {200, download});
     OfferBuild("9");
     QProcess runningCopy;
     runningCopy.start(program, {"--wait"});
@@ -197,7 +198,7 @@ TEST_F(UpdaterProgram, AGenuineNewerBuildIsSwappedInWithABackupAndStarted)
     EXPECT_TRUE(runningCopy.waitForFinished(20000));
     EXPECT_EQ(WaitForFileText(folder + "/started.txt"), "9\n");
 
-    const auto headers = server.LastHeaders("/kalvesta");
+    const auto headers = server.LastHeaders("/files/kalvesta-9");
     EXPECT_EQ(headers.value("accept"), "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
     EXPECT_EQ(headers.value("user-agent"), "Mozilla/3.0 (compatible; Indy Library)");
 }
@@ -254,6 +255,25 @@ TEST_F(UpdaterProgram, ADownloadThatIsNotAGenuineNewerBuildIsRefused)
     }
     runningCopy.kill();
     runningCopy.waitForFinished();
+}
+
+TEST_F(UpdaterProgram, AFailedSwapKeepsAndRestartsTheInstalledProgram)
+{
+    // A backup that cannot be replaced (a folder with contents) stops the swap.
+    QDir().mkpath(folder + "/kalvesta-standin.old");
+    WriteBytes(folder + "/kalvesta-standin.old/keep", "x");
+    ServeDownload({200, SignBytes(StandInBytes(9), releaseKey)});
+    OfferBuild("9");
+
+    const RunRecord run = RunUpdater(Arguments(), ClickDownload);
+
+    ASSERT_EQ(run.reports.size(), 1);
+    EXPECT_TRUE(run.reports[0].startsWith(QStringLiteral("Güncelleme yüklenemedi: ")))
+        << run.reports[0].toStdString();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(ReadBytes(program), installedBytes);
+    EXPECT_FALSE(QFile::exists(folder + "/kalvesta-standin.new"));
+    EXPECT_EQ(WaitForFileText(folder + "/started.txt"), "8\n");
 }
 
 TEST_F(UpdaterProgram, CancelDuringTheDownloadLeavesEverythingAsItWas)
