@@ -196,7 +196,7 @@ void TMainForm::initSettingsPages()
     TabSheet3->hide();
     RenderPageControl->addTab(TabSheet1, Caption::pageGeneral);
     RenderPageControl->addTab(TabSheet2, Caption::pageEffects);
-    SettingsPages = new RenderSettingsPages(TabSheet1, TabSheet2, TabSheet3, workspace.folders, this);
+    SettingsPages = new RenderSettingsPages(TabSheet1, TabSheet2, TabSheet3, Panel4, workspace.folders, this);
     auto *panelRow = static_cast<QHBoxLayout *>(Panel4->layout());
     panelRow->insertWidget(0, SettingsPages->PreviewStrip);
     panelRow->insertSpacing(1, 24);

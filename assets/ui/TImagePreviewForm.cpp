@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,6 +64,8 @@ TImagePreviewForm::TImagePreviewForm(QWidget *parent) : QDialog(parent)
     layout->addWidget(Panel1);
     layout->addWidget(Panel3, 1);
     resize(658, 452);
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
 
     connect(ImageListBox, &QListWidget::itemSelectionChanged, this, &TImagePreviewForm::ImageListBoxClick);
     connect(Button1, &QPushButton::clicked, this, &TImagePreviewForm::Button1Click);

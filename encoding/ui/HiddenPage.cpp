@@ -48,9 +48,9 @@ void RenderSettingsPages::initHiddenPage(QWidget *page)
         invisible->setVisible(false);
 }
 
-void RenderSettingsPages::initPreviewStrip()
+void RenderSettingsPages::initPreviewStrip(QWidget *panel)
 {
-    PreviewStrip = new QWidget;
+    PreviewStrip = new QWidget(panel);
     PreviewStrip->setObjectName(QStringLiteral("PreviewStrip"));
     cbPreviewScale = DropDown(PreviewStrip, "cbPreviewScale", RenderSettingsItems::RenderScale(), 5);
     cbPreviewNoAudio = CheckBox(PreviewStrip, "cbPreviewNoAudio", Caption::previewNoAudio, true);

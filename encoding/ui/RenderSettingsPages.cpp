@@ -28,13 +28,13 @@ void selectText(QComboBox *list, const QString &text)
 } // namespace
 
 RenderSettingsPages::RenderSettingsPages(QWidget *TabSheet1, QWidget *TabSheet2, QWidget *TabSheet3,
-                                         const WorkFolders &folders, QObject *parent)
+                                         QWidget *Panel4, const WorkFolders &folders, QObject *parent)
     : QObject(parent)
 {
     initGeneralPage(TabSheet1, folders);
     initEffectsPage(TabSheet2);
     initHiddenPage(TabSheet3);
-    initPreviewStrip();
+    initPreviewStrip(Panel4);
     connectHandlers();
 }
 

@@ -24,7 +24,8 @@ class RenderSettingsPages : public QObject
 {
     Q_OBJECT
 public:
-    RenderSettingsPages(QWidget *TabSheet1, QWidget *TabSheet2, QWidget *TabSheet3,
+    // The preview strip is made inside Panel4; its owner lays it out.
+    RenderSettingsPages(QWidget *TabSheet1, QWidget *TabSheet2, QWidget *TabSheet3, QWidget *Panel4,
                         const WorkFolders &folders, QObject *parent = nullptr);
 
     RenderSettings Settings() const;
@@ -127,7 +128,7 @@ private:
     void initEffectChecks(QWidget *page, QGridLayout *grid);
     void initEffectSliders(QWidget *page, QGridLayout *grid);
     void initHiddenPage(QWidget *page);
-    void initPreviewStrip();
+    void initPreviewStrip(QWidget *panel);
     void connectHandlers();
     ResetLabel *resetLabel(QWidget *parent, const QString &text, QSlider *slider, int neutral);
 

@@ -26,6 +26,7 @@ protected:
     WorkFolders folders = WorkFolders::Below(root.path());
     QTabWidget tabs;
     QWidget hidden;
+    QWidget strip;
     RenderSettingsPages *pages = nullptr;
 
     void SetUp() override
@@ -42,7 +43,7 @@ protected:
         auto *effects = new QWidget;
         tabs.addTab(general, "Genel");
         tabs.addTab(effects, "Efektler");
-        pages = new RenderSettingsPages(general, effects, &hidden, folders, &tabs);
+        pages = new RenderSettingsPages(general, effects, &hidden, &strip, folders, &tabs);
         pages->Libraries.FillFilterList(QString());
         pages->Libraries.FillFrameList(QString());
         pages->Libraries.FillLogoList(QString());
