@@ -19,11 +19,6 @@ const QString choose = QStringLiteral("Seç");
 const QString cannotLoad = QStringLiteral("Resim açılamadı: %1\n%2");
 } // namespace Caption
 
-int findName(const QStringList &names, const QString &name)
-{
-    return FindPictureItem(names, name);
-}
-
 QStringList listTexts(const QListWidget *list)
 {
     QStringList texts;
@@ -108,13 +103,13 @@ void ShowImagePreview(QComboBox *list, const QString &ADirectory, int firstPictu
     const QStringList items = comboTexts(list);
     form.ImageListBox->addItems(items.mid(firstPictureIndex));
     if (list->currentIndex() >= firstPictureIndex) {
-        const int row = findName(listTexts(form.ImageListBox), list->currentText());
+        const int row = FindPictureItem(listTexts(form.ImageListBox), list->currentText());
         if (row >= 0)
             form.ImageListBox->setCurrentRow(row);
     }
     const int result = run ? run(form) : form.exec();
     if (result != QDialog::Accepted)
         return;
-    const int chosen = findName(items, form.SelectedName());
+    const int chosen = FindPictureItem(items, form.SelectedName());
     list->setCurrentIndex(chosen >= 0 ? chosen : 0);
 }
