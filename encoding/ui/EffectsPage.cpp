@@ -39,7 +39,6 @@ constexpr int slidersColumn = 6;
 constexpr int gammaColumn = 10;
 constexpr int channelIndent = 16;
 constexpr int effectRows = 5;
-constexpr int rowHeight = 24;
 
 QLabel *resultLabel(QWidget *parent, const QString &text)
 {
@@ -60,7 +59,7 @@ void RenderSettingsPages::initEffectsPage(QWidget *page)
     grid->addWidget(ColumnSeparator(page), 0, slidersColumn - 1, effectRows, 1);
     grid->addWidget(ColumnSeparator(page), 0, gammaColumn - 1, effectRows, 1);
     for (int row = 0; row < effectRows; ++row)
-        grid->setRowMinimumHeight(row, rowHeight);
+        grid->setRowMinimumHeight(row, RowHeight);
     grid->setColumnMinimumWidth(2, 12);
     grid->setColumnStretch(slidersColumn + 1, 1);
     grid->setColumnStretch(gammaColumn + 1, 1);

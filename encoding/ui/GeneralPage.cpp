@@ -39,9 +39,6 @@ const QString logoScale = QStringLiteral("Logo Boyutu");
 using namespace SettingsWidgets;
 namespace Items = RenderSettingsItems;
 
-// Rows of sliders keep the height of rows of lists, so the lines stay even.
-constexpr int rowHeight = 24;
-
 void addRow(QGridLayout *grid, int row, QWidget *label, QWidget *field)
 {
     grid->addWidget(label, row, 0);
@@ -86,7 +83,7 @@ void RenderSettingsPages::initGeneralPage(QWidget *page, const WorkFolders &fold
         (this->*init)(page, grid);
         grid->setColumnStretch(1, 1);
         for (int row = 0; row < grid->rowCount(); ++row)
-            grid->setRowMinimumHeight(row, rowHeight);
+            grid->setRowMinimumHeight(row, RowHeight);
         grid->setRowStretch(grid->rowCount(), 1);
         columns->addLayout(grid, stretch);
     };

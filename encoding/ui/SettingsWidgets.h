@@ -15,6 +15,9 @@ class QWidget;
 // of its controls with their names, items, ranges and defaults.
 namespace SettingsWidgets {
 
+// Rows of sliders keep the height of rows of lists, so the lines stay even.
+constexpr int RowHeight = 24;
+
 QComboBox *DropDown(QWidget *parent, const char *name, const QStringList &items, int index);
 QComboBox *EditableCombo(QWidget *parent, const char *name, const QStringList &items, const QString &text);
 // A spin edit without bounds: any signed 32-bit whole number.
