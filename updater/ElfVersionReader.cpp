@@ -69,58 +69,39 @@ struct NoteRegion
     std::uint64_t alignment;
 };
 
-// Header tables: where they lie, how big an entry is, how many there are.
-struct HeaderTable
+// Where a header table lies (fields of the file header) and where the fields
+// of its entries lie, as [32-bit file, 64-bit file] offsets.
+struct TableLayout
 {
-    std::uint64_t offset;
-    std::uint64_t entrySize;
-    std::uint64_t count;
+    int tableOffset[2];
+    int entrySize[2];
+    int entryCount[2];
+    int type[2];
+    int offset[2];
+    int size[2];
+    int alignment[2];
+    std::uint64_t noteType;
 };
 
-HeaderTable SectionTable(const ElfBytes &elf)
-{
-    const bool wide = elf.wide();
-    return {elf.addressAt(wide ? 0x28 : 0x20).value_or(0), elf.unsignedAt(wide ? 0x3A : 0x2E, 2).value_or(0),
-            elf.unsignedAt(wide ? 0x3C : 0x30, 2).value_or(0)};
-}
+constexpr TableLayout kSectionTable{{0x20, 0x28}, {0x2E, 0x3A}, {0x30, 0x3C}, {0x04, 0x04},
+                                    {0x10, 0x18}, {0x14, 0x20}, {0x20, 0x30}, kSectionTypeNote};
+constexpr TableLayout kSegmentTable{{0x1C, 0x20}, {0x2A, 0x36}, {0x2C, 0x38}, {0x00, 0x00},
+                                    {0x04, 0x08}, {0x10, 0x20}, {0x1C, 0x30}, kSegmentTypeNote};
 
-HeaderTable SegmentTable(const ElfBytes &elf)
-{
-    const bool wide = elf.wide();
-    return {elf.addressAt(wide ? 0x20 : 0x1C).value_or(0), elf.unsignedAt(wide ? 0x36 : 0x2A, 2).value_or(0),
-            elf.unsignedAt(wide ? 0x38 : 0x2C, 2).value_or(0)};
-}
-
-QList<NoteRegion> NoteSections(const ElfBytes &elf)
+QList<NoteRegion> NoteRegions(const ElfBytes &elf, const TableLayout &layout)
 {
     QList<NoteRegion> regions;
-    const HeaderTable table = SectionTable(elf);
-    const bool wide = elf.wide();
-    for (std::uint64_t i = 0; table.offset != 0 && i < table.count; ++i) {
-        const std::uint64_t entry = table.offset + i * table.entrySize;
-        if (elf.wordAt(entry + 4) != kSectionTypeNote)
+    const int w = elf.wide() ? 1 : 0;
+    const std::uint64_t table = elf.addressAt(layout.tableOffset[w]).value_or(0);
+    const std::uint64_t entrySize = elf.unsignedAt(layout.entrySize[w], 2).value_or(0);
+    const std::uint64_t count = elf.unsignedAt(layout.entryCount[w], 2).value_or(0);
+    for (std::uint64_t i = 0; table != 0 && i < count; ++i) {
+        const std::uint64_t entry = table + i * entrySize;
+        if (elf.wordAt(entry + layout.type[w]) != layout.noteType)
             continue;
-        const auto offset = elf.addressAt(entry + (wide ? 0x18 : 0x10));
-        const auto size = elf.addressAt(entry + (wide ? 0x20 : 0x14));
-        const auto alignment = elf.addressAt(entry + (wide ? 0x30 : 0x20));
-        if (offset && size && alignment)
-            regions.append({*offset, *size, *alignment});
-    }
-    return regions;
-}
-
-QList<NoteRegion> NoteSegments(const ElfBytes &elf)
-{
-    QList<NoteRegion> regions;
-    const HeaderTable table = SegmentTable(elf);
-    const bool wide = elf.wide();
-    for (std::uint64_t i = 0; table.offset != 0 && i < table.count; ++i) {
-        const std::uint64_t entry = table.offset + i * table.entrySize;
-        if (elf.wordAt(entry) != kSegmentTypeNote)
-            continue;
-        const auto offset = elf.addressAt(entry + (wide ? 0x08 : 0x04));
-        const auto size = elf.addressAt(entry + (wide ? 0x20 : 0x10));
-        const auto alignment = elf.addressAt(entry + (wide ? 0x30 : 0x1C));
+        const auto offset = elf.addressAt(entry + layout.offset[w]);
+        const auto size = elf.addressAt(entry + layout.size[w]);
+        const auto alignment = elf.addressAt(entry + layout.alignment[w]);
         if (offset && size && alignment)
             regions.append({*offset, *size, *alignment});
     }
@@ -161,9 +142,9 @@ std::optional<FileVersion> VersionInRegion(const ElfBytes &elf, const NoteRegion
 
 std::optional<FileVersion> FindVersionNote(const ElfBytes &elf)
 {
-    QList<NoteRegion> regions = NoteSections(elf);
+    QList<NoteRegion> regions = NoteRegions(elf, kSectionTable);
     if (regions.isEmpty())
-        regions = NoteSegments(elf);
+        regions = NoteRegions(elf, kSegmentTable);
     for (const NoteRegion &region : regions)
         if (auto version = VersionInRegion(elf, region))
             return version;

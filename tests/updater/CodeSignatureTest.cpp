@@ -6,9 +6,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <memory>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 
 namespace {
 
@@ -16,17 +13,6 @@ QByteArray Flipped(QByteArray bytes, qsizetype at)
 {
     bytes[at] = char(bytes[at] ^ 0x01);
     return bytes;
-}
-
-QByteArray X25519KeyPem()
-{
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "X25519"),
-                                                            &EVP_PKEY_free);
-    std::unique_ptr<BIO, decltype(&BIO_free)> pem(BIO_new(BIO_s_mem()), &BIO_free);
-    PEM_write_bio_PrivateKey(pem.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr);
-    char *data = nullptr;
-    const long size = BIO_get_mem_data(pem.get(), &data);
-    return QByteArray(data, size);
 }
 
 TEST(CodeSignature, ASignedFileVerifiesWithItsOwnKey)
@@ -84,7 +70,7 @@ TEST(CodeSignature, SigningAgainReplacesTheTrailer)
 
 TEST(CodeSignature, OnlyAnEd25519PrivateKeySigns)
 {
-    for (const QByteArray &key : {QByteArray("no key"), QByteArray(), X25519KeyPem()})
+    for (const QByteArray &key : {QByteArray("no key"), QByteArray(), MakeTestKeyPem("X25519")})
         EXPECT_THROW(SignBytes("content", key), KalvestaError);
 }
 

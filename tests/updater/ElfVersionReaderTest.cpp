@@ -29,6 +29,17 @@ TEST(ElfVersionReader, ASignatureTrailerDoesNotDisturbTheNote)
     EXPECT_EQ(GetFileBuildNumber(signedCopy), 9);
 }
 
+TEST(ElfVersionReader, ReadsThroughTheProgramHeadersWithoutSectionHeaders)
+{
+    QTemporaryDir dir;
+    QByteArray bytes = StandInBytes(9);
+    bytes[0x3C] = 0; // e_shnum of a 64-bit file: no section headers to go by
+    bytes[0x3D] = 0;
+    const QString withoutSections = dir.filePath("without sections");
+    WriteBytes(withoutSections, bytes);
+    EXPECT_EQ(GetFileBuildNumber(withoutSections), 9);
+}
+
 TEST(ElfVersionReader, AFileWithoutTheNoteIsAnErrorNamingTheFile)
 {
     QTemporaryDir dir;

@@ -3,8 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-// A throwaway Ed25519 private key in PEM form; never stored anywhere.
-QByteArray MakeTestKeyPem();
+// A throwaway private key in PEM form (Ed25519 unless another OpenSSL key
+// type is named); never stored anywhere.
+QByteArray MakeTestKeyPem(const char *keyType = "ED25519");
 
 // The built stand-in program carrying the version note 1.1.1.build, and the
 // one carrying the note's bytes only as plain data.
