@@ -110,6 +110,46 @@ TEST_F(SettingsPagesTest, StartsWithTheDefaults)
     EXPECT_EQ(pages->CurrentPictureItems().logo, QStringList({"Yok", "brand"}));
 }
 
+struct RangeCase
+{
+    QSlider *RenderSettingsPages::*slider;
+    int min, max;
+};
+
+TEST_F(SettingsPagesTest, ControlsHoldTheirItemsAndRanges)
+{
+    using P = RenderSettingsPages;
+    const RangeCase ranges[] = {
+        {&P::tbZoom, 10, 100},     {&P::tbVideoSpeed, 5, 200},  {&P::tbFilterOpacity, 0, 100},
+        {&P::tbContrast, -20, 20}, {&P::tbBrightness, -10, 10}, {&P::tbSaturation, 0, 30},
+        {&P::tbGamma, 1, 100},     {&P::tbGammaRed, 1, 100},    {&P::tbGammaGreen, 1, 100},
+        {&P::tbGammaBlue, 1, 100}, {&P::TrackBar1, 0, 100},
+    };
+    for (const RangeCase &r : ranges) {
+        EXPECT_EQ((pages->*r.slider)->minimum(), r.min) << (pages->*r.slider)->objectName().toStdString();
+        EXPECT_EQ((pages->*r.slider)->maximum(), r.max) << (pages->*r.slider)->objectName().toStdString();
+    }
+    const auto items = [](const QComboBox *list) {
+        QStringList texts;
+        for (int index = 0; index < list->count(); ++index)
+            texts << list->itemText(index);
+        return texts;
+    };
+    namespace Items = RenderSettingsItems;
+    EXPECT_EQ(items(pages->cbRenderScale), Items::RenderScale());
+    EXPECT_EQ(items(pages->cbPreviewScale), Items::RenderScale());
+    EXPECT_EQ(items(pages->cbBitrate), Items::Bitrate());
+    EXPECT_EQ(items(pages->cbExtension), Items::Extension());
+    EXPECT_EQ(items(pages->cbPreset), Items::Preset());
+    EXPECT_EQ(items(pages->cbFlipVideo), Items::Flip());
+    EXPECT_EQ(items(pages->edVideoFront), Items::VideoFront());
+    EXPECT_EQ(items(pages->cbVideoPosition), Items::Position());
+    EXPECT_EQ(items(pages->cbLogoPosition), Items::Position());
+    EXPECT_EQ(items(pages->cbLogoScale), Items::LogoScale());
+    EXPECT_EQ(pages->cbPreviewNoAudio->text(), QStringLiteral("Sessiz"));
+    EXPECT_EQ(pages->btnFullCPU->text(), QStringLiteral("%100 CPU"));
+}
+
 TEST_F(SettingsPagesTest, OneSliderChangeRewritesEveryResultLabel)
 {
     EXPECT_EQ(resultTexts(),
