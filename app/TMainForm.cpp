@@ -137,7 +137,7 @@ void TMainForm::initToolBar()
         }
         toolBar->addAction(action);
         if (QWidget *button = toolBar->widgetForAction(action))
-            button->setFixedSize(66, 52);
+            button->setMinimumSize(66, 52);
     }
 }
 

@@ -27,8 +27,9 @@ bool MakeClip(const QString &path, double seconds, bool withAudio, const QString
 
 bool MakePng(const QString &path, int width, int height)
 {
-    const QString graph = QStringLiteral("color=c=black@0.0:size=%1x%2,format=rgba,"
-                                         "drawbox=x=iw/4:y=ih/4:w=iw/2:h=ih/2:color=red@1.0:t=fill")
+    // geq writes the alpha plane itself: transparent border, opaque red middle.
+    const QString graph = QStringLiteral("color=c=red:size=%1x%2,format=rgba,"
+                                         "geq=r=255:g=0:b=0:a='255*between(X,W/4,3*W/4)*between(Y,H/4,3*H/4)'")
                               .arg(width)
                               .arg(height);
     return runFfmpeg({"-f", "lavfi", "-i", graph, "-frames:v", "1", path});
