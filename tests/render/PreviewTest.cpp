@@ -28,15 +28,6 @@ bool PlayerWindowShown()
     return QString::fromUtf8(xwininfo.readAllStandardOutput()).contains(playerTitle);
 }
 
-bool Alive(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
-}
-
 // The main window on the offscreen platform; the player it starts opens its
 // window on a private X server.
 class Preview : public ::testing::Test
@@ -107,12 +98,12 @@ TEST_F(Preview, OneEntryWithoutSelectionIsPlayedAndSecondPreviewReplacesTheFirst
     waitForPlayer();
     const qint64 firstPlayer = player().PlayerPid();
     const qint64 firstEncoder = player().EncoderPid();
-    EXPECT_TRUE(Alive(firstPlayer));
-    EXPECT_TRUE(Alive(firstEncoder));
+    EXPECT_TRUE(ProcessAlive(firstPlayer));
+    EXPECT_TRUE(ProcessAlive(firstEncoder));
 
     form->actRenderPreview->trigger();
-    EXPECT_FALSE(Alive(firstPlayer));
-    EXPECT_FALSE(Alive(firstEncoder));
+    EXPECT_FALSE(ProcessAlive(firstPlayer));
+    EXPECT_FALSE(ProcessAlive(firstEncoder));
     EXPECT_TRUE(player().IsPlaying());
     EXPECT_NE(player().PlayerPid(), firstPlayer);
     waitForPlayer();
@@ -145,7 +136,7 @@ TEST_F(Preview, StartingARenderClosesTheRunningPreview)
     int shown = 0;
     form->Render->showRenderForm = [&](TVideoRenderForm &renderForm) {
         ++shown;
-        EXPECT_FALSE(Alive(playerPid));
+        EXPECT_FALSE(ProcessAlive(playerPid));
         EXPECT_FALSE(PlayerWindowShown());
         // Every entry, in list order.
         ASSERT_EQ(renderForm.RenderList.size(), 2);
@@ -165,8 +156,8 @@ TEST_F(Preview, ClosingTheMainWindowClosesThePreviewAfterSavingTheSettings)
     const qint64 playerPid = player().PlayerPid();
     const qint64 encoderPid = player().EncoderPid();
     form->close();
-    EXPECT_FALSE(Alive(playerPid));
-    EXPECT_FALSE(Alive(encoderPid));
+    EXPECT_FALSE(ProcessAlive(playerPid));
+    EXPECT_FALSE(ProcessAlive(encoderPid));
     EXPECT_FALSE(PlayerWindowShown());
     EXPECT_EQ(SettingsFile::LoadOutputFolder(tw.workspace.folders.SettingsFile()), tw.path("out"));
 }

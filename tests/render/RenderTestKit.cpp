@@ -40,20 +40,22 @@ void ChooseLogo(const TestWorkspace &tw, RenderSettings &settings)
     settings.cbLogoText = QStringLiteral("testlogo");
 }
 
+bool ProcessAlive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray state = stat.readAll();
+    const qsizetype close = state.lastIndexOf(')');
+    return close >= 0 && state.mid(close + 2, 1) != "Z";
+}
+
 bool AnyProcessMentions(const QString &text)
 {
     const QByteArray needle = text.toUtf8();
     for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isPid = false;
-        entry.toLongLong(&isPid);
-        if (!isPid)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray state = stat.readAll();
-        const qsizetype close = state.lastIndexOf(')');
-        if (close < 0 || state.mid(close + 2, 1) == "Z")
+        const qint64 pid = entry.toLongLong();
+        if (!ProcessAlive(pid))
             continue;
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
         if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(needle))
