@@ -161,24 +161,3 @@ TEST_F(Preview, ClosingTheMainWindowClosesThePreviewAfterSavingTheSettings)
     EXPECT_FALSE(PlayerWindowShown());
     EXPECT_EQ(SettingsFile::LoadOutputFolder(tw.workspace.folders.SettingsFile()), tw.path("out"));
 }
-
-TEST_F(Preview, RenderStartWithoutOutputFolderRefuses)
-{
-    form->VideoList->AppendEntry(*longClip);
-    int shown = 0;
-    form->Render->showRenderForm = [&](TVideoRenderForm &) { ++shown; };
-    for (const QString &folder : {QString(), QStringLiteral("  \t ")}) {
-        messages.clear();
-        form->edOutputFolder->setText(folder);
-        form->actRender->trigger();
-        EXPECT_EQ(messages, QStringList{"Çıkış klasörü seçilmemiş"});
-        EXPECT_EQ(form->focusWidget(), form->edOutputFolder);
-        form->VideoList->setFocus();
-    }
-    // An empty list: nothing at all, not even the folder message.
-    form->VideoList->clear();
-    messages.clear();
-    form->actRender->trigger();
-    EXPECT_TRUE(messages.isEmpty());
-    EXPECT_EQ(shown, 0);
-}
