@@ -178,6 +178,10 @@ TEST_F(RenderWindow, StopDuringTheSecondOfFiveJobs)
         if (index == 1 && !stopped && !form->runner()->Row(1).progressText.isEmpty()) {
             stopped = true;
             EXPECT_TRUE(AnyProcessMentions(outputFolder + "/job2.mp4"));
+            // The row is kept current while the job runs.
+            EXPECT_TRUE(cell(*form, 1, colProgress).endsWith('%'));
+            EXPECT_FALSE(cell(*form, 1, colElapsed).isEmpty());
+            EXPECT_TRUE(cell(*form, 1, colEnd).isEmpty());
             form->btnFinish->click();
         }
     });
