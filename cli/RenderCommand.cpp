@@ -70,10 +70,13 @@ QString WholePath(const QString &path)
     return QFileInfo(path).absoluteFilePath();
 }
 
-QList<RenderJob> BuildJobs(const RenderRequest &request, const Workspace &ws, const RenderSettings &settings)
+QList<RenderJob> BuildJobs(const RenderRequest &request, const Workspace &ws, const RenderSettings &settings,
+                           const CliStopSignal &stopSignal)
 {
     QList<RenderJob> jobs;
     for (const QString &source : request.sources) {
+        if (stopSignal.Received())
+            break;
         const VideoEntry entry = ProbeVideoFile(ws, WholePath(source));
         jobs.append(
             RenderJob{entry.Caption, BuildRenderCommand(&entry, false, settings, ws.folders).arguments});
@@ -92,11 +95,11 @@ RenderJobRunner::ToolCheck ReportingToolCheck(const Workspace &ws, QTextStream &
     };
 }
 
-int RunJobs(const Workspace &ws, const QList<RenderJob> &jobs, const RenderTarget &target, QTextStream &err)
+int RunJobs(const Workspace &ws, const QList<RenderJob> &jobs, const RenderTarget &target,
+            CliStopSignal &stopSignal, QTextStream &err)
 {
     RenderJobRunner runner(ws, jobs, target, ReportingToolCheck(ws, err));
     CliRenderReport report(runner, err, ::isatty(STDERR_FILENO) == 1);
-    CliStopSignal stopSignal;
     QObject::connect(&runner, &RenderJobRunner::RowChanged, &runner,
                      [&report](int index) { report.ShowRow(index); });
     QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &runner, &RenderJobRunner::Stop);
@@ -125,6 +128,9 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
         return badArguments;
     }
     const Workspace ws{WorkFolders::Standard(), ToolSet::Configured()};
+    // Watched from here on, so that an interrupt during the probes ends the
+    // run as well, once the running probe is done.
+    CliStopSignal stopSignal;
     RenderSettings settings;
     QList<RenderJob> jobs;
     try {
@@ -132,12 +138,14 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
         settings = LoadCliSettings(request.settingsFile, request.assignments, ws.folders);
         // The builder copies the chosen pictures into TempDir.
         ws.folders.CreateFolders();
-        jobs = BuildJobs(request, ws, settings);
+        jobs = BuildJobs(request, ws, settings, stopSignal);
     } catch (const KalvestaError &error) {
         err << "kalvesta-cli render: " << error.text << "\n";
         return badArguments;
     }
+    if (stopSignal.Received())
+        return interrupted;
     const RenderTarget target{WholePath(request.outputFolder), settings.cbExtension, settings.edTimeStart,
                               settings.edTimeEnd, settings.tbVideoSpeed};
-    return RunJobs(ws, jobs, target, err);
+    return RunJobs(ws, jobs, target, stopSignal, err);
 }
