@@ -63,6 +63,7 @@ void RenderJobRunner::Run()
         }
         RunJob(index);
     }
+    m_running = false;
     emit Finished();
 }
 
