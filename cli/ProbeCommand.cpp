@@ -1,5 +1,8 @@
 #include "CliCommand.h"
+#include "CliRequest.h"
 #include "MediaProbe.h"
+
+#include "Text.h"
 
 #include <QFileInfo>
 
@@ -8,19 +11,9 @@
 
 namespace {
 
-bool ProbeToolMissing(const Workspace &ws, QTextStream &err)
-{
-    const QString tool = ws.ToolPath(ws.tools.FFProbe);
-    if (QFileInfo(tool).isExecutable())
-        return false;
-    err << "kalvesta-cli probe: " << tool << " bulunamadı; araçları scripts/deploy-tools.sh ile kurun.\n";
-    return true;
-}
-
 QString ProbeLine(const Workspace &ws, const QString &path)
 {
-    // ffprobe runs in the work folder, so a relative path must be made whole.
-    const VideoEntry entry = ProbeVideoFile(ws, QFileInfo(path).absoluteFilePath());
+    const VideoEntry entry = ProbeVideoFile(ws, WholePath(path));
     return QStringList{path,
                        entry.durationText,
                        entry.typeText,
@@ -39,8 +32,12 @@ int RunProbeCommand(const QStringList &arguments, QTextStream &out, QTextStream 
         return 2;
     }
     const Workspace ws{WorkFolders::Standard(), ToolSet::Configured()};
-    if (ProbeToolMissing(ws, err))
+    try {
+        RequireDeployedTools(ws);
+    } catch (const KalvestaError &error) {
+        err << "kalvesta-cli probe: " << error.text << "\n";
         return 2;
+    }
     int status = 0;
     for (const QString &path : arguments) {
         if (!QFileInfo(path).isFile()) {

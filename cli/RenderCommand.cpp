@@ -1,6 +1,6 @@
 #include "CliCommand.h"
 #include "CliRenderReport.h"
-#include "CliSettings.h"
+#include "CliRequest.h"
 #include "CliStopSignal.h"
 #include "CommandBuilder.h"
 #include "MediaProbe.h"
@@ -20,61 +20,15 @@ constexpr char usage[] =
 
 namespace Caption {
 const QString outputFolderMissing = QStringLiteral("Çıkış klasörü bulunamadı.");
-const QString fileMissing = QStringLiteral("Dosya bulunamadı: ");
-const QString toolMissing = QStringLiteral(" bulunamadı; araçları scripts/deploy-tools.sh ile kurun.");
 } // namespace Caption
 
 enum ExitStatus { allDone = 0, someFailed = 1, badArguments = 2, interrupted = 130 };
 
-struct RenderRequest
-{
-    QString outputFolder;
-    QString settingsFile;
-    QStringList assignments;
-    QStringList sources;
-};
-
-bool ParseRequest(const QStringList &arguments, RenderRequest &request)
-{
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (argument == QLatin1String("--output") && hasValue)
-            request.outputFolder = arguments[++i];
-        else if (argument == QLatin1String("--settings") && hasValue)
-            request.settingsFile = arguments[++i];
-        else if (argument == QLatin1String("--set") && hasValue)
-            request.assignments << arguments[++i];
-        else if (argument.startsWith(QLatin1String("--")))
-            return false;
-        else
-            request.sources << argument;
-    }
-    return !request.outputFolder.isEmpty() && !request.sources.isEmpty();
-}
-
-// Everything that makes the run impossible before it starts; throws KalvestaError.
-void CheckRequest(const RenderRequest &request, const Workspace &ws)
-{
-    for (const QString &source : request.sources)
-        if (!QFileInfo(source).isFile())
-            throw KalvestaError(Caption::fileMissing + source);
-    const QString probe = ws.ToolPath(ws.tools.FFProbe);
-    if (!QFileInfo(probe).isExecutable())
-        throw KalvestaError(probe + Caption::toolMissing);
-}
-
-// Tools run in TempDir, so every path handed to them must be whole.
-QString WholePath(const QString &path)
-{
-    return QFileInfo(path).absoluteFilePath();
-}
-
-QList<RenderJob> BuildJobs(const RenderRequest &request, const Workspace &ws, const RenderSettings &settings,
+QList<RenderJob> BuildJobs(const CliRequest &request, const Workspace &ws, const RenderSettings &settings,
                            const CliStopSignal &stopSignal)
 {
     QList<RenderJob> jobs;
-    for (const QString &source : request.sources) {
+    for (const QString &source : request.files) {
         if (stopSignal.Received())
             break;
         const VideoEntry entry = ProbeVideoFile(ws, WholePath(source));
@@ -118,8 +72,8 @@ int RunJobs(const Workspace &ws, const QList<RenderJob> &jobs, const RenderTarge
 
 int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &err)
 {
-    RenderRequest request;
-    if (!ParseRequest(arguments, request)) {
+    CliRequest request;
+    if (!ParseCliRequest(arguments, {"--output"}, request) || request.outputFolder.isEmpty()) {
         err << usage;
         return badArguments;
     }
@@ -134,8 +88,9 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
     RenderSettings settings;
     QList<RenderJob> jobs;
     try {
-        CheckRequest(request, ws);
-        settings = LoadCliSettings(request.settingsFile, request.assignments, ws.folders);
+        RequireFiles(request.files);
+        RequireDeployedTools(ws);
+        settings = LoadCliSettings(request, ws.folders);
         // The builder copies the chosen pictures into TempDir.
         ws.folders.CreateFolders();
         jobs = BuildJobs(request, ws, settings, stopSignal);

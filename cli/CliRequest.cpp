@@ -1,0 +1,65 @@
+#include "CliRequest.h"
+
+#include "LineList.h"
+#include "RenderSettingsText.h"
+#include "Text.h"
+
+#include <QFileInfo>
+
+namespace Caption {
+const QString settingsFileMissing = QStringLiteral("Ayar dosyası bulunamadı: ");
+const QString fileMissing = QStringLiteral("Dosya bulunamadı: ");
+const QString toolMissing = QStringLiteral(" bulunamadı; araçları scripts/deploy-tools.sh ile kurun.");
+} // namespace Caption
+
+bool ParseCliRequest(const QStringList &arguments, const QStringList &allowedOptions, CliRequest &request)
+{
+    const auto allowed = [&](const char *option) { return allowedOptions.contains(QLatin1String(option)); };
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (argument == QLatin1String("--preview") && allowed("--preview"))
+            request.preview = true;
+        else if (argument == QLatin1String("--output") && allowed("--output") && hasValue)
+            request.outputFolder = arguments[++i];
+        else if (argument == QLatin1String("--settings") && hasValue)
+            request.settingsFile = arguments[++i];
+        else if (argument == QLatin1String("--set") && hasValue)
+            request.assignments << arguments[++i];
+        else if (argument.startsWith(QLatin1String("--")))
+            return false;
+        else
+            request.files << argument;
+    }
+    return !request.files.isEmpty();
+}
+
+RenderSettings LoadCliSettings(const CliRequest &request, const WorkFolders &folders)
+{
+    const PictureItems items = LibraryPictureItems(folders);
+    RenderSettings settings;
+    if (!request.settingsFile.isEmpty()) {
+        if (!QFileInfo(request.settingsFile).isFile())
+            throw KalvestaError(Caption::settingsFileMissing + request.settingsFile);
+        settings = ReadRenderSettings(ReadLinesFile(request.settingsFile), items, settings);
+    }
+    for (const QString &assignment : request.assignments)
+        SetRenderSetting(settings, assignment, items);
+    return settings;
+}
+
+void RequireFiles(const QStringList &files)
+{
+    for (const QString &file : files)
+        if (!QFileInfo(file).isFile())
+            throw KalvestaError(Caption::fileMissing + file);
+}
+
+void RequireDeployedTools(const Workspace &ws)
+{
+    const QString probe = ws.ToolPath(ws.tools.FFProbe);
+    if (!QFileInfo(probe).isExecutable())
+        throw KalvestaError(probe + Caption::toolMissing);
+}
+
+QString WholePath(const QString &path) { return QFileInfo(path).absoluteFilePath(); }
