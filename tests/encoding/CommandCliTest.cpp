@@ -1,3 +1,4 @@
+#include "CliProcess.h"
 #include "CommandBuilder.h"
 #include "LineList.h"
 #include "MediaProbe.h"
@@ -6,29 +7,10 @@
 #include "TestWorkspace.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs kalvesta-cli in `folder`; it inherits the test's private data folder.
-CliRun RunCli(const QStringList &arguments, const QString &folder)
-{
-    QProcess cli;
-    cli.setWorkingDirectory(folder);
-    cli.start(QStringLiteral(KALVESTA_CLI_PATH), arguments);
-    cli.waitForFinished(60000);
-    return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
-            QString::fromUtf8(cli.readAllStandardOutput()), QString::fromUtf8(cli.readAllStandardError())};
-}
 
 // The copies of each call carry their own tick; the rest must be equal.
 QString WithoutTicks(QString text)
@@ -82,7 +64,7 @@ TEST_F(CommandCli, PrintsWhatTheBuilderBuilds)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const CliRun run = RunCli(c.arguments, work.root());
+        const CliResult run = RunCliIn(work.root(), c.arguments);
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(WithoutTicks(run.out), WithoutTicks(Expected(c.preview, c.settings)));
     }
@@ -90,7 +72,7 @@ TEST_F(CommandCli, PrintsWhatTheBuilderBuilds)
 
 TEST_F(CommandCli, CopiesTheChosenPicturesUnderTheTickItPrints)
 {
-    const CliRun run = RunCli({"command", "--set", "cbLogo=Marka", "klip 1.mp4"}, work.root());
+    const CliResult run = RunCliIn(work.root(), {"command", "--set", "cbLogo=Marka", "klip 1.mp4"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const auto match = QRegularExpression(QStringLiteral("\"([^\"]*logo_\\d+\\.png)\"")).match(run.out);
     ASSERT_TRUE(match.hasMatch()) << run.out.toStdString();
@@ -116,7 +98,7 @@ TEST_F(CommandCli, RefusesWhatItCannotBuild)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const CliRun run = RunCli(c.arguments, work.root());
+        const CliResult run = RunCliIn(work.root(), c.arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();

@@ -2,9 +2,11 @@
 
 #include <QProcess>
 
-CliResult RunCli(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs)
+static CliResult run(const QString &folder, const QStringList &arguments, const QProcessEnvironment &environment,
+                     int timeoutMs)
 {
     QProcess cli;
+    cli.setWorkingDirectory(folder);
     cli.setProcessEnvironment(environment);
     cli.start(QStringLiteral(KALVESTA_CLI_PATH), arguments);
     CliResult result;
@@ -17,4 +19,14 @@ CliResult RunCli(const QStringList &arguments, const QProcessEnvironment &enviro
     result.out = QString::fromUtf8(cli.readAllStandardOutput());
     result.err = QString::fromUtf8(cli.readAllStandardError());
     return result;
+}
+
+CliResult RunCli(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs)
+{
+    return run(QString(), arguments, environment, timeoutMs);
+}
+
+CliResult RunCliIn(const QString &folder, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    return run(folder, arguments, environment, 120000);
 }

@@ -14,3 +14,7 @@ struct CliResult
 
 CliResult RunCli(const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
                  int timeoutMs = 120000);
+
+// The same, started in `folder` (for relative paths).
+CliResult RunCliIn(const QString &folder, const QStringList &arguments,
+                   const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());

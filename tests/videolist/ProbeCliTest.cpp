@@ -10,17 +10,12 @@
 
 namespace {
 
-// Runs kalvesta-cli in `folder` with the point locale; it inherits the
-// test's private data folder.
-CliResult RunCliIn(const QString &folder, const QStringList &arguments)
+// The point locale keeps the size texts predictable.
+CliResult RunPointLocaleCli(const QString &folder, const QStringList &arguments)
 {
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("LC_ALL", "C.UTF-8");
-    const CliResult result = RunCli(arguments, environment);
-    QDir::setCurrent(previous);
-    return result;
+    return RunCliIn(folder, arguments, environment);
 }
 
 TEST(ProbeCli, PrintsOneTabSeparatedLinePerFile)
@@ -32,7 +27,7 @@ TEST(ProbeCli, PrintsOneTabSeparatedLinePerFile)
     const QString sizeText = SizeText(QFileInfo(work.path("clip.mp4")).size());
     QLocale::setDefault(QLocale::system());
 
-    const CliResult run = RunCliIn(work.root(), {"probe", "clip.mp4", "missing.mp4", work.path("MUTE.MKV")});
+    const CliResult run = RunPointLocaleCli(work.root(), {"probe", "clip.mp4", "missing.mp4", work.path("MUTE.MKV")});
     EXPECT_EQ(run.exitCode, 1);
     const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << run.out.toStdString();
@@ -52,7 +47,7 @@ TEST(ProbeCli, AllFoundExitsZero)
 {
     TestWorkspace work;
     ASSERT_TRUE(TestMedia::MakeClip(work.path("clip.mp4"), 1, true, "160x120"));
-    const CliResult run = RunCliIn(work.root(), {"probe", work.path("clip.mp4")});
+    const CliResult run = RunPointLocaleCli(work.root(), {"probe", work.path("clip.mp4")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.startsWith(work.path("clip.mp4") + "\t00:00:01\tmp4\t"));
     EXPECT_TRUE(run.err.isEmpty());
@@ -61,10 +56,10 @@ TEST(ProbeCli, AllFoundExitsZero)
 TEST(ProbeCli, SaysWhatIsMissing)
 {
     TestWorkspace bare(false);
-    const CliResult noTools = RunCliIn(bare.root(), {"probe", "x.mp4"});
+    const CliResult noTools = RunPointLocaleCli(bare.root(), {"probe", "x.mp4"});
     EXPECT_EQ(noTools.exitCode, 2);
     EXPECT_TRUE(noTools.err.contains("deploy-tools.sh")) << noTools.err.toStdString();
-    const CliResult noFiles = RunCliIn(bare.root(), {"probe"});
+    const CliResult noFiles = RunPointLocaleCli(bare.root(), {"probe"});
     EXPECT_EQ(noFiles.exitCode, 2);
     EXPECT_TRUE(noFiles.err.contains("usage")) << noFiles.err.toStdString();
 }
