@@ -12,7 +12,10 @@ ToolCommand ThumbnailGrabCommand(const Workspace &AWorkspace, const QString &AFi
                        {QStringLiteral("-y"), QStringLiteral("-ss"), QString::number(APosition),
                         QStringLiteral("-i"), AFileName, QStringLiteral("-f"), QStringLiteral("image2"),
                         QStringLiteral("-vframes"), QStringLiteral("1"), QStringLiteral("-preset"),
-                        QStringLiteral("ultrafast"), ATempFile},
+                        QStringLiteral("ultrafast"),
+                        // The image writer would read "%d" in a source's name as a
+                        // frame number pattern; -update 1 takes the name literally.
+                        QStringLiteral("-update"), QStringLiteral("1"), ATempFile},
                        {},
                        {}};
 }

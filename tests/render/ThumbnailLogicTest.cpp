@@ -105,7 +105,7 @@ TEST(ThumbnailGrab, CommandAsksForOneJpegFrameAtTheSecond)
     EXPECT_EQ(command.program, "/k/Bin/ffmpeg");
     EXPECT_EQ(command.arguments,
               QStringList({"-y", "-ss", "12", "-i", "/v/clip.mov", "-f", "image2", "-vframes", "1", "-preset",
-                           "ultrafast", "/k/Temp/clip_12.jpg"}));
+                           "ultrafast", "-update", "1", "/k/Temp/clip_12.jpg"}));
     EXPECT_FALSE(command.hasPipe());
 }
 
@@ -117,6 +117,16 @@ TEST(ThumbnailGrab, GivesTheJpegInsideTheClipAndNothingPastItsEnd)
     EXPECT_TRUE(inside.startsWith("\xFF\xD8")) << "a JPEG picture";
     EXPECT_TRUE(tempFiles(area.workspace).isEmpty());
     EXPECT_TRUE(GrabThumbnailFrame(area.workspace, clip, 3).isEmpty());
+    EXPECT_TRUE(tempFiles(area.workspace).isEmpty());
+}
+
+TEST(ThumbnailGrab, PercentSignsInTheNameAreNoFramePattern)
+{
+    TestWorkspace area;
+    const QString clip = makeExactClip(area.workspace, area.root(), 2.6);
+    const QString oddName = area.path("a%d 100%.mp4");
+    ASSERT_TRUE(QFile::copy(clip, oddName));
+    EXPECT_TRUE(GrabThumbnailFrame(area.workspace, oddName, 1).startsWith("\xFF\xD8"));
     EXPECT_TRUE(tempFiles(area.workspace).isEmpty());
 }
 
