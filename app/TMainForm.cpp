@@ -100,7 +100,7 @@ void TMainForm::initActions()
     actVideoUp = make(Caption::videoUp, QStyle::SP_ArrowUp, "actVideoUp");
     actVideoDown = make(Caption::videoDown, QStyle::SP_ArrowDown, "actVideoDown");
     actSettings = make(Caption::settings, QStyle::SP_FileDialogDetailedView, "actSettings");
-    actOpenOutputFolder = make(Caption::openOutputFolder, QStyle::SP_DirOpenIcon, "actOpenOutputFolder");
+    actOpenOutputFolder = make(Caption::openOutputFolder, QStyle::SP_DirIcon, "actOpenOutputFolder");
     actRenderPreview = make(Caption::renderPreview, QStyle::SP_MediaPlay, "actRenderPreview");
     actThumbnail = make(Caption::thumbnail, QStyle::SP_FileDialogContentsView, "actThumbnail");
     actRender = make(Caption::render, QStyle::SP_DialogApplyButton, "actRender");
