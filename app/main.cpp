@@ -1,5 +1,6 @@
 #include "ErrorReport.h"
 #include "TMainForm.h"
+#include "TurkishQtTexts.h"
 #include "UpdaterLaunch.h"
 
 #include <BuildConfig.h>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Kalvesta"));
     StartUpdater(QApplication::applicationFilePath(), QString::fromUtf8(BuildConfig::updateManifestUrl));
     ApplyLightStyle();
+    InstallTurkishQtTexts();
 
     TMainForm mainForm(Workspace{WorkFolders::Standard(), ToolSet::Configured()});
     mainForm.show();

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    qt6-base-dev libgl-dev ffmpeg libssl-dev libgtest-dev libbenchmark-dev
+    qt6-base-dev qt6-translations-l10n libgl-dev ffmpeg libssl-dev libgtest-dev libbenchmark-dev
     cmake ninja-build g++ make xvfb xauth x11-utils
 )
 
