@@ -40,16 +40,6 @@ void ChooseLogo(const TestWorkspace &tw, RenderSettings &settings)
     settings.cbLogoText = QStringLiteral("testlogo");
 }
 
-bool ProcessAlive(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray state = stat.readAll();
-    const qsizetype close = state.lastIndexOf(')');
-    return close >= 0 && state.mid(close + 2, 1) != "Z";
-}
-
 bool AnyProcessMentions(const QString &text)
 {
     const QByteArray needle = text.toUtf8();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProcessState.h"
 #include "RenderJob.h"
 #include "RenderSettings.h"
 #include "TestWorkspace.h"
@@ -25,8 +26,6 @@ RenderSettings SmallSettings();
 // Puts a logo picture into the logo library and chooses it in the settings.
 void ChooseLogo(const TestWorkspace &tw, RenderSettings &settings);
 
-// Whether the process runs (and is not a zombie waiting for its parent).
-bool ProcessAlive(qint64 pid);
 
 // Whether any live process has text in its command line.
 bool AnyProcessMentions(const QString &text);

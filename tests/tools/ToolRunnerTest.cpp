@@ -1,3 +1,4 @@
+#include "ProcessState.h"
 #include "ToolRunner.h"
 
 #include <QCoreApplication>
@@ -16,17 +17,6 @@ ToolCommand shell(const QString &script)
 {
     // Tests use sh to make tools with precise output; the program never does.
     return ToolCommand{QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, {}, {}};
-}
-
-// Running and not a zombie waiting for a parent that is gone.
-bool processAlive(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close >= 0 && text.mid(close + 2, 1) != "Z";
 }
 
 TEST(ToolRunner, CollectsOutputOfBothStreamsAsLines)
@@ -105,9 +95,9 @@ TEST(ToolRunner, StopEndsTheRunsTreeButNotOtherProcesses)
     QFile pidFile(childPidFile);
     ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
     const qint64 childPid = pidFile.readAll().trimmed().toLongLong();
-    for (int i = 0; i < 50 && processAlive(childPid); ++i)
+    for (int i = 0; i < 50 && ProcessAlive(childPid); ++i)
         QThread::msleep(20);
-    EXPECT_FALSE(processAlive(childPid));
+    EXPECT_FALSE(ProcessAlive(childPid));
     EXPECT_EQ(bystander.state(), QProcess::Running);
     bystander.kill();
     bystander.waitForFinished();

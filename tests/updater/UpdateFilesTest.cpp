@@ -69,7 +69,7 @@ TEST(ProcessKiller, EndsEveryCopyByNameWhereverItLies)
     EXPECT_TRUE(KillProcessByName(QStringLiteral("KV-Kill-Standin")));
     EXPECT_TRUE(copies[0].waitForFinished(20000));
     EXPECT_TRUE(copies[1].waitForFinished(20000));
-    EXPECT_TRUE(ProcessIsAlive(copies[2].processId()));
+    EXPECT_TRUE(ProcessAlive(copies[2].processId()));
     copies[2].kill();
     copies[2].waitForFinished();
 }

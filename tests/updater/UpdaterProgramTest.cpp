@@ -251,7 +251,7 @@ TEST_F(UpdaterProgram, ADownloadThatIsNotAGenuineNewerBuildIsRefused)
         EXPECT_EQ(run.exitCode, 1);
         ExpectInstalledUntouched();
         EXPECT_EQ(ReadBytes(folder + "/kalvesta-standin.old"), "an older backup");
-        EXPECT_TRUE(ProcessIsAlive(runningCopy.processId()));
+        EXPECT_TRUE(ProcessAlive(runningCopy.processId()));
     }
     runningCopy.kill();
     runningCopy.waitForFinished();

@@ -50,16 +50,6 @@ void WriteBytes(const QString &fileName, const QByteArray &bytes, bool executabl
         file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeUser);
 }
 
-bool ProcessIsAlive(qint64 processId)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(processId));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const qsizetype afterName = text.lastIndexOf(')');
-    return afterName > 0 && text.mid(afterName + 2, 1) != "Z";
-}
-
 QString WaitForFileText(const QString &fileName)
 {
     QElapsedTimer waited;

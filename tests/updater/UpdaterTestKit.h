@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProcessState.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -16,8 +18,6 @@ QByteArray StandInBytes(int build);
 QByteArray ReadBytes(const QString &fileName);
 void WriteBytes(const QString &fileName, const QByteArray &bytes, bool executable = false);
 
-// Whether the process runs (a zombie waiting for its parent does not count).
-bool ProcessIsAlive(qint64 processId);
 
 // Waits (up to a generous limit) until the file exists and returns its text.
 QString WaitForFileText(const QString &fileName);
