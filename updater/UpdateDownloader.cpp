@@ -23,6 +23,7 @@ const QString kOverAnnounced = QStringLiteral("Sunucu duyurduğundan fazla veri 
 const QString kDeadline = QStringLiteral("İndirme %1 dakika içinde bitmedi.");
 const QString kStalled = QStringLiteral("Sunucudan %1 saniyedir veri gelmiyor.");
 const QString kRedirectRefused = QStringLiteral("İzin verilmeyen bir adrese yönlendirildi.");
+const QString kNotAWebLink = QStringLiteral("Yalnız http ve https adreslerinden indirilir.");
 const QString kServerStatus = QStringLiteral("Sunucu %1 yanıtını verdi.");
 } // namespace Caption
 
@@ -64,6 +65,10 @@ QString ReplyError(QNetworkReply *reply, const DownloadLimits &limits)
         return Caption::kServerStatus.arg(status);
     if (reply->error() == QNetworkReply::OperationCanceledError)
         return Caption::kStalled.arg(limits.stallMs / 1000.0);
+    // Qt itself refuses a redirect to a scheme it does not speak over http
+    // (file:, data:); the link itself was a web link.
+    if (reply->error() == QNetworkReply::ProtocolUnknownError)
+        return Caption::kRedirectRefused;
     return reply->errorString();
 }
 
@@ -76,6 +81,8 @@ UpdateDownloader::UpdateDownloader(QObject *parent, const DownloadLimits &ALimit
 
 UpdateDownloader::Result UpdateDownloader::Download(const QUrl &url, const QString &AFileName)
 {
+    if (!IsWebLink(url))
+        return {Status::Failed, Caption::kNotAWebLink};
     const QString shownName = QFileInfo(AFileName).fileName();
     const int handle = CreateExclusive(AFileName);
     if (handle < 0)
