@@ -18,7 +18,7 @@ const QString kDownloadFailed = QStringLiteral("İndirilemedi: %1");
 const QString kFolderNotWritable = QStringLiteral("Program klasörüne yazılamıyor.");
 const QString kNewFileNotReady = QStringLiteral("%1 hazırlanamadı: %2");
 const QString kNoBackup = QStringLiteral("%1 yedeği yazılamadı: %2");
-const QString kNotReplaced = QStringLiteral("%1 yerine konamadı: %2\nProgram eski sürümüyle yeniden başlatıldı.");
+const QString kNotReplaced = QStringLiteral("%1 yerine konamadı (%2); eski sürüm başlatıldı.");
 const QString kNotStarted = QStringLiteral("Güncelleme yüklendi ama %1 başlatılamadı.");
 } // namespace Caption
 

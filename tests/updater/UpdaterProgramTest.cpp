@@ -11,6 +11,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -63,6 +65,21 @@ WindowAction ClickDownloadWithin(const DownloadLimits &limits)
 bool Exists(const QString &path)
 {
     return QFileInfo(path).isSymLink() || QFileInfo::exists(path);
+}
+
+// The message dialog shows a fixed number of unwrapped lines; a report must
+// fit it whole, or its reason is cut off.
+void ExpectShownWhole(const QString &text)
+{
+    TMsgForm dialog;
+    dialog.MessageText = text;
+    dialog.MessageType = mtError;
+    dialog.PrepareForm();
+    const QFontMetrics metrics = dialog.MsgLabel->fontMetrics();
+    const QStringList lines = text.split(u'\n');
+    EXPECT_LE(lines.size() * metrics.lineSpacing(), dialog.MsgLabel->height()) << text.toStdString();
+    for (const QString &line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), dialog.MsgLabel->width()) << line.toStdString();
 }
 
 // Runs the updater program as its own process and waits for its end while
@@ -325,6 +342,7 @@ TEST_F(UpdaterProgram, ADownloadThatIsNotAGenuineNewerBuildIsRefused)
             EXPECT_TRUE(run.reports[0].startsWith(c.report)) << run.reports[0].toStdString();
         else
             EXPECT_EQ(run.reports[0].toStdString(), c.report.toStdString());
+        ExpectShownWhole(run.reports[0]);
         EXPECT_EQ(run.exitCode, 1);
         ExpectInstalledUntouched();
         EXPECT_EQ(ReadBytes(backup), "an older backup");
@@ -354,6 +372,7 @@ TEST_F(UpdaterProgram, ABackupThatCannotBeWrittenEndsNothing)
     EXPECT_TRUE(run.reports[0].startsWith(
         QStringLiteral("Güncelleme yüklenemedi:\nkalvesta-standin.old yedeği yazılamadı: ")))
         << run.reports[0].toStdString();
+    ExpectShownWhole(run.reports[0]);
     EXPECT_EQ(run.exitCode, 1);
     ExpectInstalledUntouched();
     EXPECT_EQ(ReadBytes(backup + "/keep"), "x");
@@ -417,6 +436,7 @@ TEST_F(UpdaterProgram, LeftoversAreRemovedAtStartAndALinkIsNeverFollowed)
     EXPECT_TRUE(refused.reports[0].startsWith(
         QStringLiteral("Güncelleme yüklenemedi:\nİndirilemedi: kalvesta-standin.new oluşturulamadı: ")))
         << refused.reports[0].toStdString();
+    ExpectShownWhole(refused.reports[0]);
     EXPECT_EQ(ReadBytes(victim), "not the updater's");
     EXPECT_EQ(ReadBytes(program), installedBytes);
     EXPECT_TRUE(ProcessAlive(runningCopy.processId()));
@@ -471,6 +491,19 @@ TEST(UpdateDownloader, AStalledDownloadFails)
     EXPECT_EQ(announced, 4096);
     EXPECT_EQ(received, 1000);
     EXPECT_FALSE(QFile::exists(dir.filePath("k.new")));
+}
+
+TEST(UpdateDownloader, FetchesOnlyWebLinks)
+{
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath("kalvesta-9"), StandInBytes(9), true);
+    UpdateDownloader downloader;
+    for (const QUrl &url : {QUrl::fromLocalFile(dir.filePath("kalvesta-9")), QUrl("data:,ELF")}) {
+        const UpdateDownloader::Result result = downloader.Download(url, dir.filePath("k.new"));
+        EXPECT_EQ(result.status, UpdateDownloader::Status::Failed);
+        EXPECT_EQ(result.errorText, QStringLiteral("Yalnız http ve https adreslerinden indirilir."));
+        EXPECT_FALSE(QFile::exists(dir.filePath("k.new")));
+    }
 }
 
 TEST(UpdaterExecutable, EndsSilentlyWhenNothingNewerIsOffered)
