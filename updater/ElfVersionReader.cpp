@@ -160,8 +160,9 @@ FileVersion ReadFileVersion(const QString &AFileName)
         throw KalvestaError(Caption::kUnreadable.arg(AFileName, file.errorString()));
     // Mapped, not read: the file may be a large download.
     uchar *mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
-    const QByteArray bytes = mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size())
-                                    : file.readAll();
+    const QByteArray bytes =
+        mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size())
+               : file.readAll();
     const ElfBytes elf(bytes);
     const std::optional<FileVersion> version = elf.isElf() ? FindVersionNote(elf) : std::nullopt;
     if (!version)

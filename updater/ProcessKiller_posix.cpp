@@ -28,8 +28,8 @@ bool Runs(const QString &processFolder, const struct stat &program)
     struct stat executable
     {
     };
-    return StatOf(processFolder + QStringLiteral("/exe"), executable) && executable.st_dev == program.st_dev &&
-           executable.st_ino == program.st_ino;
+    return StatOf(processFolder + QStringLiteral("/exe"), executable) &&
+           executable.st_dev == program.st_dev && executable.st_ino == program.st_ino;
 }
 
 } // namespace

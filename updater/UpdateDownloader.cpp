@@ -42,8 +42,8 @@ QNetworkRequest DownloadRequest(const QUrl &url, int stallLimitMs)
 // already, a link least of all.
 int CreateExclusive(const QString &fileName)
 {
-    return ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                  0600);
+    return ::open(QFile::encodeName(fileName).constData(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
 QString SystemError()

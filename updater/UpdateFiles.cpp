@@ -13,7 +13,8 @@ QString ChangeFileExt(const QString &AFileName, const QString &AExtension)
 UpdateFiles UpdateFilesFor(const QString &AFileName)
 {
     const QString backup = ChangeFileExt(AFileName, QStringLiteral(".old"));
-    return {AFileName, ChangeFileExt(AFileName, QStringLiteral(".new")), backup, backup + QStringLiteral(".part")};
+    return {AFileName, ChangeFileExt(AFileName, QStringLiteral(".new")), backup,
+            backup + QStringLiteral(".part")};
 }
 
 void RemoveLeftovers(const UpdateFiles &AFiles)

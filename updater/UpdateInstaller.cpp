@@ -108,7 +108,8 @@ QString WritePartialBackup(const UpdateFiles &files)
 QString WriteBackup(const UpdateFiles &files)
 {
     QString error = WritePartialBackup(files);
-    if (error.isEmpty() && std::rename(Native(files.partialBackup).constData(), Native(files.backup).constData()) != 0)
+    if (error.isEmpty() &&
+        std::rename(Native(files.partialBackup).constData(), Native(files.backup).constData()) != 0)
         error = SystemError();
     if (!error.isEmpty())
         QFile::remove(files.partialBackup);

@@ -25,7 +25,8 @@ QNetworkRequest UpdateRequest(const QUrl &AUrl)
     QNetworkRequest request(AUrl);
     // Naming an encoding ourselves turns off Qt's transparent decompression.
     request.setRawHeader("Accept-Encoding", "identity");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaximumRedirects);
     return request;
 }

@@ -38,6 +38,7 @@ QString UpdaterLock::LockFileFor(const QString &AProgram)
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
-    const QByteArray key = QCryptographicHash::hash(realPath.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+    const QByteArray key =
+        QCryptographicHash::hash(realPath.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
     return folder + QStringLiteral("/kalvesta-updater-") + QString::fromLatin1(key) + QStringLiteral(".lock");
 }

@@ -60,8 +60,8 @@ void LoopbackHttpServer::Respond(QTcpSocket *socket, const QByteArray &request)
     const Answer answer = m_answers.value(path, Answer{404, "not here"});
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\n";
     if (!answer.noLength)
-        head += "Content-Length: " + QByteArray::number(answer.announce >= 0 ? answer.announce : answer.body.size()) +
-                "\r\n";
+        head += "Content-Length: " +
+                QByteArray::number(answer.announce >= 0 ? answer.announce : answer.body.size()) + "\r\n";
     head += "Connection: close\r\n";
     if (!answer.location.isEmpty())
         head += "Location: " + answer.location + "\r\n";
@@ -100,7 +100,8 @@ void LoopbackHttpServer::Generate(QTcpSocket *socket, qint64 bytes)
     static constexpr qint64 kChunk = 64 * 1024;
     auto left = std::make_shared<qint64>(bytes);
     const auto topUp = [socket, left] {
-        while (*left != 0 && socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < kChunk) {
+        while (*left != 0 && socket->state() == QAbstractSocket::ConnectedState &&
+               socket->bytesToWrite() < kChunk) {
             const qint64 size = *left < 0 ? kChunk : qMin(kChunk, *left);
             socket->write(QByteArray(size, 'x'));
             if (*left > 0)

@@ -131,7 +131,9 @@ TEST(ManifestFetch, ReadsNoFurtherThan64KiB)
         {"/one-byte-more-unannounced.xml", {200, tooLarge, {}, -1, false, -1, true}, ""},
         {"/100MB.xml", {200, "<v>", {}, -1, false, k100MB, false, k100MB}, ""},
         {"/endless.xml", {200, "<v>", {}, -1, false, -1, true, -1}, ""},
-        {"/more-than-announced.xml", {200, "<v><update>9</update>", {}, -1, false, 10, false, -1}, "<v><update"},
+        {"/more-than-announced.xml",
+         {200, "<v><update>9</update>", {}, -1, false, 10, false, -1},
+         "<v><update"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);

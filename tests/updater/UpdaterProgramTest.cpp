@@ -320,7 +320,10 @@ TEST_F(UpdaterProgram, ADownloadThatIsNotAGenuineNewerBuildIsRefused)
          {200, good, {}, -1, false, good.size() - 1000},
          rejected + "İndirilen dosya imzasız.",
          limits},
-        {"dripping", {200, good, {}, -1, false, -1, false, 0, 50}, notInstalled + "İndirme ", {60000, 1000, kMiB}},
+        {"dripping",
+         {200, good, {}, -1, false, -1, false, 0, 50},
+         notInstalled + "İndirme ",
+         {60000, 1000, kMiB}},
         {"redirected to a file",
          {302, "", QUrl::fromLocalFile(goodOnDisk).toEncoded()},
          notInstalled + "İzin verilmeyen bir adrese yönlendirildi.",
@@ -547,7 +550,8 @@ TEST(UpdaterExecutable, AnOversizedManifestEndsSilentlyWithSmallMemory)
     WriteBytes(program, StandInBytes(8), true);
     LoopbackHttpServer server;
     constexpr qint64 k100MB = 100 * 1000 * 1000;
-    server.Serve("/100MB.xml", {200, "<v><update>9</update><description>", {}, -1, false, k100MB, false, k100MB});
+    server.Serve("/100MB.xml",
+                 {200, "<v><update>9</update><description>", {}, -1, false, k100MB, false, k100MB});
     server.Serve("/endless.xml", {200, "<v><update>9</update><description>", {}, -1, false, -1, true, -1});
 
     for (const char *path : {"/100MB.xml", "/endless.xml"}) {
