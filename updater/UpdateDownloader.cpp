@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace Caption {
@@ -36,14 +37,6 @@ QNetworkRequest DownloadRequest(const QUrl &url, int stallLimitMs)
     request.setRawHeader("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
     request.setTransferTimeout(stallLimitMs);
     return request;
-}
-
-// Creates the file anew: O_EXCL with O_NOFOLLOW never opens what lies there
-// already, a link least of all.
-int CreateExclusive(const QString &fileName)
-{
-    return ::open(QFile::encodeName(fileName).constData(),
-                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
 QString SystemError()
@@ -72,6 +65,70 @@ QString ReplyError(QNetworkReply *reply, const DownloadLimits &limits)
     return reply->errorString();
 }
 
+// The file a download goes into: created anew (O_EXCL with O_NOFOLLOW never
+// opens what lies there already, a link least of all), kept within its
+// bounds, synced when whole and removed otherwise.
+class DownloadFile
+{
+public:
+    DownloadFile(const QString &fileName, qint64 maxBytes) : m_fileName(fileName), m_maxBytes(maxBytes) {}
+    ~DownloadFile()
+    {
+        if (m_created && !m_kept) {
+            m_file.close();
+            QFile::remove(m_fileName);
+        }
+    }
+
+    QString Create()
+    {
+        const int handle = ::open(QFile::encodeName(m_fileName).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (handle < 0)
+            return Caption::kCannotCreate.arg(ShownName(), SystemError());
+        m_created = m_file.open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+        return {};
+    }
+    QString TooLarge(qint64 size, qint64 announced) const
+    {
+        if (size > m_maxBytes)
+            return Caption::kTooLarge.arg(m_maxBytes / (1024 * 1024));
+        return announced >= 0 && size > announced ? Caption::kOverAnnounced : QString();
+    }
+    // Writes a chunk unless it would take the file past its bounds.
+    QString Append(const QByteArray &chunk, qint64 announced)
+    {
+        if (const QString reason = TooLarge(m_file.pos() + chunk.size(), announced); !reason.isEmpty())
+            return reason;
+        if (m_file.write(chunk) != chunk.size())
+            return Caption::kCannotWrite.arg(ShownName(), m_file.errorString());
+        return {};
+    }
+    qint64 Size() const { return m_file.pos(); }
+    // Keeps the file once it is whole and on disk.
+    QString Keep(qint64 announced)
+    {
+        if (announced >= 0 && Size() < announced)
+            return Caption::kIncomplete;
+        if (!m_file.flush())
+            return Caption::kCannotWrite.arg(ShownName(), m_file.errorString());
+        if (::fsync(m_file.handle()) != 0)
+            return Caption::kCannotWrite.arg(ShownName(), SystemError());
+        m_file.close();
+        m_kept = true;
+        return {};
+    }
+
+private:
+    QString ShownName() const { return QFileInfo(m_fileName).fileName(); }
+
+    QString m_fileName;
+    qint64 m_maxBytes;
+    QFile m_file;
+    bool m_created = false;
+    bool m_kept = false;
+};
+
 } // namespace
 
 UpdateDownloader::UpdateDownloader(QObject *parent, const DownloadLimits &ALimits)
@@ -83,89 +140,67 @@ UpdateDownloader::Result UpdateDownloader::Download(const QUrl &url, const QStri
 {
     if (!IsWebLink(url))
         return {Status::Failed, Caption::kNotAWebLink};
-    const QString shownName = QFileInfo(AFileName).fileName();
-    const int handle = CreateExclusive(AFileName);
-    if (handle < 0)
-        return {Status::Failed, Caption::kCannotCreate.arg(shownName, SystemError())};
-    QFile file;
-    file.open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    DownloadFile file(AFileName, m_limits.maxBytes);
+    if (const QString reason = file.Create(); !reason.isEmpty())
+        return {Status::Failed, reason};
 
     QNetworkAccessManager network; // keeps its cookies for the redirects of this download
     network.setProxy(QNetworkProxy::NoProxy);
     m_cancelled = false;
-    QNetworkReply *reply = network.get(DownloadRequest(url, m_limits.stallMs));
+    std::unique_ptr<QNetworkReply> reply(network.get(DownloadRequest(url, m_limits.stallMs)));
     reply->setReadBufferSize(kNetworkReadBufferBytes);
-    m_reply = reply;
+    m_reply = reply.get();
     bool redirectRefused = false;
-    FollowAllowedRedirects(reply, url, &redirectRefused);
+    FollowAllowedRedirects(reply.get(), url, &redirectRefused);
     QString failure;
     const auto fail = [&](const QString &reason) {
         if (failure.isEmpty())
             failure = reason;
         reply->abort();
     };
-    const auto tooLarge = [&](qint64 size) {
-        if (size > m_limits.maxBytes)
-            return Caption::kTooLarge.arg(m_limits.maxBytes / (1024 * 1024));
-        const qint64 announced = Announced(reply);
-        return announced >= 0 && size > announced ? Caption::kOverAnnounced : QString();
-    };
     bool begun = false;
     const auto takeData = [&] {
         if (!begun) {
             begun = true;
-            emit WorkBegin(qMax<qint64>(Announced(reply), 0));
+            emit WorkBegin(qMax<qint64>(Announced(reply.get()), 0));
         }
-        const QByteArray chunk = reply->readAll();
-        if (const QString reason = tooLarge(file.pos() + chunk.size()); !reason.isEmpty())
+        if (const QString reason = file.Append(reply->readAll(), Announced(reply.get())); !reason.isEmpty())
             return fail(reason);
-        if (file.write(chunk) != chunk.size())
-            return fail(Caption::kCannotWrite.arg(shownName, file.errorString()));
-        emit Work(file.pos());
+        emit Work(file.Size());
     };
     // A size above the limit is refused as soon as it is announced.
-    connect(reply, &QNetworkReply::metaDataChanged, this, [&] {
-        if (Announced(reply) > m_limits.maxBytes)
-            fail(Caption::kTooLarge.arg(m_limits.maxBytes / (1024 * 1024)));
+    connect(reply.get(), &QNetworkReply::metaDataChanged, this, [&] {
+        if (const qint64 announced = Announced(reply.get()); announced > m_limits.maxBytes)
+            fail(file.TooLarge(announced, -1));
     });
     // Progress is reported from the data itself: the reply's own progress
     // signal is throttled and may stay silent for a short or stalled body.
-    connect(reply, &QNetworkReply::readyRead, this, takeData);
+    connect(reply.get(), &QNetworkReply::readyRead, this, takeData);
     QTimer deadline;
     deadline.setSingleShot(true);
     connect(&deadline, &QTimer::timeout, this,
             [&] { fail(Caption::kDeadline.arg(m_limits.deadlineMs / 60000.0)); });
     deadline.start(m_limits.deadlineMs);
     QEventLoop loop;
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec();
     deadline.stop();
-    if (failure.isEmpty() && reply->error() == QNetworkReply::NoError && reply->isOpen() &&
-        reply->bytesAvailable() > 0)
+    m_reply.clear();
+    if (failure.isEmpty() && reply->error() == QNetworkReply::NoError && reply->bytesAvailable() > 0)
         takeData();
 
-    Result result{Status::Done, {}};
     if (m_cancelled)
-        result = {Status::Cancelled, {}};
-    else if (!failure.isEmpty())
-        result = {Status::Failed, failure};
-    else if (redirectRefused)
-        result = {Status::Failed, Caption::kRedirectRefused};
-    else if (reply->error() != QNetworkReply::NoError)
-        result = {Status::Failed, ReplyError(reply, m_limits)};
-    else if (Announced(reply) >= 0 && file.pos() < Announced(reply))
-        result = {Status::Failed, Caption::kIncomplete};
-    else if (!file.flush())
-        result = {Status::Failed, Caption::kCannotWrite.arg(shownName, file.errorString())};
-    else if (::fsync(file.handle()) != 0)
-        result = {Status::Failed, Caption::kCannotWrite.arg(shownName, SystemError())};
-    file.close();
-    if (result.status != Status::Done)
-        QFile::remove(AFileName);
-    m_reply.clear();
-    delete reply;
-    return result;
+        return {Status::Cancelled, {}};
+    if (!failure.isEmpty())
+        return {Status::Failed, failure};
+    if (redirectRefused)
+        return {Status::Failed, Caption::kRedirectRefused};
+    if (reply->error() != QNetworkReply::NoError)
+        return {Status::Failed, ReplyError(reply.get(), m_limits)};
+    if (const QString reason = file.Keep(Announced(reply.get())); !reason.isEmpty())
+        return {Status::Failed, reason};
+    return {Status::Done, {}};
 }
 
 void UpdateDownloader::Cancel()
