@@ -20,7 +20,7 @@ namespace {
 using KeyPointer = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
 using ContextPointer = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 
-const auto *Bytes(const QByteArray &data)
+const auto *Bytes(QByteArrayView data)
 {
     return reinterpret_cast<const unsigned char *>(data.constData());
 }
@@ -31,7 +31,7 @@ bool HasTrailer(const QByteArray &fileBytes)
            fileBytes.endsWith(QByteArray::fromRawData(kSignatureMagic, kSignatureMagicSize));
 }
 
-bool Ed25519Verifies(const QByteArray &publicKey, const QByteArray &signature, const QByteArray &message)
+bool Ed25519Verifies(const QByteArray &publicKey, const QByteArray &signature, QByteArrayView message)
 {
     KeyPointer key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, Bytes(publicKey), publicKey.size()),
                    &EVP_PKEY_free);
@@ -92,7 +92,7 @@ FileSignature ReadSignature(const QByteArray &fileBytes)
     const qsizetype contentSize = fileBytes.size() - kSignatureTrailerSize;
     const QByteArray publicKey = fileBytes.mid(contentSize, kPublicKeySize);
     const QByteArray signature = fileBytes.mid(contentSize + kPublicKeySize, kSignatureSize);
-    const bool valid = Ed25519Verifies(publicKey, signature, fileBytes.first(contentSize));
+    const bool valid = Ed25519Verifies(publicKey, signature, QByteArrayView(fileBytes).first(contentSize));
     return {valid ? SignatureState::Valid : SignatureState::Invalid, publicKey};
 }
 
@@ -101,6 +101,10 @@ FileSignature ReadFileSignature(const QString &AFileName)
     QFile file(AFileName);
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    // Mapped, not read: a large download is verified without a copy of it in
+    // memory.
+    if (uchar *mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr)
+        return ReadSignature(QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size()));
     return ReadSignature(file.readAll());
 }
 

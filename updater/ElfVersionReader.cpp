@@ -158,7 +158,11 @@ FileVersion ReadFileVersion(const QString &AFileName)
     QFile file(AFileName);
     if (!file.open(QIODevice::ReadOnly))
         throw KalvestaError(Caption::kUnreadable.arg(AFileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    // Mapped, not read: the file may be a large download.
+    uchar *mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
+    const QByteArray bytes =
+        mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size())
+               : file.readAll();
     const ElfBytes elf(bytes);
     const std::optional<FileVersion> version = elf.isElf() ? FindVersionNote(elf) : std::nullopt;
     if (!version)

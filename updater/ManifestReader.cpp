@@ -1,6 +1,7 @@
 #include "ManifestReader.h"
 
 #include "Text.h"
+#include "UpdateNetwork.h"
 
 #include <QDomDocument>
 #include <QEventLoop>
@@ -27,10 +28,30 @@ int WholeNumber(const QString &text)
 
 QByteArray FetchManifest(const QUrl &url, int timeLimitMs)
 {
+    if (!IsWebLink(url))
+        return {};
     QNetworkAccessManager network;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = network.get(request);
+    QNetworkReply *reply = network.get(UpdateRequest(url));
+    reply->setReadBufferSize(kNetworkReadBufferBytes);
+    bool refused = false;
+    FollowAllowedRedirects(reply, url, &refused);
+    QByteArray body;
+    bool tooLarge = false;
+    const auto takeData = [&] {
+        body += reply->read(kManifestMaxBytes + 1 - body.size());
+        if (body.size() > kManifestMaxBytes) {
+            tooLarge = true;
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (announced.isValid() && announced.toLongLong() > kManifestMaxBytes) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, takeData);
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
@@ -39,9 +60,11 @@ QByteArray FetchManifest(const QUrl &url, int timeLimitMs)
     limit.start(timeLimitMs);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    if (!tooLarge && reply->error() == QNetworkReply::NoError && reply->isOpen())
+        takeData();
+    const bool fetched = !tooLarge && !refused && reply->error() == QNetworkReply::NoError;
     delete reply;
-    return body;
+    return fetched ? body : QByteArray();
 }
 
 QDomElement FindNode(const QDomElement &root, const QString &name)

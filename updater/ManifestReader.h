@@ -9,9 +9,13 @@
 // A fetch of the manifest that has not finished within this time counts as
 // not fetched.
 inline constexpr int kManifestTimeLimitMs = 30000;
+// A manifest is a few lines of XML; anything larger is not one.
+inline constexpr qsizetype kManifestMaxBytes = 64 * 1024;
 
-// Fetches the manifest, following redirects; empty when it cannot be fetched
-// in time, the server answers with an error, or the reply is empty.
+// Fetches the manifest over http or https, following redirects that
+// LinkAllowed; empty when it cannot be fetched in time, the server answers
+// with an error, the reply is empty, or it is larger than kManifestMaxBytes
+// (it is never read further than that).
 QByteArray FetchManifest(const QUrl &url, int timeLimitMs = kManifestTimeLimitMs);
 
 // The first element below root with the given name, depth-first in document

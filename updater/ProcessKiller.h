@@ -3,10 +3,8 @@
 #include <QString>
 
 // Ends (SIGKILL, like a forced termination) every process of the current user
-// whose executable's file name equals AFileName, ignoring the case of the
-// letters a to z, wherever the executable lies. The updater's own process is
-// never ended. Returns whether the last attempted ending succeeded.
-bool KillProcessByName(const QString &AFileName);
-
-// Compares two file names ignoring the case of the letters a to z only.
-bool SameNameIgnoringAsciiCase(const QString &a, const QString &b);
+// that runs the very file AFileName names: the same device and inode as the
+// kernel reports for the process's executable, so a file of the same name
+// elsewhere, or a copy of it, is never taken for it. The updater's own
+// process is never ended. Returns how many processes were ended.
+int KillProcessesRunning(const QString &AFileName);

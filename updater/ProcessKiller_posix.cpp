@@ -1,16 +1,16 @@
 #include "ProcessKiller.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-QChar FoldAscii(QChar c)
+bool StatOf(const QString &path, struct stat &status)
 {
-    return (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
 bool OwnedByMe(const QString &processFolder)
@@ -18,45 +18,40 @@ bool OwnedByMe(const QString &processFolder)
     struct stat status
     {
     };
-    return ::stat(QFile::encodeName(processFolder).constData(), &status) == 0 && status.st_uid == ::getuid();
+    return StatOf(processFolder, status) && status.st_uid == ::getuid();
 }
 
-// The file name of the process's executable; the kernel marks an executable
-// that has been replaced since the start with " (deleted)".
-QString ExecutableName(const QString &processFolder)
+// stat follows /proc/PID/exe to the file the process runs, even when that
+// file has been renamed or removed since.
+bool Runs(const QString &processFolder, const struct stat &program)
 {
-    QString target = QFileInfo(processFolder + QStringLiteral("/exe")).symLinkTarget();
-    const QString deletedMark = QStringLiteral(" (deleted)");
-    if (target.endsWith(deletedMark))
-        target.chop(deletedMark.size());
-    return QFileInfo(target).fileName();
+    struct stat executable
+    {
+    };
+    return StatOf(processFolder + QStringLiteral("/exe"), executable) &&
+           executable.st_dev == program.st_dev && executable.st_ino == program.st_ino;
 }
 
 } // namespace
 
-bool SameNameIgnoringAsciiCase(const QString &a, const QString &b)
+int KillProcessesRunning(const QString &AFileName)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
-            return false;
-    return true;
-}
-
-bool KillProcessByName(const QString &AFileName)
-{
-    bool lastEnded = false;
+    struct stat program
+    {
+    };
+    if (!StatOf(AFileName, program))
+        return 0;
+    int ended = 0;
     const QString ownId = QString::number(::getpid());
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
         bool isProcess = false;
         const pid_t id = entry.toInt(&isProcess);
         const QString folder = QStringLiteral("/proc/") + entry;
-        if (!isProcess || entry == ownId || !OwnedByMe(folder))
+        if (!isProcess || entry == ownId || !OwnedByMe(folder) || !Runs(folder, program))
             continue;
-        if (SameNameIgnoringAsciiCase(ExecutableName(folder), AFileName))
-            lastEnded = ::kill(id, SIGKILL) == 0;
+        if (::kill(id, SIGKILL) == 0)
+            ++ended;
     }
-    return lastEnded;
+    return ended;
 }

@@ -1,6 +1,7 @@
 #include "UpdateCheck.h"
 
 #include "ElfVersionReader.h"
+#include "UpdateNetwork.h"
 
 std::optional<UpdateOffer> CheckForUpdate(const QStringList &AArguments, int manifestTimeLimitMs)
 {
@@ -11,7 +12,8 @@ std::optional<UpdateOffer> CheckForUpdate(const QStringList &AArguments, int man
     const int installedBuild = GetFileBuildNumber(fileName);
     const std::optional<ManifestOffer> offer =
         ReadManifest(FetchManifest(QUrl(manifestUrl), manifestTimeLimitMs));
-    if (!offer || offer->update <= installedBuild || offer->link.trimmed().isEmpty())
+    if (!offer || offer->update <= installedBuild ||
+        !LinkAllowed(QUrl(manifestUrl), QUrl(offer->link.trimmed())))
         return std::nullopt;
     return UpdateOffer{fileName, offer->link.trimmed(), offer->description};
 }

@@ -7,12 +7,20 @@
 
 class QNetworkReply;
 
-// A download that receives nothing for this long fails.
-inline constexpr int kDownloadStallLimitMs = 60000;
+// How long and how large a download may be. It fails when nothing arrives
+// for stallMs, when it has not ended after deadlineMs, or when it grows past
+// maxBytes or past the size the server announced.
+struct DownloadLimits
+{
+    int stallMs = 60 * 1000;
+    int deadlineMs = 30 * 60 * 1000;
+    qint64 maxBytes = qint64(512) * 1024 * 1024;
+};
 
 // Downloads the new build into a file, synchronously: the call returns when
 // the download has ended, while a nested event loop keeps the window live and
-// delivers the progress signals.
+// delivers the progress signals. The data streams to the file; only a small
+// buffer of it is ever in memory.
 class UpdateDownloader : public QObject
 {
     Q_OBJECT
@@ -24,10 +32,14 @@ public:
         QString errorText;
     };
 
-    explicit UpdateDownloader(QObject *parent = nullptr, int stallLimitMs = kDownloadStallLimitMs);
+    explicit UpdateDownloader(QObject *parent = nullptr, const DownloadLimits &ALimits = {});
 
-    // Writes the body of url into AFileName (replacing it). The file is left
-    // as written whatever the outcome; the caller decides what to keep.
+    void SetLimits(const DownloadLimits &ALimits) { m_limits = ALimits; }
+
+    // Writes the body of url into AFileName, which it creates and which must
+    // not exist yet (an existing file or link there is never followed or
+    // touched). The file is synced to disk when the download is Done and
+    // removed on every other outcome.
     Result Download(const QUrl &url, const QString &AFileName);
     // Ends a running download; Download then returns Cancelled.
     void Cancel();
@@ -38,7 +50,7 @@ signals:
     void Work(qint64 AWorkCount);
 
 private:
-    int m_stallLimitMs;
+    DownloadLimits m_limits;
     bool m_cancelled = false;
     QPointer<QNetworkReply> m_reply;
 };

@@ -1,5 +1,8 @@
 #include "UpdateFiles.h"
 
+#include <QFile>
+#include <unistd.h>
+
 QString ChangeFileExt(const QString &AFileName, const QString &AExtension)
 {
     const qsizetype nameStart = AFileName.lastIndexOf(u'/') + 1;
@@ -9,6 +12,14 @@ QString ChangeFileExt(const QString &AFileName, const QString &AExtension)
 
 UpdateFiles UpdateFilesFor(const QString &AFileName)
 {
-    return {AFileName, ChangeFileExt(AFileName, QStringLiteral(".new")),
-            ChangeFileExt(AFileName, QStringLiteral(".old"))};
+    const QString backup = ChangeFileExt(AFileName, QStringLiteral(".old"));
+    return {AFileName, ChangeFileExt(AFileName, QStringLiteral(".new")), backup,
+            backup + QStringLiteral(".part")};
+}
+
+void RemoveLeftovers(const UpdateFiles &AFiles)
+{
+    // unlink never follows a link and never removes a folder.
+    for (const QString &leftover : {AFiles.newFile, AFiles.partialBackup})
+        ::unlink(QFile::encodeName(leftover).constData());
 }

@@ -9,9 +9,15 @@ QString ChangeFileExt(const QString &AFileName, const QString &AExtension);
 // The files the updater works with beside the installed program.
 struct UpdateFiles
 {
-    QString program; // the installed program, replaced in place
-    QString newFile; // the download
-    QString backup;  // the program as it was before the swap
+    QString program;       // the installed program, replaced in place
+    QString newFile;       // the download
+    QString backup;        // the program as it was before the swap
+    QString partialBackup; // the backup while it is being written
 };
 
 UpdateFiles UpdateFilesFor(const QString &AFileName);
+
+// Removes the download and the partial backup a killed updater may have left
+// (a link is removed itself, never what it points to). Only the updater that
+// holds the lock may call this.
+void RemoveLeftovers(const UpdateFiles &AFiles);

@@ -5,14 +5,13 @@
 #include "Text.h"
 
 namespace Caption {
-const QString kUnsigned = QStringLiteral("Güncelleme doğrulanamadı: indirilen dosya imzasız.");
-const QString kBadSignature =
-    QStringLiteral("Güncelleme doğrulanamadı: indirilen dosya geçerli bir imza taşımıyor.");
-const QString kOtherSigner =
-    QStringLiteral("Güncelleme doğrulanamadı: indirilen dosya yüklü programla aynı imzacıdan değil.");
-const QString kNoVersion = QStringLiteral("Güncelleme doğrulanamadı: indirilen dosyada sürüm bilgisi yok.");
-const QString kNotNewer =
-    QStringLiteral("Güncelleme doğrulanamadı: indirilen dosya yüklü programdan daha yeni bir sürüm değil.");
+const QString kHeading = QStringLiteral("Güncelleme doğrulanamadı:\n");
+const QString kUnsigned = QStringLiteral("İndirilen dosya imzasız.");
+const QString kBadSignature = QStringLiteral("İndirilen dosyanın imzası geçerli değil.");
+const QString kOtherSigner = QStringLiteral("İndirilen dosya yüklü programla aynı imzacıdan değil.");
+const QString kNoVersion = QStringLiteral("İndirilen dosyada sürüm bilgisi yok.");
+const QString kOlder = QStringLiteral("İndirilen sürüm yüklü sürümden eski.");
+const QString kSameBuild = QStringLiteral("İndirilen sürüm yüklü sürümle aynı.");
 } // namespace Caption
 
 namespace {
@@ -42,8 +41,10 @@ UpdateVerdict VerifyUpdate(const QString &ANewFile, const QString &AInstalledFil
     if (newBuild < 0)
         return UpdateVerdict::NoVersion;
     const int installedBuild = BuildNumberOrMinus(AInstalledFile);
-    if (installedBuild < 0 || newBuild <= installedBuild)
-        return UpdateVerdict::NotNewer;
+    if (installedBuild < 0 || newBuild < installedBuild)
+        return UpdateVerdict::Older;
+    if (newBuild == installedBuild)
+        return UpdateVerdict::SameBuild;
     return UpdateVerdict::Genuine;
 }
 
@@ -51,15 +52,17 @@ QString VerdictText(UpdateVerdict AVerdict)
 {
     switch (AVerdict) {
     case UpdateVerdict::Unsigned:
-        return Caption::kUnsigned;
+        return Caption::kHeading + Caption::kUnsigned;
     case UpdateVerdict::BadSignature:
-        return Caption::kBadSignature;
+        return Caption::kHeading + Caption::kBadSignature;
     case UpdateVerdict::OtherSigner:
-        return Caption::kOtherSigner;
+        return Caption::kHeading + Caption::kOtherSigner;
     case UpdateVerdict::NoVersion:
-        return Caption::kNoVersion;
-    case UpdateVerdict::NotNewer:
-        return Caption::kNotNewer;
+        return Caption::kHeading + Caption::kNoVersion;
+    case UpdateVerdict::Older:
+        return Caption::kHeading + Caption::kOlder;
+    case UpdateVerdict::SameBuild:
+        return Caption::kHeading + Caption::kSameBuild;
     case UpdateVerdict::Genuine:
         break;
     }

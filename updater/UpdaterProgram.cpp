@@ -2,12 +2,22 @@
 
 #include "ErrorReport.h"
 #include "Text.h"
+#include "UpdateFiles.h"
+#include "UpdaterLock.h"
 #include "UpdaterMainForm.h"
 
 #include <QEventLoop>
 
 int RunUpdaterProgram(const QStringList &AArguments)
 {
+    const QString program = AArguments.value(0);
+    if (program.isEmpty())
+        return 0;
+    const UpdaterLock lock(program);
+    if (!lock.IsHeld())
+        return 0;
+    RemoveLeftovers(UpdateFilesFor(program));
+
     std::optional<UpdateOffer> offer;
     try {
         offer = CheckForUpdate(AArguments);

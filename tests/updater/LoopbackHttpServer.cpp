@@ -1,6 +1,8 @@
 #include "LoopbackHttpServer.h"
 
 #include <QTcpSocket>
+#include <QTimer>
+#include <memory>
 
 LoopbackHttpServer::LoopbackHttpServer()
 {
@@ -53,17 +55,61 @@ void LoopbackHttpServer::Respond(QTcpSocket *socket, const QByteArray &request)
     }
     m_headers[path] = headers;
     ++m_counts[path];
+    connect(socket, &QTcpSocket::bytesWritten, this, [this, path](qint64 bytes) { m_sent[path] += bytes; });
 
     const Answer answer = m_answers.value(path, Answer{404, "not here"});
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\n";
-    head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n";
+    if (!answer.noLength)
+        head += "Content-Length: " +
+                QByteArray::number(answer.announce >= 0 ? answer.announce : answer.body.size()) + "\r\n";
+    head += "Connection: close\r\n";
     if (!answer.location.isEmpty())
         head += "Location: " + answer.location + "\r\n";
-    socket->write(head + "\r\n" + (answer.sendOnly < 0 ? answer.body : answer.body.left(answer.sendOnly)));
+    const QByteArray body = answer.sendOnly < 0 ? answer.body : answer.body.left(answer.sendOnly);
+    if (answer.dripMs > 0) {
+        socket->write(head + "\r\n");
+        return Drip(socket, body, answer.dripMs);
+    }
+    socket->write(head + "\r\n" + body);
     if (answer.sendOnly >= 0 && answer.stall)
         return;
+    if (answer.extraBytes != 0)
+        return Generate(socket, answer.extraBytes);
     connect(socket, &QTcpSocket::bytesWritten, socket, [socket] {
         if (socket->bytesToWrite() == 0)
             socket->disconnectFromHost();
     });
+}
+
+void LoopbackHttpServer::Drip(QTcpSocket *socket, const QByteArray &body, int intervalMs)
+{
+    auto *timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    connect(timer, &QTimer::timeout, socket, [socket, body, sent, timer] {
+        if (*sent >= body.size() || socket->state() != QAbstractSocket::ConnectedState)
+            return timer->stop();
+        socket->write(body.mid((*sent)++, 1));
+    });
+    timer->start(intervalMs);
+}
+
+// Keeps at most two chunks waiting in the socket, so the server itself never
+// holds more than that however much it sends.
+void LoopbackHttpServer::Generate(QTcpSocket *socket, qint64 bytes)
+{
+    static constexpr qint64 kChunk = 64 * 1024;
+    auto left = std::make_shared<qint64>(bytes);
+    const auto topUp = [socket, left] {
+        while (*left != 0 && socket->state() == QAbstractSocket::ConnectedState &&
+               socket->bytesToWrite() < kChunk) {
+            const qint64 size = *left < 0 ? kChunk : qMin(kChunk, *left);
+            socket->write(QByteArray(size, 'x'));
+            if (*left > 0)
+                *left -= size;
+        }
+        if (*left == 0 && socket->bytesToWrite() == 0)
+            socket->disconnectFromHost();
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+    topUp();
 }

@@ -3,6 +3,8 @@
 #include "Text.h"
 
 #include <QDomDocument>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +104,62 @@ TEST(ManifestFetch, FetchesFollowingRedirectsAndGivesNothingOnFailure)
     };
     for (const Case &c : cases)
         EXPECT_EQ(FetchManifest(c.url, c.limitMs), c.expected) << c.url.toString().toStdString();
+}
+
+QByteArray ManifestOfSize(qsizetype size)
+{
+    const QByteArray head = "<v><update>9</update><description>";
+    const QByteArray tail = "</description></v>";
+    return head + QByteArray(size - head.size() - tail.size(), 'a') + tail;
+}
+
+TEST(ManifestFetch, ReadsNoFurtherThan64KiB)
+{
+    LoopbackHttpServer server;
+    constexpr qint64 k100MB = 100 * 1000 * 1000;
+    struct Case
+    {
+        const char *path;
+        LoopbackHttpServer::Answer answer;
+        QByteArray fetched;
+    };
+    const QByteArray whole = ManifestOfSize(kManifestMaxBytes);
+    const QByteArray tooLarge = ManifestOfSize(kManifestMaxBytes + 1);
+    const Case cases[] = {
+        {"/exactly-64k.xml", {200, whole}, whole},
+        {"/one-byte-more.xml", {200, tooLarge}, ""},
+        {"/one-byte-more-unannounced.xml", {200, tooLarge, {}, -1, false, -1, true}, ""},
+        {"/100MB.xml", {200, "<v>", {}, -1, false, k100MB, false, k100MB}, ""},
+        {"/endless.xml", {200, "<v>", {}, -1, false, -1, true, -1}, ""},
+        {"/more-than-announced.xml",
+         {200, "<v><update>9</update>", {}, -1, false, 10, false, -1},
+         "<v><update"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        server.Serve(c.path, c.answer);
+        const QByteArray fetched = FetchManifest(server.Url(c.path));
+        EXPECT_EQ(fetched, c.fetched);
+        // What the server could send before the updater stopped reading is
+        // bounded by the socket buffers, not by what the server offers.
+        EXPECT_LT(server.BytesSent(c.path), 16 * 1024 * 1024);
+    }
+}
+
+TEST(ManifestFetch, FetchesOnlyOverHttpAndHttps)
+{
+    QTemporaryDir dir;
+    const QString local = dir.filePath("version.xml");
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<v><update>9</update></v>");
+    file.close();
+    LoopbackHttpServer server;
+    server.Serve("/to-file.xml", {302, "", QUrl::fromLocalFile(local).toEncoded()});
+
+    for (const QUrl &url : {QUrl::fromLocalFile(local), QUrl("data:text/xml,<v><update>9</update></v>"),
+                            server.Url("/to-file.xml")})
+        EXPECT_EQ(FetchManifest(url), QByteArray()) << url.toString().toStdString();
 }
 
 } // namespace

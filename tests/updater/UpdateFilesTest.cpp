@@ -1,13 +1,20 @@
 #include "UpdateFiles.h"
 #include "ProcessKiller.h"
+#include "UpdaterLock.h"
 #include "UpdaterTestKit.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
+
+bool Exists(const QString &path)
+{
+    return QFileInfo(path).isSymLink() || QFileInfo::exists(path);
+}
 
 TEST(UpdateFiles, NewAndBackupReplaceOrAppendTheExtension)
 {
@@ -26,52 +33,74 @@ TEST(UpdateFiles, NewAndBackupReplaceOrAppendTheExtension)
         EXPECT_EQ(files.program, QString::fromUtf8(c.program));
         EXPECT_EQ(files.newFile, QString::fromUtf8(c.newFile));
         EXPECT_EQ(files.backup, QString::fromUtf8(c.backup));
+        EXPECT_EQ(files.partialBackup, QString::fromUtf8(c.backup) + ".part");
     }
 }
 
-TEST(ProcessKiller, NamesCompareIgnoringOnlyAsciiCase)
+TEST(UpdateFiles, LeftoversGoWithoutFollowingALink)
 {
-    struct Case
-    {
-        const char16_t *a, *b;
-        bool same;
-    };
-    const Case cases[] = {
-        {u"kalvesta", u"KALVESTA", true},
-        {u"Kalvesta", u"kalvesta", true},
-        {u"kalvesta", u"kalvest", false},
-        {u"kalvesta", u"kalvesta2", false},
-        {u"İ", u"i", false},
-        {u"ş", u"Ş", false},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(SameNameIgnoringAsciiCase(QString::fromUtf16(c.a), QString::fromUtf16(c.b)), c.same);
+    QTemporaryDir dir;
+    const UpdateFiles files = UpdateFilesFor(dir.filePath("kalvesta"));
+    const QString victim = dir.filePath("victim");
+    WriteBytes(files.program, "program");
+    WriteBytes(files.backup, "backup");
+    WriteBytes(files.partialBackup, "half a backup");
+    WriteBytes(victim, "not the updater's");
+    ASSERT_TRUE(QFile::link(victim, files.newFile));
+
+    RemoveLeftovers(files);
+
+    EXPECT_FALSE(Exists(files.newFile));
+    EXPECT_FALSE(Exists(files.partialBackup));
+    EXPECT_EQ(ReadBytes(victim), "not the updater's");
+    EXPECT_EQ(ReadBytes(files.program), "program");
+    EXPECT_EQ(ReadBytes(files.backup), "backup");
 }
 
-TEST(ProcessKiller, EndsEveryCopyByNameWhereverItLies)
+TEST(UpdaterLock, OneHolderPerProgramAtATime)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("one"));
+    QDir().mkpath(dir.filePath("two"));
+    WriteBytes(dir.filePath("one/kalvesta"), "one");
+    WriteBytes(dir.filePath("two/kalvesta"), "two");
+    ASSERT_TRUE(QFile::link(dir.filePath("one"), dir.filePath("linked")));
+    {
+        const UpdaterLock first(dir.filePath("one/kalvesta"));
+        EXPECT_TRUE(first.IsHeld());
+        EXPECT_FALSE(UpdaterLock(dir.filePath("one/kalvesta")).IsHeld());
+        EXPECT_FALSE(UpdaterLock(dir.filePath("linked/kalvesta")).IsHeld());
+        EXPECT_TRUE(UpdaterLock(dir.filePath("two/kalvesta")).IsHeld());
+    }
+    EXPECT_TRUE(UpdaterLock(dir.filePath("one/kalvesta")).IsHeld());
+}
+
+TEST(ProcessKiller, EndsOnlyProcessesRunningTheProgramsOwnFile)
 {
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath("one"));
     QDir().mkpath(dir.filePath("two words"));
-    const QStringList doomed = {dir.filePath("one/kv-kill-standin"),
-                                dir.filePath("two words/kv-kill-standin")};
-    const QString spared = dir.filePath("one/kv-kill-standin-not");
-    for (const QString &path : doomed + QStringList{spared})
+    const QString program = dir.filePath("one/kv-kill-standin");
+    const QString sameName = dir.filePath("two words/kv-kill-standin");
+    const QString copyOfIt = dir.filePath("one/kv-kill-standin-copy");
+    for (const QString &path : {program, sameName, copyOfIt})
         WriteBytes(path, StandInBytes(8), true);
 
-    QProcess copies[3];
-    const QStringList paths = doomed + QStringList{spared};
-    for (int i = 0; i < 3; ++i) {
-        copies[i].start(paths[i], {"--wait"});
-        ASSERT_TRUE(copies[i].waitForStarted());
+    const QStringList paths = {program, program, sameName, copyOfIt};
+    QProcess processes[4];
+    for (int i = 0; i < 4; ++i) {
+        processes[i].start(paths[i], {"--wait"});
+        ASSERT_TRUE(processes[i].waitForStarted());
     }
 
-    EXPECT_TRUE(KillProcessByName(QStringLiteral("KV-Kill-Standin")));
-    EXPECT_TRUE(copies[0].waitForFinished(20000));
-    EXPECT_TRUE(copies[1].waitForFinished(20000));
-    EXPECT_TRUE(ProcessAlive(copies[2].processId()));
-    copies[2].kill();
-    copies[2].waitForFinished();
+    EXPECT_EQ(KillProcessesRunning(program), 2);
+    EXPECT_TRUE(processes[0].waitForFinished(20000));
+    EXPECT_TRUE(processes[1].waitForFinished(20000));
+    for (int i = 2; i < 4; ++i) {
+        EXPECT_TRUE(ProcessAlive(processes[i].processId())) << paths[i].toStdString();
+        processes[i].kill();
+        processes[i].waitForFinished();
+    }
 }
 
 } // namespace

@@ -10,14 +10,19 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -48,6 +53,47 @@ void ClickCancel(Updater::TMainForm &form)
 void ClickDownload(Updater::TMainForm &form)
 {
     form.Button1->click();
+}
+WindowAction ClickDownloadWithin(const DownloadLimits &limits)
+{
+    return [limits](Updater::TMainForm &form) {
+        form.IdHTTP1->SetLimits(limits);
+        form.Button1->click();
+    };
+}
+
+bool Exists(const QString &path)
+{
+    return QFileInfo(path).isSymLink() || QFileInfo::exists(path);
+}
+
+// The message dialog shows a fixed number of unwrapped lines; a report must
+// fit it whole, or its reason is cut off.
+void ExpectShownWhole(const QString &text)
+{
+    TMsgForm dialog;
+    dialog.MessageText = text;
+    dialog.MessageType = mtError;
+    dialog.PrepareForm();
+    const QFontMetrics metrics = dialog.MsgLabel->fontMetrics();
+    const QStringList lines = text.split(u'\n');
+    EXPECT_LE(lines.size() * metrics.lineSpacing(), dialog.MsgLabel->height()) << text.toStdString();
+    for (const QString &line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), dialog.MsgLabel->width()) << line.toStdString();
+}
+
+// Runs the updater program as its own process and waits for its end while
+// this process's event loop keeps the loopback server serving.
+int RunUpdaterProcess(const QStringList &arguments)
+{
+    QProcess updater;
+    QEventLoop loop;
+    QObject::connect(&updater, &QProcess::finished, &loop, &QEventLoop::quit);
+    updater.start(QStringLiteral(KALVESTA_UPDATER_PATH), arguments);
+    if (!updater.waitForStarted())
+        return -1;
+    loop.exec();
+    return updater.exitStatus() == QProcess::NormalExit ? updater.exitCode() : -1;
 }
 
 // Runs the updater in this process (so the loopback server keeps serving);
@@ -95,13 +141,21 @@ protected:
     void ExpectInstalledUntouched() const
     {
         EXPECT_EQ(ReadBytes(program), installedBytes);
-        EXPECT_FALSE(QFile::exists(folder + "/kalvesta-standin.new"));
+        EXPECT_FALSE(Exists(newFile));
+        EXPECT_FALSE(Exists(backup + ".part"));
         EXPECT_FALSE(QFile::exists(folder + "/started.txt"));
+    }
+    QStringList FolderEntries() const
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                      QDir::Name);
     }
 
     QTemporaryDir dir;
     QString folder = dir.filePath("Program Folder");
     QString program = folder + "/kalvesta-standin";
+    QString newFile = folder + "/kalvesta-standin.new";
+    QString backup = folder + "/kalvesta-standin.old";
     QByteArray releaseKey = MakeTestKeyPem();
     QByteArray installedBytes;
     LoopbackHttpServer server;
@@ -126,7 +180,10 @@ TEST_F(UpdaterProgram, ShowsTheNotesOnlyForANewerBuild)
         {"<v><link>" + link.toEncoded() + "</link></v>", false},
         {"<v><update>9</update><description>no link</description></v>", false},
         {"<v><update>9</update>", false},
+        {Manifest("9", QUrl::fromLocalFile(dir.filePath("kalvesta-9"))), false},
+        {Manifest("9", QUrl("data:application/octet-stream;base64,f0VMRg==")), false},
     };
+    WriteBytes(dir.filePath("kalvesta-9"), SignBytes(StandInBytes(9), releaseKey), true);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.manifest.toStdString());
         OfferManifest(c.manifest);
@@ -185,6 +242,13 @@ TEST_F(UpdaterProgram, AGenuineNewerBuildIsSwappedInWithABackupAndStarted)
     QProcess runningCopy;
     runningCopy.start(program, {"--wait"});
     ASSERT_TRUE(runningCopy.waitForStarted());
+    // Another program that only bears the same name, in another folder.
+    const QString namesake = dir.filePath("Other Folder/kalvesta-standin");
+    QDir().mkpath(dir.filePath("Other Folder"));
+    WriteBytes(namesake, installedBytes, true);
+    QProcess namesakeProcess;
+    namesakeProcess.start(namesake, {"--wait"});
+    ASSERT_TRUE(namesakeProcess.waitForStarted());
 
     const RunRecord run = RunUpdater(Arguments(), ClickDownload);
 
@@ -197,6 +261,10 @@ TEST_F(UpdaterProgram, AGenuineNewerBuildIsSwappedInWithABackupAndStarted)
     EXPECT_FALSE(QFile::exists(folder + "/kalvesta-standin.new"));
     EXPECT_TRUE(runningCopy.waitForFinished(20000));
     EXPECT_EQ(WaitForFileText(folder + "/started.txt"), "9\n");
+    EXPECT_EQ(FolderEntries(), QStringList({"kalvesta-standin", "kalvesta-standin.old", "started.txt"}));
+    EXPECT_TRUE(ProcessAlive(namesakeProcess.processId()));
+    namesakeProcess.kill();
+    namesakeProcess.waitForFinished();
 
     const auto headers = server.LastHeaders("/files/kalvesta-9");
     EXPECT_EQ(headers.value("accept"), "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
@@ -208,34 +276,60 @@ TEST_F(UpdaterProgram, ADownloadThatIsNotAGenuineNewerBuildIsRefused)
     const QByteArray good = SignBytes(StandInBytes(9), releaseKey);
     QByteArray tampered = good;
     tampered[100] = char(tampered[100] ^ 0x20);
+    const QString goodOnDisk = dir.filePath("kalvesta-9");
+    WriteBytes(goodOnDisk, good, true);
+    constexpr qint64 kMiB = 1024 * 1024;
+    const DownloadLimits limits{60000, 60000, kMiB};
+    const QString rejected = QStringLiteral("Güncelleme doğrulanamadı:\n");
+    const QString notInstalled = QStringLiteral("Güncelleme yüklenemedi:\nİndirilemedi: ");
     struct Case
     {
         const char *what;
         LoopbackHttpServer::Answer answer;
-        QString report;
+        QString report; // the whole report, or its beginning when it ends in a blank
+        DownloadLimits limits;
     };
     const Case cases[] = {
-        {"tampered",
-         {200, tampered},
-         QStringLiteral("Güncelleme doğrulanamadı: indirilen dosya geçerli bir imza taşımıyor.")},
+        {"tampered", {200, tampered}, rejected + "İndirilen dosyanın imzası geçerli değil.", limits},
         {"other signer",
          {200, SignBytes(StandInBytes(9), MakeTestKeyPem())},
-         QStringLiteral("Güncelleme doğrulanamadı: indirilen dosya yüklü programla aynı imzacıdan değil.")},
-        {"unsigned",
-         {200, StandInBytes(9)},
-         QStringLiteral("Güncelleme doğrulanamadı: indirilen dosya imzasız.")},
+         rejected + "İndirilen dosya yüklü programla aynı imzacıdan değil.",
+         limits},
+        {"unsigned", {200, StandInBytes(9)}, rejected + "İndirilen dosya imzasız.", limits},
         {"older build",
          {200, SignBytes(StandInBytes(7), releaseKey)},
-         QStringLiteral(
-             "Güncelleme doğrulanamadı: indirilen dosya yüklü programdan daha yeni bir sürüm değil.")},
+         rejected + "İndirilen sürüm yüklü sürümden eski.",
+         limits},
         {"same build",
          {200, SignBytes(StandInBytes(8), releaseKey)},
-         QStringLiteral(
-             "Güncelleme doğrulanamadı: indirilen dosya yüklü programdan daha yeni bir sürüm değil.")},
-        {"cut off", {200, good, {}, good.size() / 2}, QStringLiteral("Güncelleme indirilemedi: ")},
-        {"not found", {404, "missing"}, QStringLiteral("Güncelleme indirilemedi: ")},
+         rejected + "İndirilen sürüm yüklü sürümle aynı.",
+         limits},
+        {"cut off", {200, good, {}, good.size() / 2}, notInstalled, limits},
+        {"not found", {404, "missing"}, notInstalled + "Sunucu 404 yanıtını verdi.", limits},
+        {"endless",
+         {200, good, {}, -1, false, -1, true, -1},
+         notInstalled + "İndirilen dosya 1 MiB sınırını aşıyor.",
+         limits},
+        {"announced above the limit",
+         {200, good, {}, -1, false, 2 * kMiB, false, 2 * kMiB},
+         notInstalled + "İndirilen dosya 1 MiB sınırını aşıyor.",
+         limits},
+        // The body beyond the announced size is never taken; what is left
+        // of the build lacks its signature.
+        {"more than announced",
+         {200, good, {}, -1, false, good.size() - 1000},
+         rejected + "İndirilen dosya imzasız.",
+         limits},
+        {"dripping",
+         {200, good, {}, -1, false, -1, false, 0, 50},
+         notInstalled + "İndirme ",
+         {60000, 1000, kMiB}},
+        {"redirected to a file",
+         {302, "", QUrl::fromLocalFile(goodOnDisk).toEncoded()},
+         notInstalled + "İzin verilmeyen bir adrese yönlendirildi.",
+         limits},
     };
-    WriteBytes(folder + "/kalvesta-standin.old", "an older backup");
+    WriteBytes(backup, "an older backup");
     OfferBuild("9");
     QProcess runningCopy;
     runningCopy.start(program, {"--wait"});
@@ -244,36 +338,113 @@ TEST_F(UpdaterProgram, ADownloadThatIsNotAGenuineNewerBuildIsRefused)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ServeDownload(c.answer);
-        const RunRecord run = RunUpdater(Arguments(), ClickDownload);
+        const RunRecord run = RunUpdater(Arguments(), ClickDownloadWithin(c.limits));
         EXPECT_TRUE(run.windowShown);
         ASSERT_EQ(run.reports.size(), 1);
-        EXPECT_TRUE(run.reports[0].startsWith(c.report)) << run.reports[0].toStdString();
+        if (c.report.endsWith(u' '))
+            EXPECT_TRUE(run.reports[0].startsWith(c.report)) << run.reports[0].toStdString();
+        else
+            EXPECT_EQ(run.reports[0].toStdString(), c.report.toStdString());
+        ExpectShownWhole(run.reports[0]);
         EXPECT_EQ(run.exitCode, 1);
         ExpectInstalledUntouched();
-        EXPECT_EQ(ReadBytes(folder + "/kalvesta-standin.old"), "an older backup");
+        EXPECT_EQ(ReadBytes(backup), "an older backup");
+        EXPECT_EQ(ReadBytes(goodOnDisk), good);
         EXPECT_TRUE(ProcessAlive(runningCopy.processId()));
+        EXPECT_LT(server.BytesSent("/kalvesta"), 16 * kMiB);
     }
     runningCopy.kill();
     runningCopy.waitForFinished();
 }
 
-TEST_F(UpdaterProgram, AFailedSwapKeepsAndRestartsTheInstalledProgram)
+TEST_F(UpdaterProgram, ABackupThatCannotBeWrittenEndsNothing)
 {
-    // A backup that cannot be replaced (a folder with contents) stops the swap.
-    QDir().mkpath(folder + "/kalvesta-standin.old");
-    WriteBytes(folder + "/kalvesta-standin.old/keep", "x");
+    // A backup that cannot be replaced (a folder with contents) stops the
+    // update before any running copy is ended.
+    QDir().mkpath(backup);
+    WriteBytes(backup + "/keep", "x");
     ServeDownload({200, SignBytes(StandInBytes(9), releaseKey)});
     OfferBuild("9");
+    QProcess runningCopy;
+    runningCopy.start(program, {"--wait"});
+    ASSERT_TRUE(runningCopy.waitForStarted());
 
     const RunRecord run = RunUpdater(Arguments(), ClickDownload);
 
     ASSERT_EQ(run.reports.size(), 1);
-    EXPECT_TRUE(run.reports[0].startsWith(QStringLiteral("Güncelleme yüklenemedi: ")))
+    EXPECT_TRUE(run.reports[0].startsWith(
+        QStringLiteral("Güncelleme yüklenemedi:\nkalvesta-standin.old yedeği yazılamadı: ")))
         << run.reports[0].toStdString();
+    ExpectShownWhole(run.reports[0]);
     EXPECT_EQ(run.exitCode, 1);
+    ExpectInstalledUntouched();
+    EXPECT_EQ(ReadBytes(backup + "/keep"), "x");
+    EXPECT_TRUE(ProcessAlive(runningCopy.processId()));
+    runningCopy.kill();
+    runningCopy.waitForFinished();
+}
+
+TEST_F(UpdaterProgram, ASecondUpdaterOfTheSameProgramEndsSilently)
+{
+    const QByteArray download = SignBytes(StandInBytes(9), releaseKey);
+    ServeDownload({200, download});
+    OfferBuild("9");
+    int secondExit = -1;
+    int manifestRequestsBySecond = -1;
+    const RunRecord run = RunUpdater(Arguments(), [&](Updater::TMainForm &form) {
+        const int before = server.RequestCount("/update/version.xml");
+        secondExit = RunUpdaterProcess(Arguments());
+        manifestRequestsBySecond = server.RequestCount("/update/version.xml") - before;
+        form.Button1->click();
+    });
+
+    EXPECT_EQ(secondExit, 0);
+    EXPECT_EQ(manifestRequestsBySecond, 0);
+    EXPECT_TRUE(run.reports.isEmpty()) << run.reports.join('\n').toStdString();
+    EXPECT_EQ(ReadBytes(program), download);
+    EXPECT_EQ(ReadBytes(backup), installedBytes);
+    EXPECT_EQ(WaitForFileText(folder + "/started.txt"), "9\n");
+    EXPECT_EQ(FolderEntries(), QStringList({"kalvesta-standin", "kalvesta-standin.old", "started.txt"}));
+}
+
+TEST_F(UpdaterProgram, LeftoversAreRemovedAtStartAndALinkIsNeverFollowed)
+{
+    const QString victim = dir.filePath("victim");
+    WriteBytes(victim, "not the updater's");
+    const QByteArray download = SignBytes(StandInBytes(9), releaseKey);
+    ServeDownload({200, download});
+    OfferBuild("9");
+
+    // A link placed before the updater starts, and half a backup of a killed run.
+    ASSERT_TRUE(QFile::link(victim, newFile));
+    WriteBytes(backup + ".part", "half a backup");
+    const RunRecord installed = RunUpdater(Arguments(), ClickDownload);
+    EXPECT_TRUE(installed.reports.isEmpty()) << installed.reports.join('\n').toStdString();
+    EXPECT_EQ(ReadBytes(program), download);
+    EXPECT_EQ(ReadBytes(victim), "not the updater's");
+    EXPECT_EQ(WaitForFileText(folder + "/started.txt"), "9\n");
+    EXPECT_EQ(FolderEntries(), QStringList({"kalvesta-standin", "kalvesta-standin.old", "started.txt"}));
+
+    // A link placed while the window is open is not followed either.
+    WriteBytes(program, installedBytes, true);
+    QFile::remove(folder + "/started.txt");
+    QProcess runningCopy;
+    runningCopy.start(program, {"--wait"});
+    ASSERT_TRUE(runningCopy.waitForStarted());
+    const RunRecord refused = RunUpdater(Arguments(), [&](Updater::TMainForm &form) {
+        QFile::link(victim, newFile);
+        form.Button1->click();
+    });
+    ASSERT_EQ(refused.reports.size(), 1);
+    EXPECT_TRUE(refused.reports[0].startsWith(
+        QStringLiteral("Güncelleme yüklenemedi:\nİndirilemedi: kalvesta-standin.new oluşturulamadı: ")))
+        << refused.reports[0].toStdString();
+    ExpectShownWhole(refused.reports[0]);
+    EXPECT_EQ(ReadBytes(victim), "not the updater's");
     EXPECT_EQ(ReadBytes(program), installedBytes);
-    EXPECT_FALSE(QFile::exists(folder + "/kalvesta-standin.new"));
-    EXPECT_EQ(WaitForFileText(folder + "/started.txt"), "8\n");
+    EXPECT_TRUE(ProcessAlive(runningCopy.processId()));
+    runningCopy.kill();
+    runningCopy.waitForFinished();
 }
 
 TEST_F(UpdaterProgram, CancelDuringTheDownloadLeavesEverythingAsItWas)
@@ -311,7 +482,7 @@ TEST(UpdateDownloader, AStalledDownloadFails)
     LoopbackHttpServer server;
     server.Serve("/stalled", {200, QByteArray(4096, 'x'), {}, 1000, true});
     QTemporaryDir dir;
-    UpdateDownloader downloader(nullptr, 300);
+    UpdateDownloader downloader(nullptr, DownloadLimits{300});
     qint64 announced = 0;
     QObject::connect(&downloader, &UpdateDownloader::WorkBegin, [&](qint64 total) { announced = total; });
     qint64 received = 0;
@@ -319,9 +490,23 @@ TEST(UpdateDownloader, AStalledDownloadFails)
     const UpdateDownloader::Result result =
         downloader.Download(server.Url("/stalled"), dir.filePath("k.new"));
     EXPECT_EQ(result.status, UpdateDownloader::Status::Failed);
-    EXPECT_FALSE(result.errorText.isEmpty());
+    EXPECT_EQ(result.errorText, QStringLiteral("Sunucudan 0.3 saniyedir veri gelmiyor."));
     EXPECT_EQ(announced, 4096);
     EXPECT_EQ(received, 1000);
+    EXPECT_FALSE(QFile::exists(dir.filePath("k.new")));
+}
+
+TEST(UpdateDownloader, FetchesOnlyWebLinks)
+{
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath("kalvesta-9"), StandInBytes(9), true);
+    UpdateDownloader downloader;
+    for (const QUrl &url : {QUrl::fromLocalFile(dir.filePath("kalvesta-9")), QUrl("data:,ELF")}) {
+        const UpdateDownloader::Result result = downloader.Download(url, dir.filePath("k.new"));
+        EXPECT_EQ(result.status, UpdateDownloader::Status::Failed);
+        EXPECT_EQ(result.errorText, QStringLiteral("Yalnız http ve https adreslerinden indirilir."));
+        EXPECT_FALSE(QFile::exists(dir.filePath("k.new")));
+    }
 }
 
 TEST(UpdaterExecutable, EndsSilentlyWhenNothingNewerIsOffered)
@@ -343,6 +528,39 @@ TEST(UpdaterExecutable, EndsSilentlyWhenNothingNewerIsOffered)
         EXPECT_EQ(updater.exitCode(), 0);
     }
     EXPECT_EQ(server.RequestCount("/version.xml"), 1);
+    EXPECT_EQ(ReadBytes(program), StandInBytes(8));
+}
+
+} // namespace
+
+namespace {
+
+// The largest resident memory any ended child of this process had, in KiB.
+long LargestChildMemoryKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(UpdaterExecutable, AnOversizedManifestEndsSilentlyWithSmallMemory)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath("kalvesta-standin");
+    WriteBytes(program, StandInBytes(8), true);
+    LoopbackHttpServer server;
+    constexpr qint64 k100MB = 100 * 1000 * 1000;
+    server.Serve("/100MB.xml",
+                 {200, "<v><update>9</update><description>", {}, -1, false, k100MB, false, k100MB});
+    server.Serve("/endless.xml", {200, "<v><update>9</update><description>", {}, -1, false, -1, true, -1});
+
+    for (const char *path : {"/100MB.xml", "/endless.xml"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(RunUpdaterProcess({program, server.Url(path).toString()}), 0);
+        EXPECT_LT(server.BytesSent(path), 16 * 1024 * 1024);
+    }
+    std::printf("largest child memory %ld KiB\n", LargestChildMemoryKiB());
+    EXPECT_LT(LargestChildMemoryKiB(), 200 * 1024);
     EXPECT_EQ(ReadBytes(program), StandInBytes(8));
 }
 
