@@ -1,6 +1,7 @@
 #include "TThumbnailForm.h"
 
 #include "MediaProbe.h"
+#include "ReportedConnect.h"
 #include "ThumbnailFiles.h"
 #include "ThumbnailGrab.h"
 #include "ThumbnailPosition.h"
@@ -80,7 +81,7 @@ TThumbnailForm::TThumbnailForm(const Workspace &AWorkspace, QWidget *parent)
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(grabDelayMs);
-    connect(Timer1, &QTimer::timeout, this, &TThumbnailForm::Timer1Timer);
+    ConnectReported(Timer1, &QTimer::timeout, this, &TThumbnailForm::Timer1Timer);
 
     resize(650, 438);
     if (const QScreen *screen = this->screen())
@@ -104,7 +105,7 @@ void TThumbnailForm::initPicturePanel()
     TrackBar1->setFixedHeight(27);
     column->addWidget(Image1, 1);
     column->addWidget(TrackBar1);
-    connect(TrackBar1, &QSlider::valueChanged, this, &TThumbnailForm::TrackBar1Change);
+    ConnectReported(TrackBar1, &QSlider::valueChanged, this, &TThumbnailForm::TrackBar1Change);
 }
 
 void TThumbnailForm::initButtonStrip()
@@ -122,8 +123,8 @@ void TThumbnailForm::initButtonStrip()
     row->addWidget(lblGrabResult, 1);
     row->addWidget(Button1);
     row->addWidget(Button2);
-    connect(Button3, &QPushButton::clicked, this, &TThumbnailForm::Button3Click);
-    connect(Button1, &QPushButton::clicked, this, &TThumbnailForm::Button1Click);
+    ConnectReported(Button3, &QPushButton::clicked, this, &TThumbnailForm::Button3Click);
+    ConnectReported(Button1, &QPushButton::clicked, this, &TThumbnailForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TThumbnailForm::Button2Click);
 }
 

@@ -3,6 +3,7 @@
 #include "ImagePicturePanel.h"
 #include "MsgDlg.h"
 #include "PictureLibrary.h"
+#include "ReportedConnect.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -63,7 +64,7 @@ TImagePreviewForm::TImagePreviewForm(QWidget *parent) : QDialog(parent)
         move(screen->availableGeometry().center() - rect().center());
 
     connect(ImageListBox, &QListWidget::itemSelectionChanged, this, &TImagePreviewForm::ImageListBoxClick);
-    connect(Button1, &QPushButton::clicked, this, &TImagePreviewForm::Button1Click);
+    ConnectReported(Button1, &QPushButton::clicked, this, &TImagePreviewForm::Button1Click);
 }
 
 QString TImagePreviewForm::SelectedName() const
