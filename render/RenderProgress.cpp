@@ -85,11 +85,11 @@ qsizetype RenderProgress::FindFresh(const QString &key, qsizetype from) const
 
 bool RenderProgress::ReadLine()
 {
-    if (!m_durationRead) {
+    // A report after the duration on the same line counts too, so that the
+    // result never depends on where the chunks were cut.
+    if (!m_durationRead)
         ReadDuration();
-        return false;
-    }
-    return m_expected != 0 && ReadReports();
+    return m_durationRead && m_expected != 0 && ReadReports();
 }
 
 void RenderProgress::ReadDuration()

@@ -16,9 +16,10 @@ int ExpectedSeconds(int durationSeconds, int timeStart, int timeEnd, int videoSp
 // Follows one ffmpeg run's console output, chunk by chunk, and turns it into a
 // progress percentage: the first usable "Duration: " report gives the expected
 // length, every later "time=" … "bitrate" report a percentage of it. Chunks may
-// split lines or words anywhere; only the unfinished line is kept, and each
-// search goes on where the previous chunk's stopped, so a call costs time in
-// proportion to its chunk, never to the length of the log or of a line.
+// split lines or words anywhere without changing the result; only the
+// unfinished line is kept, and each search goes on where the previous chunk's
+// stopped, so a call costs time in proportion to its chunk, never to the
+// length of the log or of a line.
 class RenderProgress
 {
 public:

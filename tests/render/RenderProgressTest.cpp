@@ -189,3 +189,13 @@ TEST(RenderProgress, AnEmptyDurationSpendsItsLineAnyCut)
     for (qsizetype cut = 1; cut < log.size(); ++cut)
         ASSERT_EQ(feedCut(log, {cut}).Expected(), 20) << cut;
 }
+
+TEST(RenderProgress, AReportOnTheDurationsOwnLineCountsHoweverTheTextIsCut)
+{
+    // Found by fuzzing: read whole, the report after the duration was passed over.
+    const QString log = QStringLiteral(
+        "  Duration: 00:02:10.48, start: 0kB time=00:00:40.00 bitrate= 419.4kbits/s sp10x\r");
+    EXPECT_EQ(feedCut(log, {}, 10, 20, 200).PercentText(), "80%");
+    for (qsizetype cut = 1; cut < log.size(); ++cut)
+        ASSERT_EQ(feedCut(log, {cut}, 10, 20, 200).PercentText(), "80%") << cut;
+}
