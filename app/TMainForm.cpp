@@ -9,6 +9,7 @@
 #include "SettingsFile.h"
 #include "TThumbnailForm.h"
 #include "Text.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -81,8 +81,7 @@ TMainForm::TMainForm(const Workspace &ws, QWidget *parent)
     layout->addWidget(RenderPageControl);
 
     resize(1102, 571);
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(*this);
     FormCreate();
 }
 

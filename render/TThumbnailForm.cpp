@@ -6,15 +6,15 @@
 #include "ThumbnailGrab.h"
 #include "ThumbnailPosition.h"
 #include "ThumbnailProbe.h"
+#include "WindowPlacement.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -45,24 +45,6 @@ QPushButton *makeButton(const QString &ACaption, QWidget *AParent)
 }
 } // namespace
 
-void TThumbnailImage::SetPicture(const QImage &APicture)
-{
-    FPicture = APicture;
-    update();
-}
-
-void TThumbnailImage::paintEvent(QPaintEvent *)
-{
-    if (FPicture.isNull())
-        return;
-    const QSize fitted = FPicture.size().scaled(size(), Qt::KeepAspectRatio);
-    QRect target(QPoint(0, 0), fitted);
-    target.moveCenter(rect().center());
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, FPicture);
-}
-
 TThumbnailForm::TThumbnailForm(const Workspace &AWorkspace, QWidget *parent)
     : QDialog(parent), randomGenerator(QRandomGenerator::global()), runSaveDialog(execSaveDialog),
       FWorkspace(AWorkspace)
@@ -84,8 +66,7 @@ TThumbnailForm::TThumbnailForm(const Workspace &AWorkspace, QWidget *parent)
     ConnectReported(Timer1, &QTimer::timeout, this, &TThumbnailForm::Timer1Timer);
 
     resize(650, 438);
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(*this);
 }
 
 TThumbnailForm::~TThumbnailForm() = default;
@@ -96,7 +77,7 @@ void TThumbnailForm::initPicturePanel()
     auto *column = new QVBoxLayout(Panel2);
     column->setContentsMargins(5, 5, 5, 5);
     column->setSpacing(0);
-    Image1 = new TThumbnailImage(Panel2);
+    Image1 = new ImagePicturePanel(Panel2, ImagePicturePanel::Backdrop::None);
     TrackBar1 = new QSlider(Qt::Horizontal, Panel2);
     TrackBar1->setRange(0, 100);
     TrackBar1->setPageStep(10);

@@ -4,13 +4,13 @@
 #include "MsgDlg.h"
 #include "PictureLibrary.h"
 #include "ReportedConnect.h"
+#include "WindowPlacement.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,8 +60,7 @@ TImagePreviewForm::TImagePreviewForm(QWidget *parent) : QDialog(parent)
     layout->addWidget(Panel1);
     layout->addWidget(Panel3, 1);
     resize(658, 452);
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(*this);
 
     connect(ImageListBox, &QListWidget::itemSelectionChanged, this, &TImagePreviewForm::ImageListBoxClick);
     ConnectReported(Button1, &QPushButton::clicked, this, &TImagePreviewForm::Button1Click);
