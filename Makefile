@@ -6,7 +6,7 @@ ifneq ($(shell command -v ccache 2>/dev/null),)
 CMAKE_FLAGS += -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 endif
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench fuzz clean
 
 all: build
 
@@ -29,5 +29,10 @@ test: build
 bench: build
 	@bash scripts/bench.sh $(BUILD_DIR)
 
+# Each libFuzzer target for a minute, with sanitizers, in build-fuzz/.
+fuzz:
+	@bash scripts/install-deps.sh fuzz
+	@JOBS=$(JOBS) bash scripts/fuzz.sh
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-fuzz

@@ -45,7 +45,7 @@ private:
 // 7 ("Hayır", or Escape in a confirmation) or 2 (closed by the title bar).
 int ShowMsgDlg(TMsgDlgType MessageType, const QString &MessageText, int CloseSeconds = 0);
 
-// Lets tests and headless runs answer instead of a person: while set, the
+// Who answers the message dialog when no person should: while set, the
 // dialog is not shown and the responder's value is returned.
 using MsgDlgResponder = std::function<int(TMsgDlgType, const QString &)>;
 void SetMsgDlgResponder(MsgDlgResponder responder);

@@ -5,9 +5,11 @@
 #include "MsgDlg.h"
 #include "RenderSettingsPages.h"
 #include "RenderStart.h"
+#include "ReportedConnect.h"
 #include "SettingsFile.h"
 #include "TThumbnailForm.h"
 #include "Text.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -80,8 +81,7 @@ TMainForm::TMainForm(const Workspace &ws, QWidget *parent)
     layout->addWidget(RenderPageControl);
 
     resize(1102, 571);
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(*this);
     FormCreate();
 }
 
@@ -115,8 +115,8 @@ void TMainForm::initActions()
     for (QAction *action : {actRenderPreview, actThumbnail, actRender})
         action->setEnabled(false);
 
-    connect(actOpenOutputFolder, &QAction::triggered, this, &TMainForm::actOpenOutputFolderExecute);
-    connect(actThumbnail, &QAction::triggered, this, &TMainForm::actThumbnailExecute);
+    ConnectReported(actOpenOutputFolder, &QAction::triggered, this, &TMainForm::actOpenOutputFolderExecute);
+    ConnectReported(actThumbnail, &QAction::triggered, this, &TMainForm::actThumbnailExecute);
 }
 
 void TMainForm::initToolBar()
@@ -144,13 +144,13 @@ void TMainForm::initToolBar()
 void TMainForm::initVideoList()
 {
     VideoList = new VideoListView(&workspace, this);
-    connect(actVideoLocal, &QAction::triggered, VideoList, &VideoListView::actVideoLocalExecute);
-    connect(actVideoDelete, &QAction::triggered, VideoList, &VideoListView::actVideoDeleteExecute);
-    connect(actVideoUp, &QAction::triggered, VideoList, &VideoListView::actVideoUpExecute);
-    connect(actVideoDown, &QAction::triggered, VideoList, &VideoListView::actVideoDownExecute);
-    connect(actSelectAll, &QAction::triggered, VideoList, &VideoListView::actSelectAllExecute);
-    connect(actSelectNone, &QAction::triggered, VideoList, &VideoListView::actSelectNoneExecute);
-    connect(actSelectInvert, &QAction::triggered, VideoList, &VideoListView::actSelectInvertExecute);
+    ConnectReported(actVideoLocal, &QAction::triggered, VideoList, &VideoListView::actVideoLocalExecute);
+    ConnectReported(actVideoDelete, &QAction::triggered, VideoList, &VideoListView::actVideoDeleteExecute);
+    ConnectReported(actVideoUp, &QAction::triggered, VideoList, &VideoListView::actVideoUpExecute);
+    ConnectReported(actVideoDown, &QAction::triggered, VideoList, &VideoListView::actVideoDownExecute);
+    ConnectReported(actSelectAll, &QAction::triggered, VideoList, &VideoListView::actSelectAllExecute);
+    ConnectReported(actSelectNone, &QAction::triggered, VideoList, &VideoListView::actSelectNoneExecute);
+    ConnectReported(actSelectInvert, &QAction::triggered, VideoList, &VideoListView::actSelectInvertExecute);
 
     VideoListPopupMenu = new QMenu(VideoList);
     VideoListPopupMenu->addActions({actSelectAll, actSelectNone, actSelectInvert});
@@ -183,7 +183,7 @@ void TMainForm::initOutputFolderRow()
     row->addWidget(edOutputFolder, 1);
     row->addWidget(btnSelectFolder);
     Panel4->setFixedHeight(25);
-    connect(btnSelectFolder, &QPushButton::clicked, this, &TMainForm::btnSelectFolderClick);
+    ConnectReported(btnSelectFolder, &QPushButton::clicked, this, &TMainForm::btnSelectFolderClick);
 }
 
 void TMainForm::initSettingsPages()
@@ -216,8 +216,8 @@ void TMainForm::initRenderStart()
     source.settings = [this] { return CurrentRenderSettings(); };
     source.checkFile = [this](const QString &toolName) { return CheckFile(toolName); };
     Render = new RenderStart(source, this);
-    connect(actRenderPreview, &QAction::triggered, Render, &RenderStart::actRenderPreviewExecute);
-    connect(actRender, &QAction::triggered, Render, &RenderStart::actRenderExecute);
+    ConnectReported(actRenderPreview, &QAction::triggered, Render, &RenderStart::actRenderPreviewExecute);
+    ConnectReported(actRender, &QAction::triggered, Render, &RenderStart::actRenderExecute);
 }
 
 void TMainForm::FormCreate()

@@ -46,7 +46,8 @@ public:
     void actOpenOutputFolderExecute();
     void actThumbnailExecute();
 
-    // Asks for a folder; replaced in tests. Returns empty text on cancel.
+    // Where the output folder is asked for: the platform's folder dialog by
+    // default. Returns empty text on cancel.
     std::function<QString(QWidget *parent, const QString &title, const QString &start)> pickFolder;
 
     // Toolbar and context menu actions.

@@ -34,9 +34,9 @@ QString consoleLog(int minutes)
     return text;
 }
 
-void BM_RenderProgress(benchmark::State &state)
+// Feeds the log in chunks of the size the tool runner reads.
+void feedLog(benchmark::State &state, const QString &log)
 {
-    const QString log = consoleLog(static_cast<int>(state.range(0)));
     constexpr qsizetype chunk = 255;
     for (auto _ : state) {
         RenderProgress progress(0, 0, 100);
@@ -47,7 +47,32 @@ void BM_RenderProgress(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * log.size() * qsizetype(sizeof(QChar)));
     state.SetComplexityN(log.size());
 }
+
+void BM_RenderProgress(benchmark::State &state)
+{
+    feedLog(state, consoleLog(static_cast<int>(state.range(0))));
+}
 BENCHMARK(BM_RenderProgress)
+    ->DenseRange(30, 120, 30)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// The same reports on one line that never ends (blanks where ffmpeg puts CR),
+// once with a duration first and once with none, when every chunk looks for
+// it again: still linear, as no search goes back over what it has seen.
+void BM_RenderProgressOneLine(benchmark::State &state, bool withDuration)
+{
+    QString log = consoleLog(static_cast<int>(state.range(0)));
+    log.replace(u'\r', u' ').replace(u'\n', u' ');
+    if (!withDuration)
+        log.replace(QStringLiteral("Duration: "), QStringLiteral("Length: "));
+    feedLog(state, log);
+}
+BENCHMARK_CAPTURE(BM_RenderProgressOneLine, reports, true)
+    ->DenseRange(30, 120, 30)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderProgressOneLine, no_duration, false)
     ->DenseRange(30, 120, 30)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);

@@ -1,16 +1,9 @@
 #pragma once
 
-#include "RenderSettings.h"
+#include "RenderSettingsTable.h"
 #include "WorkFolders.h"
 
 #include <QStringList>
-
-// The full item lists of the three picture lists as their drop-down lists
-// hold them: "Yok", for frames the built-in frames, then the picture names.
-struct PictureItems
-{
-    QStringList filter, frame, logo;
-};
 
 // The item lists as filled from the libraries of a work area.
 PictureItems LibraryPictureItems(const WorkFolders &folders);
@@ -24,7 +17,8 @@ QStringList WriteRenderSettings(const RenderSettings &settings);
 // settings file: names regardless of letter case, the first line of a name
 // counts, blank lines are skipped). Picture texts are looked up in items, so
 // their index follows the library. Throws KalvestaError naming the line for
-// an unknown name, a text that is no item, or a value that does not fit.
+// an unknown name, a text that is no item, a value that does not fit or one
+// holding a zero character.
 RenderSettings ReadRenderSettings(const QStringList &lines, const PictureItems &items,
                                   RenderSettings base = {});
 

@@ -9,17 +9,6 @@ bool running(const std::unique_ptr<QProcess> &process)
     return process && process->state() != QProcess::NotRunning;
 }
 
-void endProcess(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    ProcessGroup::Signal(process, true);
-    if (process.waitForFinished(PreviewPlayer::closeGraceMs))
-        return;
-    ProcessGroup::Signal(process, false);
-    process.waitForFinished(-1);
-}
-
 std::unique_ptr<QProcess> makeProcess(const QString &program, const QStringList &arguments,
                                       const QString &workDir)
 {
@@ -67,9 +56,9 @@ void PreviewPlayer::Close()
 {
     // The encoder first: the player then sees its stream end.
     if (m_encoder)
-        endProcess(*m_encoder);
+        ProcessGroup::Stop(*m_encoder, closeGraceMs);
     if (m_player)
-        endProcess(*m_player);
+        ProcessGroup::Stop(*m_player, closeGraceMs);
     m_encoder.reset();
     m_player.reset();
 }

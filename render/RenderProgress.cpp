@@ -2,6 +2,7 @@
 
 #include "Text.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -60,52 +61,90 @@ bool RenderProgress::Append(QStringView chunk)
             ++end;
         m_line += chunk.mid(pos, end - pos);
         changed |= ReadLine();
-        if (end < chunk.size()) {
-            m_line.clear();
-            m_reportFrom = 0;
-        }
+        if (end < chunk.size())
+            StartLine();
         pos = end + 1;
     }
     return changed;
 }
 
+void RenderProgress::StartLine()
+{
+    m_line.clear();
+    m_reportFrom = 0;
+    m_scanned = 0;
+    m_keyAt = -1;
+    m_lineSpent = false;
+}
+
+qsizetype RenderProgress::FindFresh(const QString &key, qsizetype from) const
+{
+    // A key may straddle the text seen before and the text just added.
+    return m_line.indexOf(key, std::max(from, m_scanned - key.size() + 1));
+}
+
 bool RenderProgress::ReadLine()
 {
-    if (!m_durationRead) {
+    // A report after the duration on the same line counts too, so that the
+    // result never depends on where the chunks were cut.
+    if (!m_durationRead)
         ReadDuration();
-        return false;
-    }
-    return m_expected != 0 && ReadReports();
+    return m_durationRead && m_expected != 0 && ReadReports();
 }
 
 void RenderProgress::ReadDuration()
 {
-    const qsizetype start = m_line.indexOf(durationKey);
-    if (start < 0)
+    if (m_lineSpent)
         return;
-    const qsizetype comma = m_line.indexOf(u',', start + durationKey.size());
+    if (m_keyAt < 0) {
+        m_keyAt = FindFresh(durationKey, 0);
+        if (m_keyAt < 0) {
+            m_scanned = m_line.size();
+            return;
+        }
+        m_scanned = m_keyAt + durationKey.size();
+    }
+    const qsizetype comma = FindFresh(QStringLiteral(","), m_keyAt + durationKey.size());
+    m_scanned = m_line.size();
     if (comma < 0)
         return;
-    const QString text = m_line.mid(start + durationKey.size(), comma - start - durationKey.size());
-    if (TrimBlanks(text).isEmpty())
+    const qsizetype textStart = m_keyAt + durationKey.size();
+    const QString text = m_line.mid(textStart, comma - textStart);
+    if (TrimBlanks(text).isEmpty()) {
+        // The first report of the line has no value; later ones of the same
+        // line are passed over as well.
+        m_lineSpent = true;
         return;
+    }
     m_durationRead = true;
     m_expected = ExpectedSeconds(TimeTextSeconds(text), m_timeStart, m_timeEnd, m_videoSpeed);
     m_reportFrom = comma;
+    m_scanned = comma;
+    m_keyAt = -1;
 }
 
 bool RenderProgress::ReadReports()
 {
     bool changed = false;
     for (;;) {
-        const qsizetype time = m_line.indexOf(timeKey, m_reportFrom);
-        if (time < 0)
-            return changed;
-        const qsizetype bitrate = m_line.indexOf(bitrateKey, time + timeKey.size());
-        if (bitrate < 0)
+        if (m_keyAt < 0) {
+            m_keyAt = FindFresh(timeKey, m_reportFrom);
+            if (m_keyAt < 0) {
+                m_scanned = m_line.size();
+                return changed;
+            }
+            m_scanned = m_keyAt + timeKey.size();
+        }
+        const qsizetype textStart = m_keyAt + timeKey.size();
+        const qsizetype bitrate = FindFresh(bitrateKey, textStart);
+        if (bitrate < 0) {
+            m_scanned = m_line.size();
             return changed; // the report is not whole yet
+        }
         m_reportFrom = bitrate + bitrateKey.size();
-        const QString text = m_line.mid(time + timeKey.size(), bitrate - time - timeKey.size());
+        m_scanned = m_reportFrom;
+        m_keyAt = -1;
+        const QString text = m_line.mid(textStart, bitrate - textStart);
         if (TrimBlanks(text).isEmpty())
             continue;
         // T / E x 100 cut toward zero, on whole numbers so that 29 of 100

@@ -16,8 +16,10 @@ int ExpectedSeconds(int durationSeconds, int timeStart, int timeEnd, int videoSp
 // Follows one ffmpeg run's console output, chunk by chunk, and turns it into a
 // progress percentage: the first usable "Duration: " report gives the expected
 // length, every later "time=" … "bitrate" report a percentage of it. Chunks may
-// split lines or words anywhere; only the unfinished line is kept, so a call
-// costs time in proportion to its chunk, never to the length of the log.
+// split lines or words anywhere without changing the result; only the
+// unfinished line is kept, and each search goes on where the previous chunk's
+// stopped, so a call costs time in proportion to its chunk, never to the
+// length of the log or of a line.
 class RenderProgress
 {
 public:
@@ -37,12 +39,18 @@ private:
     bool ReadLine();
     void ReadDuration();
     bool ReadReports();
+    void StartLine();
+    // The first key at or after from that lies not wholly in text searched before.
+    qsizetype FindFresh(const QString &key, qsizetype from) const;
 
     int m_timeStart;
     int m_timeEnd;
     int m_videoSpeed;
     QString m_line;
     qsizetype m_reportFrom = 0;
+    qsizetype m_scanned = 0;   // m_line up to here holds no key searched for
+    qsizetype m_keyAt = -1;    // the "Duration: " or "time=" awaiting its end
+    bool m_lineSpent = false;  // the line's duration report had no value
     bool m_durationRead = false;
     int m_expected = 0;
     bool m_hasPercent = false;

@@ -38,7 +38,7 @@ public:
     void ClosePreview();
 
     PreviewPlayer Preview;
-    // Shows the prepared render window modally; tests drive it instead.
+    // How the prepared render window is shown: modally by default.
     std::function<void(TVideoRenderForm &form)> showRenderForm;
 
 private:

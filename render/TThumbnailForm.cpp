@@ -1,19 +1,20 @@
 #include "TThumbnailForm.h"
 
 #include "MediaProbe.h"
+#include "ReportedConnect.h"
 #include "ThumbnailFiles.h"
 #include "ThumbnailGrab.h"
 #include "ThumbnailPosition.h"
 #include "ThumbnailProbe.h"
+#include "WindowPlacement.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -44,24 +45,6 @@ QPushButton *makeButton(const QString &ACaption, QWidget *AParent)
 }
 } // namespace
 
-void TThumbnailImage::SetPicture(const QImage &APicture)
-{
-    FPicture = APicture;
-    update();
-}
-
-void TThumbnailImage::paintEvent(QPaintEvent *)
-{
-    if (FPicture.isNull())
-        return;
-    const QSize fitted = FPicture.size().scaled(size(), Qt::KeepAspectRatio);
-    QRect target(QPoint(0, 0), fitted);
-    target.moveCenter(rect().center());
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, FPicture);
-}
-
 TThumbnailForm::TThumbnailForm(const Workspace &AWorkspace, QWidget *parent)
     : QDialog(parent), randomGenerator(QRandomGenerator::global()), runSaveDialog(execSaveDialog),
       FWorkspace(AWorkspace)
@@ -80,11 +63,10 @@ TThumbnailForm::TThumbnailForm(const Workspace &AWorkspace, QWidget *parent)
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(grabDelayMs);
-    connect(Timer1, &QTimer::timeout, this, &TThumbnailForm::Timer1Timer);
+    ConnectReported(Timer1, &QTimer::timeout, this, &TThumbnailForm::Timer1Timer);
 
     resize(650, 438);
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(*this);
 }
 
 TThumbnailForm::~TThumbnailForm() = default;
@@ -95,7 +77,7 @@ void TThumbnailForm::initPicturePanel()
     auto *column = new QVBoxLayout(Panel2);
     column->setContentsMargins(5, 5, 5, 5);
     column->setSpacing(0);
-    Image1 = new TThumbnailImage(Panel2);
+    Image1 = new ImagePicturePanel(Panel2, ImagePicturePanel::Backdrop::None);
     TrackBar1 = new QSlider(Qt::Horizontal, Panel2);
     TrackBar1->setRange(0, 100);
     TrackBar1->setPageStep(10);
@@ -104,7 +86,7 @@ void TThumbnailForm::initPicturePanel()
     TrackBar1->setFixedHeight(27);
     column->addWidget(Image1, 1);
     column->addWidget(TrackBar1);
-    connect(TrackBar1, &QSlider::valueChanged, this, &TThumbnailForm::TrackBar1Change);
+    ConnectReported(TrackBar1, &QSlider::valueChanged, this, &TThumbnailForm::TrackBar1Change);
 }
 
 void TThumbnailForm::initButtonStrip()
@@ -122,8 +104,8 @@ void TThumbnailForm::initButtonStrip()
     row->addWidget(lblGrabResult, 1);
     row->addWidget(Button1);
     row->addWidget(Button2);
-    connect(Button3, &QPushButton::clicked, this, &TThumbnailForm::Button3Click);
-    connect(Button1, &QPushButton::clicked, this, &TThumbnailForm::Button1Click);
+    ConnectReported(Button3, &QPushButton::clicked, this, &TThumbnailForm::Button3Click);
+    ConnectReported(Button1, &QPushButton::clicked, this, &TThumbnailForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TThumbnailForm::Button2Click);
 }
 

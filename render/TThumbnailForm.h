@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ImagePicturePanel.h"
 #include "Workspace.h"
 
 #include <QByteArray>
 #include <QDialog>
-#include <QImage>
 #include <functional>
 
 class QFileDialog;
@@ -13,21 +13,6 @@ class QPushButton;
 class QRandomGenerator;
 class QSlider;
 class QTimer;
-
-// Shows one picture centred in its area, scaled to fit with its proportions.
-class TThumbnailImage : public QWidget
-{
-public:
-    using QWidget::QWidget;
-    void SetPicture(const QImage &APicture);
-    const QImage &Picture() const { return FPicture; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QImage FPicture;
-};
 
 // The thumbnail picker: a slider over the source's whole seconds, the frame at
 // the chosen second (grabbed 250 ms after the last move) and saving it as JPEG.
@@ -52,15 +37,16 @@ public:
     // The JPEG bytes of the picture shown; empty before the first grab.
     QByteArray PictureData() const { return FPictureData; }
 
-    // Replaceable for tests: the generator behind "Rastgele" (Qt's global one
-    // by default) and the running of the save dialog, which returns the chosen
-    // path or empty text when the user cancels.
+    // Where the picker's chance and the user's answers come from: the
+    // generator behind "Rastgele" (Qt's global one by default) and the running
+    // of the save dialog, which returns the chosen path or empty text when the
+    // user cancels. An owner may put its own in.
     QRandomGenerator *randomGenerator;
     std::function<QString(QFileDialog &)> runSaveDialog;
 
     QWidget *Panel1;
     QWidget *Panel2;
-    TThumbnailImage *Image1;
+    ImagePicturePanel *Image1;
     QSlider *TrackBar1;
     QPushButton *Button1;
     QPushButton *Button2;

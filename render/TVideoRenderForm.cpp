@@ -2,11 +2,11 @@
 
 #include "ErrorReport.h"
 #include "MsgDlg.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidget>
 
 namespace {
@@ -184,6 +184,5 @@ void TVideoRenderForm::changeEvent(QEvent *event)
 void TVideoRenderForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(*this);
 }

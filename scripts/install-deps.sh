@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kalvesta needs to build, run and test, but only
 # when something is missing: a machine that has everything returns at once.
+# With the argument "fuzz" it adds what the fuzz targets need (clang with
+# libFuzzer and the sanitizer runtimes); nothing else asks for those.
 set -euo pipefail
 
 packages=(
     qt6-base-dev qt6-translations-l10n libgl-dev ffmpeg libssl-dev libgtest-dev libbenchmark-dev
     cmake ninja-build g++ make xvfb xauth x11-utils
 )
+if [ "${1:-}" = fuzz ]; then
+    packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

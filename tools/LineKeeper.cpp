@@ -1,13 +1,34 @@
 #include "LineKeeper.h"
 
+#include <utility>
+
+namespace {
+// How many bytes at the end begin a UTF-8 character that more bytes could
+// still complete; 0 when the bytes end where a character may end.
+qsizetype incompleteTail(QByteArrayView bytes)
+{
+    for (qsizetype back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: look further back for its lead
+        const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+} // namespace
+
 QString LineKeeper::appendBytes(QByteArrayView chunk)
 {
-    QByteArray withoutZeros;
-    withoutZeros.reserve(chunk.size());
+    QByteArray bytes = std::exchange(m_heldBytes, {});
+    bytes.reserve(bytes.size() + chunk.size());
     for (char byte : chunk)
         if (byte != '\0')
-            withoutZeros.append(byte);
-    const QString text = m_decoder.decode(withoutZeros);
+            bytes.append(byte);
+    const qsizetype held = incompleteTail(bytes);
+    m_heldBytes = bytes.right(held);
+    bytes.chop(held);
+    const QString text = QString::fromUtf8(bytes);
     appendText(text);
     return text;
 }
@@ -43,19 +64,19 @@ void LineKeeper::appendText(QStringView text)
 QStringList LineKeeper::lines() const
 {
     QStringList all = m_complete;
-    if (!m_partial.isEmpty())
-        all.append(m_partial);
+    if (!m_partial.isEmpty() || !m_heldBytes.isEmpty())
+        all.append(m_partial + QString::fromUtf8(m_heldBytes));
     return all;
 }
 
 qsizetype LineKeeper::lineCount() const
 {
-    return m_complete.size() + (m_partial.isEmpty() ? 0 : 1);
+    return m_complete.size() + (m_partial.isEmpty() && m_heldBytes.isEmpty() ? 0 : 1);
 }
 
 void LineKeeper::clear()
 {
-    m_decoder.resetState();
+    m_heldBytes.clear();
     m_complete.clear();
     m_partial.clear();
     m_afterCR = false;

@@ -15,7 +15,9 @@ QString ValueOf(const QStringList &lines, const QString &key);
 
 // Reads a text file as lines: a UTF-8 or UTF-16 byte-order mark selects that
 // encoding, anything else is read as UTF-8. Throws KalvestaError when the file
-// exists but cannot be read.
+// exists but cannot be read, is larger than 1 MiB or has a line longer than
+// 4 KiB in UTF-8: such files are no settings this program wrote, and reading
+// them whole would only cost memory.
 QStringList ReadLinesFile(const QString &path);
 
 // Writes the lines, each followed by CR LF, in UTF-8 without a byte-order

@@ -133,13 +133,9 @@ ToolRun ToolRunner::Run(const ToolCommand &command, const QString &workDir, cons
     if (!a.allDone()) {
         // The event loop was left early (the application is quitting): leave no
         // process behind.
-        StopRun(&a);
-        a.first.waitForFinished(stopGraceMs);
-        a.second.waitForFinished(stopGraceMs);
-        ProcessGroup::Signal(a.first, false);
-        ProcessGroup::Signal(a.second, false);
-        a.first.waitForFinished();
-        a.second.waitForFinished();
+        a.stopped = true;
+        ProcessGroup::Stop(a.first, stopGraceMs);
+        ProcessGroup::Stop(a.second, stopGraceMs);
     }
     readFirst();
     if (a.hasPipe)

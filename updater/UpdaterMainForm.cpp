@@ -2,13 +2,12 @@
 
 #include "ErrorReport.h"
 #include "UpdateInstaller.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace Caption {
@@ -50,8 +49,7 @@ TMainForm::TMainForm(const UpdateOffer &AOffer, QWidget *parent)
     layout->addWidget(VersionInfo);
     layout->addWidget(Panel1);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(*this);
 
     connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TMainForm::Button2Click);

@@ -44,8 +44,9 @@ public:
     void actSelectNoneExecute();
     void actSelectInvertExecute();
 
-    // Asks for video files with the given name filters; replaced in tests.
-    // Returns the chosen paths in the dialog's order, none on cancel.
+    // Where the video files are asked for, with the given name filters: the
+    // platform's file dialog by default. Returns the chosen paths in the
+    // dialog's order, none on cancel.
     std::function<QStringList(QWidget *parent, const QString &filters)> pickVideoFiles;
 
 protected:

@@ -8,7 +8,7 @@ namespace {
 const QColor olive(128, 128, 0);
 }
 
-ImagePicturePanel::ImagePicturePanel(QWidget *parent) : QWidget(parent) {}
+ImagePicturePanel::ImagePicturePanel(QWidget *parent, Backdrop backdrop) : QWidget(parent), FBackdrop(backdrop) {}
 
 void ImagePicturePanel::SetPicture(const QImage &picture)
 {
@@ -26,8 +26,10 @@ QRect ImagePicturePanel::PictureRect() const
 void ImagePicturePanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
-    painter.fillRect(rect(), QBrush(olive, Qt::DiagCrossPattern));
+    if (FBackdrop == Backdrop::Hatched) {
+        painter.fillRect(rect(), palette().window());
+        painter.fillRect(rect(), QBrush(olive, Qt::DiagCrossPattern));
+    }
     if (const QRect target = PictureRect(); !target.isEmpty()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, FPicture);

@@ -3,14 +3,18 @@
 #include <QImage>
 #include <QWidget>
 
-// The picture area of the preview window: an olive diagonal cross-hatch under
-// the picture, so its transparent parts show; the picture is centred and
-// scaled to fit.
+// One picture centred in its area and scaled to fit with its proportions:
+// the picture area of the image preview window and of the thumbnail picker.
 class ImagePicturePanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ImagePicturePanel(QWidget *parent = nullptr);
+    enum class Backdrop
+    {
+        None,    // only the picture is drawn
+        Hatched, // an olive diagonal cross-hatch, so transparent parts show
+    };
+    explicit ImagePicturePanel(QWidget *parent = nullptr, Backdrop backdrop = Backdrop::Hatched);
 
     void SetPicture(const QImage &picture);
     const QImage &Picture() const { return FPicture; }
@@ -21,5 +25,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    Backdrop FBackdrop;
     QImage FPicture;
 };

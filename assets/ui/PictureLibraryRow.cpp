@@ -1,6 +1,7 @@
 #include "PictureLibraryRow.h"
 
 #include "MsgDlg.h"
+#include "ReportedConnect.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -91,9 +92,9 @@ PictureLibraryRow::PictureLibraryRow(PictureKind kind, const QString &ADirectory
                            rowIcon("edit-delete", QStyle::SP_TrashIcon));
     List->addItem(NoPictureItem());
 
-    connect(btnPreview, &QToolButton::clicked, this, &PictureLibraryRow::ImagePreviewClick);
-    connect(btnNew, &QToolButton::clicked, this, &PictureLibraryRow::ImageNewClick);
-    connect(btnDelete, &QToolButton::clicked, this, &PictureLibraryRow::ImageDeleteClick);
+    ConnectReported(btnPreview, &QToolButton::clicked, this, &PictureLibraryRow::ImagePreviewClick);
+    ConnectReported(btnNew, &QToolButton::clicked, this, &PictureLibraryRow::ImageNewClick);
+    ConnectReported(btnDelete, &QToolButton::clicked, this, &PictureLibraryRow::ImageDeleteClick);
 }
 
 QStringList PictureLibraryRow::Items() const

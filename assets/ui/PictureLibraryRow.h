@@ -37,8 +37,9 @@ public:
     void ImageNewClick();
     void ImageDeleteClick();
 
-    // The import dialog (returns the chosen files, none on cancel) and the
-    // preview window's run; tests put their own in.
+    // Where pictures to import are asked for (returns the chosen files, none
+    // on cancel) and how the preview window is run: the file dialog and a
+    // modal run by default.
     std::function<QStringList(QWidget *parent)> pickPictures;
     ImagePreviewRunner runPreview;
 };

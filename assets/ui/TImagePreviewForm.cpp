@@ -3,13 +3,14 @@
 #include "ImagePicturePanel.h"
 #include "MsgDlg.h"
 #include "PictureLibrary.h"
+#include "ReportedConnect.h"
+#include "WindowPlacement.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,11 +60,10 @@ TImagePreviewForm::TImagePreviewForm(QWidget *parent) : QDialog(parent)
     layout->addWidget(Panel1);
     layout->addWidget(Panel3, 1);
     resize(658, 452);
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(*this);
 
     connect(ImageListBox, &QListWidget::itemSelectionChanged, this, &TImagePreviewForm::ImageListBoxClick);
-    connect(Button1, &QPushButton::clicked, this, &TImagePreviewForm::Button1Click);
+    ConnectReported(Button1, &QPushButton::clicked, this, &TImagePreviewForm::Button1Click);
 }
 
 QString TImagePreviewForm::SelectedName() const

@@ -30,7 +30,7 @@ public:
     QString SelectedName() const;
 };
 
-// Runs the window modally and returns its result; tests put their own in.
+// How the preview window is run: modally by default; returns its result.
 using ImagePreviewRunner = std::function<int(TImagePreviewForm &)>;
 
 // Opens the preview for one library list and selects the chosen picture in it.

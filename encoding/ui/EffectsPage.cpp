@@ -87,7 +87,7 @@ void RenderSettingsPages::initEffectChecks(QWidget *page, QGridLayout *grid)
         {cbVignette, "cbVignette", Caption::vignette, 3, 3},
     };
     for (const Effect &effect : effects) {
-        effect.box = CheckBox(page, effect.name, QString(), false);
+        effect.box = settingControl<QCheckBox>(page, effect.name);
         auto *label = new QLabel(effect.caption, page);
         label->setBuddy(effect.box);
         grid->addWidget(label, effect.row, checksColumn + effect.column);
@@ -104,29 +104,29 @@ void RenderSettingsPages::initEffectSliders(QWidget *page, QGridLayout *grid)
         QLabel *&result;
         const char *name;
         const QString &caption;
-        int min, max, neutral;
         QString initial;
         int row, column, indent;
     };
     const Adjustment adjustments[] = {
-        {lblContrast, tbContrast, lblContrastResult, "tbContrast", Caption::contrast, -20, 20, 10,
+        {lblContrast, tbContrast, lblContrastResult, "tbContrast", Caption::contrast,
          SliderResultText::InitialEffect(), 0, slidersColumn, 0},
-        {lblBrightness, tbBrightness, lblBrightnessResult, "tbBrightness", Caption::brightness, -10, 10, 0,
+        {lblBrightness, tbBrightness, lblBrightnessResult, "tbBrightness", Caption::brightness,
          SliderResultText::InitialBrightness(), 1, slidersColumn, 0},
-        {lblSaturation, tbSaturation, lblSaturationResult, "tbSaturation", Caption::saturation, 0, 30, 10,
+        {lblSaturation, tbSaturation, lblSaturationResult, "tbSaturation", Caption::saturation,
          SliderResultText::InitialEffect(), 2, slidersColumn, 0},
-        {lblGamma, tbGamma, lblGammaResult, "tbGamma", Caption::gamma, 1, 100, 10,
-         SliderResultText::InitialEffect(), 0, gammaColumn, 0},
-        {lblGammaRed, tbGammaRed, lblGammaRedResult, "tbGammaRed", Caption::gammaRed, 1, 100, 100,
+        {lblGamma, tbGamma, lblGammaResult, "tbGamma", Caption::gamma, SliderResultText::InitialEffect(), 0,
+         gammaColumn, 0},
+        {lblGammaRed, tbGammaRed, lblGammaRedResult, "tbGammaRed", Caption::gammaRed,
          SliderResultText::InitialEffect(), 1, gammaColumn, channelIndent},
-        {lblGammaGreen, tbGammaGreen, lblGammaGreenResult, "tbGammaGreen", Caption::gammaGreen, 1, 100, 100,
+        {lblGammaGreen, tbGammaGreen, lblGammaGreenResult, "tbGammaGreen", Caption::gammaGreen,
          SliderResultText::InitialEffect(), 2, gammaColumn, channelIndent},
-        {lblGammaBlue, tbGammaBlue, lblGammaBlueResult, "tbGammaBlue", Caption::gammaBlue, 1, 100, 100,
+        {lblGammaBlue, tbGammaBlue, lblGammaBlueResult, "tbGammaBlue", Caption::gammaBlue,
          SliderResultText::InitialEffect(), 3, gammaColumn, channelIndent},
     };
     for (const Adjustment &a : adjustments) {
-        a.slider = Slider(page, a.name, a.min, a.max, a.neutral);
-        a.label = resetLabel(page, a.caption, a.slider, a.neutral);
+        a.slider = settingControl<QSlider>(page, a.name);
+        // A double-click sets the slider back to the default it starts with.
+        a.label = resetLabel(page, a.caption, a.slider, a.slider->value());
         a.label->setIndent(a.indent);
         a.result = resultLabel(page, a.initial);
         grid->addWidget(a.label, a.row, a.column);

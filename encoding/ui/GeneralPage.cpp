@@ -37,7 +37,6 @@ const QString logoScale = QStringLiteral("Logo Boyutu");
 } // namespace Caption
 
 using namespace SettingsWidgets;
-namespace Items = RenderSettingsItems;
 
 void addRow(QGridLayout *grid, int row, QWidget *label, QWidget *field)
 {
@@ -70,6 +69,9 @@ void RenderSettingsPages::initGeneralPage(QWidget *page, const WorkFolders &fold
     cbFilter = Libraries.Filter->List;
     cbFrame = Libraries.Frame->List;
     cbLogo = Libraries.Logo->List;
+    bindSetting("cbFilter", cbFilter);
+    bindSetting("cbFrame", cbFrame);
+    bindSetting("cbLogo", cbLogo);
 
     auto *columns = new QHBoxLayout(page);
     columns->setContentsMargins(8, 8, 8, 8);
@@ -96,41 +98,43 @@ void RenderSettingsPages::initGeneralPage(QWidget *page, const WorkFolders &fold
 
 void RenderSettingsPages::initOutputColumn(QWidget *page, QGridLayout *grid)
 {
-    cbRenderScale = DropDown(page, "cbRenderScale", Items::RenderScale(), 3);
-    cbBitrate = EditableCombo(page, "cbBitrate", Items::Bitrate(), QStringLiteral("5000"));
-    cbExtension = DropDown(page, "cbExtension", Items::Extension(), 0);
+    cbRenderScale = settingControl<QComboBox>(page, "cbRenderScale");
+    cbBitrate = settingControl<QComboBox>(page, "cbBitrate");
+    cbExtension = settingControl<QComboBox>(page, "cbExtension");
     addRow(grid, 0, label(page, Caption::renderScale), Row(page, {cbRenderScale, cbBitrate, cbExtension}));
 
     Label1 = resetLabel(page, Caption::preset, nullptr, 0);
-    cbPreset = DropDown(page, "cbPreset", Items::Preset(), 0);
-    btnFullCPU = CheckBox(page, "btnFullCPU", Caption::fullCpu, true);
+    cbPreset = settingControl<QComboBox>(page, "cbPreset");
+    btnFullCPU = settingControl<QCheckBox>(page, "btnFullCPU");
+    btnFullCPU->setText(Caption::fullCpu);
     addRow(grid, 1, Label1, Row(page, {cbPreset, btnFullCPU}));
     btnFullCPU->setVisible(false);
 
-    cbFlipVideo = DropDown(page, "cbFlipVideo", Items::Flip(), 0);
+    cbFlipVideo = settingControl<QComboBox>(page, "cbFlipVideo");
     addRow(grid, 2, label(page, Caption::flip), Row(page, {cbFlipVideo}));
 
-    edTimeStart = WholeSpin(page, "edTimeStart");
-    edTimeEnd = WholeSpin(page, "edTimeEnd");
+    edTimeStart = settingControl<QSpinBox>(page, "edTimeStart");
+    edTimeEnd = settingControl<QSpinBox>(page, "edTimeEnd");
     addRow(grid, 3, label(page, Caption::timeCut),
            Row(page, {edTimeStart, edTimeEnd, label(page, Caption::seconds)}));
 
-    edCropLeft = WholeSpin(page, "edCropLeft");
-    edCropTop = WholeSpin(page, "edCropTop");
+    edCropLeft = settingControl<QSpinBox>(page, "edCropLeft");
+    edCropTop = settingControl<QSpinBox>(page, "edCropTop");
     addRow(grid, 4, label(page, Caption::crop),
            Row(page, {edCropLeft, edCropTop, label(page, Caption::pixels)}));
 
-    tbZoom = Slider(page, "tbZoom", 10, 100, 10);
+    tbZoom = settingControl<QSlider>(page, "tbZoom");
     lblZoomResult = label(page, SliderResultText::InitialZoom());
     addRow(grid, 5, label(page, Caption::zoom), Row(page, {tbZoom, lblZoomResult}, 0));
 
-    tbVideoSpeed = Slider(page, "tbVideoSpeed", 5, 200, 100);
-    lblVideoSpeed = resetLabel(page, Caption::speed, tbVideoSpeed, 100);
+    tbVideoSpeed = settingControl<QSlider>(page, "tbVideoSpeed");
+    // A double-click sets the speed back to the default it starts with.
+    lblVideoSpeed = resetLabel(page, Caption::speed, tbVideoSpeed, tbVideoSpeed->value());
     lblVideoSpeedResult = label(page, SliderResultText::InitialSpeed());
     addRow(grid, 6, lblVideoSpeed, Row(page, {tbVideoSpeed, lblVideoSpeedResult}, 0));
 
     QLabel *opacityLabel = label(page, Caption::filterOpacity);
-    tbFilterOpacity = Slider(page, "tbFilterOpacity", 0, 100, 50);
+    tbFilterOpacity = settingControl<QSlider>(page, "tbFilterOpacity");
     lblFiterOpacityResult = label(page, SliderResultText::InitialOpacity());
     for (QWidget *hidden : {static_cast<QWidget *>(opacityLabel), static_cast<QWidget *>(tbFilterOpacity),
                             static_cast<QWidget *>(lblFiterOpacityResult)})
@@ -142,18 +146,17 @@ void RenderSettingsPages::initFrameColumn(QWidget *page, QGridLayout *grid)
     addRow(grid, 0, Libraries.Filter->Label, pictureRow(page, Libraries.Filter));
     addRow(grid, 1, Libraries.Frame->Label, pictureRow(page, Libraries.Frame));
 
-    edVideoFront = DropDown(page, "edVideoFront", Items::VideoFront(), 1);
+    edVideoFront = settingControl<QComboBox>(page, "edVideoFront");
     addRow(grid, 2, label(page, Caption::videoFront), edVideoFront);
 
-    // Filled with 99% … 1% once, at creation, with 30% chosen.
-    cbVideoScale = DropDown(page, "cbVideoScale", Items::VideoScale(), Items::VideoScale().indexOf("30%"));
+    cbVideoScale = settingControl<QComboBox>(page, "cbVideoScale");
     addRow(grid, 3, label(page, Caption::videoScale), Row(page, {cbVideoScale}));
 
-    cbVideoPosition = DropDown(page, "cbVideoPosition", Items::Position(), 5);
+    cbVideoPosition = settingControl<QComboBox>(page, "cbVideoPosition");
     addRow(grid, 4, label(page, Caption::videoPosition), Row(page, {cbVideoPosition}));
 
-    edVideoPositionX = WholeSpin(page, "edVideoPositionX");
-    edVideoPositionY = WholeSpin(page, "edVideoPositionY");
+    edVideoPositionX = settingControl<QSpinBox>(page, "edVideoPositionX");
+    edVideoPositionY = settingControl<QSpinBox>(page, "edVideoPositionY");
     // The coordinate captions wrap rather than widen the window.
     QLabel *coordinatesLabel = label(page, Caption::videoCoordinates);
     coordinatesLabel->setWordWrap(true);
@@ -165,11 +168,11 @@ void RenderSettingsPages::initLogoColumn(QWidget *page, QGridLayout *grid)
 {
     addRow(grid, 0, Libraries.Logo->Label, pictureRow(page, Libraries.Logo));
 
-    cbLogoPosition = DropDown(page, "cbLogoPosition", Items::Position(), 1);
+    cbLogoPosition = settingControl<QComboBox>(page, "cbLogoPosition");
     addRow(grid, 1, label(page, Caption::logoPosition), Row(page, {cbLogoPosition}));
 
-    edLogoPositionX = WholeSpin(page, "edLogoPositionX");
-    edLogoPositionY = WholeSpin(page, "edLogoPositionY");
+    edLogoPositionX = settingControl<QSpinBox>(page, "edLogoPositionX");
+    edLogoPositionY = settingControl<QSpinBox>(page, "edLogoPositionY");
     QLabel *coordinatesLabel = label(page, Caption::logoCoordinates);
     coordinatesLabel->setWordWrap(true);
     // Break before "(X, Y)", not inside it.
@@ -177,7 +180,7 @@ void RenderSettingsPages::initLogoColumn(QWidget *page, QGridLayout *grid)
     coordinatesLabel->setMinimumWidth(coordinatesLabel->fontMetrics().horizontalAdvance(firstLine));
     addRow(grid, 2, coordinatesLabel, Row(page, {edLogoPositionX, edLogoPositionY}));
 
-    cbLogoScale = EditableCombo(page, "cbLogoScale", Items::LogoScale(), QStringLiteral("50x50"));
+    cbLogoScale = settingControl<QComboBox>(page, "cbLogoScale");
     addRow(grid, 3, label(page, Caption::logoScale), Row(page, {cbLogoScale}));
     disable({cbLogoPosition, edLogoPositionX, edLogoPositionY, cbLogoScale});
 }

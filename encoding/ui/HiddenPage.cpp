@@ -52,8 +52,9 @@ void RenderSettingsPages::initPreviewStrip(QWidget *panel)
 {
     PreviewStrip = new QWidget(panel);
     PreviewStrip->setObjectName(QStringLiteral("PreviewStrip"));
-    cbPreviewScale = DropDown(PreviewStrip, "cbPreviewScale", RenderSettingsItems::RenderScale(), 5);
-    cbPreviewNoAudio = CheckBox(PreviewStrip, "cbPreviewNoAudio", Caption::previewNoAudio, true);
+    cbPreviewScale = settingControl<QComboBox>(PreviewStrip, "cbPreviewScale");
+    cbPreviewNoAudio = settingControl<QCheckBox>(PreviewStrip, "cbPreviewNoAudio");
+    cbPreviewNoAudio->setText(Caption::previewNoAudio);
     auto *row = new QHBoxLayout(PreviewStrip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);

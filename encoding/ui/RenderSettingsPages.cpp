@@ -1,6 +1,7 @@
 #include "RenderSettingsPages.h"
 
 #include "ResetLabel.h"
+#include "SettingControls.h"
 #include "SliderResultText.h"
 
 #include <QCheckBox>
@@ -8,24 +9,7 @@
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
-
-namespace {
-
-// The picture list's item for a stored choice: its index while that still
-// names the same text, otherwise the text looked up again; -1 leaves none.
-int pictureIndexOf(const QStringList &items, int index, const QString &text)
-{
-    if (index >= 0 && index < items.size() && items[index].compare(text, Qt::CaseInsensitive) == 0)
-        return index;
-    return FindPictureItem(items, text);
-}
-
-void selectText(QComboBox *list, const QString &text)
-{
-    list->setCurrentIndex(list->findText(text));
-}
-
-} // namespace
+#include <stdexcept>
 
 RenderSettingsPages::RenderSettingsPages(QWidget *TabSheet1, QWidget *TabSheet2, QWidget *TabSheet3,
                                          QWidget *Panel4, const WorkFolders &folders, QObject *parent)
@@ -36,6 +20,31 @@ RenderSettingsPages::RenderSettingsPages(QWidget *TabSheet1, QWidget *TabSheet2,
     initHiddenPage(TabSheet3);
     initPreviewStrip(Panel4);
     connectHandlers();
+    if (FSettings.size() != RenderSettingsTable().size())
+        throw std::logic_error("a render setting has no control");
+}
+
+namespace {
+const Setting::Declaration &declarationNamed(const char *name)
+{
+    const Setting::Declaration *declaration = FindRenderSetting(QString::fromLatin1(name));
+    if (!declaration)
+        throw std::logic_error(std::string("no render setting ") + name);
+    return *declaration;
+}
+} // namespace
+
+QWidget *RenderSettingsPages::makeSettingControl(QWidget *parent, const char *name)
+{
+    const Setting::Declaration &declaration = declarationNamed(name);
+    QWidget *control = SettingControls::Make(parent, declaration);
+    FSettings.push_back({&declaration, control});
+    return control;
+}
+
+void RenderSettingsPages::bindSetting(const char *name, QWidget *control)
+{
+    FSettings.push_back({&declarationNamed(name), control});
 }
 
 ResetLabel *RenderSettingsPages::resetLabel(QWidget *parent, const QString &text, QSlider *slider,
@@ -104,101 +113,16 @@ PictureItems RenderSettingsPages::CurrentPictureItems() const
 
 RenderSettings RenderSettingsPages::Settings() const
 {
-    RenderSettings s;
-    s.cbRenderScale = cbRenderScale->currentIndex();
-    s.cbBitrate = cbBitrate->currentText();
-    s.cbExtension = cbExtension->currentText();
-    s.cbPreset = cbPreset->currentIndex();
-    s.btnFullCPU = btnFullCPU->isChecked();
-    s.cbFlipVideo = cbFlipVideo->currentIndex();
-    s.edTimeStart = edTimeStart->value();
-    s.edTimeEnd = edTimeEnd->value();
-    s.edCropLeft = edCropLeft->value();
-    s.edCropTop = edCropTop->value();
-    s.tbZoom = tbZoom->value();
-    s.tbVideoSpeed = tbVideoSpeed->value();
-    s.cbFilter = cbFilter->currentIndex();
-    s.cbFilterText = cbFilter->currentText();
-    s.cbFrame = cbFrame->currentIndex();
-    s.cbFrameText = cbFrame->currentText();
-    s.edVideoFront = edVideoFront->currentIndex();
-    s.cbVideoScale = cbVideoScale->currentText();
-    s.cbVideoPosition = cbVideoPosition->currentIndex();
-    s.edVideoPositionX = edVideoPositionX->value();
-    s.edVideoPositionY = edVideoPositionY->value();
-    s.cbLogo = cbLogo->currentIndex();
-    s.cbLogoText = cbLogo->currentText();
-    s.cbLogoPosition = cbLogoPosition->currentIndex();
-    s.edLogoPositionX = edLogoPositionX->value();
-    s.edLogoPositionY = edLogoPositionY->value();
-    s.cbLogoScale = cbLogoScale->currentText();
-    s.tbFilterOpacity = tbFilterOpacity->value();
-    s.cbGreyscale = cbGreyscale->isChecked();
-    s.cbSepia = cbSepia->isChecked();
-    s.cbNegative = cbNegative->isChecked();
-    s.cbThermography = cbThermography->isChecked();
-    s.cbBadDream = cbBadDream->isChecked();
-    s.cbPosterize = cbPosterize->isChecked();
-    s.cbLSD = cbLSD->isChecked();
-    s.cbVintage = cbVintage->isChecked();
-    s.cbVignette = cbVignette->isChecked();
-    s.tbContrast = tbContrast->value();
-    s.tbBrightness = tbBrightness->value();
-    s.tbSaturation = tbSaturation->value();
-    s.tbGamma = tbGamma->value();
-    s.tbGammaRed = tbGammaRed->value();
-    s.tbGammaGreen = tbGammaGreen->value();
-    s.tbGammaBlue = tbGammaBlue->value();
-    s.cbPreviewScale = cbPreviewScale->currentIndex();
-    s.cbPreviewNoAudio = cbPreviewNoAudio->isChecked();
-    return s;
+    RenderSettings settings;
+    for (const BoundSetting &bound : FSettings)
+        SettingControls::Read(bound.control, bound.declaration->kind, settings);
+    return settings;
 }
 
 // Like any selection the program makes, this leaves the enabling of the
 // frame and logo controls as it is.
-void RenderSettingsPages::SetSettings(const RenderSettings &s)
+void RenderSettingsPages::SetSettings(const RenderSettings &settings)
 {
-    cbRenderScale->setCurrentIndex(s.cbRenderScale);
-    cbBitrate->setCurrentText(s.cbBitrate);
-    selectText(cbExtension, s.cbExtension);
-    cbPreset->setCurrentIndex(s.cbPreset);
-    btnFullCPU->setChecked(s.btnFullCPU);
-    cbFlipVideo->setCurrentIndex(s.cbFlipVideo);
-    edTimeStart->setValue(s.edTimeStart);
-    edTimeEnd->setValue(s.edTimeEnd);
-    edCropLeft->setValue(s.edCropLeft);
-    edCropTop->setValue(s.edCropTop);
-    tbZoom->setValue(s.tbZoom);
-    tbVideoSpeed->setValue(s.tbVideoSpeed);
-    cbFilter->setCurrentIndex(pictureIndexOf(Libraries.Filter->Items(), s.cbFilter, s.cbFilterText));
-    cbFrame->setCurrentIndex(pictureIndexOf(Libraries.Frame->Items(), s.cbFrame, s.cbFrameText));
-    edVideoFront->setCurrentIndex(s.edVideoFront);
-    selectText(cbVideoScale, s.cbVideoScale);
-    cbVideoPosition->setCurrentIndex(s.cbVideoPosition);
-    edVideoPositionX->setValue(s.edVideoPositionX);
-    edVideoPositionY->setValue(s.edVideoPositionY);
-    cbLogo->setCurrentIndex(pictureIndexOf(Libraries.Logo->Items(), s.cbLogo, s.cbLogoText));
-    cbLogoPosition->setCurrentIndex(s.cbLogoPosition);
-    edLogoPositionX->setValue(s.edLogoPositionX);
-    edLogoPositionY->setValue(s.edLogoPositionY);
-    cbLogoScale->setCurrentText(s.cbLogoScale);
-    tbFilterOpacity->setValue(s.tbFilterOpacity);
-    cbGreyscale->setChecked(s.cbGreyscale);
-    cbSepia->setChecked(s.cbSepia);
-    cbNegative->setChecked(s.cbNegative);
-    cbThermography->setChecked(s.cbThermography);
-    cbBadDream->setChecked(s.cbBadDream);
-    cbPosterize->setChecked(s.cbPosterize);
-    cbLSD->setChecked(s.cbLSD);
-    cbVintage->setChecked(s.cbVintage);
-    cbVignette->setChecked(s.cbVignette);
-    tbContrast->setValue(s.tbContrast);
-    tbBrightness->setValue(s.tbBrightness);
-    tbSaturation->setValue(s.tbSaturation);
-    tbGamma->setValue(s.tbGamma);
-    tbGammaRed->setValue(s.tbGammaRed);
-    tbGammaGreen->setValue(s.tbGammaGreen);
-    tbGammaBlue->setValue(s.tbGammaBlue);
-    cbPreviewScale->setCurrentIndex(s.cbPreviewScale);
-    cbPreviewNoAudio->setChecked(s.cbPreviewNoAudio);
+    for (const BoundSetting &bound : FSettings)
+        SettingControls::Show(bound.control, bound.declaration->kind, settings);
 }

@@ -132,6 +132,22 @@ private:
     void connectHandlers();
     ResetLabel *resetLabel(QWidget *parent, const QString &text, QSlider *slider, int neutral);
 
+    // The control of the named setting, made from its declaration and bound
+    // to it for Settings() and SetSettings().
+    template <typename Control> Control *settingControl(QWidget *parent, const char *name)
+    {
+        return static_cast<Control *>(makeSettingControl(parent, name));
+    }
+    QWidget *makeSettingControl(QWidget *parent, const char *name);
+    void bindSetting(const char *name, QWidget *control);
+
+    struct BoundSetting
+    {
+        const Setting::Declaration *declaration;
+        QWidget *control;
+    };
+    std::vector<BoundSetting> FSettings;
+
     struct ResetBinding
     {
         ResetLabel *label;

@@ -166,3 +166,36 @@ TEST(RenderProgress, FirstUsableDurationCountsAndLaterOnesDoNot)
     EXPECT_EQ(progress.Expected(), 10);
     EXPECT_EQ(progress.PercentText(), "50%");
 }
+
+TEST(RenderProgress, ALineThatNeverEndsIsReadAsItComes)
+{
+    // Reports separated by blanks instead of line ends, fed a few characters
+    // at a time: each report counts once it is whole.
+    RenderProgress progress(0, 0, 100);
+    const QString log = QStringLiteral("x Duration: 00:01:40.00, start ") +
+                        QStringLiteral("frame=1 time=00:00:10.00 bitrate=1k ").repeated(50) +
+                        QStringLiteral("time=00:00:20.00 bitrate=1k time=00:00:30.00 bit");
+    for (qsizetype from = 0; from < log.size(); from += 3)
+        progress.Append(QStringView(log).mid(from, 3));
+    EXPECT_EQ(progress.Expected(), 100);
+    EXPECT_EQ(progress.PercentText(), "20%");
+    progress.Append(u"rate=1k");
+    EXPECT_EQ(progress.PercentText(), "30%");
+}
+
+TEST(RenderProgress, AnEmptyDurationSpendsItsLineAnyCut)
+{
+    const QString log = QStringLiteral("Duration: , Duration: 00:00:10.00, x\r\nDuration: 00:00:20.00, y\r\n");
+    for (qsizetype cut = 1; cut < log.size(); ++cut)
+        ASSERT_EQ(feedCut(log, {cut}).Expected(), 20) << cut;
+}
+
+TEST(RenderProgress, AReportOnTheDurationsOwnLineCountsHoweverTheTextIsCut)
+{
+    // Found by fuzzing: read whole, the report after the duration was passed over.
+    const QString log = QStringLiteral(
+        "  Duration: 00:02:10.48, start: 0kB time=00:00:40.00 bitrate= 419.4kbits/s sp10x\r");
+    EXPECT_EQ(feedCut(log, {}, 10, 20, 200).PercentText(), "80%");
+    for (qsizetype cut = 1; cut < log.size(); ++cut)
+        ASSERT_EQ(feedCut(log, {cut}, 10, 20, 200).PercentText(), "80%") << cut;
+}

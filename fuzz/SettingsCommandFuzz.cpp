@@ -1,0 +1,51 @@
+// Every settings text the reader accepts survives writing and reading again,
+// and gives a render and a preview command for any list entry.
+#include "CommandBuilder.h"
+#include "FuzzCheck.h"
+#include "LineList.h"
+#include "PictureLibrary.h"
+#include "RenderSettingsText.h"
+#include "Text.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+namespace {
+// Libraries without pictures of their own: no command copies a file.
+PictureItems emptyLibraries()
+{
+    return {{NoPictureItem()}, QStringList{NoPictureItem()} + BuiltInFrameItems(), {NoPictureItem()}};
+}
+
+QString text(FuzzedDataProvider &input)
+{
+    return QString::fromStdString(input.ConsumeRandomLengthString(40));
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const PictureItems items = emptyLibraries();
+    static const WorkFolders folders = WorkFolders::Below(QStringLiteral("/nonexistent/fuzz"));
+    FuzzedDataProvider input(data, size);
+    VideoEntry entry;
+    entry.Caption = QStringLiteral("/in/") + text(input);
+    entry.durationText = text(input);
+    entry.resolutionText = text(input);
+    entry.hasAudio = input.ConsumeBool();
+    const std::string settingsText = input.ConsumeRemainingBytesAsString();
+
+    RenderSettings settings;
+    try {
+        settings = ReadRenderSettings(SplitLines(QString::fromStdString(settingsText)), items);
+    } catch (const KalvestaError &) {
+        return 0; // refused with a message, as it should be
+    }
+    FUZZ_CHECK(ReadRenderSettings(WriteRenderSettings(settings), items) == settings);
+    for (bool preview : {false, true}) {
+        const RenderCommand command = BuildRenderCommand(&entry, preview, settings, folders);
+        FUZZ_CHECK(!command.isEmpty());
+        FUZZ_CHECK(command.optionText.startsWith(u' '));
+        FUZZ_CHECK(preview == !command.playerArguments.isEmpty());
+    }
+    return 0;
+}

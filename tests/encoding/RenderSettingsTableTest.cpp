@@ -1,0 +1,110 @@
+#include "RenderSettingsPages.h"
+#include "RenderSettingsText.h"
+#include "TestMedia.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <limits>
+#include <set>
+
+namespace {
+
+using namespace Setting;
+
+// A value other than the default, of the setting's own kind.
+struct OtherValue
+{
+    RenderSettings &s;
+    const PictureItems &pictures;
+
+    void operator()(const Whole &d) const { s.*d.member = std::numeric_limits<int>::min(); }
+    void operator()(const Ranged &d) const { s.*d.member = d.value == d.min ? d.max : d.min; }
+    void operator()(const Index &d) const
+    {
+        const int last = int(d.items().size()) - 1;
+        s.*d.member = d.value == last ? 0 : last;
+    }
+    void operator()(const Choice &d) const
+    {
+        const QStringList &items = d.items();
+        s.*d.member = items.first() == QString::fromUtf8(d.value) ? items.last() : items.first();
+    }
+    void operator()(const FreeText &d) const { s.*d.member = QStringLiteral("typed ") + QString::fromUtf8(d.value); }
+    void operator()(const Flag &d) const { s.*d.member = !d.value; }
+    void operator()(const Picture &d) const
+    {
+        const QStringList &items = pictures.*d.items;
+        s.*d.index = int(items.size()) - 1;
+        s.*d.text = items.last();
+    }
+};
+
+// The settings pages over a private work area whose three libraries hold one
+// picture each.
+class RenderSettingsTableTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir root;
+    WorkFolders folders = WorkFolders::Below(root.path());
+    QWidget general, effects, hidden, strip;
+    RenderSettingsPages *pages = nullptr;
+
+    void SetUp() override
+    {
+        folders.CreateFolders();
+        static QTemporaryDir made;
+        const QString picture = made.filePath("p.png");
+        if (!QFile::exists(picture))
+            ASSERT_TRUE(TestMedia::MakePng(picture));
+        QFile::copy(picture, folders.FilterDir + "rain.png");
+        QFile::copy(picture, folders.FrameDir + "gold.png");
+        QFile::copy(picture, folders.LogoDir + "brand.png");
+        pages = new RenderSettingsPages(&general, &effects, &hidden, &strip, folders, &general);
+        pages->Libraries.FillFilterList(QString());
+        pages->Libraries.FillFrameList(QString());
+        pages->Libraries.FillLogoList(QString());
+    }
+};
+
+TEST_F(RenderSettingsTableTest, EveryMemberIsDeclaredOnceWithAControl)
+{
+    std::set<QString> names;
+    for (const Declaration &declaration : RenderSettingsTable()) {
+        const QString name = QLatin1String(declaration.name);
+        EXPECT_TRUE(names.insert(name.toLower()).second) << declaration.name;
+        EXPECT_EQ(FindRenderSetting(name.toUpper()), &declaration);
+        EXPECT_EQ(general.findChildren<QWidget *>(name).size() + effects.findChildren<QWidget *>(name).size() +
+                      strip.findChildren<QWidget *>(name).size(),
+                  1)
+            << declaration.name;
+    }
+    // Each member written once: the text holds one line per declaration.
+    EXPECT_EQ(WriteRenderSettings(RenderSettings()).size(), qsizetype(RenderSettingsTable().size()));
+    EXPECT_EQ(pages->Settings(), RenderSettings());
+}
+
+TEST_F(RenderSettingsTableTest, EverySettingSurvivesTextAndControls)
+{
+    const PictureItems pictures = pages->CurrentPictureItems();
+    RenderSettings all;
+    for (const Declaration &declaration : RenderSettingsTable()) {
+        RenderSettings changed;
+        std::visit(OtherValue{changed, pictures}, declaration.kind);
+        std::visit(OtherValue{all, pictures}, declaration.kind);
+        EXPECT_NE(changed, RenderSettings()) << declaration.name;
+
+        const RenderSettings read = ReadRenderSettings(WriteRenderSettings(changed), pictures);
+        EXPECT_EQ(read, changed) << declaration.name;
+        pages->SetSettings(read);
+        EXPECT_EQ(pages->Settings(), changed) << declaration.name;
+        pages->SetSettings(RenderSettings());
+    }
+    const RenderSettings read = ReadRenderSettings(WriteRenderSettings(all), pictures);
+    EXPECT_EQ(read, all);
+    pages->SetSettings(read);
+    EXPECT_EQ(pages->Settings(), all);
+    EXPECT_EQ(ReadRenderSettings(WriteRenderSettings(pages->Settings()), pictures), all);
+}
+
+} // namespace
