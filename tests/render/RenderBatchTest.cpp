@@ -1,6 +1,7 @@
 #include "FailureDetails.h"
 #include "FileIdentity.h"
 #include "OutputSwap.h"
+#include "PreviewPlayer.h"
 #include "RenderBatch.h"
 #include "RenderJobModel.h"
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -195,4 +197,24 @@ TEST(RenderJobModel, RowsSayHowEachJobEnded)
     EXPECT_EQ(model.CountInState(RenderRow::State::Succeeded), 1);
     EXPECT_EQ(model.index(1, 0).data(RenderJobModel::LastLinesRole).toStringList().size(), 2);
     EXPECT_EQ(model.index(0, 0).data().toString(), "/a.mp4");
+}
+
+TEST(PreviewPlayer, HoldsThePreviewsCopiesUntilItEnds)
+{
+    QTemporaryDir dir;
+    const ToolCommand quick{"/bin/sh", {"-c", "exit 0"}, "/bin/cat", {}};
+    const ToolCommand lasting{"/bin/sleep", {"30"}, "/bin/cat", {}};
+    PreviewPlayer player;
+    auto copies = std::make_shared<int>(1);
+    std::weak_ptr<int> watch = copies;
+    ASSERT_TRUE(player.Start(quick, dir.path(), std::move(copies)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.expired(); }, 30000));
+    EXPECT_FALSE(player.IsPlaying());
+
+    copies = std::make_shared<int>(2);
+    watch = copies;
+    ASSERT_TRUE(player.Start(lasting, dir.path(), std::move(copies)));
+    EXPECT_FALSE(watch.expired());
+    player.Close();
+    EXPECT_TRUE(watch.expired());
 }
