@@ -22,7 +22,8 @@ RenderBatch::RenderBatch(const Workspace &workspace, const QList<VideoEntry> &en
     }
 }
 
-PreviewBatch MakePreviewBatch(const Workspace &workspace, const VideoEntry &entry, const RenderSettings &settings)
+PreviewBatch MakePreviewBatch(const Workspace &workspace, const VideoEntry &entry,
+                              const RenderSettings &settings)
 {
     PreviewBatch batch;
     batch.pictures = std::make_shared<const OverlayCopies>(settings, workspace.folders);
