@@ -35,6 +35,21 @@ bool HasAudioStream(const QStringList &streamLines)
     return streamLines.contains(QStringLiteral("codec_type=audio"), Qt::CaseInsensitive);
 }
 
+// -show_streams prints codec_name before codec_type within each stream block.
+QString FirstAudioCodec(const QStringList &streamLines)
+{
+    QString codec;
+    for (const QString &line : streamLines) {
+        if (line.compare(QLatin1String("[STREAM]"), Qt::CaseInsensitive) == 0)
+            codec.clear();
+        else if (line.startsWith(QLatin1String("codec_name="), Qt::CaseInsensitive))
+            codec = line.mid(11).trimmed();
+        else if (line.compare(QLatin1String("codec_type=audio"), Qt::CaseInsensitive) == 0)
+            return codec;
+    }
+    return {};
+}
+
 // "0.##": at most two decimals, trailing zeros and a bare point dropped.
 QString TwoDecimals(double value)
 {
@@ -74,6 +89,7 @@ VideoEntry ProbeVideoFile(const Workspace &ws, const QString &path)
     entry.resolutionText = ResolutionText(ValueOf(streamLines, QStringLiteral("width")),
                                           ValueOf(streamLines, QStringLiteral("height")));
     entry.hasAudio = HasAudioStream(streamLines);
+    entry.audioCodec = FirstAudioCodec(streamLines);
     return entry;
 }
 

@@ -9,7 +9,7 @@
 
 // Runs ffprobe twice (format entries, then streams) in the work folder and
 // fills Caption, durationText, typeText, sizeText, resolutionText and
-// hasAudio. Never fails: an unusable probe gives "00:00:00", the file
+// hasAudio and audioCodec. Never fails: an unusable probe gives "00:00:00", the file
 // system's size and "x".
 VideoEntry ProbeVideoFile(const Workspace &ws, const QString &path);
 

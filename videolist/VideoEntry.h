@@ -12,5 +12,6 @@ struct VideoEntry
     QString sizeText;       // "0.## KB" / "MB" / "GB", empty when unknown or huge
     QString resolutionText; // width "x" height, "x" when unknown
     bool hasAudio = true;   // the file has an audio stream (not shown)
+    QString audioCodec;     // ffprobe's codec_name of the first audio stream; empty when none (not shown)
     bool Checked = false;
 };

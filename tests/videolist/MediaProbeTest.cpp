@@ -67,6 +67,9 @@ TEST_F(MediaProbe, RealClipsGiveTheListTexts)
     };
     for (const auto &c : cases)
         ExpectEntry(ProbeVideoFile(work.workspace, c.path), c.path, c.expected);
+    // The first audio stream's codec, for the render's copy-or-encode choice.
+    EXPECT_EQ(ProbeVideoFile(work.workspace, withAudio).audioCodec, "aac");
+    EXPECT_EQ(ProbeVideoFile(work.workspace, silent).audioCodec, "");
 }
 
 TEST_F(MediaProbe, UnreadableFilesStillGetTexts)
