@@ -1,5 +1,6 @@
 #include "CliRenderReport.h"
 
+#include "PrintableText.h"
 #include "RenderJobRunner.h"
 
 namespace {
@@ -22,7 +23,8 @@ CliRenderReport::CliRenderReport(const RenderJobRunner &runner, QTextStream &err
 
 QString CliRenderReport::RowHead(int index) const
 {
-    return QStringLiteral("[%1/%2] ").arg(index + 1).arg(m_runner.Count()) + m_runner.Row(index).sourcePath;
+    return QStringLiteral("[%1/%2] ").arg(index + 1).arg(m_runner.Count()) +
+           PrintableText(m_runner.Row(index).sourcePath);
 }
 
 void CliRenderReport::ShowRow(int index)
@@ -55,12 +57,12 @@ void CliRenderReport::ShowEnd(int index)
     QString line = RowHead(index) + u' ';
     switch (row.state) {
     case RenderRow::State::Succeeded:
-        line += Caption::succeeded + u' ' + row.elapsedText + QStringLiteral(" -> ") + row.outputPath;
+        line += Caption::succeeded + u' ' + row.elapsedText + QStringLiteral(" -> ") + PrintableText(row.outputPath);
         break;
     case RenderRow::State::Failed:
         line += Caption::failed + u' ' + row.elapsedText;
         for (const QString &output : row.lastLines)
-            line += QStringLiteral("\n    ") + output;
+            line += QStringLiteral("\n    ") + PrintableText(output);
         break;
     case RenderRow::State::Stopped:
         line += Caption::stopped + u' ' + row.elapsedText;

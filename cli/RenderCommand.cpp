@@ -6,7 +6,9 @@
 #include "MediaProbe.h"
 #include "RenderJobRunner.h"
 #include "Text.h"
+#include "ToolRunner.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <unistd.h>
 
@@ -22,7 +24,8 @@ namespace Caption {
 const QString outputFolderMissing = QStringLiteral("Çıkış klasörü bulunamadı.");
 } // namespace Caption
 
-enum ExitStatus { allDone = 0, someFailed = 1, badArguments = 2, interrupted = 130 };
+// A stop by a signal exits with StopSignals::ExitCode() (130, or 129 for SIGHUP).
+enum ExitStatus { allDone = 0, someFailed = 1, badArguments = 2 };
 
 QList<RenderJob> BuildJobs(const CliRequest &request, const Workspace &ws, const RenderSettings &settings,
                            const CliStopSignal &stopSignal)
@@ -41,9 +44,10 @@ QList<RenderJob> BuildJobs(const CliRequest &request, const Workspace &ws, const
 RenderJobRunner::ToolCheck ReportingToolCheck(const Workspace &ws, QTextStream &err)
 {
     return [&ws, &err](const QString &toolName) {
-        if (ws.tools.CheckTool(ws.folders.BinDir, toolName) == ToolSet::Check::Matches)
+        const ToolSet::Check check = ws.tools.CheckTool(ws.folders.BinDir, toolName);
+        if (check == ToolSet::Check::Matches)
             return true;
-        err << QString::fromUtf16(kToolMismatchText) << "\n";
+        err << ws.ToolProblem(check, toolName) << "\n";
         err.flush();
         return false;
     };
@@ -64,7 +68,7 @@ int RunJobs(const Workspace &ws, const QList<RenderJob> &jobs, const RenderTarge
     }
     report.ShowSummary();
     if (stopSignal.Received())
-        return interrupted;
+        return stopSignal.ExitCode();
     return runner.CountInState(RenderRow::State::Succeeded) == runner.Count() ? allDone : someFailed;
 }
 
@@ -81,10 +85,11 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
         err << Caption::outputFolderMissing << "\n";
         return badArguments;
     }
-    const Workspace ws{WorkFolders::Standard(), ToolSet::Configured()};
+    const Workspace ws = Workspace::Standard(QCoreApplication::applicationDirPath());
     // Watched from here on, so that an interrupt during the probes ends the
-    // run as well, once the running probe is done.
+    // run as well, and the running probe at once.
     CliStopSignal stopSignal;
+    QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &ToolRunner::StopAll);
     RenderSettings settings;
     QList<RenderJob> jobs;
     try {
@@ -99,7 +104,7 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
         return badArguments;
     }
     if (stopSignal.Received())
-        return interrupted;
+        return stopSignal.ExitCode();
     const RenderTarget target{WholePath(request.outputFolder), settings.cbExtension, settings.edTimeStart,
                               settings.edTimeEnd, settings.tbVideoSpeed};
     return RunJobs(ws, jobs, target, stopSignal, err);

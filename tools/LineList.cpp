@@ -30,7 +30,7 @@ QStringList ReadLinesFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw KalvestaError(QStringLiteral("%1 okunamadı: %2").arg(path, file.errorString()));
+        throw KalvestaError(QStringLiteral("%1 okunamadı:\n%2").arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
     auto encoding = QStringConverter::encodingForData(bytes);
     QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8), QStringConverter::Flag::ConvertInitialBom);
@@ -44,11 +44,11 @@ void WriteLinesFile(const QString &path, const QStringList &lines)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw KalvestaError(QStringLiteral("%1 yazılamadı: %2").arg(path, file.errorString()));
+        throw KalvestaError(QStringLiteral("%1 yazılamadı:\n%2").arg(path, file.errorString()));
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += line.toUtf8() + "\r\n";
     file.write(bytes);
     if (!file.commit())
-        throw KalvestaError(QStringLiteral("%1 yazılamadı: %2").arg(path, file.errorString()));
+        throw KalvestaError(QStringLiteral("%1 yazılamadı:\n%2").arg(path, file.errorString()));
 }

@@ -87,11 +87,12 @@ TEST(PictureLibrary, ImportingALibrarysOwnFileKeepsIt)
     EXPECT_EQ(QFile(folder + "self.png").size(), size);
 }
 
-TEST(PictureLibrary, FindsTheFirstItemRegardlessOfCase)
+TEST(PictureLibrary, FindsTheExactNameFirstThenTheFirstRegardlessOfCase)
 {
     const QStringList items = {"Yok", "Kalvesta Özel 1", "kalvesta özel 1", "Sun"};
     EXPECT_EQ(FindPictureItem(items, "yok"), 0);
     EXPECT_EQ(FindPictureItem(items, "KALVESTA ÖZEL 1"), 1);
+    EXPECT_EQ(FindPictureItem(items, "kalvesta özel 1"), 2);
     EXPECT_EQ(FindPictureItem(items, "sun"), 3);
     EXPECT_EQ(FindPictureItem(items, "moon"), -1);
     EXPECT_EQ(FindPictureItem(items, ""), -1);
