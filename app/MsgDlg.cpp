@@ -137,4 +137,18 @@ int ShowMsgDlg(TMsgDlgType MessageType, const QString &MessageText, int CloseSec
     return form.exec();
 }
 
+void ShowMsgDlgNotice(TMsgDlgType MessageType, const QString &MessageText, QWidget *owner)
+{
+    if (responder()) {
+        responder()(MessageType, MessageText);
+        return;
+    }
+    auto *form = new TMsgForm(owner);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->MessageText = MessageText;
+    form->MessageType = MessageType;
+    form->PrepareForm();
+    form->show();
+}
+
 void SetMsgDlgResponder(MsgDlgResponder r) { responder() = std::move(r); }

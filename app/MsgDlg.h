@@ -46,6 +46,11 @@ private:
 // 7 ("Hayır", or Escape in a confirmation) or 2 (closed by the title bar).
 int ShowMsgDlg(TMsgDlgType MessageType, const QString &MessageText, int CloseSeconds = 0);
 
+// Shows a notice over `owner` without waiting for it (the dialog frees
+// itself when closed), for what the program says on its own, such as at
+// start-up; it does not keep the program open once the owner has closed.
+void ShowMsgDlgNotice(TMsgDlgType MessageType, const QString &MessageText, QWidget *owner);
+
 // Lets tests and headless runs answer instead of a person: while set, the
 // dialog is not shown and the responder's value is returned.
 using MsgDlgResponder = std::function<int(TMsgDlgType, const QString &)>;

@@ -245,10 +245,11 @@ void TMainForm::SetupTools()
     actRender->setEnabled(available);
     actRenderPreview->setEnabled(available);
     actThumbnail->setEnabled(available);
-    // Said once at start, before every probe of a new video silently fails.
+    // Said once at start, before every probe of a new video silently fails;
+    // a notice, so that the window stays usable (the libraries, the settings).
     const QStringList missing = MissingTools(workspace.tools, workspace.folders.BinDir);
     if (available && !missing.isEmpty())
-        ShowMsgDlg(mtError, workspace.ToolProblem(ToolSet::Check::Unreadable, missing.first()), 0);
+        ShowMsgDlgNotice(mtError, workspace.ToolProblem(ToolSet::Check::Unreadable, missing.first()), this);
 }
 
 bool TMainForm::CheckFile(const QString &AFileName)

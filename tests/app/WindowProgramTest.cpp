@@ -38,7 +38,7 @@ protected:
     static QList<qint64> waitForTools(const QProcess &program, const QStringList &names)
     {
         QList<qint64> tools;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 tools.clear();
                 QStringList seen;

@@ -17,7 +17,6 @@
 #include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -38,6 +37,9 @@ protected:
 
     void SetUp() override
     {
+        // The desktop's trash of a home on the same file system as the
+        // libraries: XDG_DATA_HOME/Trash inside the private area.
+        qputenv("HOME", area.root().toUtf8());
         SetMsgDlgResponder([this](TMsgDlgType type, const QString &text) {
             asked << Question{type, text};
             return answer;
@@ -51,17 +53,13 @@ protected:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    // The trashed files of a picture name: the home trash of the desktop
-    // (below the private data folder of the test), else the trash at the top
-    // of the file system the picture lay on.
+    // The trashed files of a picture name in the desktop's trash.
     QStringList trashedCopies(const QString &name) const
     {
         QStringList found;
-        const QStringList trashes = {qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files",
-                                     QStringLiteral("/tmp/.Trash-%1/files").arg(::getuid())};
-        for (const QString &trash : trashes)
-            for (const QFileInfo &entry : QDir(trash).entryInfoList({name + "*.png"}, QDir::Files))
-                found << entry.filePath();
+        const QString trash = area.workspace.folders.WorkDir + "../Trash/files";
+        for (const QFileInfo &entry : QDir(trash).entryInfoList({name + "*.png"}, QDir::Files))
+            found << entry.filePath();
         return found;
     }
     // A transparent picture with an opaque red square in the middle.
@@ -139,12 +137,15 @@ struct NameCase
     int listedAt;
 };
 
-TEST_F(LibraryRowTest, ImportOfANameLikeAFixedItemSelectsTheFixedItem)
+// A name equal to a fixed item selects that item; one that differs only in
+// letter case selects the imported picture itself.
+TEST_F(LibraryRowTest, ImportOfANameLikeAFixedItemSelectsByExactCaseFirst)
 {
     const NameCase cases[] = {
         {PictureKind::Filter, "Yok.png", 0, 1},
-        {PictureKind::Frame, "kalvesta özel 1.png", 1, 5},
-        {PictureKind::Frame, "KALVESTA ÖZEL 4.png", 4, 5},
+        {PictureKind::Frame, "Kalvesta Özel 2.png", 2, 5},
+        {PictureKind::Frame, "kalvesta özel 1.png", 5, 5},
+        {PictureKind::Frame, "KALVESTA ÖZEL 4.png", 5, 5},
     };
     for (const NameCase &c : cases) {
         PictureLibraryRow *library = row(c.kind);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -53,8 +54,12 @@ TEST(PictureLibrary, UpperCaseExtensionIsFoundUnderItsRealName)
     EXPECT_EQ(PictureFilePath(folder, "quiet"), folder + "quiet.png");
     EXPECT_EQ(PictureFilePath(folder, "gone"), folder + "gone.png");
 
-    DeletePicture(folder, "Shout");
+    // The desktop's trash beside the library (a home on the same file system).
+    qputenv("HOME", dir.path().toUtf8());
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+    EXPECT_TRUE(DeletePicture(folder, "Shout"));
     EXPECT_EQ(GetFilesInDirectory(folder, "*.png"), QStringList({"quiet"}));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("data/Trash/files/Shout.PNG")));
 }
 
 TEST(PictureLibrary, ImportReplacesAndStoresLowerCaseExtension)

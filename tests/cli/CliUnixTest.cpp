@@ -47,7 +47,7 @@ protected:
         if (!cli.waitForStarted())
             return 0;
         qint64 tool = 0;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 for (qint64 child : DescendantProcesses(cli.processId()))
                     if (ProcessName(child) == toolName)
