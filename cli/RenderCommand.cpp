@@ -87,9 +87,9 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
     }
     const Workspace ws = Workspace::Standard(QCoreApplication::applicationDirPath());
     // Watched from here on, so that an interrupt during the probes ends the
-    // run as well, and the running probe at once.
+    // run as well: the running probe at once, and no tool starts after it.
     CliStopSignal stopSignal;
-    QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &ToolRunner::StopAll);
+    QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &ToolRunner::EndAll);
     RenderSettings settings;
     QList<RenderJob> jobs;
     try {

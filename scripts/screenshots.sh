@@ -13,7 +13,7 @@ tools="$build/lib/kalvesta"
 out="docs/screenshots"
 [ -x "$standin" ] || { echo "screenshots: $standin yok (önce: make build)" >&2; exit 1; }
 
-work="$(mktemp -d)"
+work="$(mktemp -d /tmp/kalvesta-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 export QT_QPA_PLATFORM=xcb LANG=tr_TR.UTF-8 LC_ALL=C.UTF-8
@@ -26,9 +26,9 @@ make_clip() { # name seconds size
         -f lavfi -i "testsrc2=size=$3:rate=25:duration=$2" -f lavfi -i "sine=frequency=440:duration=$2" \
         -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest "$clips/$1"
 }
-make_clip "tatil-2024.mp4" 42 1280x720
-make_clip "dogum-gunu.mkv" 95 1920x1080
-make_clip "sunum kaydı.mp4" 13 640x360
+make_clip "tatil-2024.mp4" 42 960x540
+make_clip "dogum-gunu.mkv" 95 640x360
+make_clip "sunum kaydı.mp4" 13 480x270
 
 run() { # role shot files...
     local role="$1" shot="$2"

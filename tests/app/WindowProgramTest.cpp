@@ -21,13 +21,14 @@ class WindowProgram : public ::testing::Test
 protected:
     TestWorkspace tw;
 
+    // `listed`: how many entries the list role waits for.
     void start(QProcess &program, const QString &role, const QStringList &files,
-               const QString &workingFolder = QString())
+               const QString &workingFolder = QString(), int listed = 0)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("KALVESTA_STANDIN", role);
         environment.insert("KALVESTA_STANDIN_OUTPUT", tw.path("out"));
-        environment.insert("KALVESTA_STANDIN_COUNT", QString::number(files.size()));
+        environment.insert("KALVESTA_STANDIN_COUNT", QString::number(listed));
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(workingFolder);
         program.start(QStringLiteral(KALVESTA_STANDIN_PATH), files);
@@ -74,7 +75,7 @@ TEST_F(WindowProgram, FilesOnTheCommandLineFillTheList)
     notes.close();
 
     QProcess program;
-    start(program, "list", {"SECOND.MKV", notes.fileName(), first}, tw.path("in"));
+    start(program, "list", {"SECOND.MKV", notes.fileName(), first}, tw.path("in"), 2);
     ASSERT_TRUE(program.waitForFinished(120000));
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     const QString out = QString::fromUtf8(program.readAllStandardOutput());

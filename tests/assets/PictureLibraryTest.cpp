@@ -57,6 +57,7 @@ TEST(PictureLibrary, UpperCaseExtensionIsFoundUnderItsRealName)
     // The desktop's trash beside the library (a home on the same file system).
     qputenv("HOME", dir.path().toUtf8());
     qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+    QDir().mkpath(dir.filePath("data"));
     EXPECT_TRUE(DeletePicture(folder, "Shout"));
     EXPECT_EQ(GetFilesInDirectory(folder, "*.png"), QStringList({"quiet"}));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("data/Trash/files/Shout.PNG")));
