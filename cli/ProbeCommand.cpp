@@ -43,6 +43,8 @@ int RunProbeCommand(const QStringList &arguments, QTextStream &out, QTextStream 
         err << "kalvesta-cli probe: " << error.text << "\n";
         return 2;
     }
+    // The probes run in the work folder, which a new user does not have yet.
+    ws.folders.CreateFolders();
     int status = 0;
     for (const QString &path : files) {
         if (!QFileInfo(path).isFile()) {

@@ -14,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
@@ -95,6 +96,9 @@ void script(TMainForm &form)
     const int files = static_cast<int>(QApplication::arguments().size()) - 1;
     if (role == "list") {
         whenListed(form, qEnvironmentVariableIntValue("KALVESTA_STANDIN_COUNT"), [&form] {
+            // The windows carry the program's own icon.
+            if (!form.windowIcon().pixmap(32, 32).isNull())
+                std::printf("icon\n");
             for (const VideoEntry &entry : form.VideoList->Entries())
                 std::printf("%s\t%s\n", entry.Caption.toUtf8().constData(), entry.durationText.toUtf8().constData());
             std::fflush(stdout);

@@ -65,7 +65,8 @@ protected:
 };
 
 // "kalvesta FILE…" (and so "Open with") adds the files as a drop does: video
-// files only, in their order, relative names made whole.
+// files only, in their order, relative names made whole. The window shows
+// the program's icon.
 TEST_F(WindowProgram, FilesOnTheCommandLineFillTheList)
 {
     const QString first = clip("first.mp4", 1);
@@ -79,7 +80,7 @@ TEST_F(WindowProgram, FilesOnTheCommandLineFillTheList)
     ASSERT_TRUE(program.waitForFinished(120000));
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     const QString out = QString::fromUtf8(program.readAllStandardOutput());
-    EXPECT_EQ(out, second + "\t00:00:02\n" + first + "\t00:00:01\n");
+    EXPECT_EQ(out, "icon\n" + second + "\t00:00:02\n" + first + "\t00:00:01\n");
 }
 
 // SIGTERM (a logout, a service manager) and SIGHUP (the terminal closed) close

@@ -12,20 +12,20 @@ namespace {
 
 const QString appId = QStringLiteral("org.kalvesta.Kalvesta");
 
-struct Run
+struct ToolResult
 {
     int exitCode = -1;
     QString out;
     QString err;
 };
 
-Run run(const QString &program, const QStringList &arguments,
+ToolResult run(const QString &program, const QStringList &arguments,
         const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(), int timeoutMs = 300000)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
-    Run result;
+    ToolResult result;
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
@@ -50,7 +50,7 @@ protected:
     static void SetUpTestSuite()
     {
         prefixDir = new QTemporaryDir;
-        const Run install = run(QStringLiteral(KALVESTA_CMAKE),
+        const ToolResult install = run(QStringLiteral(KALVESTA_CMAKE),
                                 {"--install", QStringLiteral(KALVESTA_BUILD_DIR), "--prefix", prefixDir->path()});
         installed = install.exitCode == 0;
         if (!installed)
@@ -98,10 +98,10 @@ TEST_F(Installed, ValidatorsAcceptTheDesktopEntryAndTheMetainfo)
     const QString appstream = QStandardPaths::findExecutable("appstreamcli");
     if (desktopValidator.isEmpty() || appstream.isEmpty())
         GTEST_SKIP() << "desktop-file-utils or appstream missing (scripts/install-deps.sh installs them)";
-    const Run desktop = run(desktopValidator, {prefix("share/applications/" + appId + ".desktop")});
+    const ToolResult desktop = run(desktopValidator, {prefix("share/applications/" + appId + ".desktop")});
     EXPECT_EQ(desktop.exitCode, 0) << (desktop.out + desktop.err).toStdString();
     EXPECT_TRUE((desktop.out + desktop.err).trimmed().isEmpty()) << (desktop.out + desktop.err).toStdString();
-    const Run metainfo = run(appstream, {"validate", "--no-net", prefix("share/metainfo/" + appId + ".metainfo.xml")});
+    const ToolResult metainfo = run(appstream, {"validate", "--no-net", prefix("share/metainfo/" + appId + ".metainfo.xml")});
     EXPECT_EQ(metainfo.exitCode, 0) << (metainfo.out + metainfo.err).toStdString();
 }
 
@@ -115,7 +115,7 @@ TEST_F(Installed, InstalledCopyProbesWithAnEmptyDataFolder)
     environment.insert("HOME", home.path());
     environment.insert("XDG_DATA_HOME", home.filePath("data"));
     environment.insert("LC_ALL", "C.UTF-8");
-    const Run probe = run(prefix("bin/kalvesta-cli"), {"probe", home.filePath("clip.mp4")}, environment);
+    const ToolResult probe = run(prefix("bin/kalvesta-cli"), {"probe", home.filePath("clip.mp4")}, environment);
     EXPECT_EQ(probe.exitCode, 0) << probe.err.toStdString();
     const QStringList fields = probe.out.trimmed().split(u'\t');
     ASSERT_EQ(fields.size(), 6) << probe.out.toStdString();
@@ -127,7 +127,7 @@ TEST_F(Installed, InstalledCopyProbesWithAnEmptyDataFolder)
 
     // The render's integrity check passes too.
     QDir().mkpath(home.filePath("out"));
-    const Run render = run(prefix("bin/kalvesta-cli"),
+    const ToolResult render = run(prefix("bin/kalvesta-cli"),
                            {"render", "--output", home.filePath("out"), "--set", "cbRenderScale=6", "--set", "cbBitrate=500",
                             home.filePath("clip.mp4")},
                            environment);
@@ -143,14 +143,14 @@ TEST(Package, DebianPackageDependsOnFfmpegAndItsLibraries)
     if (dpkgDeb.isEmpty() || shlibdeps.isEmpty())
         GTEST_SKIP() << "dpkg-deb or dpkg-shlibdeps missing (dpkg-dev; scripts/install-deps.sh installs it)";
     QTemporaryDir out;
-    const Run cpack = run(QStringLiteral(KALVESTA_CPACK),
+    const ToolResult cpack = run(QStringLiteral(KALVESTA_CPACK),
                           {"-G", "DEB", "-B", out.path(), "--config", QStringLiteral(KALVESTA_BUILD_DIR "/CPackConfig.cmake")});
     ASSERT_EQ(cpack.exitCode, 0) << (cpack.out + cpack.err).toStdString();
     const QStringList packages = QDir(out.path()).entryList({"kalvesta_*.deb"}, QDir::Files);
     ASSERT_EQ(packages.size(), 1) << QDir(out.path()).entryList().join(' ').toStdString();
     const QString deb = out.filePath(packages.first());
 
-    const Run depends = run(dpkgDeb, {"-f", deb, "Depends"});
+    const ToolResult depends = run(dpkgDeb, {"-f", deb, "Depends"});
     ASSERT_EQ(depends.exitCode, 0);
     const QStringList names = [&] {
         QStringList list;
@@ -166,7 +166,7 @@ TEST(Package, DebianPackageDependsOnFfmpegAndItsLibraries)
     EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const QString &n) { return n.startsWith("libavcodec"); }))
         << depends.out.toStdString();
 
-    const Run contents = run(dpkgDeb, {"-c", deb});
+    const ToolResult contents = run(dpkgDeb, {"-c", deb});
     for (const char *path : {"./usr/bin/kalvesta", "./usr/bin/kalvesta-cli", "./usr/bin/kalvesta-updater",
                              "./usr/lib/kalvesta/ffmpeg", "./usr/share/applications/org.kalvesta.Kalvesta.desktop"})
         EXPECT_TRUE(contents.out.contains(QString::fromLatin1(path) + u'\n') ||
