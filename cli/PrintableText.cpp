@@ -10,13 +10,22 @@ QString PrintableText(const QString &text)
             continue;
         }
         switch (c.unicode()) {
-        case u'\t': printable += QStringLiteral("\\t"); break;
-        case u'\n': printable += QStringLiteral("\\n"); break;
-        case u'\r': printable += QStringLiteral("\\r"); break;
-        case 0x1B: printable += QStringLiteral("\\e"); break;
+        case u'\t':
+            printable += QStringLiteral("\\t");
+            break;
+        case u'\n':
+            printable += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            printable += QStringLiteral("\\r");
+            break;
+        case 0x1B:
+            printable += QStringLiteral("\\e");
+            break;
         default:
-            printable += c.unicode() < 0x80 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
-                                            : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            printable += c.unicode() < 0x80
+                             ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                             : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
         }
     }
     return printable;

@@ -11,8 +11,8 @@
 // upgrade of ffmpeg changes neither the tools nor the outcome of their check.
 struct ToolFolder
 {
-    QString folder;             // ends with "/"
-    QStringList searched;       // the folders looked at, in order, each ending with "/"
+    QString folder;       // ends with "/"
+    QStringList searched; // the folders looked at, in order, each ending with "/"
 };
 
 // The folder installed with the program: <prefix>/lib/kalvesta/ beside

@@ -100,7 +100,8 @@ void script(TMainForm &form)
             if (!form.windowIcon().pixmap(32, 32).isNull())
                 std::printf("icon\n");
             for (const VideoEntry &entry : form.VideoList->Entries())
-                std::printf("%s\t%s\n", entry.Caption.toUtf8().constData(), entry.durationText.toUtf8().constData());
+                std::printf("%s\t%s\n", entry.Caption.toUtf8().constData(),
+                            entry.durationText.toUtf8().constData());
             std::fflush(stdout);
             form.close();
         });

@@ -48,7 +48,8 @@ protected:
                         tools << pid;
                         seen << ProcessName(pid);
                     }
-                return std::all_of(names.begin(), names.end(), [&](const QString &n) { return seen.contains(n); }) ||
+                return std::all_of(names.begin(), names.end(),
+                                   [&](const QString &n) { return seen.contains(n); }) ||
                        program.state() != QProcess::Running;
             },
             60000);

@@ -37,7 +37,8 @@ protected:
     // A render long enough to be caught while its ffmpeg runs.
     QStringList slowRender(const QString &source) const
     {
-        return {"render", "--output", outputFolder, "--set", "cbRenderScale=6", "--set", "tbVideoSpeed=5", source};
+        return {"render",          "--output", outputFolder,     "--set",
+                "cbRenderScale=6", "--set",    "tbVideoSpeed=5", source};
     }
 
     // Starts the CLI and waits until it runs the named tool; returns its pid.
@@ -66,17 +67,19 @@ TEST_F(CliUnix, DoubleDashEndsTheOptions)
     EXPECT_EQ(probe.exitCode, 0) << probe.err.toStdString();
     EXPECT_TRUE(probe.out.startsWith("-x.mp4\t00:00:01\t")) << probe.out.toStdString();
 
-    const CliResult command = RunCliIn(tw.path("in"), {"command", "--set", "cbRenderScale=6", "--", "-x.mp4"});
+    const CliResult command =
+        RunCliIn(tw.path("in"), {"command", "--set", "cbRenderScale=6", "--", "-x.mp4"});
     EXPECT_EQ(command.exitCode, 0) << command.err.toStdString();
     EXPECT_TRUE(command.out.contains(dashed)) << command.out.toStdString();
 
-    const CliResult render =
-        RunCliIn(tw.path("in"), {"render", "--output", outputFolder, "--set", "cbRenderScale=6", "--", "-x.mp4"});
+    const CliResult render = RunCliIn(
+        tw.path("in"), {"render", "--output", outputFolder, "--set", "cbRenderScale=6", "--", "-x.mp4"});
     EXPECT_EQ(render.exitCode, 0) << render.err.toStdString();
     EXPECT_TRUE(QFileInfo(outputFolder + "/-x.mp4").isFile());
 
     // Without "--" an unknown option is still refused.
-    const CliResult option = RunCliIn(tw.path("in"), {"render", "--output", outputFolder, "--frobnicate", "-x.mp4"});
+    const CliResult option =
+        RunCliIn(tw.path("in"), {"render", "--output", outputFolder, "--frobnicate", "-x.mp4"});
     EXPECT_EQ(option.exitCode, 2);
 }
 
@@ -110,7 +113,8 @@ TEST_F(CliUnix, ClosedStandardErrorLosesOnlyTheProgressText)
         QString shell;
     } cases[] = {
         {"closed", QStringLiteral("\"$@\" 2>&-; echo $? > \"$STATUS\"")},
-        {"reader gone", QStringLiteral("\"$@\" 2>&1 | head -c 1 > /dev/null; echo ${PIPESTATUS[0]} > \"$STATUS\"")},
+        {"reader gone",
+         QStringLiteral("\"$@\" 2>&1 | head -c 1 > /dev/null; echo ${PIPESTATUS[0]} > \"$STATUS\"")},
     };
     int round = 0;
     for (const auto &c : cases) {
@@ -120,8 +124,8 @@ TEST_F(CliUnix, ClosedStandardErrorLosesOnlyTheProgressText)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("STATUS", tw.path("status"));
         shell.setProcessEnvironment(environment);
-        shell.start("bash", QStringList{"-c", c.shell, "bash", QStringLiteral(KALVESTA_CLI_PATH), "render", "--output",
-                                        output, "--set", "cbRenderScale=6", source, source});
+        shell.start("bash", QStringList{"-c", c.shell, "bash", QStringLiteral(KALVESTA_CLI_PATH), "render",
+                                        "--output", output, "--set", "cbRenderScale=6", source, source});
         ASSERT_TRUE(shell.waitForFinished(120000)) << c.name;
         QFile status(tw.path("status"));
         ASSERT_TRUE(status.open(QIODevice::ReadOnly)) << c.name;

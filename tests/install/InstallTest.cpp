@@ -20,7 +20,8 @@ struct ToolResult
 };
 
 ToolResult run(const QString &program, const QStringList &arguments,
-        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(), int timeoutMs = 300000)
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+               int timeoutMs = 300000)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -50,8 +51,9 @@ protected:
     static void SetUpTestSuite()
     {
         prefixDir = new QTemporaryDir;
-        const ToolResult install = run(QStringLiteral(KALVESTA_CMAKE),
-                                {"--install", QStringLiteral(KALVESTA_BUILD_DIR), "--prefix", prefixDir->path()});
+        const ToolResult install =
+            run(QStringLiteral(KALVESTA_CMAKE),
+                {"--install", QStringLiteral(KALVESTA_BUILD_DIR), "--prefix", prefixDir->path()});
         installed = install.exitCode == 0;
         if (!installed)
             qWarning("install failed: %s", qPrintable(install.out + install.err));
@@ -101,7 +103,8 @@ TEST_F(Installed, ValidatorsAcceptTheDesktopEntryAndTheMetainfo)
     const ToolResult desktop = run(desktopValidator, {prefix("share/applications/" + appId + ".desktop")});
     EXPECT_EQ(desktop.exitCode, 0) << (desktop.out + desktop.err).toStdString();
     EXPECT_TRUE((desktop.out + desktop.err).trimmed().isEmpty()) << (desktop.out + desktop.err).toStdString();
-    const ToolResult metainfo = run(appstream, {"validate", "--no-net", prefix("share/metainfo/" + appId + ".metainfo.xml")});
+    const ToolResult metainfo =
+        run(appstream, {"validate", "--no-net", prefix("share/metainfo/" + appId + ".metainfo.xml")});
     EXPECT_EQ(metainfo.exitCode, 0) << (metainfo.out + metainfo.err).toStdString();
 }
 
@@ -115,7 +118,8 @@ TEST_F(Installed, InstalledCopyProbesWithAnEmptyDataFolder)
     environment.insert("HOME", home.path());
     environment.insert("XDG_DATA_HOME", home.filePath("data"));
     environment.insert("LC_ALL", "C.UTF-8");
-    const ToolResult probe = run(prefix("bin/kalvesta-cli"), {"probe", home.filePath("clip.mp4")}, environment);
+    const ToolResult probe =
+        run(prefix("bin/kalvesta-cli"), {"probe", home.filePath("clip.mp4")}, environment);
     EXPECT_EQ(probe.exitCode, 0) << probe.err.toStdString();
     const QStringList fields = probe.out.trimmed().split(u'\t');
     ASSERT_EQ(fields.size(), 6) << probe.out.toStdString();
@@ -128,9 +132,9 @@ TEST_F(Installed, InstalledCopyProbesWithAnEmptyDataFolder)
     // The render's integrity check passes too.
     QDir().mkpath(home.filePath("out"));
     const ToolResult render = run(prefix("bin/kalvesta-cli"),
-                           {"render", "--output", home.filePath("out"), "--set", "cbRenderScale=6", "--set", "cbBitrate=500",
-                            home.filePath("clip.mp4")},
-                           environment);
+                                  {"render", "--output", home.filePath("out"), "--set", "cbRenderScale=6",
+                                   "--set", "cbBitrate=500", home.filePath("clip.mp4")},
+                                  environment);
     EXPECT_EQ(render.exitCode, 0) << render.err.toStdString();
     EXPECT_FALSE(render.err.contains("uyumsuz")) << render.err.toStdString();
     EXPECT_TRUE(QFileInfo(home.filePath("out/clip.mp4")).isFile()) << render.err.toStdString();
@@ -143,8 +147,9 @@ TEST(Package, DebianPackageDependsOnFfmpegAndItsLibraries)
     if (dpkgDeb.isEmpty() || shlibdeps.isEmpty())
         GTEST_SKIP() << "dpkg-deb or dpkg-shlibdeps missing (dpkg-dev; scripts/install-deps.sh installs it)";
     QTemporaryDir out;
-    const ToolResult cpack = run(QStringLiteral(KALVESTA_CPACK),
-                          {"-G", "DEB", "-B", out.path(), "--config", QStringLiteral(KALVESTA_BUILD_DIR "/CPackConfig.cmake")});
+    const ToolResult cpack =
+        run(QStringLiteral(KALVESTA_CPACK), {"-G", "DEB", "-B", out.path(), "--config",
+                                             QStringLiteral(KALVESTA_BUILD_DIR "/CPackConfig.cmake")});
     ASSERT_EQ(cpack.exitCode, 0) << (cpack.out + cpack.err).toStdString();
     const QStringList packages = QDir(out.path()).entryList({"kalvesta_*.deb"}, QDir::Files);
     ASSERT_EQ(packages.size(), 1) << QDir(out.path()).entryList().join(' ').toStdString();
@@ -161,14 +166,17 @@ TEST(Package, DebianPackageDependsOnFfmpegAndItsLibraries)
     EXPECT_TRUE(names.contains("ffmpeg")) << depends.out.toStdString();
     // Found by dpkg-shlibdeps from the programs and the tool copies.
     EXPECT_TRUE(names.contains("libc6")) << depends.out.toStdString();
-    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const QString &n) { return n.startsWith("libqt6widgets"); }))
-        << depends.out.toStdString();
-    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const QString &n) { return n.startsWith("libavcodec"); }))
-        << depends.out.toStdString();
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const QString &n) {
+        return n.startsWith("libqt6widgets");
+    })) << depends.out.toStdString();
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const QString &n) {
+        return n.startsWith("libavcodec");
+    })) << depends.out.toStdString();
 
     const ToolResult contents = run(dpkgDeb, {"-c", deb});
-    for (const char *path : {"./usr/bin/kalvesta", "./usr/bin/kalvesta-cli", "./usr/bin/kalvesta-updater",
-                             "./usr/lib/kalvesta/ffmpeg", "./usr/share/applications/org.kalvesta.Kalvesta.desktop"})
+    for (const char *path :
+         {"./usr/bin/kalvesta", "./usr/bin/kalvesta-cli", "./usr/bin/kalvesta-updater",
+          "./usr/lib/kalvesta/ffmpeg", "./usr/share/applications/org.kalvesta.Kalvesta.desktop"})
         EXPECT_TRUE(contents.out.contains(QString::fromLatin1(path) + u'\n') ||
                     contents.out.contains(QString::fromLatin1(path) + u' '))
             << path;
