@@ -67,6 +67,7 @@ TMsgForm::TMsgForm(QWidget *parent) : QDialog(parent)
 void TMsgForm::PrepareForm()
 {
     MsgLabel->setText(MessageText);
+    FitLines();
     if (MessageType != mtConfirmation) {
         btnNo->hide();
         btnYes->move(btnNo->pos());
@@ -81,6 +82,22 @@ void TMsgForm::PrepareForm()
         ShowCountdown();
     }
     btnYes->setFocus();
+}
+
+// A message of several lines (a path, then the reason on its own line) makes
+// the dialog taller instead of being cut off at the label's bottom.
+void TMsgForm::FitLines()
+{
+    const int lines = static_cast<int>(MessageText.count(u'\n')) + 1;
+    const int extra = lines * MsgLabel->fontMetrics().lineSpacing() - MsgLabel->height();
+    if (extra <= 0)
+        return;
+    MsgLabel->resize(MsgLabel->width(), MsgLabel->height() + extra);
+    for (QPushButton *button : {btnYes, btnNo})
+        button->move(button->x(), button->y() + extra);
+    setFixedSize(width(), height() + extra);
+    if (QWidget *panel = MsgLabel->parentWidget())
+        panel->resize(width(), height());
 }
 
 void TMsgForm::ShowCountdown() { btnYes->setText(AButtonCaption + QStringLiteral(" (%1)").arg(CloseSeconds)); }
@@ -118,6 +135,20 @@ int ShowMsgDlg(TMsgDlgType MessageType, const QString &MessageText, int CloseSec
     form.CloseSeconds = CloseSeconds;
     form.PrepareForm();
     return form.exec();
+}
+
+void ShowMsgDlgNotice(TMsgDlgType MessageType, const QString &MessageText, QWidget *owner)
+{
+    if (responder()) {
+        responder()(MessageType, MessageText);
+        return;
+    }
+    auto *form = new TMsgForm(owner);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->MessageText = MessageText;
+    form->MessageType = MessageType;
+    form->PrepareForm();
+    form->show();
 }
 
 void SetMsgDlgResponder(MsgDlgResponder r) { responder() = std::move(r); }

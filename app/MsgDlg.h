@@ -38,12 +38,18 @@ protected:
 private:
     void CloseTimerTimer();
     void ShowCountdown();
+    void FitLines();
     QString AButtonCaption;
 };
 
 // Shows the dialog modally and returns 6 ("Evet"/"Tamam" or the countdown),
 // 7 ("Hayır", or Escape in a confirmation) or 2 (closed by the title bar).
 int ShowMsgDlg(TMsgDlgType MessageType, const QString &MessageText, int CloseSeconds = 0);
+
+// Shows a notice over `owner` without waiting for it (the dialog frees
+// itself when closed), for what the program says on its own, such as at
+// start-up; it does not keep the program open once the owner has closed.
+void ShowMsgDlgNotice(TMsgDlgType MessageType, const QString &MessageText, QWidget *owner);
 
 // Who answers the message dialog when no person should: while set, the
 // dialog is not shown and the responder's value is returned.

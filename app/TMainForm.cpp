@@ -10,12 +10,16 @@
 #include "SettingsFile.h"
 #include "TThumbnailForm.h"
 #include "Text.h"
+#include "ToolFolder.h"
+#include "ToolRunner.h"
 #include "WindowPlacement.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -125,6 +129,8 @@ void TMainForm::initToolBar()
     toolBar = addToolBar(QStringLiteral("toolBar"));
     toolBar->setObjectName(QStringLiteral("toolBar"));
     toolBar->setMovable(false);
+    toolBar->setFloatable(false);
+    toolBar->toggleViewAction()->setVisible(false);
     toolBar->setIconSize(QSize(32, 32));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     const QList<QAction *> layout = {actVideoLocal, actVideoInternet, actVideoDelete,  nullptr,
@@ -245,17 +251,24 @@ void TMainForm::SetupTools()
     actRender->setEnabled(available);
     actRenderPreview->setEnabled(available);
     actThumbnail->setEnabled(available);
+    // Said once at start, before every probe of a new video silently fails;
+    // a notice, so that the window stays usable (the libraries, the settings).
+    const QStringList missing = MissingTools(workspace.tools, workspace.folders.BinDir);
+    if (available && !missing.isEmpty())
+        ShowMsgDlgNotice(mtError, workspace.ToolProblem(ToolSet::Check::Unreadable, missing.first()), this);
 }
 
 bool TMainForm::CheckFile(const QString &AFileName)
 {
-    switch (workspace.tools.CheckTool(workspace.folders.BinDir, AFileName)) {
+    const ToolSet::Check check = workspace.tools.CheckTool(workspace.folders.BinDir, AFileName);
+    switch (check) {
     case ToolSet::Check::Matches:
         return true;
     case ToolSet::Check::NotATool:
         return false;
     case ToolSet::Check::Differs:
-        ShowMsgDlg(mtError, QString::fromUtf16(kToolMismatchText), 0);
+    case ToolSet::Check::Unreadable:
+        ShowMsgDlg(mtError, workspace.ToolProblem(check, AFileName), 0);
         return false;
     }
     return false;
@@ -300,6 +313,32 @@ void TMainForm::actThumbnailExecute()
     picker.PrepareForm();
     picker.exec();
 }
+
+void TMainForm::AddCommandLineFiles(const QStringList &arguments)
+{
+    QStringList paths;
+    for (const QString &argument : arguments) {
+        const QUrl url(argument);
+        paths << QFileInfo(url.isLocalFile() ? url.toLocalFile() : argument).absoluteFilePath();
+    }
+    if (paths.isEmpty())
+        return;
+    // Queued behind the tool set-up, like the probes of a drop.
+    QMetaObject::invokeMethod(
+        VideoList, [list = VideoList, paths] { list->VideoListDropFiles(paths); }, Qt::QueuedConnection);
+}
+
+void TMainForm::CloseOnSignal()
+{
+    ToolRunner::EndAll();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible())
+            window->close();
+    }
+    close();
+}
+
+QMenu *TMainForm::createPopupMenu() { return nullptr; }
 
 void TMainForm::FormClose()
 {

@@ -40,6 +40,14 @@ public:
     // The filter, frame and logo lists' items as they are filled now.
     PictureItems CurrentPictureItems() const;
 
+    // Files named on the command line ("Open with" of a file manager) are
+    // added once the window runs, exactly as dropped files are.
+    void AddCommandLineFiles(const QStringList &arguments);
+    // SIGTERM, SIGHUP or SIGINT: every running tool is stopped as "Durdur"
+    // stops a job, no new one starts, the open dialogs and then the main
+    // window close as their close boxes would (settings written, preview ended).
+    void CloseOnSignal();
+
     void LoadSettings();
     void SaveSettings();
     void btnSelectFolderClick();
@@ -83,6 +91,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // No menu of toolbars: the toolbar cannot be hidden by accident.
+    QMenu *createPopupMenu() override;
 
 private:
     void initActions();

@@ -81,6 +81,8 @@ QStringList PictureListItems(PictureKind kind, const QString &ADirectory)
 
 int FindPictureItem(const QStringList &items, const QString &text)
 {
+    if (const qsizetype exact = items.indexOf(text); exact >= 0)
+        return static_cast<int>(exact);
     for (int index = 0; index < items.size(); ++index)
         if (items[index].compare(text, Qt::CaseInsensitive) == 0)
             return index;
@@ -127,7 +129,12 @@ void ImportPictures(const QStringList &files, const QString &ADirectory)
     }
 }
 
-void DeletePicture(const QString &ADirectory, const QString &name)
+bool DeletePicture(const QString &ADirectory, const QString &name, QString *errorText)
 {
-    QFile::remove(PictureFilePath(ADirectory, name));
+    QFile file(PictureFilePath(ADirectory, name));
+    if (file.moveToTrash())
+        return true;
+    if (errorText)
+        *errorText = file.errorString();
+    return false;
 }

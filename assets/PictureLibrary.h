@@ -26,8 +26,9 @@ QStringList GetFilesInDirectory(const QString &ADirectory, const QString &AFileM
 // for frames the built-in frames, then the picture names.
 QStringList PictureListItems(PictureKind kind, const QString &ADirectory);
 
-// The index of the first item equal to text regardless of letter case, -1
-// when there is none.
+// The index of the item equal to text with its exact letter case, else of the
+// first item equal to it regardless of letter case; -1 when there is none. A
+// library holding "Logo.png" and "logo.png" so finds each of them.
 int FindPictureItem(const QStringList &items, const QString &text);
 
 // The file a listed picture stands for. Normally folder + name + ".png"; a
@@ -43,5 +44,7 @@ void ImportPictures(const QStringList &files, const QString &ADirectory);
 // The item name a file would be listed under after an import.
 QString PictureNameOf(const QString &filePath);
 
-// Deletes the picture file of a listed name; failures are ignored.
-void DeletePicture(const QString &ADirectory, const QString &name);
+// Moves the picture file of a listed name to the desktop's trash, where the
+// user can get it back. False, with the reason in errorText, when it could
+// not be moved; the file then stays in the library.
+bool DeletePicture(const QString &ADirectory, const QString &name, QString *errorText = nullptr);

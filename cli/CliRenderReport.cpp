@@ -1,5 +1,6 @@
 #include "CliRenderReport.h"
 
+#include "PrintableText.h"
 #include "RenderJobModel.h"
 
 namespace {
@@ -30,7 +31,7 @@ CliRenderReport::~CliRenderReport()
 
 QString CliRenderReport::RowHead(int index) const
 {
-    return QStringLiteral("[%1/%2] ").arg(index + 1).arg(m_model.Count()) + m_model.Row(index).sourcePath;
+    return QStringLiteral("[%1/%2] ").arg(index + 1).arg(m_model.Count()) + PrintableText(m_model.Row(index).sourcePath);
 }
 
 void CliRenderReport::ShowRow(int index)
@@ -77,12 +78,12 @@ void CliRenderReport::ShowEnd(int index)
         if (!m_terminal && m_lastProgress != finishedProgress)
             m_err << RowHead(index) << u' ' << finishedProgress << "\n";
         line += Caption::succeeded + u' ' + finishedProgress + u' ' + row.elapsedText + QStringLiteral(" -> ") +
-                row.outputPath;
+                PrintableText(row.outputPath);
         break;
     case RenderRow::State::Failed:
         line += Caption::failed + u' ' + row.elapsedText;
         for (const QString &output : row.lastLines)
-            line += QStringLiteral("\n    ") + output;
+            line += QStringLiteral("\n    ") + PrintableText(output);
         break;
     case RenderRow::State::Stopped:
         line += Caption::stopped + u' ' + row.elapsedText;

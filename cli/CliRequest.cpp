@@ -1,6 +1,7 @@
 #include "CliRequest.h"
 
 #include "LineList.h"
+#include "PrintableText.h"
 #include "RenderSettingsText.h"
 #include "Text.h"
 
@@ -9,7 +10,6 @@
 namespace Caption {
 const QString settingsFileMissing = QStringLiteral("Ayar dosyası bulunamadı: ");
 const QString fileMissing = QStringLiteral("Dosya bulunamadı: ");
-const QString toolMissing = QStringLiteral(" bulunamadı; araçları scripts/deploy-tools.sh ile kurun.");
 } // namespace Caption
 
 bool ParseCliRequest(const QStringList &arguments, const QStringList &allowedOptions, CliRequest &request)
@@ -17,6 +17,10 @@ bool ParseCliRequest(const QStringList &arguments, const QStringList &allowedOpt
     const auto allowed = [&](const char *option) { return allowedOptions.contains(QLatin1String(option)); };
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
+        if (argument == QLatin1String("--")) {
+            request.files << arguments.mid(i + 1);
+            break;
+        }
         const bool hasValue = i + 1 < arguments.size();
         if (argument == QLatin1String("--preview") && allowed("--preview"))
             request.preview = true;
@@ -40,7 +44,7 @@ RenderSettings LoadCliSettings(const CliRequest &request, const WorkFolders &fol
     RenderSettings settings;
     if (!request.settingsFile.isEmpty()) {
         if (!QFileInfo(request.settingsFile).isFile())
-            throw KalvestaError(Caption::settingsFileMissing + request.settingsFile);
+            throw KalvestaError(Caption::settingsFileMissing + PrintableText(request.settingsFile));
         settings = ReadRenderSettings(ReadLinesFile(request.settingsFile), items, settings);
     }
     for (const QString &assignment : request.assignments)
@@ -52,14 +56,14 @@ void RequireFiles(const QStringList &files)
 {
     for (const QString &file : files)
         if (!QFileInfo(file).isFile())
-            throw KalvestaError(Caption::fileMissing + file);
+            throw KalvestaError(Caption::fileMissing + PrintableText(file));
 }
 
 void RequireDeployedTools(const Workspace &ws)
 {
     const QString probe = ws.ToolPath(ws.tools.FFProbe);
     if (!QFileInfo(probe).isExecutable())
-        throw KalvestaError(probe + Caption::toolMissing);
+        throw KalvestaError(ws.ToolProblem(ToolSet::Check::Unreadable, ws.tools.FFProbe));
 }
 
 QString WholePath(const QString &path) { return QFileInfo(path).absoluteFilePath(); }

@@ -18,6 +18,7 @@ struct CliRequest
 
 // Reads the arguments, accepting only "--settings", "--set" and the flags
 // named in allowedOptions ("--preview", "--output"). False for anything else.
+// "--" ends the options: every argument after it is a file.
 bool ParseCliRequest(const QStringList &arguments, const QStringList &allowedOptions, CliRequest &request);
 
 // The defaults, then the settings file when one is given, then each

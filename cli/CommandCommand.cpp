@@ -4,6 +4,7 @@
 #include "MediaProbe.h"
 #include "Text.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 // kalvesta-cli command [--preview] [--settings FILE] [--set NAME=VALUE]... FILE:
@@ -25,7 +26,7 @@ int RunCommandCommand(const QStringList &arguments, QTextStream &out, QTextStrea
         return 2;
     }
     try {
-        const Workspace ws{WorkFolders::Standard(), ToolSet::Configured()};
+        const Workspace ws = Workspace::Standard(QCoreApplication::applicationDirPath());
         RequireFiles(request.files);
         RequireDeployedTools(ws);
         const RenderSettings settings = LoadCliSettings(request, ws.folders);

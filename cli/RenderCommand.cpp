@@ -8,7 +8,9 @@
 #include "RenderBatch.h"
 #include "RenderJobRunner.h"
 #include "Text.h"
+#include "ToolRunner.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <unistd.h>
 
@@ -24,7 +26,8 @@ namespace Caption {
 const QString outputFolderMissing = QStringLiteral("Çıkış klasörü bulunamadı.");
 } // namespace Caption
 
-enum ExitStatus { allDone = 0, someFailed = 1, badArguments = 2, interrupted = 130 };
+// A stop by a signal exits with StopSignals::ExitCode() (130, or 129 for SIGHUP).
+enum ExitStatus { allDone = 0, someFailed = 1, badArguments = 2 };
 
 QList<VideoEntry> ProbeEntries(const CliRequest &request, const Workspace &ws, const CliStopSignal &stopSignal)
 {
@@ -40,9 +43,10 @@ QList<VideoEntry> ProbeEntries(const CliRequest &request, const Workspace &ws, c
 RenderJobRunner::ToolCheck ReportingToolCheck(const Workspace &ws, QTextStream &err)
 {
     return [&ws, &err](const QString &toolName) {
-        if (ws.tools.CheckTool(ws.folders.BinDir, toolName) == ToolSet::Check::Matches)
+        const ToolSet::Check check = ws.tools.CheckTool(ws.folders.BinDir, toolName);
+        if (check == ToolSet::Check::Matches)
             return true;
-        err << QString::fromUtf16(kToolMismatchText) << "\n";
+        err << ws.ToolProblem(check, toolName) << "\n";
         err.flush();
         return false;
     };
@@ -60,7 +64,7 @@ int RunJobs(const Workspace &ws, const RenderBatch &batch, CliStopSignal &stopSi
     }
     report.ShowSummary();
     if (stopSignal.Received())
-        return interrupted;
+        return stopSignal.ExitCode();
     return runner.CountInState(RenderRow::State::Succeeded) == runner.Count() ? allDone : someFailed;
 }
 
@@ -77,10 +81,11 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
         err << Caption::outputFolderMissing << "\n";
         return badArguments;
     }
-    const Workspace ws{WorkFolders::Standard(), ToolSet::Configured()};
+    const Workspace ws = Workspace::Standard(QCoreApplication::applicationDirPath());
     // Watched from here on, so that an interrupt during the probes ends the
-    // run as well, once the running probe is done.
+    // run as well: the running probe at once, and no tool starts after it.
     CliStopSignal stopSignal;
+    QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &ToolRunner::EndAll);
     RenderSettings settings;
     QList<VideoEntry> entries;
     try {
@@ -96,7 +101,7 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
         return badArguments;
     }
     if (stopSignal.Received())
-        return interrupted;
+        return stopSignal.ExitCode();
     // Outputs are named here, before anything runs, so none can be a source.
     const RenderBatch batch(ws, entries, settings, WholePath(request.outputFolder));
     return RunJobs(ws, batch, stopSignal, err);

@@ -4,6 +4,10 @@
 #include <BuildConfig.h>
 #include <QCoreApplication>
 #include <QTextStream>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,13 +19,28 @@ void printHelp(QTextStream &out)
         out << "commands:\n";
     for (const CliCommand &command : CliCommands())
         out << "  " << command.usage << "\n";
-    out << "\nThe work folder is ${XDG_DATA_HOME:-~/.local/share}/Kalvesta/; the tools are taken from its Bin/ folder.\n";
+    out << "\nThe work folder is ${XDG_DATA_HOME:-~/.local/share}/Kalvesta/; the tools are taken from its Bin/ folder\n"
+        << "when it holds them, else from the copies installed with the program (../lib/kalvesta/).\n";
+}
+
+// A missing standard stream (`2>&-`) would hand its number to the next file
+// or pipe opened, and progress text would land there.
+void KeepStandardStreamsOpen()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) == -1 && ::open("/dev/null", O_RDWR) != fd)
+            std::_Exit(2);
+    }
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    KeepStandardStreamsOpen();
+    // A closed reader of the output (`… 2>&1 | head`) costs only the text
+    // written to it, not the run and its tools.
+    ::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kalvesta"));
     QTextStream out(stdout);

@@ -7,16 +7,12 @@
 set -euo pipefail
 build="${1:-build}"
 cli="$build/cli/kalvesta-cli"
-workdir="${XDG_DATA_HOME:-$HOME/.local/share}/Kalvesta"
-
-if [ ! -x "$workdir/Bin/ffmpeg" ]; then
-    bash scripts/deploy-tools.sh "$workdir"
-fi
+ffmpeg="$build/lib/kalvesta/ffmpeg"
 
 source_dir="$(mktemp -d)"
 trap 'rm -rf "$source_dir"' EXIT
 sample="$source_dir/kalvesta-ornek.mp4"
-"$workdir/Bin/ffmpeg" -hide_banner -loglevel error -y \
+"$ffmpeg" -hide_banner -loglevel error -y \
     -f lavfi -i "testsrc=size=640x360:rate=25:duration=5" \
     -f lavfi -i "sine=frequency=440:duration=5" \
     -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest "$sample"

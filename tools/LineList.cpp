@@ -28,7 +28,7 @@ QString ValueOf(const QStringList &lines, const QString &key)
 
 namespace {
 namespace Caption {
-const QString unreadable = QStringLiteral("%1 okunamadı: %2");
+const QString unreadable = QStringLiteral("%1 okunamadı:\n%2");
 const QString tooLarge = QStringLiteral("dosya 1 MiB'tan büyük");
 const QString lineTooLong = QStringLiteral("%1. satır 4 KiB'tan uzun (\"%2…\")");
 } // namespace Caption
@@ -73,11 +73,11 @@ void WriteLinesFile(const QString &path, const QStringList &lines)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw KalvestaError(QStringLiteral("%1 yazılamadı: %2").arg(path, file.errorString()));
+        throw KalvestaError(QStringLiteral("%1 yazılamadı:\n%2").arg(path, file.errorString()));
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += line.toUtf8() + "\r\n";
     file.write(bytes);
     if (!file.commit())
-        throw KalvestaError(QStringLiteral("%1 yazılamadı: %2").arg(path, file.errorString()));
+        throw KalvestaError(QStringLiteral("%1 yazılamadı:\n%2").arg(path, file.errorString()));
 }

@@ -6,7 +6,8 @@
 // own, so a stop reaches the tool and whatever it started, and nothing else.
 namespace ProcessGroup {
 
-// Makes the process, once started, the leader of a new process group.
+// Makes the process, once started, the leader of a new process group, and
+// has the kernel end it when the thread that started it ends.
 void PlaceInOwnGroup(QProcess &process);
 
 // Asks the group to end (graceful: ffmpeg then finishes its container), or ends

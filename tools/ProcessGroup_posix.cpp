@@ -1,13 +1,26 @@
 #include "ProcessGroup.h"
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace ProcessGroup {
 
 void PlaceInOwnGroup(QProcess &process)
 {
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::setpgid(0, 0);
+        // The command line ignores SIGPIPE for itself; a tool gets the default.
+        ::signal(SIGPIPE, SIG_DFL);
+        // A tool must not outlive the program that started it, even when that
+        // program is killed or crashes: the kernel then sends SIGTERM, which
+        // lets ffmpeg close its output file properly.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The parent may have died between fork and prctl.
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
 }
 
 void Signal(const QProcess &process, bool graceful)

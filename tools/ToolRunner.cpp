@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTimer>
 
 // The state of one run; it lives on Run()'s stack for the length of the run.
@@ -28,6 +29,16 @@ struct ToolRunner::Active
     }
 };
 
+namespace {
+bool runsRefused = false;
+} // namespace
+
+QList<ToolRunner::Active *> &ToolRunner::ActiveRuns()
+{
+    static QList<Active *> runs;
+    return runs;
+}
+
 ToolRunner::ToolRunner(QObject *parent) : QObject(parent) {}
 
 ToolRunner::~ToolRunner() = default;
@@ -35,6 +46,18 @@ ToolRunner::~ToolRunner() = default;
 bool ToolRunner::IsRunning() const { return m_active != nullptr; }
 
 void ToolRunner::Stop() { StopRun(m_active); }
+
+void ToolRunner::StopAll()
+{
+    for (Active *run : ActiveRuns())
+        StopRun(run);
+}
+
+void ToolRunner::EndAll()
+{
+    runsRefused = true;
+    StopAll();
+}
 
 void ToolRunner::StopRun(Active *a)
 {
@@ -59,6 +82,10 @@ static void prepare(QProcess &process, const QString &program, const QStringList
 ToolRun ToolRunner::Run(const ToolCommand &command, const QString &workDir, const TOnDosProgress &onProgress)
 {
     ToolRun result;
+    if (runsRefused) {
+        result.stopped = true;
+        return result;
+    }
     if (workDir.isEmpty() || !QFileInfo(workDir).isDir())
         return result;
 
@@ -85,6 +112,8 @@ ToolRun ToolRunner::Run(const ToolCommand &command, const QString &workDir, cons
 
     Active *outer = m_active;
     m_active = &a;
+    ActiveRuns().append(&a);
+    const auto unregister = qScopeGuard([&a] { ActiveRuns().removeOne(&a); });
     const auto readChunk = [this, &a](QProcess &process, LineKeeper &keeper, bool errorChannel) {
         const QByteArray bytes = errorChannel ? process.readAllStandardError() : process.readAllStandardOutput();
         if (a.stopped || bytes.isEmpty())

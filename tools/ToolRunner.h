@@ -44,13 +44,24 @@ public:
     void Stop();
     bool IsRunning() const;
 
+    // Stops every run of every runner, nested ones too, as Stop() does: a
+    // stop request (an interrupt, the program closing) ends a probe at once
+    // instead of after it.
+    static void StopAll();
+    // The program is ending: StopAll(), and every later run returns at once,
+    // stopped, without starting its tool.
+    static void EndAll();
+
 signals:
     void Started();
     void Finished();
 
 private:
     struct Active;
-    void StopRun(Active *run);
+    static void StopRun(Active *run);
+    // Every run in progress, innermost last; each lives on the stack of a
+    // Run() call on the user-interface thread.
+    static QList<Active *> &ActiveRuns();
     Active *m_active = nullptr;
 };
 

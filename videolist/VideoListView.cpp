@@ -68,14 +68,18 @@ QStringList LocalPaths(const QMimeData *data)
     return paths;
 }
 
-// Only drops that carry local files are taken; everything else is refused.
+// Only drops that carry local files are taken, and only as copies: the list
+// reads the files, so a file manager must never delete its own after a move.
 bool AcceptLocalFiles(QDropEvent *event)
 {
-    const bool accepted = !LocalPaths(event->mimeData()).isEmpty();
-    if (accepted)
-        event->acceptProposedAction();
-    else
+    const bool accepted =
+        !LocalPaths(event->mimeData()).isEmpty() && (event->possibleActions() & Qt::CopyAction);
+    if (accepted) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
         event->ignore();
+    }
     return accepted;
 }
 

@@ -34,6 +34,8 @@ KindTexts of(PictureKind kind)
 const QString deleteHint = QStringLiteral("Sil");
 const QString deleteQuestionEnd = QStringLiteral("] listeden çıkartılsın mı?");
 const QString pictureFilter = QStringLiteral("Portable Network Graphics (*.png *.PNG)");
+// The path may be long; the reason stands on a line of its own.
+const QString cannotDelete = QStringLiteral("%1\nçöp kutusuna taşınamadı: %2");
 } // namespace Caption
 
 QString kindName(PictureKind kind)
@@ -134,9 +136,14 @@ void PictureLibraryRow::ImageDeleteClick()
         return;
     const QString name = List->currentText();
     const QString question = Caption::of(Kind).deleteQuestion + name + Caption::deleteQuestionEnd;
-    if (ShowMsgDlg(mtConfirmation, question, 0) == mrNo)
+    // Only "Evet" deletes: closing the question keeps the picture.
+    if (ShowMsgDlg(mtConfirmation, question, 0) != mrYes)
         return;
-    DeletePicture(Directory, name);
+    QString reason;
+    if (!DeletePicture(Directory, name, &reason)) {
+        ShowMsgDlg(mtError, Caption::cannotDelete.arg(PictureFilePath(Directory, name), reason), 0);
+        return;
+    }
     List->setCurrentIndex(0);
     Fill(QString());
 }

@@ -3,6 +3,8 @@
 #include "TestWorkspace.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -45,6 +47,23 @@ TEST(MainForm, FrameAndToolbarAfterCreation)
     const WorkFolders &f = test.workspace.folders;
     for (const QString &dir : {f.TempDir, f.LogoDir, f.FrameDir, f.FilterDir, f.IntroDir, f.OutroDir})
         EXPECT_TRUE(QDir(dir).exists());
+}
+
+// A right click on the toolbar offers nothing that could hide it.
+TEST(MainForm, ToolbarContextMenuCannotHideTheToolbar)
+{
+    TestWorkspace test;
+    TMainForm form(test.workspace);
+    form.show();
+    const QPoint inside(form.toolBar->width() - 5, 5);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, inside, form.toolBar->mapToGlobal(inside));
+    QApplication::sendEvent(form.toolBar, &click);
+    runPendingEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(form.toolBar->toggleViewAction()->isVisible());
+    EXPECT_TRUE(form.toolBar->isVisible());
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
 }
 
 TEST(MainForm, ToolCommandsWaitForTheToolSetUp)
@@ -122,7 +141,36 @@ TEST(MainForm, CheckFileReportsOnlyADifferingBuild)
 
     form.workspace.tools.ffprobeDigest = QString(32, u'0');
     EXPECT_FALSE(form.CheckFile(form.workspace.tools.FFProbe));
-    EXPECT_EQ(messages, QStringList({"FFMpeg dosya versiyonları uyumsuz!"}));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("FFMpeg dosya versiyonları uyumsuz!\n")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(form.workspace.ToolPath(form.workspace.tools.FFProbe)));
+    SetMsgDlgResponder({});
+}
+
+TEST(MainForm, MissingToolsAreNamedWithWhereTheyWereLookedFor)
+{
+    TestWorkspace test;
+    QFile::remove(test.workspace.ToolPath(test.workspace.tools.FFPlay));
+    test.workspace.toolSearch = {test.workspace.folders.BinDir, "/opt/kalvesta/lib/kalvesta/"};
+    QStringList messages;
+    SetMsgDlgResponder([&](TMsgDlgType type, const QString &text) {
+        EXPECT_EQ(type, mtError);
+        messages << text;
+        return 6;
+    });
+    TMainForm form(test.workspace);
+    runPendingEvents();
+    ASSERT_EQ(messages.size(), 1); // said once at start
+    EXPECT_TRUE(messages[0].startsWith("ffplay aracı bulunamadı ya da okunamadı:\n" +
+                                       test.workspace.ToolPath("ffplay") + "\n"))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("/opt/kalvesta/lib/kalvesta/"));
+    EXPECT_TRUE(messages[0].contains("yeniden kurun"));
+
+    // A check of the missing file reports it instead of throwing.
+    EXPECT_FALSE(form.CheckFile(form.workspace.tools.FFPlay));
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], messages[0]);
     SetMsgDlgResponder({});
 }
 

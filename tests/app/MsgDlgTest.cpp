@@ -39,6 +39,26 @@ TEST(MsgDlg, ConfirmationShowsYesAndNo)
     EXPECT_EQ(result, 7);
 }
 
+// A path with its reason on a line of its own: every line stays readable and
+// the button stays below the text.
+TEST(MsgDlg, SeveralLinesMakeTheDialogTallerNotCutOff)
+{
+    const QString text = "/home/kullanıcı/.local/share/Kalvesta/Bin/ffmpeg\nokunamadı:\nNo such file or directory\nsatır 4";
+    const int result = showAnd(mtError, text, 0, [](TMsgForm &form) {
+        const int lineSpacing = form.MsgLabel->fontMetrics().lineSpacing();
+        EXPECT_GE(form.MsgLabel->height(), 4 * lineSpacing);
+        EXPECT_GE(form.btnYes->y(), form.MsgLabel->geometry().bottom());
+        EXPECT_LE(form.btnYes->geometry().bottom(), form.height());
+        EXPECT_EQ(form.width(), 427);
+        form.btnYes->click();
+    });
+    EXPECT_EQ(result, 6);
+    showAnd(mtError, "Tek satır", 0, [](TMsgForm &form) {
+        EXPECT_EQ(form.size(), QSize(427, 98));
+        form.btnYes->click();
+    });
+}
+
 TEST(MsgDlg, SingleButtonKindsAnswerEnterButNotEscape)
 {
     struct Case

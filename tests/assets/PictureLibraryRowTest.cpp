@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -36,6 +37,9 @@ protected:
 
     void SetUp() override
     {
+        // The desktop's trash of a home on the same file system as the
+        // libraries: XDG_DATA_HOME/Trash inside the private area.
+        qputenv("HOME", area.root().toUtf8());
         SetMsgDlgResponder([this](TMsgDlgType type, const QString &text) {
             asked << Question{type, text};
             return answer;
@@ -44,6 +48,20 @@ protected:
     void TearDown() override { SetMsgDlgResponder({}); }
 
     QString outside(const QString &name) const { return area.path(name); }
+    static QByteArray readAll(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The trashed files of a picture name in the desktop's trash.
+    QStringList trashedCopies(const QString &name) const
+    {
+        QStringList found;
+        const QString trash = area.workspace.folders.WorkDir + "../Trash/files";
+        for (const QFileInfo &entry : QDir(trash).entryInfoList({name + "*.png"}, QDir::Files))
+            found << entry.filePath();
+        return found;
+    }
     // A transparent picture with an opaque red square in the middle.
     static QString makePicture(const QString &path, int width = 64, int height = 48)
     {
@@ -119,12 +137,15 @@ struct NameCase
     int listedAt;
 };
 
-TEST_F(LibraryRowTest, ImportOfANameLikeAFixedItemSelectsTheFixedItem)
+// A name equal to a fixed item selects that item; one that differs only in
+// letter case selects the imported picture itself.
+TEST_F(LibraryRowTest, ImportOfANameLikeAFixedItemSelectsByExactCaseFirst)
 {
     const NameCase cases[] = {
         {PictureKind::Filter, "Yok.png", 0, 1},
-        {PictureKind::Frame, "kalvesta özel 1.png", 1, 5},
-        {PictureKind::Frame, "KALVESTA ÖZEL 4.png", 4, 5},
+        {PictureKind::Frame, "Kalvesta Özel 2.png", 2, 5},
+        {PictureKind::Frame, "kalvesta özel 1.png", 5, 5},
+        {PictureKind::Frame, "KALVESTA ÖZEL 4.png", 5, 5},
     };
     for (const NameCase &c : cases) {
         PictureLibraryRow *library = row(c.kind);
@@ -136,7 +157,9 @@ TEST_F(LibraryRowTest, ImportOfANameLikeAFixedItemSelectsTheFixedItem)
     }
 }
 
-TEST_F(LibraryRowTest, DeleteAsksAndRemovesUnlessTheAnswerIsNo)
+// Only "Evet" deletes, and a deleted picture goes to the trash: closing the
+// question with the close box keeps it.
+TEST_F(LibraryRowTest, DeleteAsksAndMovesToTheTrashOnlyOnYes)
 {
     struct DeleteCase
     {
@@ -144,10 +167,11 @@ TEST_F(LibraryRowTest, DeleteAsksAndRemovesUnlessTheAnswerIsNo)
         bool removed;
     };
     for (const DeleteCase c :
-         {DeleteCase{mrNo, false}, DeleteCase{mrYes, true}, DeleteCase{mrCancel, true}}) {
+         {DeleteCase{mrNo, false}, DeleteCase{mrCancel, false}, DeleteCase{mrYes, true}}) {
         PictureLibraryRow *frame = row(PictureKind::Frame);
         importing(frame, {makePicture(outside("gold.png"))});
         ASSERT_EQ(frame->List->currentIndex(), 5);
+        const QByteArray content = readAll(frame->Directory + "gold.png");
         answer = c.answer;
         asked.clear();
         frame->ImageDeleteClick();
@@ -157,7 +181,35 @@ TEST_F(LibraryRowTest, DeleteAsksAndRemovesUnlessTheAnswerIsNo)
         EXPECT_EQ(QFile::exists(frame->Directory + "gold.png"), !c.removed) << c.answer;
         EXPECT_EQ(frame->List->currentIndex(), c.removed ? 0 : 5) << c.answer;
         EXPECT_EQ(frame->Items().contains("gold"), !c.removed) << c.answer;
+        if (c.removed) {
+            const QStringList trashed = trashedCopies("gold");
+            ASSERT_EQ(trashed.size(), 1);
+            EXPECT_EQ(readAll(trashed[0]), content);
+        }
     }
+}
+
+// Names that differ only in letter case are two pictures, each found by its
+// own name.
+TEST_F(LibraryRowTest, NamesDifferingInCaseAreListedAndUsedApart)
+{
+    PictureLibraryRow *logo = row(PictureKind::Logo);
+    makePicture(logo->Directory + "Logo.png", 40, 20);
+    makePicture(logo->Directory + "logo.png", 30, 10);
+    logo->Fill("logo.png");
+    EXPECT_EQ(logo->Items(), QStringList({"Yok", "Logo", "logo"}));
+    EXPECT_EQ(logo->List->currentText(), "logo");
+    logo->Fill("Logo.png");
+    EXPECT_EQ(logo->List->currentText(), "Logo");
+    logo->Fill("LOGO.png"); // no exact match: the first regardless of case
+    EXPECT_EQ(logo->List->currentText(), "Logo");
+
+    logo->Fill("logo.png");
+    answer = mrYes;
+    logo->ImageDeleteClick();
+    EXPECT_TRUE(QFile::exists(logo->Directory + "Logo.png"));
+    EXPECT_FALSE(QFile::exists(logo->Directory + "logo.png"));
+    EXPECT_EQ(logo->Items(), QStringList({"Yok", "Logo"}));
 }
 
 TEST_F(LibraryRowTest, DeleteOfNoneOrABuiltInFrameAsksNothing)

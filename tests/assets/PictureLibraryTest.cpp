@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -53,8 +54,13 @@ TEST(PictureLibrary, UpperCaseExtensionIsFoundUnderItsRealName)
     EXPECT_EQ(PictureFilePath(folder, "quiet"), folder + "quiet.png");
     EXPECT_EQ(PictureFilePath(folder, "gone"), folder + "gone.png");
 
-    DeletePicture(folder, "Shout");
+    // The desktop's trash beside the library (a home on the same file system).
+    qputenv("HOME", dir.path().toUtf8());
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+    QDir().mkpath(dir.filePath("data"));
+    EXPECT_TRUE(DeletePicture(folder, "Shout"));
     EXPECT_EQ(GetFilesInDirectory(folder, "*.png"), QStringList({"quiet"}));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("data/Trash/files/Shout.PNG")));
 }
 
 TEST(PictureLibrary, ImportReplacesAndStoresLowerCaseExtension)
@@ -87,11 +93,12 @@ TEST(PictureLibrary, ImportingALibrarysOwnFileKeepsIt)
     EXPECT_EQ(QFile(folder + "self.png").size(), size);
 }
 
-TEST(PictureLibrary, FindsTheFirstItemRegardlessOfCase)
+TEST(PictureLibrary, FindsTheExactNameFirstThenTheFirstRegardlessOfCase)
 {
     const QStringList items = {"Yok", "Kalvesta Özel 1", "kalvesta özel 1", "Sun"};
     EXPECT_EQ(FindPictureItem(items, "yok"), 0);
     EXPECT_EQ(FindPictureItem(items, "KALVESTA ÖZEL 1"), 1);
+    EXPECT_EQ(FindPictureItem(items, "kalvesta özel 1"), 2);
     EXPECT_EQ(FindPictureItem(items, "sun"), 3);
     EXPECT_EQ(FindPictureItem(items, "moon"), -1);
     EXPECT_EQ(FindPictureItem(items, ""), -1);

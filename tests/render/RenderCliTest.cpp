@@ -92,7 +92,7 @@ TEST_F(RenderCli, ToolFailingItsCheckSkipsEveryJob)
     // A different program under ffmpeg's name has another digest.
     const QString ffmpeg = tw.workspace.folders.BinDir + "ffmpeg";
     QFile::remove(ffmpeg);
-    ASSERT_TRUE(QFile::link(QFileInfo(tw.workspace.folders.BinDir + "ffprobe").symLinkTarget(), ffmpeg));
+    ASSERT_TRUE(QFile::copy(tw.workspace.folders.BinDir + "ffprobe", ffmpeg));
     const CliResult result = render({source, source});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err.count("FFMpeg dosya versiyonları uyumsuz!"), 2) << result.err.toStdString();

@@ -2,13 +2,16 @@
 
 #include <QProcess>
 
-static CliResult run(const QString &folder, const QStringList &arguments, const QProcessEnvironment &environment,
-                     int timeoutMs)
+#include <QDir>
+#include <QFile>
+
+static CliResult run(const QString &program, const QString &folder, const QStringList &arguments,
+                     const QProcessEnvironment &environment, int timeoutMs)
 {
     QProcess cli;
     cli.setWorkingDirectory(folder);
     cli.setProcessEnvironment(environment);
-    cli.start(QStringLiteral(KALVESTA_CLI_PATH), arguments);
+    cli.start(program, arguments);
     CliResult result;
     if (!cli.waitForFinished(timeoutMs)) {
         cli.kill();
@@ -23,10 +26,26 @@ static CliResult run(const QString &folder, const QStringList &arguments, const 
 
 CliResult RunCli(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs)
 {
-    return run(QString(), arguments, environment, timeoutMs);
+    return run(QStringLiteral(KALVESTA_CLI_PATH), QString(), arguments, environment, timeoutMs);
 }
 
 CliResult RunCliIn(const QString &folder, const QStringList &arguments, const QProcessEnvironment &environment)
 {
-    return run(folder, arguments, environment, 120000);
+    return run(QStringLiteral(KALVESTA_CLI_PATH), folder, arguments, environment, 120000);
+}
+
+QString CopyCliWithoutTools(const QString &folder)
+{
+    const QString program = folder + QStringLiteral("/bin/kalvesta-cli");
+    QDir().mkpath(folder + QStringLiteral("/bin"));
+    QFile::remove(program);
+    if (!QFile::copy(QStringLiteral(KALVESTA_CLI_PATH), program))
+        return {};
+    return program;
+}
+
+CliResult RunCliProgram(const QString &program, const QString &folder, const QStringList &arguments,
+                        const QProcessEnvironment &environment)
+{
+    return run(program, folder, arguments, environment, 120000);
 }

@@ -18,3 +18,11 @@ CliResult RunCli(const QStringList &arguments, const QProcessEnvironment &enviro
 // The same, started in `folder` (for relative paths).
 CliResult RunCliIn(const QString &folder, const QStringList &arguments,
                    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+
+// A copy of kalvesta-cli in folder/bin/, with no tools installed beside it;
+// empty when it could not be made.
+QString CopyCliWithoutTools(const QString &folder);
+
+// Runs another copy of the program, started in `folder`.
+CliResult RunCliProgram(const QString &program, const QString &folder, const QStringList &arguments,
+                        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());

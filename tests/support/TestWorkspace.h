@@ -6,8 +6,8 @@
 
 // A private work area for one test: XDG_DATA_HOME points into a temporary
 // folder (the real home is never touched), the work folders are created and
-// the system's tools are deployed into its Bin/ folder by the same script a
-// packager uses.
+// the build's copies of the tools are deployed into its Bin/ folder by the
+// same script `make run` uses.
 class TestWorkspace
 {
 public:

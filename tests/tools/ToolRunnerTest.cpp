@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -101,6 +103,59 @@ TEST(ToolRunner, StopEndsTheRunsTreeButNotOtherProcesses)
     EXPECT_EQ(bystander.state(), QProcess::Running);
     bystander.kill();
     bystander.waitForFinished();
+}
+
+// A stop request from outside the run (an interrupt, the program closing)
+// ends a silent tool - a slow probe - at once, nested runs included.
+TEST(ToolRunner, StopAllEndsEveryRunningToolNestedOnesToo)
+{
+    QTemporaryDir dir;
+    const QString outerMarker = dir.filePath("outer-finished");
+    const QString innerMarker = dir.filePath("inner-finished");
+    ToolRun inner;
+    QTimer::singleShot(50, [&] {
+        QTimer::singleShot(50, &ToolRunner::StopAll);
+        inner = GetDosOutput(shell(QStringLiteral("sleep 30 && touch '%1'").arg(innerMarker)), dir.path());
+    });
+    const ToolRun outer = GetDosOutput(shell(QStringLiteral("sleep 30 && touch '%1'").arg(outerMarker)), dir.path());
+    EXPECT_TRUE(outer.stopped);
+    EXPECT_TRUE(inner.stopped);
+    EXPECT_FALSE(QFileInfo::exists(outerMarker));
+    EXPECT_FALSE(QFileInfo::exists(innerMarker));
+
+    // Later runs are not affected.
+    const ToolRun after = GetDosOutput(shell("echo after"), dir.path());
+    EXPECT_TRUE(after.succeeded());
+    EXPECT_EQ(after.lines, QStringList({"after"}));
+}
+
+// The kernel ends a tool whose program died without a word (SIGKILL, a
+// crash); the stand-in program here is a second test process.
+TEST(ToolRunner, ToolsDieWithTheProgramThatStartedThem)
+{
+    if (qEnvironmentVariableIsSet("KALVESTA_ORPHAN_PID_FILE")) {
+        // The stand-in: runs a tool that would take long and writes its pid.
+        const QString pidFile = qEnvironmentVariable("KALVESTA_ORPHAN_PID_FILE");
+        GetDosOutput(shell(QStringLiteral("echo $$ > '%1'; sleep 30").arg(pidFile)), QDir::tempPath());
+        return;
+    }
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath("tool.pid");
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KALVESTA_ORPHAN_PID_FILE", pidFile);
+    program.setProcessEnvironment(environment);
+    program.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_filter=ToolRunner.ToolsDieWithTheProgramThatStartedThem"});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(pidFile).size() > 0; }, 60000));
+    QFile file(pidFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const qint64 tool = file.readAll().trimmed().toLongLong();
+    ASSERT_TRUE(ProcessAlive(tool));
+    program.kill();
+    program.waitForFinished();
+    EXPECT_TRUE(AllEnded({tool}));
 }
 
 TEST(ToolRunner, GracefulStopThenHardEndForToolsThatIgnoreIt)

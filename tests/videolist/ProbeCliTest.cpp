@@ -56,9 +56,16 @@ TEST(ProbeCli, AllFoundExitsZero)
 TEST(ProbeCli, SaysWhatIsMissing)
 {
     TestWorkspace bare(false);
-    const CliResult noTools = RunPointLocaleCli(bare.root(), {"probe", "x.mp4"});
+    // A copy of the program with no tools installed beside it and none in Bin/.
+    const QString lonely = CopyCliWithoutTools(bare.path("prefix"));
+    ASSERT_FALSE(lonely.isEmpty());
+    const CliResult noTools = RunCliProgram(lonely, bare.root(), {"probe", "x.mp4"});
     EXPECT_EQ(noTools.exitCode, 2);
-    EXPECT_TRUE(noTools.err.contains("deploy-tools.sh")) << noTools.err.toStdString();
+    // Which tool, where it was looked for, what to do.
+    EXPECT_TRUE(noTools.err.contains("ffprobe aracı bulunamadı")) << noTools.err.toStdString();
+    EXPECT_TRUE(noTools.err.contains(bare.workspace.folders.BinDir)) << noTools.err.toStdString();
+    EXPECT_TRUE(noTools.err.contains(bare.path("prefix") + "/lib/kalvesta/")) << noTools.err.toStdString();
+    EXPECT_TRUE(noTools.err.contains("yeniden kurun")) << noTools.err.toStdString();
     const CliResult noFiles = RunPointLocaleCli(bare.root(), {"probe"});
     EXPECT_EQ(noFiles.exitCode, 2);
     EXPECT_TRUE(noFiles.err.contains("usage")) << noFiles.err.toStdString();

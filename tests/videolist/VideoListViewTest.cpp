@@ -203,6 +203,27 @@ TEST_F(VideoListViewTest, DropsWithoutLocalFilesAreRefused)
     EXPECT_FALSE(remoteEnter.isAccepted());
 }
 
+// The file manager must never treat a drop on the list as a move and delete
+// its file: the list takes copies only.
+TEST_F(VideoListViewTest, DropsAreTakenAsCopiesNeverAsMoves)
+{
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(work.path("clip.mp4"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(list.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(list.viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+
+    QDragEnterEvent moveOnly(QPoint(5, 5), Qt::MoveAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &moveOnly);
+    EXPECT_FALSE(moveOnly.isAccepted());
+    QApplication::processEvents();
+}
+
 TEST_F(VideoListViewTest, DeleteRemovesExactlyTheCheckedOnesUnlessRefused)
 {
     const struct

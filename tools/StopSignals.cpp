@@ -1,4 +1,4 @@
-#include "CliStopSignal.h"
+#include "StopSignals.h"
 
 #include <QSocketNotifier>
 #include <csignal>
@@ -7,12 +7,14 @@
 
 namespace {
 
+constexpr int watchedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 // The handler may only write to a pipe; the event loop reads the other end.
 int signalPipe[2] = {-1, -1};
 
-void onStopSignal(int)
+void onStopSignal(int signalNumber)
 {
-    const char byte = 1;
+    const unsigned char byte = static_cast<unsigned char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
 }
 
@@ -27,7 +29,7 @@ void setHandler(int signalNumber, void (*handler)(int))
 
 } // namespace
 
-CliStopSignal::CliStopSignal(QObject *parent) : QObject(parent)
+StopSignals::StopSignals(QObject *parent) : QObject(parent)
 {
     if (::pipe(signalPipe) != 0)
         return;
@@ -35,15 +37,15 @@ CliStopSignal::CliStopSignal(QObject *parent) : QObject(parent)
         ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     ::fcntl(signalPipe[1], F_SETFL, O_NONBLOCK);
     m_notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &CliStopSignal::ReadSignal);
-    setHandler(SIGINT, onStopSignal);
-    setHandler(SIGTERM, onStopSignal);
+    connect(m_notifier, &QSocketNotifier::activated, this, &StopSignals::ReadSignal);
+    for (int signalNumber : watchedSignals)
+        setHandler(signalNumber, onStopSignal);
 }
 
-CliStopSignal::~CliStopSignal()
+StopSignals::~StopSignals()
 {
-    setHandler(SIGINT, SIG_DFL);
-    setHandler(SIGTERM, SIG_DFL);
+    for (int signalNumber : watchedSignals)
+        setHandler(signalNumber, SIG_DFL);
     delete m_notifier;
     for (int &fd : signalPipe) {
         if (fd >= 0)
@@ -52,10 +54,13 @@ CliStopSignal::~CliStopSignal()
     }
 }
 
-void CliStopSignal::ReadSignal()
+int StopSignals::ExitCode() const { return m_signal == SIGHUP ? 128 + SIGHUP : 128 + SIGINT; }
+
+void StopSignals::ReadSignal()
 {
-    char bytes[16];
-    [[maybe_unused]] const ssize_t count = ::read(signalPipe[0], bytes, sizeof bytes);
-    m_received = true;
+    unsigned char bytes[16];
+    const ssize_t count = ::read(signalPipe[0], bytes, sizeof bytes);
+    if (count > 0 && m_signal == 0)
+        m_signal = bytes[0];
     emit StopRequested();
 }

@@ -1,0 +1,40 @@
+#include "KalvestaMain.h"
+
+#include "ErrorReport.h"
+#include "StopSignals.h"
+#include "TMainForm.h"
+#include "TurkishQtTexts.h"
+#include "UpdaterLaunch.h"
+
+#include <BuildConfig.h>
+#include <QIcon>
+#include <QTimer>
+
+namespace {
+
+// The reverse-DNS name of the desktop entry, so the desktop matches the
+// window with its entry and icon.
+const QString desktopFileName = QStringLiteral("org.kalvesta.Kalvesta");
+
+} // namespace
+
+int RunKalvesta(int &argc, char **argv, const std::function<void(TMainForm &)> &script)
+{
+    KalvestaApplication app(argc, argv);
+    Q_INIT_RESOURCE(kalvesta);
+    QApplication::setApplicationName(QStringLiteral("Kalvesta"));
+    QApplication::setDesktopFileName(desktopFileName);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kalvesta/kalvesta.svg")));
+    StartUpdater(QApplication::applicationFilePath(), QString::fromUtf8(BuildConfig::updateManifestUrl));
+    ApplyLightStyle();
+    InstallTurkishQtTexts();
+
+    TMainForm mainForm(Workspace::Standard(QApplication::applicationDirPath()));
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::StopRequested, &mainForm, &TMainForm::CloseOnSignal);
+    mainForm.show();
+    mainForm.AddCommandLineFiles(QApplication::arguments().mid(1));
+    if (script)
+        QTimer::singleShot(0, &mainForm, [&mainForm, &script] { script(mainForm); });
+    return QApplication::exec();
+}

@@ -1,0 +1,12 @@
+#include "Workspace.h"
+
+#include "ToolFolder.h"
+
+Workspace Workspace::Standard(const QString &programDir)
+{
+    Workspace ws{WorkFolders::Standard(), ToolSet::Configured(), {}};
+    const ToolFolder found = FindToolFolder(ws.tools, ws.folders.BinDir, programDir);
+    ws.folders.BinDir = found.folder;
+    ws.toolSearch = found.searched;
+    return ws;
+}

@@ -1,0 +1,143 @@
+// The window program as `kalvesta` starts it (the same RunKalvesta), with a
+// scripted user instead of a person, chosen by KALVESTA_STANDIN:
+//   list     waits for the files of the command line, prints the list, quits
+//   render   waits for the files, starts "Başlat" into KALVESTA_STANDIN_OUTPUT
+//   preview  waits for the files, starts "Önizleme" of the first
+//   shot-main    waits for the files, saves the main window as KALVESTA_STANDIN_SHOT
+//   shot-render  starts a render and saves the render window during the run
+// The tests send it signals from outside, as a desktop or a terminal would;
+// scripts/screenshots.sh runs the shot roles under Xvfb.
+#include "KalvestaMain.h"
+#include "TMainForm.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QLineEdit>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// Calls `then` once the list holds `count` entries.
+void whenListed(TMainForm &form, int count, const std::function<void()> &then)
+{
+    auto *poll = new QTimer(&form);
+    QObject::connect(poll, &QTimer::timeout, &form, [&form, poll, count, then] {
+        if (form.VideoList->Count() < count)
+            return;
+        poll->deleteLater();
+        poll->stop();
+        then();
+    });
+    poll->start(20);
+}
+
+// Presses the render window's own "Başlat" once it is open.
+void pressStartInTheRenderWindow(TMainForm &form)
+{
+    auto *poll = new QTimer(&form);
+    QObject::connect(poll, &QTimer::timeout, &form, [poll] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        auto *start = dialog ? dialog->findChild<QAbstractButton *>(QStringLiteral("btnStart")) : nullptr;
+        if (!start)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        start->click();
+    });
+    poll->start(20);
+}
+
+// Whether a view of the window shows a progress percentage somewhere.
+bool ShowsProgress(QWidget *window)
+{
+    for (const QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+        const QAbstractItemModel *model = view->model();
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QString text = model->index(row, column).data().toString();
+                if (text.endsWith(u'%') && text != QStringLiteral("0%"))
+                    return true;
+            }
+    }
+    return false;
+}
+
+void saveShot(QWidget *window)
+{
+    const QString path = qEnvironmentVariable("KALVESTA_STANDIN_SHOT");
+    if (!window->grab().save(path, "PNG", 9))
+        std::fprintf(stderr, "cannot save %s\n", qPrintable(path));
+}
+
+// Saves the render window once a job shows its progress, then closes the
+// program in order.
+void shootTheRunningRender(TMainForm &form)
+{
+    auto *poll = new QTimer(&form);
+    QObject::connect(poll, &QTimer::timeout, &form, [&form, poll] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || !ShowsProgress(dialog))
+            return;
+        poll->stop();
+        poll->deleteLater();
+        saveShot(dialog);
+        form.CloseOnSignal();
+    });
+    poll->start(20);
+}
+
+void script(TMainForm &form)
+{
+    const QByteArray role = qgetenv("KALVESTA_STANDIN");
+    const int files = static_cast<int>(QApplication::arguments().size()) - 1;
+    if (role == "list") {
+        whenListed(form, qEnvironmentVariableIntValue("KALVESTA_STANDIN_COUNT"), [&form] {
+            // The windows carry the program's own icon.
+            if (!form.windowIcon().pixmap(32, 32).isNull())
+                std::printf("icon\n");
+            for (const VideoEntry &entry : form.VideoList->Entries())
+                std::printf("%s\t%s\n", entry.Caption.toUtf8().constData(),
+                            entry.durationText.toUtf8().constData());
+            std::fflush(stdout);
+            form.close();
+        });
+    } else if (role == "render") {
+        whenListed(form, files, [&form] {
+            form.edOutputFolder->setText(qEnvironmentVariable("KALVESTA_STANDIN_OUTPUT"));
+            pressStartInTheRenderWindow(form);
+            form.actRender->trigger();
+        });
+    } else if (role == "shot-main") {
+        whenListed(form, files, [&form] {
+            form.VideoList->SelectIndex(0);
+            // Let the window lay itself out and paint once.
+            QTimer::singleShot(300, &form, [&form] {
+                saveShot(&form);
+                form.close();
+            });
+        });
+    } else if (role == "shot-render") {
+        whenListed(form, files, [&form] {
+            form.edOutputFolder->setText(qEnvironmentVariable("KALVESTA_STANDIN_OUTPUT"));
+            pressStartInTheRenderWindow(form);
+            shootTheRunningRender(form);
+            form.actRender->trigger();
+        });
+    } else if (role == "preview") {
+        whenListed(form, files, [&form] {
+            form.VideoList->SelectIndex(0);
+            form.actRenderPreview->trigger();
+        });
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return RunKalvesta(argc, argv, script);
+}

@@ -1,0 +1,141 @@
+#include "ProcessState.h"
+#include "SettingsFile.h"
+#include "TestMedia.h"
+#include "TestWorkspace.h"
+#include "XvfbSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The window program (a stand-in running the real start-up with a scripted
+// user) in a private work area with the build's tools deployed.
+class WindowProgram : public ::testing::Test
+{
+protected:
+    TestWorkspace tw;
+
+    // `listed`: how many entries the list role waits for.
+    void start(QProcess &program, const QString &role, const QStringList &files,
+               const QString &workingFolder = QString(), int listed = 0)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("KALVESTA_STANDIN", role);
+        environment.insert("KALVESTA_STANDIN_OUTPUT", tw.path("out"));
+        environment.insert("KALVESTA_STANDIN_COUNT", QString::number(listed));
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(workingFolder);
+        program.start(QStringLiteral(KALVESTA_STANDIN_PATH), files);
+        ASSERT_TRUE(program.waitForStarted());
+    }
+
+    // Waits until the program runs every named tool; their pids.
+    static QList<qint64> waitForTools(const QProcess &program, const QStringList &names)
+    {
+        QList<qint64> tools;
+        (void)QTest::qWaitFor(
+            [&] {
+                tools.clear();
+                QStringList seen;
+                for (qint64 pid : DescendantProcesses(program.processId()))
+                    if (names.contains(ProcessName(pid))) {
+                        tools << pid;
+                        seen << ProcessName(pid);
+                    }
+                return std::all_of(names.begin(), names.end(),
+                                   [&](const QString &n) { return seen.contains(n); }) ||
+                       program.state() != QProcess::Running;
+            },
+            60000);
+        return tools;
+    }
+
+    QString clip(const QString &name, double seconds, const QString &size = "160x120")
+    {
+        const QString path = tw.path("in/" + name);
+        QDir().mkpath(tw.path("in"));
+        EXPECT_TRUE(TestMedia::MakeClip(path, seconds, true, size));
+        return path;
+    }
+};
+
+// "kalvesta FILE…" (and so "Open with") adds the files as a drop does: video
+// files only, in their order, relative names made whole. The window shows
+// the program's icon.
+TEST_F(WindowProgram, FilesOnTheCommandLineFillTheList)
+{
+    const QString first = clip("first.mp4", 1);
+    const QString second = clip("SECOND.MKV", 2);
+    QFile notes(tw.path("in/notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
+
+    QProcess program;
+    start(program, "list", {"SECOND.MKV", notes.fileName(), first}, tw.path("in"), 2);
+    ASSERT_TRUE(program.waitForFinished(120000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    const QString out = QString::fromUtf8(program.readAllStandardOutput());
+    EXPECT_EQ(out, "icon\n" + second + "\t00:00:02\n" + first + "\t00:00:01\n");
+}
+
+// SIGTERM (a logout, a service manager) and SIGHUP (the terminal closed) close
+// the program in order: the running job is stopped, the settings are written,
+// and no tool is left behind.
+TEST_F(WindowProgram, TerminateAndHangupDuringARenderLeaveNoToolBehind)
+{
+    const QString source = clip("long.mp4", 20, "320x240");
+    QDir().mkpath(tw.path("out"));
+    for (int signalNumber : {SIGTERM, SIGHUP}) {
+        QFile::remove(tw.workspace.folders.SettingsFile());
+        QProcess program;
+        start(program, "render", {source});
+        const QList<qint64> tools = waitForTools(program, {"ffmpeg"});
+        ASSERT_EQ(tools.size(), 1) << signalNumber;
+        ::kill(static_cast<pid_t>(program.processId()), signalNumber);
+        ASSERT_TRUE(program.waitForFinished(60000)) << signalNumber;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << signalNumber;
+        EXPECT_EQ(program.exitCode(), 0) << signalNumber;
+        EXPECT_TRUE(AllEnded(tools)) << signalNumber;
+        EXPECT_EQ(SettingsFile::LoadOutputFolder(tw.workspace.folders.SettingsFile()), tw.path("out"));
+    }
+}
+
+TEST_F(WindowProgram, TerminateAndHangupDuringAPreviewLeaveNoToolBehind)
+{
+    XvfbSession xvfb;
+    ASSERT_TRUE(xvfb.ok());
+    const QString source = clip("long.mp4", 20);
+    for (int signalNumber : {SIGTERM, SIGHUP}) {
+        QProcess program;
+        start(program, "preview", {source});
+        const QList<qint64> tools = waitForTools(program, {"ffmpeg", "ffplay"});
+        ASSERT_EQ(tools.size(), 2) << signalNumber;
+        ::kill(static_cast<pid_t>(program.processId()), signalNumber);
+        ASSERT_TRUE(program.waitForFinished(60000)) << signalNumber;
+        EXPECT_EQ(program.exitCode(), 0) << signalNumber;
+        EXPECT_TRUE(AllEnded(tools)) << signalNumber;
+    }
+}
+
+// Killed without a word: the kernel ends the preview's two stages with it.
+TEST_F(WindowProgram, KilledProgramTakesItsPreviewAlong)
+{
+    XvfbSession xvfb;
+    ASSERT_TRUE(xvfb.ok());
+    const QString source = clip("long.mp4", 20);
+    QProcess program;
+    start(program, "preview", {source});
+    const QList<qint64> tools = waitForTools(program, {"ffmpeg", "ffplay"});
+    ASSERT_EQ(tools.size(), 2);
+    program.kill();
+    program.waitForFinished();
+    EXPECT_TRUE(AllEnded(tools));
+}
+
+} // namespace
