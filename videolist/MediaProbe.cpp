@@ -15,12 +15,12 @@ namespace {
 // readable back into an int.
 constexpr double maxSeconds = std::numeric_limits<int>::max();
 
-QStringList ProbeLines(const Workspace &ws, const QString &path, const QStringList &options)
+ToolRun RunProbe(const Workspace &ws, const QString &path, const QStringList &options)
 {
     ToolCommand command;
     command.program = ws.ToolPath(ws.tools.FFProbe);
     command.arguments = QStringList{path} + options;
-    return GetDosOutput(command, ws.folders.WorkDir).lines;
+    return GetDosOutput(command, ws.folders.WorkDir);
 }
 
 qint64 ProbeSize(const QStringList &formatLines, const QString &path)
@@ -62,9 +62,10 @@ int PlainInteger(const QString &text)
 
 VideoEntry ProbeVideoFile(const Workspace &ws, const QString &path)
 {
-    const QStringList formatLines =
-        ProbeLines(ws, path, {"-v", "quiet", "-show_entries", "format=duration,size"});
-    const QStringList streamLines = ProbeLines(ws, path, {"-v", "quiet", "-show_streams"});
+    const ToolRun formatRun = RunProbe(ws, path, {"-v", "quiet", "-show_entries", "format=duration,size"});
+    const ToolRun streamRun = RunProbe(ws, path, {"-v", "quiet", "-show_streams"});
+    const QStringList &formatLines = formatRun.lines;
+    const QStringList &streamLines = streamRun.lines;
 
     VideoEntry entry;
     entry.Caption = path;
@@ -74,6 +75,7 @@ VideoEntry ProbeVideoFile(const Workspace &ws, const QString &path)
     entry.resolutionText = ResolutionText(ValueOf(streamLines, QStringLiteral("width")),
                                           ValueOf(streamLines, QStringLiteral("height")));
     entry.hasAudio = HasAudioStream(streamLines);
+    entry.readable = formatRun.succeeded() && streamRun.succeeded();
     return entry;
 }
 

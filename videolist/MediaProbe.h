@@ -10,7 +10,7 @@
 // Runs ffprobe twice (format entries, then streams) in the work folder and
 // fills Caption, durationText, typeText, sizeText, resolutionText and
 // hasAudio. Never fails: an unusable probe gives "00:00:00", the file
-// system's size and "x".
+// system's size and "x", and clears readable.
 VideoEntry ProbeVideoFile(const Workspace &ws, const QString &path);
 
 // The file system's size of the file in bytes, -1 when it cannot be read.

@@ -25,6 +25,7 @@ struct Expected
     const char *type;
     const char *resolution;
     bool hasAudio;
+    bool readable = true;
 };
 
 void ExpectEntry(const VideoEntry &entry, const QString &path, const Expected &expected)
@@ -35,6 +36,7 @@ void ExpectEntry(const VideoEntry &entry, const QString &path, const Expected &e
     EXPECT_EQ(entry.sizeText, SizeText(QFileInfo(path).size())) << path.toStdString();
     EXPECT_EQ(entry.resolutionText, QString::fromLatin1(expected.resolution)) << path.toStdString();
     EXPECT_EQ(entry.hasAudio, expected.hasAudio) << path.toStdString();
+    EXPECT_EQ(entry.readable, expected.readable) << path.toStdString();
     EXPECT_FALSE(entry.Checked);
 }
 
@@ -80,10 +82,10 @@ TEST_F(MediaProbe, UnreadableFilesStillGetTexts)
     junkFile.close();
 
     const VideoEntry emptyEntry = ProbeVideoFile(work.workspace, empty);
-    ExpectEntry(emptyEntry, empty, {"00:00:00", "mp4", "x", false});
+    ExpectEntry(emptyEntry, empty, {"00:00:00", "mp4", "x", false, false});
     EXPECT_EQ(emptyEntry.sizeText, QStringLiteral("0 KB"));
     const VideoEntry junkEntry = ProbeVideoFile(work.workspace, junk);
-    ExpectEntry(junkEntry, junk, {"00:00:00", "avi", "x", false});
+    ExpectEntry(junkEntry, junk, {"00:00:00", "avi", "x", false, false});
     EXPECT_EQ(junkEntry.sizeText, QStringLiteral("2.93 KB"));
 }
 
@@ -97,6 +99,7 @@ TEST(MediaProbeWithoutTools, FallsBackToTheFileSystem)
     EXPECT_EQ(entry.durationText, QStringLiteral("00:00:00"));
     EXPECT_EQ(entry.sizeText, SizeText(QFileInfo(clip).size()));
     EXPECT_EQ(entry.resolutionText, QStringLiteral("x"));
+    EXPECT_FALSE(entry.readable);
     QLocale::setDefault(QLocale::system());
 }
 
