@@ -8,6 +8,7 @@
 #include "SettingsFile.h"
 #include "TThumbnailForm.h"
 #include "Text.h"
+#include "ThumbnailProbe.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -291,12 +292,14 @@ void TMainForm::actThumbnailExecute()
         return;
     TThumbnailForm picker(workspace, this);
     picker.FileName = VideoList->EntryAt(selected).Caption;
+    picker.KnownDuration = ThumbnailKnownDuration(VideoList->EntryAt(selected));
     picker.PrepareForm();
     picker.exec();
 }
 
 void TMainForm::FormClose()
 {
+    VideoList->StopAdding();
     ReportErrors([this] { SaveSettings(); });
     Render->ClosePreview();
 }

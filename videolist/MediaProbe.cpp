@@ -102,7 +102,8 @@ ToolCommand MediaProbeCommand(const Workspace &ws, const QString &path)
 {
     ToolCommand command;
     command.program = ws.ToolPath(ws.tools.FFProbe);
-    command.arguments = QStringList{path, "-v", "quiet", "-show_entries", "format=duration,size", "-show_streams"};
+    command.arguments =
+        QStringList{path, "-v", "quiet", "-show_entries", "format=duration,size", "-show_streams"};
     return command;
 }
 
@@ -112,7 +113,8 @@ VideoEntry EntryFromProbe(const QString &path, const ToolRun &run)
 
     VideoEntry entry;
     entry.Caption = path;
-    entry.durationText = DurationText(ParseProbeSeconds(ValueOf(sections.format, QStringLiteral("duration"))));
+    entry.durationText =
+        DurationText(ParseProbeSeconds(ValueOf(sections.format, QStringLiteral("duration"))));
     entry.typeText = TypeText(path);
     entry.sizeText = SizeText(ProbeSize(sections.format, path));
     entry.resolutionText = ResolutionText(ValueOf(sections.streams, QStringLiteral("width")),
