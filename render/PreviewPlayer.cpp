@@ -42,14 +42,18 @@ PreviewPlayer::~PreviewPlayer()
     Close();
 }
 
-bool PreviewPlayer::Start(const ToolCommand &command, const QString &workDir)
+bool PreviewPlayer::Start(const ToolCommand &command, const QString &workDir,
+                          std::shared_ptr<const void> keepUntilEnd)
 {
     Close();
+    m_keepUntilEnd = std::move(keepUntilEnd);
     m_player = makeProcess(command.pipeProgram, command.pipeArguments, workDir);
     m_player->setStandardOutputFile(QProcess::nullDevice());
     m_encoder = makeProcess(command.program, command.arguments, workDir);
     m_encoder->setStandardInputFile(QProcess::nullDevice());
     m_encoder->setStandardOutputProcess(m_player.get());
+    connect(m_player.get(), &QProcess::finished, this, &PreviewPlayer::LetGoWhenEnded);
+    connect(m_encoder.get(), &QProcess::finished, this, &PreviewPlayer::LetGoWhenEnded);
     m_player->start();
     m_encoder->start();
     if (m_player->waitForStarted() && m_encoder->waitForStarted())
@@ -72,6 +76,13 @@ void PreviewPlayer::Close()
         endProcess(*m_player);
     m_encoder.reset();
     m_player.reset();
+    m_keepUntilEnd.reset();
+}
+
+void PreviewPlayer::LetGoWhenEnded()
+{
+    if (!IsPlaying())
+        m_keepUntilEnd.reset();
 }
 
 qint64 PreviewPlayer::EncoderPid() const

@@ -21,7 +21,10 @@ public:
 
     // Starts a piped command (a running preview is closed first). False when
     // either program could not be started; nothing is left running then.
-    bool Start(const ToolCommand &command, const QString &workDir);
+    // keepUntilEnd (the preview's picture copies) is held until both
+    // processes have ended or the preview is closed.
+    bool Start(const ToolCommand &command, const QString &workDir,
+               std::shared_ptr<const void> keepUntilEnd = {});
     // True while the encoder or the player still runs.
     bool IsPlaying() const;
     // Ends the encoder and the player and waits until both are gone.
@@ -31,6 +34,9 @@ public:
     qint64 PlayerPid() const;
 
 private:
+    void LetGoWhenEnded();
+
+    std::shared_ptr<const void> m_keepUntilEnd;
     std::unique_ptr<QProcess> m_encoder;
     std::unique_ptr<QProcess> m_player;
 };
