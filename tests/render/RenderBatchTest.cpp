@@ -1,7 +1,8 @@
+#include "RenderBatch.h"
 #include "FailureDetails.h"
 #include "FileIdentity.h"
 #include "OutputSwap.h"
-#include "RenderBatch.h"
+#include "PreviewPlayer.h"
 #include "RenderJobModel.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,8 +73,8 @@ TEST_F(RenderBatchTest, OutputsNeverNameASourceOrAnotherOutput)
     ASSERT_TRUE(QFile::link(path("in"), path("link")));
     RenderSettings settings;
     settings.cbExtension = "mp4";
-    const QList<VideoEntry> entries{Entry(path("in/b.avi")), Entry(path("in/b.mp4")), Entry(path("link/c.mp4")),
-                                    Entry(path("other/c.mov"))};
+    const QList<VideoEntry> entries{Entry(path("in/b.avi")), Entry(path("in/b.mp4")),
+                                    Entry(path("link/c.mp4")), Entry(path("other/c.mov"))};
     const RenderBatch batch(workspace, entries, settings, path("in/"));
     ASSERT_EQ(batch.Count(), 4);
     const QString in = QDir::cleanPath(path("in"));
@@ -143,9 +145,10 @@ TEST(FailureDetails, BannerIsLeftOutAndTheEndKept)
         "[libx264 @ 0x55] Invalid bitrate",
         "Error initializing output stream 0:0 -- Error while opening encoder",
     };
-    EXPECT_EQ(FailureDetails(output, 12),
-              QStringList({"Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'a.mp4':", "[libx264 @ 0x55] Invalid bitrate",
-                           "Error initializing output stream 0:0 -- Error while opening encoder"}));
+    EXPECT_EQ(
+        FailureDetails(output, 12),
+        QStringList({"Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'a.mp4':", "[libx264 @ 0x55] Invalid bitrate",
+                     "Error initializing output stream 0:0 -- Error while opening encoder"}));
     EXPECT_EQ(FailureDetails(output, 1),
               QStringList{"Error initializing output stream 0:0 -- Error while opening encoder"});
 }
@@ -195,4 +198,24 @@ TEST(RenderJobModel, RowsSayHowEachJobEnded)
     EXPECT_EQ(model.CountInState(RenderRow::State::Succeeded), 1);
     EXPECT_EQ(model.index(1, 0).data(RenderJobModel::LastLinesRole).toStringList().size(), 2);
     EXPECT_EQ(model.index(0, 0).data().toString(), "/a.mp4");
+}
+
+TEST(PreviewPlayer, HoldsThePreviewsCopiesUntilItEnds)
+{
+    QTemporaryDir dir;
+    const ToolCommand quick{"/bin/sh", {"-c", "exit 0"}, "/bin/cat", {}};
+    const ToolCommand lasting{"/bin/sleep", {"30"}, "/bin/cat", {}};
+    PreviewPlayer player;
+    auto copies = std::make_shared<int>(1);
+    std::weak_ptr<int> watch = copies;
+    ASSERT_TRUE(player.Start(quick, dir.path(), std::move(copies)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.expired(); }, 30000));
+    EXPECT_FALSE(player.IsPlaying());
+
+    copies = std::make_shared<int>(2);
+    watch = copies;
+    ASSERT_TRUE(player.Start(lasting, dir.path(), std::move(copies)));
+    EXPECT_FALSE(watch.expired());
+    player.Close();
+    EXPECT_TRUE(watch.expired());
 }
