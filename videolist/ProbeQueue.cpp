@@ -26,6 +26,13 @@ int DefaultProbeCount()
 ProbeQueue::ProbeQueue(const Workspace &workspace, int parallel, QObject *parent)
     : QObject(parent), FWorkspace(workspace), FParallel(qMax(1, parallel))
 {
+    // Entries go out one per timer pass, never straight from a finished run:
+    // the event loop lets posted events and other ready processes go before
+    // timers, and a timer started now comes after every timer already due,
+    // so the window handles all kinds of events between two entries.
+    FHandOut.setSingleShot(true);
+    FHandOut.setInterval(0);
+    connect(&FHandOut, &QTimer::timeout, this, &ProbeQueue::HandOut);
 }
 
 ProbeQueue::~ProbeQueue()
@@ -42,7 +49,7 @@ qint64 ProbeQueue::Add(const QStringList &paths)
         FJobs.push_back(std::move(job));
         ++FAdded;
     }
-    Pump();
+    StartProbes();
     return FAdded;
 }
 
@@ -128,50 +135,41 @@ void ProbeQueue::Finish(Job &job, bool started)
     process->disconnect(this);
     process->deleteLater();
     --FRunning;
-    Pump();
+    StartProbes();
+    if (&job == FJobs.front().get() && !FHandOut.isActive())
+        FHandOut.start();
 }
 
-void ProbeQueue::Pump()
+void ProbeQueue::StartProbes()
 {
-    // Handing out an entry runs its receivers, which may add files, stop the
-    // queue or even delete it: the outermost call does the work.
-    if (FPumping)
+    // A run that cannot start ends at once, inside this loop: the outermost
+    // call does the starting.
+    if (FStarting)
         return;
-    FPumping = true;
+    FStarting = true;
     for (const auto &job : FJobs) {
         if (FRunning >= FParallel)
             break;
         if (!job->done && !job->process)
             StartProbe(*job);
     }
-    FPumping = false;
+    FStarting = false;
+}
 
+void ProbeQueue::HandOut()
+{
     if (FJobs.empty() || !FJobs.front()->done)
         return;
-    // One entry per pass, so the thread handles its events between entries.
     const VideoEntry entry = FJobs.front()->entry;
     FJobs.pop_front();
     ++FDone;
+    // The receivers may add files, stop the queue or even delete it.
     QPointer<ProbeQueue> self(this);
     emit EntryReady(entry);
     if (!self)
         return;
     if (FJobs.empty())
         emit Idle();
-    else
-        SchedulePump();
-}
-
-void ProbeQueue::SchedulePump()
-{
-    if (FPumpScheduled)
-        return;
-    FPumpScheduled = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            FPumpScheduled = false;
-            Pump();
-        },
-        Qt::QueuedConnection);
+    else if (FJobs.front()->done && !FHandOut.isActive())
+        FHandOut.start();
 }

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <deque>
 #include <memory>
 
@@ -40,8 +41,8 @@ public:
     bool IsIdle() const { return FJobs.empty(); }
 
     // Handles events until the file with this number is handed out or
-    // dropped; returns at once for a number not added yet. When the event loop is told to quit meanwhile (the application
-    // is ending), the queue is stopped.
+    // dropped; returns at once for a number not added yet. When the event loop is told to quit meanwhile (the
+    // application is ending), the queue is stopped.
     void WaitFor(qint64 number);
 
 signals:
@@ -54,8 +55,8 @@ private:
     struct Job;
     void StartProbe(Job &job);
     void Finish(Job &job, bool started);
-    void Pump();
-    void SchedulePump();
+    void StartProbes();
+    void HandOut();
 
     const Workspace &FWorkspace;
     const int FParallel;
@@ -63,6 +64,6 @@ private:
     qint64 FAdded = 0;
     qint64 FDone = 0;
     int FRunning = 0;
-    bool FPumping = false;
-    bool FPumpScheduled = false;
+    bool FStarting = false;
+    QTimer FHandOut; // hands out the head's entry once it is ready
 };
