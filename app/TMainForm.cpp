@@ -10,6 +10,7 @@
 #include "SettingsFile.h"
 #include "TThumbnailForm.h"
 #include "Text.h"
+#include "ThumbnailProbe.h"
 #include "ToolFolder.h"
 #include "ToolRunner.h"
 #include "WindowPlacement.h"
@@ -310,6 +311,7 @@ void TMainForm::actThumbnailExecute()
         return;
     TThumbnailForm picker(workspace, this);
     picker.FileName = VideoList->EntryAt(selected).Caption;
+    picker.KnownDuration = ThumbnailKnownDuration(VideoList->EntryAt(selected));
     picker.PrepareForm();
     picker.exec();
 }
@@ -342,6 +344,7 @@ QMenu *TMainForm::createPopupMenu() { return nullptr; }
 
 void TMainForm::FormClose()
 {
+    VideoList->StopAdding();
     ReportErrors([this] { SaveSettings(); });
     Render->ClosePreview();
 }

@@ -2,6 +2,7 @@
 #include "CliRequest.h"
 #include "MediaProbe.h"
 #include "PrintableText.h"
+#include "ProbeQueue.h"
 
 #include "Text.h"
 
@@ -13,9 +14,8 @@
 
 namespace {
 
-QString ProbeLine(const Workspace &ws, const QString &path)
+QString ProbeLine(const QString &path, const VideoEntry &entry)
 {
-    const VideoEntry entry = ProbeVideoFile(ws, WholePath(path));
     return QStringList{PrintableText(path),
                        entry.durationText,
                        entry.typeText,
@@ -45,16 +45,31 @@ int RunProbeCommand(const QStringList &arguments, QTextStream &out, QTextStream 
     }
     // The probes run in the work folder, which a new user does not have yet.
     ws.folders.CreateFolders();
-    int status = 0;
+    // The files are probed several at a time; the lines still come in the
+    // order of the arguments, each missing file reported in its place.
+    QStringList existing;
+    QList<bool> found;
     for (const QString &path : files) {
-        if (!QFileInfo(path).isFile()) {
-            err << "Dosya bulunamadı: " << PrintableText(path) << "\n";
+        found << QFileInfo(path).isFile();
+        if (found.last())
+            existing << WholePath(path);
+    }
+    int status = 0;
+    qsizetype next = 0;
+    const auto reportMissing = [&] {
+        for (; next < files.size() && !found[next]; ++next) {
+            err << "Dosya bulunamadı: " << PrintableText(files[next]) << "\n";
             err.flush();
             status = 1;
-            continue;
         }
-        out << ProbeLine(ws, path) << "\n";
+    };
+    reportMissing();
+    ProbeQueue probes(ws);
+    QObject::connect(&probes, &ProbeQueue::EntryReady, [&](const VideoEntry &entry) {
+        out << ProbeLine(files[next++], entry) << "\n";
         out.flush();
-    }
+        reportMissing();
+    });
+    probes.WaitFor(probes.Add(existing));
     return status;
 }

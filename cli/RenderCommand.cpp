@@ -3,8 +3,8 @@
 #include "CliRequest.h"
 #include "CliStopSignal.h"
 #include "CommandBuilder.h"
-#include "MediaProbe.h"
 #include "OverlayPictures.h"
+#include "ProbeQueue.h"
 #include "RenderBatch.h"
 #include "RenderJobRunner.h"
 #include "Text.h"
@@ -29,17 +29,6 @@ const QString outputFolderMissing = QStringLiteral("Çıkış klasörü bulunama
 // A stop by a signal exits with StopSignals::ExitCode() (130, or 129 for SIGHUP).
 enum ExitStatus { allDone = 0, someFailed = 1, badArguments = 2 };
 
-QList<VideoEntry> ProbeEntries(const CliRequest &request, const Workspace &ws, const CliStopSignal &stopSignal)
-{
-    QList<VideoEntry> entries;
-    for (const QString &source : request.files) {
-        if (stopSignal.Received())
-            break;
-        entries.append(ProbeVideoFile(ws, WholePath(source)));
-    }
-    return entries;
-}
-
 RenderJobRunner::ToolCheck ReportingToolCheck(const Workspace &ws, QTextStream &err)
 {
     return [&ws, &err](const QString &toolName) {
@@ -52,11 +41,28 @@ RenderJobRunner::ToolCheck ReportingToolCheck(const Workspace &ws, QTextStream &
     };
 }
 
-int RunJobs(const Workspace &ws, const RenderBatch &batch, CliStopSignal &stopSignal, QTextStream &err)
+// The files' entries as the probes hand them out, in the files' order.
+struct ProbedEntries
+{
+    ProbeQueue &probes;
+    QList<VideoEntry> entries;
+};
+
+int RunJobs(const Workspace &ws, const RenderBatch &batch, ProbedEntries &probed, CliStopSignal &stopSignal,
+            QTextStream &err)
 {
     RenderJobRunner runner(ws, batch, ReportingToolCheck(ws, err));
+    // Each job waits only for its own file's probe: the first job starts as
+    // soon as its file is probed, the others are probed while it encodes.
+    runner.SetArgumentSource([&batch, &probed](int index) -> std::optional<QStringList> {
+        probed.probes.WaitFor(index + 1);
+        if (index >= probed.entries.size())
+            return std::nullopt;
+        return batch.ArgumentsFor(probed.entries.at(index));
+    });
     CliRenderReport report(*runner.Model(), err, ::isatty(STDERR_FILENO) == 1);
     QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &runner, &RenderJobRunner::Stop);
+    QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &probed.probes, &ProbeQueue::Stop);
     try {
         runner.Run();
     } catch (const KalvestaError &error) {
@@ -86,16 +92,29 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
     // run as well: the running probe at once, and no tool starts after it.
     CliStopSignal stopSignal;
     QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &ToolRunner::EndAll);
+    ProbeQueue probes(ws);
+    ProbedEntries probed{probes, {}};
+    QStringList sources;
+    // The first file is probed alone, so that nothing slows the one probe the
+    // first job waits for; the others are probed side by side once it is done,
+    // while the first job encodes.
+    QObject::connect(&probes, &ProbeQueue::EntryReady, [&probed, &sources](const VideoEntry &entry) {
+        probed.entries.append(entry);
+        if (probed.entries.size() == 1)
+            probed.probes.Add(sources.mid(1));
+    });
     RenderSettings settings;
-    QList<VideoEntry> entries;
     try {
         RequireFiles(request.files);
         RequireDeployedTools(ws);
+        for (const QString &file : std::as_const(request.files))
+            sources << WholePath(file);
+        // The probe runs while the settings are read and the run is prepared.
+        probes.Add(sources.mid(0, 1));
         settings = LoadCliSettings(request, ws.folders);
         // The run copies the chosen pictures into TempDir.
         ws.folders.CreateFolders();
         RemoveLeftOverlayCopies(ws.folders);
-        entries = ProbeEntries(request, ws, stopSignal);
     } catch (const KalvestaError &error) {
         err << "kalvesta-cli render: " << error.text << "\n";
         return badArguments;
@@ -103,6 +122,6 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
     if (stopSignal.Received())
         return stopSignal.ExitCode();
     // Outputs are named here, before anything runs, so none can be a source.
-    const RenderBatch batch(ws, entries, settings, WholePath(request.outputFolder));
-    return RunJobs(ws, batch, stopSignal, err);
+    const RenderBatch batch(ws, sources, settings, WholePath(request.outputFolder));
+    return RunJobs(ws, batch, probed, stopSignal, err);
 }
