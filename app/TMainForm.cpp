@@ -52,6 +52,7 @@ const QString selectFolderTitle = QStringLiteral("Nereye saklansın?");
 const QString pageGeneral = QStringLiteral("Genel");
 const QString pageEffects = QStringLiteral("Efektler");
 const QString pageHidden = QStringLiteral("TabSheet3");
+const QString noThumbnailEntry = QStringLiteral("Küçük resim için listeden bir videoya tıklayın.");
 } // namespace Caption
 
 QString defaultPickFolder(QWidget *parent, const QString &title, const QString &start)
@@ -284,11 +285,12 @@ void TMainForm::actOpenOutputFolderExecute()
 
 void TMainForm::actThumbnailExecute()
 {
-    if (VideoList->Count() == 1)
-        VideoList->SelectIndex(0);
-    const int selected = VideoList->SelectedIndex();
-    if (selected < 0)
+    const int selected = VideoList->TargetIndex();
+    if (selected < 0) {
+        if (VideoList->Count() > 1)
+            ShowMsgDlg(mtInformation, Caption::noThumbnailEntry, 0);
         return;
+    }
     TThumbnailForm picker(workspace, this);
     picker.FileName = VideoList->EntryAt(selected).Caption;
     picker.PrepareForm();

@@ -11,6 +11,7 @@
 namespace {
 namespace Caption {
 const QString noOutputFolder = QStringLiteral("Çıkış klasörü seçilmemiş");
+const QString noPreviewEntry = QStringLiteral("Önizleme için listeden bir videoya tıklayın.");
 } // namespace Caption
 
 RenderTarget targetOf(const QString &outputFolder, const RenderSettings &settings)
@@ -34,11 +35,12 @@ void RenderStart::actRenderPreviewExecute()
 {
     ClosePreview();
     VideoListView *list = m_source.videoList;
-    if (list->Count() == 1)
-        list->SelectIndex(0);
-    const int selected = list->SelectedIndex();
-    if (selected < 0)
+    const int selected = list->TargetIndex();
+    if (selected < 0) {
+        if (list->Count() > 1)
+            ShowMsgDlg(mtInformation, Caption::noPreviewEntry, 0);
         return;
+    }
     const Workspace &workspace = *m_source.workspace;
     if (!m_source.checkFile(workspace.tools.FFMpeg))
         return;

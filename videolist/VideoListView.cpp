@@ -153,6 +153,13 @@ void VideoListView::SelectIndex(int index)
     scrollToItem(item);
 }
 
+int VideoListView::TargetIndex()
+{
+    if (Count() == 1)
+        SelectIndex(0);
+    return SelectedIndex();
+}
+
 VideoEntry VideoListView::EntryAt(int index) const
 {
     const QTreeWidgetItem *item = topLevelItem(index);

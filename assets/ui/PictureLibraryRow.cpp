@@ -125,6 +125,7 @@ void PictureLibraryRow::ImageNewClick()
         return;
     ImportPictures(files, Directory);
     Fill(files.last());
+    emit PictureImported();
 }
 
 void PictureLibraryRow::ImageDeleteClick()

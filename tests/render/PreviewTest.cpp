@@ -114,14 +114,17 @@ TEST_F(Preview, OneEntryWithoutSelectionIsPlayedAndSecondPreviewReplacesTheFirst
     EXPECT_FALSE(PlayerWindowShown());
 }
 
-TEST_F(Preview, TwoEntriesWithoutSelectionStartNothing)
+TEST_F(Preview, TwoEntriesWithoutSelectionAskForOneAndStartNothing)
 {
+    form->actRenderPreview->trigger();
+    EXPECT_TRUE(messages.isEmpty()) << "an empty list has nothing to choose from";
+
     form->VideoList->AppendEntry(*longClip);
     form->VideoList->AppendEntry(*otherClip);
     form->actRenderPreview->trigger();
     EXPECT_FALSE(player().IsPlaying());
     EXPECT_EQ(form->VideoList->SelectedIndex(), -1);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(messages, QStringList{"Önizleme için listeden bir videoya tıklayın."});
 }
 
 TEST_F(Preview, StartingARenderClosesTheRunningPreview)

@@ -1,3 +1,4 @@
+#include "MsgDlg.h"
 #include "TMainForm.h"
 #include "TThumbnailForm.h"
 #include "TestWorkspace.h"
@@ -32,16 +33,24 @@ QString pickerOpenedFor(TMainForm &form)
 TEST(ThumbnailAction, OpensThePickerForTheSelectedOrTheOnlyEntry)
 {
     TestWorkspace area(false);
+    QStringList messages;
+    SetMsgDlgResponder([&](TMsgDlgType, const QString &text) {
+        messages << text;
+        return int(mrYes);
+    });
+    const QString askForOne = QStringLiteral("Küçük resim için listeden bir videoya tıklayın.");
     const struct
     {
         QStringList entries;
         int selected;
         QString expected;
-    } cases[] = {{{"/v/only.mp4"}, -1, "/v/only.mp4"},
-                 {{"/v/a.mp4", "/v/b.mp4"}, 1, "/v/b.mp4"},
-                 {{"/v/a.mp4", "/v/b.mp4"}, -1, ""},
-                 {{}, -1, ""}};
+        QStringList messages;
+    } cases[] = {{{"/v/only.mp4"}, -1, "/v/only.mp4", {}},
+                 {{"/v/a.mp4", "/v/b.mp4"}, 1, "/v/b.mp4", {}},
+                 {{"/v/a.mp4", "/v/b.mp4"}, -1, "", {askForOne}},
+                 {{}, -1, "", {}}};
     for (const auto &c : cases) {
+        messages.clear();
         TMainForm form(area.workspace);
         for (const QString &path : c.entries) {
             VideoEntry entry;
@@ -51,7 +60,9 @@ TEST(ThumbnailAction, OpensThePickerForTheSelectedOrTheOnlyEntry)
         if (c.selected >= 0)
             form.VideoList->SelectIndex(c.selected);
         EXPECT_EQ(pickerOpenedFor(form), c.expected) << c.entries.join(",").toStdString();
+        EXPECT_EQ(messages, c.messages) << c.entries.join(",").toStdString();
     }
+    SetMsgDlgResponder({});
 }
 
 } // namespace
