@@ -67,6 +67,7 @@ TMsgForm::TMsgForm(QWidget *parent) : QDialog(parent)
 void TMsgForm::PrepareForm()
 {
     MsgLabel->setText(MessageText);
+    FitLines();
     if (MessageType != mtConfirmation) {
         btnNo->hide();
         btnYes->move(btnNo->pos());
@@ -81,6 +82,21 @@ void TMsgForm::PrepareForm()
         ShowCountdown();
     }
     btnYes->setFocus();
+}
+
+// A message of several lines (such as the last words of a tool) makes the
+// dialog taller so each line shows; a line still ends at the label's edge.
+void TMsgForm::FitLines()
+{
+    const int lineCount = static_cast<int>(MessageText.count(u'\n')) + 1;
+    const int extra = MsgLabel->fontMetrics().lineSpacing() * lineCount - MsgLabel->height();
+    if (lineCount == 1 || extra <= 0)
+        return;
+    MsgLabel->resize(MsgLabel->width(), MsgLabel->height() + extra);
+    for (QPushButton *button : {btnYes, btnNo})
+        button->move(button->x(), button->y() + extra);
+    MsgLabel->parentWidget()->resize(width(), height() + extra);
+    setFixedSize(width(), height() + extra);
 }
 
 void TMsgForm::ShowCountdown() { btnYes->setText(AButtonCaption + QStringLiteral(" (%1)").arg(CloseSeconds)); }

@@ -38,6 +38,7 @@ protected:
 private:
     void CloseTimerTimer();
     void ShowCountdown();
+    void FitLines();
     QString AButtonCaption;
 };
 

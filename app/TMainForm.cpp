@@ -55,6 +55,8 @@ const QString pageHidden = QStringLiteral("TabSheet3");
 const QString noThumbnailEntry = QStringLiteral("Küçük resim için listeden bir videoya tıklayın.");
 } // namespace Caption
 
+const QSize defaultSize(1102, 571);
+
 QString defaultPickFolder(QWidget *parent, const QString &title, const QString &start)
 {
     return QFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
@@ -80,13 +82,27 @@ TMainForm::TMainForm(const Workspace &ws, QWidget *parent)
     layout->addWidget(Panel4);
     layout->addWidget(RenderPageControl);
 
-    resize(1102, 571);
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    FitToScreen();
     FormCreate();
 }
 
 TMainForm::~TMainForm() = default;
+
+// The form's own size where the screen has room for it and its title bar,
+// centred; a smaller screen gets a smaller window.
+void TMainForm::FitToScreen()
+{
+    const QScreen *screen = this->screen();
+    if (!screen) {
+        resize(defaultSize);
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    resize(defaultSize.boundedTo(room.size() - QSize(0, titleBar)));
+    const QPoint centred = room.center() - rect().center();
+    move(qMax(room.left(), centred.x()), qMax(room.top(), centred.y()));
+}
 
 void TMainForm::initActions()
 {

@@ -12,7 +12,16 @@ namespace {
 namespace Caption {
 const QString noOutputFolder = QStringLiteral("Çıkış klasörü seçilmemiş");
 const QString noPreviewEntry = QStringLiteral("Önizleme için listeden bir videoya tıklayın.");
+const QString previewFailed = QStringLiteral("Önizleme hata ile bitti (%1):");
+const QString previewNotStarted = QStringLiteral("Önizleme başlatılamadı (%1):");
 } // namespace Caption
+
+// The message names the program and shows the last lines it printed.
+QString failureText(const PreviewFailure &failure)
+{
+    const QString &head = failure.started ? Caption::previewFailed : Caption::previewNotStarted;
+    return (QStringList{head.arg(failure.program)} + failure.lastLines).join(u'\n');
+}
 
 RenderTarget targetOf(const QString &outputFolder, const RenderSettings &settings)
 {
@@ -24,6 +33,11 @@ RenderTarget targetOf(const QString &outputFolder, const RenderSettings &setting
 RenderStart::RenderStart(const Source &source, QObject *parent)
     : QObject(parent), showRenderForm([](TVideoRenderForm &form) { form.exec(); }), m_source(source)
 {
+    // Told once the signal's sender is done with its own work.
+    connect(&Preview, &PreviewPlayer::Failed, this, [this](const PreviewFailure &failure) {
+        const QString text = failureText(failure);
+        QMetaObject::invokeMethod(this, [text] { ShowMsgDlg(mtError, text, 0); }, Qt::QueuedConnection);
+    });
 }
 
 void RenderStart::ClosePreview()
