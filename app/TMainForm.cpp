@@ -56,6 +56,8 @@ const QString noThumbnailEntry = QStringLiteral("Küçük resim için listeden b
 } // namespace Caption
 
 const QSize defaultSize(1102, 571);
+// What a window manager's border may take on each side.
+constexpr int frameAllowance = 8;
 
 QString defaultPickFolder(QWidget *parent, const QString &title, const QString &start)
 {
@@ -99,7 +101,8 @@ void TMainForm::FitToScreen()
     }
     const QRect room = screen->availableGeometry();
     const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    resize(defaultSize.boundedTo(room.size() - QSize(0, titleBar)));
+    const QSize frame(2 * frameAllowance, titleBar + 2 * frameAllowance);
+    resize(defaultSize.boundedTo(room.size() - frame));
     const QPoint centred = room.center() - rect().center();
     move(qMax(room.left(), centred.x()), qMax(room.top(), centred.y()));
 }

@@ -143,6 +143,10 @@ void RenderSettingsPages::initFrameColumn(QWidget *page, QGridLayout *grid)
     addRow(grid, 1, Libraries.Frame->Label, pictureRow(page, Libraries.Frame));
 
     edVideoFront = DropDown(page, "edVideoFront", Items::VideoFront(), 1);
+    // Its long items must not widen the window past a small screen; the open
+    // list shows them whole.
+    edVideoFront->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    edVideoFront->setMinimumContentsLength(14);
     addRow(grid, 2, label(page, Caption::videoFront), edVideoFront);
 
     // Filled with 99% … 1% once, at creation, with 30% chosen.
