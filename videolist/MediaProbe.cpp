@@ -15,12 +15,36 @@ namespace {
 // readable back into an int.
 constexpr double maxSeconds = std::numeric_limits<int>::max();
 
-QStringList ProbeLines(const Workspace &ws, const QString &path, const QStringList &options)
+// ffprobe prints each stream and the format as "[NAME]" … "[/NAME]" blocks.
+const QString formatStart = QStringLiteral("[FORMAT]");
+const QString formatEnd = QStringLiteral("[/FORMAT]");
+const QString streamStart = QStringLiteral("[STREAM]");
+const QString streamEnd = QStringLiteral("[/STREAM]");
+
+// The output split into the format block's lines and all other lines, which
+// are the streams with whatever they nest.
+struct ProbeSections
 {
-    ToolCommand command;
-    command.program = ws.ToolPath(ws.tools.FFProbe);
-    command.arguments = QStringList{path} + options;
-    return GetDosOutput(command, ws.folders.WorkDir).lines;
+    QStringList format;
+    QStringList streams;
+    bool hasFormat = false;
+};
+
+ProbeSections SplitSections(const QStringList &lines)
+{
+    ProbeSections sections;
+    bool inFormat = false;
+    for (const QString &line : lines) {
+        if (line == formatStart) {
+            inFormat = true;
+            sections.hasFormat = true;
+        } else if (line == formatEnd) {
+            inFormat = false;
+        } else {
+            (inFormat ? sections.format : sections.streams) << line;
+        }
+    }
+    return sections;
 }
 
 qint64 ProbeSize(const QStringList &formatLines, const QString &path)
@@ -33,6 +57,20 @@ qint64 ProbeSize(const QStringList &formatLines, const QString &path)
 bool HasAudioStream(const QStringList &streamLines)
 {
     return streamLines.contains(QStringLiteral("codec_type=audio"), Qt::CaseInsensitive);
+}
+
+QString FirstAudioCodec(const QStringList &streamLines)
+{
+    QStringList stream;
+    for (const QString &line : streamLines) {
+        if (line == streamStart)
+            stream.clear();
+        else if (line != streamEnd)
+            stream << line;
+        else if (HasAudioStream(stream))
+            return ValueOf(stream, QStringLiteral("codec_name"));
+    }
+    return {};
 }
 
 // "0.##": at most two decimals, trailing zeros and a bare point dropped.
@@ -60,21 +98,34 @@ int PlainInteger(const QString &text)
 
 } // namespace
 
-VideoEntry ProbeVideoFile(const Workspace &ws, const QString &path)
+ToolCommand MediaProbeCommand(const Workspace &ws, const QString &path)
 {
-    const QStringList formatLines =
-        ProbeLines(ws, path, {"-v", "quiet", "-show_entries", "format=duration,size"});
-    const QStringList streamLines = ProbeLines(ws, path, {"-v", "quiet", "-show_streams"});
+    ToolCommand command;
+    command.program = ws.ToolPath(ws.tools.FFProbe);
+    command.arguments = QStringList{path, "-v", "quiet", "-show_entries", "format=duration,size", "-show_streams"};
+    return command;
+}
+
+VideoEntry EntryFromProbe(const QString &path, const ToolRun &run)
+{
+    const ProbeSections sections = SplitSections(run.lines);
 
     VideoEntry entry;
     entry.Caption = path;
-    entry.durationText = DurationText(ParseProbeSeconds(ValueOf(formatLines, QStringLiteral("duration"))));
+    entry.durationText = DurationText(ParseProbeSeconds(ValueOf(sections.format, QStringLiteral("duration"))));
     entry.typeText = TypeText(path);
-    entry.sizeText = SizeText(ProbeSize(formatLines, path));
-    entry.resolutionText = ResolutionText(ValueOf(streamLines, QStringLiteral("width")),
-                                          ValueOf(streamLines, QStringLiteral("height")));
-    entry.hasAudio = HasAudioStream(streamLines);
+    entry.sizeText = SizeText(ProbeSize(sections.format, path));
+    entry.resolutionText = ResolutionText(ValueOf(sections.streams, QStringLiteral("width")),
+                                          ValueOf(sections.streams, QStringLiteral("height")));
+    entry.hasAudio = HasAudioStream(sections.streams);
+    entry.audioCodec = FirstAudioCodec(sections.streams);
+    entry.readable = run.succeeded() && sections.hasFormat;
     return entry;
+}
+
+VideoEntry ProbeVideoFile(const Workspace &ws, const QString &path)
+{
+    return EntryFromProbe(path, GetDosOutput(MediaProbeCommand(ws, path), ws.folders.WorkDir));
 }
 
 qint64 FileSizeOf(const QString &path)

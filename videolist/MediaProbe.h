@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ToolCommand.h"
+#include "ToolRunner.h"
 #include "VideoEntry.h"
 #include "Workspace.h"
 
@@ -7,10 +9,19 @@
 
 // What ffprobe tells about one source file, turned into the list's texts.
 
-// Runs ffprobe twice (format entries, then streams) in the work folder and
-// fills Caption, durationText, typeText, sizeText, resolutionText and
-// hasAudio. Never fails: an unusable probe gives "00:00:00", the file
-// system's size and "x".
+// One ffprobe run that prints the container's duration and size and every
+// stream: starting ffprobe costs far more than reading a file, so everything
+// the list needs comes from one start.
+ToolCommand MediaProbeCommand(const Workspace &ws, const QString &path);
+
+// The entry for the file from the output of MediaProbeCommand: Caption,
+// durationText, typeText, sizeText, resolutionText, hasAudio, audioCodec and
+// readable. The duration and size are the container's ([FORMAT] section),
+// never a stream's. Never fails: an unusable run gives "00:00:00", the file
+// system's size and "x", and clears readable.
+VideoEntry EntryFromProbe(const QString &path, const ToolRun &run);
+
+// Runs MediaProbeCommand in the work folder and reads its output.
 VideoEntry ProbeVideoFile(const Workspace &ws, const QString &path);
 
 // The file system's size of the file in bytes, -1 when it cannot be read.

@@ -1,4 +1,5 @@
 #include "MediaProbe.h"
+#include "LineList.h"
 #include "ProbeClips.h"
 #include "TestMedia.h"
 #include "TestWorkspace.h"
@@ -25,20 +26,54 @@ struct Expected
     const char *type;
     const char *resolution;
     bool hasAudio;
+    const char *audioCodec;
+    bool readable = true;
 };
 
 void ExpectEntry(const VideoEntry &entry, const QString &path, const Expected &expected)
 {
+    const std::string name = path.toStdString();
     EXPECT_EQ(entry.Caption, path);
-    EXPECT_EQ(entry.durationText, QString::fromLatin1(expected.duration)) << path.toStdString();
-    EXPECT_EQ(entry.typeText, QString::fromLatin1(expected.type)) << path.toStdString();
-    EXPECT_EQ(entry.sizeText, SizeText(QFileInfo(path).size())) << path.toStdString();
-    EXPECT_EQ(entry.resolutionText, QString::fromLatin1(expected.resolution)) << path.toStdString();
-    EXPECT_EQ(entry.hasAudio, expected.hasAudio) << path.toStdString();
+    EXPECT_EQ(entry.durationText, QString::fromLatin1(expected.duration)) << name;
+    EXPECT_EQ(entry.typeText, QString::fromLatin1(expected.type)) << name;
+    EXPECT_EQ(entry.sizeText, SizeText(QFileInfo(path).size())) << name;
+    EXPECT_EQ(entry.resolutionText, QString::fromLatin1(expected.resolution)) << name;
+    EXPECT_EQ(entry.hasAudio, expected.hasAudio) << name;
+    EXPECT_EQ(entry.audioCodec, QString::fromLatin1(expected.audioCodec)) << name;
+    EXPECT_EQ(entry.readable, expected.readable) << name;
     EXPECT_FALSE(entry.Checked);
 }
 
-TEST_F(MediaProbe, RealClipsGiveTheListTexts)
+// The texts as the list got them from two ffprobe runs, one for the format
+// entries and one for the streams, each read as a whole: one run must give
+// every one of them unchanged.
+VideoEntry TwoRunTexts(const Workspace &ws, const QString &path)
+{
+    const auto probe = [&](const QStringList &options) {
+        const ToolCommand command{ws.ToolPath(ws.tools.FFProbe), QStringList{path} + options, {}, {}};
+        return GetDosOutput(command, ws.folders.WorkDir).lines;
+    };
+    const QStringList format = probe({"-v", "quiet", "-show_entries", "format=duration,size"});
+    const QStringList streams = probe({"-v", "quiet", "-show_streams"});
+    bool ok = false;
+    const qint64 size = ValueOf(format, "size").toLongLong(&ok);
+    VideoEntry entry;
+    entry.durationText = DurationText(ParseProbeSeconds(ValueOf(format, "duration")));
+    entry.sizeText = SizeText(ok && size != 0 ? size : FileSizeOf(path));
+    entry.resolutionText = ResolutionText(ValueOf(streams, "width"), ValueOf(streams, "height"));
+    entry.hasAudio = streams.contains("codec_type=audio", Qt::CaseInsensitive);
+    return entry;
+}
+
+QString WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+TEST_F(MediaProbe, OneRunGivesTheListTextsOfEveryKindOfFile)
 {
     const QString withAudio = work.path("with audio.mp4");
     const QString silent = work.path("SILENT.MKV");
@@ -46,45 +81,79 @@ TEST_F(MediaProbe, RealClipsGiveTheListTexts)
     const QString tenAndHalf = work.path("ten.mp4");
     const QString elevenAndHalf = work.path("eleven.mp4");
     const QString dayAndHour = work.path("long.mkv");
+    const QString streams = work.path("streams.mkv");
+    const QString longerSound = work.path("longer sound.mp4");
     ASSERT_TRUE(TestMedia::MakeClip(withAudio, 2, true, "320x240"));
     ASSERT_TRUE(TestMedia::MakeClip(silent, 1, false, "160x120"));
     ASSERT_TRUE(ProbeClips::MakeTone(tone, 1));
     ASSERT_TRUE(ProbeClips::MakeSparseVideo(tenAndHalf, 21, "2"));
     ASSERT_TRUE(ProbeClips::MakeSparseVideo(elevenAndHalf, 23, "2"));
     ASSERT_TRUE(ProbeClips::MakeSparseVideo(dayAndHour, 2, "1/45000"));
+    // Three streams; the streams carry no duration of their own in Matroska.
+    ASSERT_TRUE(ProbeClips::MakeWith(
+        streams, {"-f", "lavfi", "-i", "testsrc=size=32x24:duration=1", "-f", "lavfi", "-i", "sine=duration=1",
+                  "-f", "lavfi", "-i", "sine=frequency=880:duration=1", "-map", "0", "-map", "1", "-map", "2",
+                  "-c:v", "libx264", "-preset", "ultrafast", "-c:a:0", "libmp3lame", "-c:a:1", "aac"}));
+    // The video stream comes first and lasts 1 s; the container lasts 3 s.
+    ASSERT_TRUE(ProbeClips::MakeWith(
+        longerSound, {"-f", "lavfi", "-i", "testsrc=size=48x32:duration=1", "-f", "lavfi", "-i",
+                      "sine=duration=3", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"}));
+    const QString empty = WriteFile(work.path("empty.mp4"), {});
+    const QString junk = WriteFile(work.path("junk.avi"), QByteArray(3000, 'j'));
 
     const struct
     {
         QString path;
         Expected expected;
     } cases[] = {
-        {withAudio, {"00:00:02", "mp4", "320x240", true}},
-        {silent, {"00:00:01", "MKV", "160x120", false}},
-        {tone, {"00:00:01", "m4a", "x", true}},
-        {tenAndHalf, {"00:00:10", "mp4", "16x16", false}},
-        {elevenAndHalf, {"00:00:12", "mp4", "16x16", false}},
-        {dayAndHour, {"25:00:00", "mkv", "16x16", false}},
+        {withAudio, {"00:00:02", "mp4", "320x240", true, "aac"}},
+        {silent, {"00:00:01", "MKV", "160x120", false, ""}},
+        {tone, {"00:00:01", "m4a", "x", true, "aac"}},
+        {tenAndHalf, {"00:00:10", "mp4", "16x16", false, ""}},
+        {elevenAndHalf, {"00:00:12", "mp4", "16x16", false, ""}},
+        {dayAndHour, {"25:00:00", "mkv", "16x16", false, ""}},
+        {streams, {"00:00:01", "mkv", "32x24", true, "mp3"}},
+        {longerSound, {"00:00:03", "mp4", "48x32", true, "aac"}},
+        {empty, {"00:00:00", "mp4", "x", false, "", false}},
+        {junk, {"00:00:00", "avi", "x", false, "", false}},
     };
-    for (const auto &c : cases)
-        ExpectEntry(ProbeVideoFile(work.workspace, c.path), c.path, c.expected);
+    for (const auto &c : cases) {
+        const VideoEntry entry = ProbeVideoFile(work.workspace, c.path);
+        ExpectEntry(entry, c.path, c.expected);
+        const VideoEntry before = TwoRunTexts(work.workspace, c.path);
+        EXPECT_EQ(entry.durationText, before.durationText) << c.path.toStdString();
+        EXPECT_EQ(entry.sizeText, before.sizeText) << c.path.toStdString();
+        EXPECT_EQ(entry.resolutionText, before.resolutionText) << c.path.toStdString();
+        EXPECT_EQ(entry.hasAudio, before.hasAudio) << c.path.toStdString();
+    }
+    EXPECT_EQ(ProbeVideoFile(work.workspace, empty).sizeText, QStringLiteral("0 KB"));
+    EXPECT_EQ(ProbeVideoFile(work.workspace, junk).sizeText, QStringLiteral("2.93 KB"));
 }
 
-TEST_F(MediaProbe, UnreadableFilesStillGetTexts)
+TEST(EntryFromProbe, ReadsTheDurationAndSizeOnlyFromTheFormatBlock)
 {
-    const QString empty = work.path("empty.mp4");
-    const QString junk = work.path("junk.avi");
-    QFile(empty).open(QIODevice::WriteOnly);
-    QFile junkFile(junk);
-    ASSERT_TRUE(junkFile.open(QIODevice::WriteOnly));
-    junkFile.write(QByteArray(3000, 'j'));
-    junkFile.close();
+    QLocale::setDefault(QLocale::c());
+    ToolRun run;
+    run.started = true;
+    run.exitCode = 0;
+    run.lines = QStringList{"[STREAM]", "codec_name=h264", "codec_type=video", "width=64", "height=48",
+                            "duration=99.000000", "size=5", "[/STREAM]", "[STREAM]", "codec_name=opus",
+                            "codec_type=audio", "[/STREAM]", "[FORMAT]", "duration=3.000000", "size=2048",
+                            "[/FORMAT]"};
+    const VideoEntry entry = EntryFromProbe("/nowhere/x.mkv", run);
+    EXPECT_EQ(entry.durationText, "00:00:03");
+    EXPECT_EQ(entry.sizeText, "2 KB");
+    EXPECT_EQ(entry.resolutionText, "64x48");
+    EXPECT_TRUE(entry.hasAudio);
+    EXPECT_EQ(entry.audioCodec, "opus");
+    EXPECT_TRUE(entry.readable);
 
-    const VideoEntry emptyEntry = ProbeVideoFile(work.workspace, empty);
-    ExpectEntry(emptyEntry, empty, {"00:00:00", "mp4", "x", false});
-    EXPECT_EQ(emptyEntry.sizeText, QStringLiteral("0 KB"));
-    const VideoEntry junkEntry = ProbeVideoFile(work.workspace, junk);
-    ExpectEntry(junkEntry, junk, {"00:00:00", "avi", "x", false});
-    EXPECT_EQ(junkEntry.sizeText, QStringLiteral("2.93 KB"));
+    run.exitCode = 1;
+    EXPECT_FALSE(EntryFromProbe("/nowhere/x.mkv", run).readable);
+    run.exitCode = 0;
+    run.lines.clear();
+    EXPECT_FALSE(EntryFromProbe("/nowhere/x.mkv", run).readable);
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST(MediaProbeWithoutTools, FallsBackToTheFileSystem)
@@ -97,6 +166,7 @@ TEST(MediaProbeWithoutTools, FallsBackToTheFileSystem)
     EXPECT_EQ(entry.durationText, QStringLiteral("00:00:00"));
     EXPECT_EQ(entry.sizeText, SizeText(QFileInfo(clip).size()));
     EXPECT_EQ(entry.resolutionText, QStringLiteral("x"));
+    EXPECT_FALSE(entry.readable);
     QLocale::setDefault(QLocale::system());
 }
 

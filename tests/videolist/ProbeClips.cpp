@@ -21,6 +21,11 @@ bool MakeSparseVideo(const QString &path, int frames, const QString &rate)
                       "-frames:v", QString::number(frames), "-c:v", "libx264", "-preset", "ultrafast", path});
 }
 
+bool MakeWith(const QString &path, const QStringList &arguments)
+{
+    return RunFfmpeg(arguments + QStringList{path});
+}
+
 bool MakeTone(const QString &path, double seconds)
 {
     return RunFfmpeg({"-f", "lavfi", "-i", QStringLiteral("sine=duration=%1").arg(seconds), path});

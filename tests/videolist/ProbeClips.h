@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Media the probe tests need beyond TestMedia's clips, made cheaply with
 // ffmpeg's lavfi sources at test time.
@@ -12,5 +13,8 @@ bool MakeSparseVideo(const QString &path, int frames, const QString &rate);
 
 // A sine tone without any video stream.
 bool MakeTone(const QString &path, double seconds);
+
+// Any other file: ffmpeg run with these arguments, the output path last.
+bool MakeWith(const QString &path, const QStringList &arguments);
 
 } // namespace ProbeClips
