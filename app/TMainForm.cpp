@@ -53,6 +53,7 @@ const QString pageGeneral = QStringLiteral("Genel");
 const QString pageEffects = QStringLiteral("Efektler");
 const QString pageHidden = QStringLiteral("TabSheet3");
 const QString noThumbnailEntry = QStringLiteral("Küçük resim için listeden bir videoya tıklayın.");
+const QString unreadableThumbnail = QStringLiteral("Bu dosya okunamadı; küçük resmi alınamaz.");
 } // namespace Caption
 
 const QSize defaultSize(1102, 571);
@@ -310,8 +311,13 @@ void TMainForm::actThumbnailExecute()
             ShowMsgDlg(mtInformation, Caption::noThumbnailEntry, 0);
         return;
     }
+    const VideoEntry entry = VideoList->EntryAt(selected);
+    if (!entry.readable) {
+        ShowMsgDlg(mtError, Caption::unreadableThumbnail, 0);
+        return;
+    }
     TThumbnailForm picker(workspace, this);
-    picker.FileName = VideoList->EntryAt(selected).Caption;
+    picker.FileName = entry.Caption;
     picker.PrepareForm();
     picker.exec();
 }

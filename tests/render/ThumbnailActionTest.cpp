@@ -39,22 +39,26 @@ TEST(ThumbnailAction, OpensThePickerForTheSelectedOrTheOnlyEntry)
         return int(mrYes);
     });
     const QString askForOne = QStringLiteral("Küçük resim için listeden bir videoya tıklayın.");
+    const QString unreadable = QStringLiteral("Bu dosya okunamadı; küçük resmi alınamaz.");
     const struct
     {
         QStringList entries;
         int selected;
         QString expected;
         QStringList messages;
+        bool readable = true;
     } cases[] = {{{"/v/only.mp4"}, -1, "/v/only.mp4", {}},
                  {{"/v/a.mp4", "/v/b.mp4"}, 1, "/v/b.mp4", {}},
                  {{"/v/a.mp4", "/v/b.mp4"}, -1, "", {askForOne}},
-                 {{}, -1, "", {}}};
+                 {{}, -1, "", {}},
+                 {{"/v/broken.mp4"}, -1, "", {unreadable}, false}};
     for (const auto &c : cases) {
         messages.clear();
         TMainForm form(area.workspace);
         for (const QString &path : c.entries) {
             VideoEntry entry;
             entry.Caption = path;
+            entry.readable = c.readable;
             form.VideoList->AppendEntry(entry);
         }
         if (c.selected >= 0)
