@@ -4,6 +4,7 @@
 #include "ErrorReport.h"
 #include "MsgDlg.h"
 #include "RenderSettingsPages.h"
+#include "OverlayPictures.h"
 #include "RenderStart.h"
 #include "SettingsFile.h"
 #include "TThumbnailForm.h"
@@ -232,8 +233,11 @@ void TMainForm::initRenderStart()
     RenderStart::Source source;
     source.window = this;
     source.workspace = &workspace;
-    source.videoList = VideoList;
-    source.edOutputFolder = edOutputFolder;
+    source.entries = [this] { return VideoList->Entries(); };
+    source.selectedIndex = [this] { return VideoList->SelectedIndex(); };
+    source.selectIndex = [this](int index) { VideoList->SelectIndex(index); };
+    source.outputFolder = [this] { return edOutputFolder->text(); };
+    source.focusOutputFolder = [this] { edOutputFolder->setFocus(); };
     source.settings = [this] { return CurrentRenderSettings(); };
     source.checkFile = [this](const QString &toolName) { return CheckFile(toolName); };
     Render = new RenderStart(source, this);
@@ -246,6 +250,8 @@ void TMainForm::FormCreate()
     setWindowTitle(Caption::title + GetVersionText());
     RenderPageControl->setCurrentWidget(TabSheet1);
     workspace.folders.CreateFolders();
+    // Picture copies of runs whose program was killed are of no use to anyone.
+    RemoveLeftOverlayCopies(workspace.folders);
     SettingsPages->Libraries.FillFilterList(QString());
     SettingsPages->Libraries.FillFrameList(QString());
     SettingsPages->Libraries.FillLogoList(QString());

@@ -1,6 +1,6 @@
 #include "CliRenderReport.h"
 
-#include "RenderJobRunner.h"
+#include "RenderJobModel.h"
 
 namespace {
 namespace Caption {
@@ -11,32 +11,50 @@ const QString skipped = QStringLiteral("atlandı");
 const QString summary = QStringLiteral("%1 video işlendi, %2 hata");
 } // namespace Caption
 
+const QString finishedProgress = QStringLiteral("100%");
 // Erases the rest of a terminal line after a carriage return.
 const QString clearLine = QStringLiteral("\r\033[K");
 } // namespace
 
-CliRenderReport::CliRenderReport(const RenderJobRunner &runner, QTextStream &err, bool terminal)
-    : m_runner(runner), m_err(err), m_terminal(terminal)
+CliRenderReport::CliRenderReport(const RenderJobModel &model, QTextStream &err, bool terminal)
+    : m_model(model), m_err(err), m_terminal(terminal)
 {
+    m_follow = QObject::connect(&model, &RenderJobModel::dataChanged, &model,
+                                [this](const QModelIndex &topLeft) { ShowRow(topLeft.row()); });
+}
+
+CliRenderReport::~CliRenderReport()
+{
+    QObject::disconnect(m_follow);
 }
 
 QString CliRenderReport::RowHead(int index) const
 {
-    return QStringLiteral("[%1/%2] ").arg(index + 1).arg(m_runner.Count()) + m_runner.Row(index).sourcePath;
+    return QStringLiteral("[%1/%2] ").arg(index + 1).arg(m_model.Count()) + m_model.Row(index).sourcePath;
 }
 
 void CliRenderReport::ShowRow(int index)
 {
-    if (m_runner.Row(index).state == RenderRow::State::Running)
+    switch (m_model.Row(index).state) {
+    case RenderRow::State::Waiting:
+        return;
+    case RenderRow::State::Running:
         ShowRunning(index);
-    else
+        break;
+    default:
         ShowEnd(index);
+        break;
+    }
     m_err.flush();
 }
 
 void CliRenderReport::ShowRunning(int index)
 {
-    const QString progress = m_runner.Row(index).progressText;
+    ShowProgress(index, m_model.Row(index).progressText);
+}
+
+void CliRenderReport::ShowProgress(int index, const QString &progress)
+{
     if (m_lineOpen && progress == m_lastProgress)
         return;
     m_lastProgress = progress;
@@ -51,11 +69,15 @@ void CliRenderReport::ShowRunning(int index)
 
 void CliRenderReport::ShowEnd(int index)
 {
-    const RenderRow &row = m_runner.Row(index);
+    const RenderRow &row = m_model.Row(index);
     QString line = RowHead(index) + u' ';
     switch (row.state) {
     case RenderRow::State::Succeeded:
-        line += Caption::succeeded + u' ' + row.elapsedText + QStringLiteral(" -> ") + row.outputPath;
+        // A finished job's last percentage is 100, whatever ffmpeg last reported.
+        if (!m_terminal && m_lastProgress != finishedProgress)
+            m_err << RowHead(index) << u' ' << finishedProgress << "\n";
+        line += Caption::succeeded + u' ' + finishedProgress + u' ' + row.elapsedText + QStringLiteral(" -> ") +
+                row.outputPath;
         break;
     case RenderRow::State::Failed:
         line += Caption::failed + u' ' + row.elapsedText;
@@ -78,7 +100,7 @@ void CliRenderReport::ShowEnd(int index)
 
 void CliRenderReport::ShowSummary()
 {
-    const int errors = m_runner.Count() - m_runner.CountInState(RenderRow::State::Succeeded);
-    m_err << Caption::summary.arg(m_runner.Count()).arg(errors) << "\n";
+    const int errors = m_model.Count() - m_model.CountInState(RenderRow::State::Succeeded);
+    m_err << Caption::summary.arg(m_model.Count()).arg(errors) << "\n";
     m_err.flush();
 }

@@ -1,17 +1,22 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QString>
 #include <QTextStream>
 
-class RenderJobRunner;
+class RenderJobModel;
 
 // What `kalvesta-cli render` tells on standard error: one line per job with
 // its percentage as it moves (redrawn in place on a terminal, a new line per
-// change otherwise), the job's end state, and a summary line.
+// change otherwise), the job's end state (a failed job followed by ffmpeg's
+// reason), and a summary line. It follows the run's job model.
 class CliRenderReport
 {
 public:
-    CliRenderReport(const RenderJobRunner &runner, QTextStream &err, bool terminal);
+    CliRenderReport(const RenderJobModel &model, QTextStream &err, bool terminal);
+    ~CliRenderReport();
+    CliRenderReport(const CliRenderReport &) = delete;
+    CliRenderReport &operator=(const CliRenderReport &) = delete;
 
     void ShowRow(int index);
     void ShowSummary();
@@ -19,11 +24,13 @@ public:
 private:
     QString RowHead(int index) const;
     void ShowRunning(int index);
+    void ShowProgress(int index, const QString &progress);
     void ShowEnd(int index);
 
-    const RenderJobRunner &m_runner;
+    const RenderJobModel &m_model;
     QTextStream &m_err;
     bool m_terminal;
     QString m_lastProgress;
     bool m_lineOpen = false;
+    QMetaObject::Connection m_follow;
 };

@@ -4,6 +4,8 @@
 #include "CliStopSignal.h"
 #include "CommandBuilder.h"
 #include "MediaProbe.h"
+#include "OverlayPictures.h"
+#include "RenderBatch.h"
 #include "RenderJobRunner.h"
 #include "Text.h"
 
@@ -24,18 +26,15 @@ const QString outputFolderMissing = QStringLiteral("Çıkış klasörü bulunama
 
 enum ExitStatus { allDone = 0, someFailed = 1, badArguments = 2, interrupted = 130 };
 
-QList<RenderJob> BuildJobs(const CliRequest &request, const Workspace &ws, const RenderSettings &settings,
-                           const CliStopSignal &stopSignal)
+QList<VideoEntry> ProbeEntries(const CliRequest &request, const Workspace &ws, const CliStopSignal &stopSignal)
 {
-    QList<RenderJob> jobs;
+    QList<VideoEntry> entries;
     for (const QString &source : request.files) {
         if (stopSignal.Received())
             break;
-        const VideoEntry entry = ProbeVideoFile(ws, WholePath(source));
-        jobs.append(
-            RenderJob{entry.Caption, BuildRenderCommand(&entry, false, settings, ws.folders).arguments});
+        entries.append(ProbeVideoFile(ws, WholePath(source)));
     }
-    return jobs;
+    return entries;
 }
 
 RenderJobRunner::ToolCheck ReportingToolCheck(const Workspace &ws, QTextStream &err)
@@ -49,13 +48,10 @@ RenderJobRunner::ToolCheck ReportingToolCheck(const Workspace &ws, QTextStream &
     };
 }
 
-int RunJobs(const Workspace &ws, const QList<RenderJob> &jobs, const RenderTarget &target,
-            CliStopSignal &stopSignal, QTextStream &err)
+int RunJobs(const Workspace &ws, const RenderBatch &batch, CliStopSignal &stopSignal, QTextStream &err)
 {
-    RenderJobRunner runner(ws, jobs, target, ReportingToolCheck(ws, err));
-    CliRenderReport report(runner, err, ::isatty(STDERR_FILENO) == 1);
-    QObject::connect(&runner, &RenderJobRunner::RowChanged, &runner,
-                     [&report](int index) { report.ShowRow(index); });
+    RenderJobRunner runner(ws, batch, ReportingToolCheck(ws, err));
+    CliRenderReport report(*runner.Model(), err, ::isatty(STDERR_FILENO) == 1);
     QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &runner, &RenderJobRunner::Stop);
     try {
         runner.Run();
@@ -86,21 +82,22 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
     // run as well, once the running probe is done.
     CliStopSignal stopSignal;
     RenderSettings settings;
-    QList<RenderJob> jobs;
+    QList<VideoEntry> entries;
     try {
         RequireFiles(request.files);
         RequireDeployedTools(ws);
         settings = LoadCliSettings(request, ws.folders);
-        // The builder copies the chosen pictures into TempDir.
+        // The run copies the chosen pictures into TempDir.
         ws.folders.CreateFolders();
-        jobs = BuildJobs(request, ws, settings, stopSignal);
+        RemoveLeftOverlayCopies(ws.folders);
+        entries = ProbeEntries(request, ws, stopSignal);
     } catch (const KalvestaError &error) {
         err << "kalvesta-cli render: " << error.text << "\n";
         return badArguments;
     }
     if (stopSignal.Received())
         return interrupted;
-    const RenderTarget target{WholePath(request.outputFolder), settings.cbExtension, settings.edTimeStart,
-                              settings.edTimeEnd, settings.tbVideoSpeed};
-    return RunJobs(ws, jobs, target, stopSignal, err);
+    // Outputs are named here, before anything runs, so none can be a source.
+    const RenderBatch batch(ws, entries, settings, WholePath(request.outputFolder));
+    return RunJobs(ws, batch, stopSignal, err);
 }

@@ -1,5 +1,6 @@
 #include "CommandBuilder.h"
 
+#include "AudioCopy.h"
 #include "FilterGraph.h"
 #include "MediaProbe.h"
 #include "NumberFormat.h"
@@ -27,17 +28,17 @@ OptionPiece WholeOption(const QString &option, int value)
 }
 
 void AddInputs(OptionPieces &pieces, const QString &source, const RenderSettings &settings,
-               const WorkFolders &folders, const QString &tick)
+               const OverlayPicturePaths &pictures)
 {
     pieces.add(InputPiece(source));
     if (FilterChosen(settings))
-        pieces.add(InputPiece(folders.TempDir + TempPictureName(QStringLiteral("filter"), tick)));
+        pieces.add(InputPiece(pictures.filter));
     if (FramePictureChosen(settings))
-        pieces.add(InputPiece(folders.TempDir + TempPictureName(QStringLiteral("frame"), tick)));
+        pieces.add(InputPiece(pictures.frame));
     else if (BuiltInFrameChosen(settings))
         pieces.add(InputPiece(source));
     if (LogoChosen(settings))
-        pieces.add(InputPiece(folders.TempDir + TempPictureName(QStringLiteral("logo"), tick)));
+        pieces.add(InputPiece(pictures.logo));
 }
 
 OptionPiece GraphPiece(const QString &graph, int lastLabel)
@@ -48,15 +49,38 @@ OptionPiece GraphPiece(const QString &graph, int lastLabel)
             {QStringLiteral("-filter_complex"), graph, QStringLiteral("-map"), output}};
 }
 
+OptionPiece FractionOption(const QString &option, long double value)
+{
+    return {u' ' + option + u' ' + FractionText(value), {option, FractionText(value)}};
+}
+
 void AddTrim(OptionPieces &pieces, const VideoEntry &entry, const RenderSettings &settings)
 {
-    if (settings.edTimeStart > 0)
-        pieces.add(WholeOption(QStringLiteral("-ss"), settings.edTimeStart));
+    // -ss and -t act on the output, after setpts has re-timed the video, so
+    // the source seconds are turned into output seconds here.
+    const long double speed = settings.tbVideoSpeed > 0 ? settings.tbVideoSpeed : 100;
+    const auto outputSeconds = [speed](qint64 sourceSeconds) {
+        return static_cast<long double>(sourceSeconds) * 100 / speed;
+    };
+    const qint64 start = settings.edTimeStart > 0 ? settings.edTimeStart : 0;
+    if (start > 0)
+        pieces.add(FractionOption(QStringLiteral("-ss"), outputSeconds(start)));
     if (settings.edTimeEnd > 0) {
-        const int start = settings.edTimeStart > 0 ? settings.edTimeStart : 0;
-        pieces.add(WholeOption(QStringLiteral("-t"),
-                               DurationToSeconds(entry.durationText) - settings.edTimeEnd - start));
+        const qint64 length = static_cast<qint64>(DurationToSeconds(entry.durationText)) - settings.edTimeEnd - start;
+        pieces.add(FractionOption(QStringLiteral("-t"), outputSeconds(length)));
     }
+}
+
+// At normal speed the audio is copied; a codec the container cannot hold is
+// encoded instead. The preview's stream is always AVI.
+OptionPiece AudioMapping(const FilterGraph &graph, const VideoEntry &entry, bool preview,
+                         const RenderSettings &settings)
+{
+    const QString container = preview ? QStringLiteral("avi") : settings.cbExtension;
+    if (settings.tbVideoSpeed != 100 || graph.audioMapping.arguments.isEmpty() ||
+        AudioCopyFits(container, entry.audioCodec))
+        return graph.audioMapping;
+    return AudioEncodeMapping(container);
 }
 
 QStringList PlayerArguments()
@@ -85,19 +109,29 @@ RenderCommand BuildRenderCommand(const VideoEntry *entry, bool preview, const Re
     if (!entry)
         return {};
     const QString tick = TickText();
+    const RenderCommand command =
+        ComposeRenderCommand(*entry, preview, settings, folders, TempPicturePaths(settings, folders.TempDir, tick));
+    CopyOverlayPictures(settings, folders, tick);
+    return command;
+}
+
+RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const RenderSettings &settings,
+                                   const WorkFolders &folders, const OverlayPicturePaths &pictures)
+{
+    const VideoEntry *entry = &source;
     const RenderGeometry geometry = ComputeRenderGeometry(settings, preview);
     const FilterGraph graph = BuildFilterGraph(settings, preview, geometry, entry->hasAudio);
 
     OptionPieces pieces;
     if (settings.btnFullCPU)
         pieces.add(WholeOption(QStringLiteral("-threads"), 6));
-    AddInputs(pieces, entry->Caption, settings, folders, tick);
+    AddInputs(pieces, entry->Caption, settings, pictures);
     // After the last input, so that it silences the output, not the next input.
     if (preview && settings.cbPreviewNoAudio)
         pieces.add(QStringLiteral(" -an "), {QStringLiteral("-an")});
     pieces.add(PresetPiece(settings.cbPreset));
     pieces.add(GraphPiece(ReplaceSizePlaceholders(graph.text, geometry), graph.lastLabel));
-    pieces.add(graph.audioMapping);
+    pieces.add(AudioMapping(graph, *entry, preview, settings));
     AddTrim(pieces, *entry, settings);
     pieces.add(QStringLiteral(" -b:v ") + settings.cbBitrate + u'k',
                {QStringLiteral("-b:v"), settings.cbBitrate + u'k'});
@@ -112,6 +146,5 @@ RenderCommand BuildRenderCommand(const VideoEntry *entry, bool preview, const Re
         command.optionText += PlayerText(folders);
         command.playerArguments = PlayerArguments();
     }
-    CopyOverlayPictures(settings, folders, tick);
     return command;
 }

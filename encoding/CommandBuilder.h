@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OverlayPictures.h"
 #include "RenderSettings.h"
 #include "VideoEntry.h"
 #include "WorkFolders.h"
@@ -21,9 +22,15 @@ struct RenderCommand
 // Builds the command of one entry: inputs, preset, filter graph, mapping,
 // trim, bitrate and, for a preview, the AVI stream on standard output that
 // the player reads. Copies the chosen overlay pictures into TempDir under the
-// names the command uses. No entry gives an empty command and copies nothing.
+// names the command uses; those copies stay. No entry gives an empty command
+// and copies nothing.
 RenderCommand BuildRenderCommand(const VideoEntry *entry, bool preview, const RenderSettings &settings,
                                  const WorkFolders &folders);
+
+// The same command with the pictures found at the given paths; touches no
+// file. A run makes its picture copies once and composes every job with them.
+RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const RenderSettings &settings,
+                                   const WorkFolders &folders, const OverlayPicturePaths &pictures);
 
 // The player a preview pipes into: always "ffplay" from the tool folder.
 QString PreviewPlayerPath(const WorkFolders &folders);

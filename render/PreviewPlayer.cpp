@@ -48,9 +48,11 @@ PreviewPlayer::~PreviewPlayer()
     Close();
 }
 
-bool PreviewPlayer::Start(const ToolCommand &command, const QString &workDir)
+bool PreviewPlayer::Start(const ToolCommand &command, const QString &workDir,
+                          std::shared_ptr<const void> keepUntilEnd)
 {
     Close();
+    m_keepUntilEnd = std::move(keepUntilEnd);
     m_reported = false;
     m_player.process = makeProcess(command.pipeProgram, command.pipeArguments, workDir);
     m_player.process->setStandardOutputFile(QProcess::nullDevice());
@@ -82,6 +84,8 @@ void PreviewPlayer::Watch(Stage &stage)
         stage.tail.append(process->readAllStandardError());
         stage.ended = true;
         stage.failed = status != QProcess::NormalExit || exitCode != 0;
+        if (m_encoder.ended && m_player.ended)
+            m_keepUntilEnd.reset();
         StageEnded(stage);
     });
 }
@@ -139,6 +143,7 @@ void PreviewPlayer::Close()
         stage->tail.clear();
         stage->ended = stage->failed = false;
     }
+    m_keepUntilEnd.reset();
 }
 
 qint64 PreviewPlayer::EncoderPid() const

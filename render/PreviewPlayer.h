@@ -32,8 +32,10 @@ public:
 
     // Starts a piped command (a running preview is closed first). False when
     // either program could not be started; nothing is left running then and
-    // Failed has been sent.
-    bool Start(const ToolCommand &command, const QString &workDir);
+    // Failed has been sent. keepUntilEnd (the preview's picture copies) is
+    // held until both processes have ended or the preview is closed.
+    bool Start(const ToolCommand &command, const QString &workDir,
+               std::shared_ptr<const void> keepUntilEnd = {});
     // True while the encoder or the player still runs.
     bool IsPlaying() const;
     // Ends the encoder and the player and waits until both are gone. A preview
@@ -60,6 +62,7 @@ private:
     void StageEnded(Stage &stage);
     void Report(const Stage &stage);
 
+    std::shared_ptr<const void> m_keepUntilEnd;
     Stage m_encoder;
     Stage m_player;
     bool m_reported = false;

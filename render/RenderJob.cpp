@@ -1,6 +1,6 @@
 #include "RenderJob.h"
 
-#include <QDir>
+#include "FileIdentity.h"
 
 QString OutputBaseName(const QString &sourcePath)
 {
@@ -14,12 +14,17 @@ QString OutputFilePath(const QString &outputFolder, const QString &baseName, con
     return outputFolder + u'/' + baseName + u'.' + extension;
 }
 
+void OutputNames::Protect(const QString &path)
+{
+    m_claimed.insert(FileIdentity(path));
+}
+
 QString OutputNames::Claim(const QString &outputFolder, const QString &sourcePath, const QString &extension)
 {
     const QString baseName = OutputBaseName(sourcePath);
     QString path = OutputFilePath(outputFolder, baseName, extension);
-    for (int number = 2; m_claimed.contains(QDir::cleanPath(path)); ++number)
+    for (int number = 2; m_claimed.contains(FileIdentity(path)); ++number)
         path = OutputFilePath(outputFolder, baseName + QStringLiteral(" (%1)").arg(number), extension);
-    m_claimed.insert(QDir::cleanPath(path));
+    m_claimed.insert(FileIdentity(path));
     return path;
 }

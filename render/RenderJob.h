@@ -4,12 +4,13 @@
 #include <QString>
 #include <QStringList>
 
-// One render job: a source file and the ffmpeg arguments made for it (without
-// program, "-y" and output file).
+// One render job: a source file, the ffmpeg arguments made for it (without
+// program, "-y" and output file) and the file it is to become.
 struct RenderJob
 {
     QString sourcePath;
     QStringList arguments;
+    QString outputPath; // decided before the run; empty: the runner decides when the job starts
 };
 
 // The source's file name without folder and without its last extension
@@ -19,15 +20,28 @@ QString OutputBaseName(const QString &sourcePath);
 // The output folder text as it stands, "/", the name, "." and the extension.
 QString OutputFilePath(const QString &outputFolder, const QString &baseName, const QString &extension);
 
-// Hands out the output paths of one run. A path that an earlier job of the
-// same run already wrote gets " (2)", " (3)" … before its extension, so two
-// sources with one base name do not overwrite each other's result. A file left
-// by an earlier run is overwritten as usual.
+// Hands out the output paths of one run. A path that is the same file as an
+// earlier job's output, or as any source of the run (compared by identity, not
+// by text), gets " (2)", " (3)" … before its extension, so no job overwrites
+// another's result or a file that is still to be read. A file left by an
+// earlier run is overwritten as usual.
 class OutputNames
 {
 public:
+    // A file that no output may become (a source of the run).
+    void Protect(const QString &path);
     QString Claim(const QString &outputFolder, const QString &sourcePath, const QString &extension);
 
 private:
     QSet<QString> m_claimed;
+};
+
+// Where and how the jobs of one run are written.
+struct RenderTarget
+{
+    QString outputFolder; // as the user gave it
+    QString extension;    // without a dot, e.g. "mp4"
+    int timeStart = 0;    // seconds cut from the start and the end, and the
+    int timeEnd = 0;      // playback speed in percent: they give each job's
+    int videoSpeed = 100; // expected length
 };

@@ -1,34 +1,57 @@
 #include "RenderJobRunner.h"
 
+#include "FailureDetails.h"
+#include "OutputSwap.h"
 #include "RenderProgress.h"
 #include "RenderTimeText.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+
+namespace {
+namespace Caption {
+const QString cannotPlace = QStringLiteral("Çıkış dosyası yerine konamadı: %1");
+} // namespace Caption
+} // namespace
+
+RenderJobRunner::RenderJobRunner(const Workspace &workspace, const RenderBatch &batch, ToolCheck checkTool,
+                                 QObject *parent)
+    : QObject(parent), m_workspace(workspace), m_jobs(batch.Jobs()), m_target(batch.Target()),
+      m_checkTool(std::move(checkTool)), m_pictures(batch.Pictures()), m_model(new RenderJobModel(this))
+{
+    Init();
+}
 
 RenderJobRunner::RenderJobRunner(const Workspace &workspace, const QList<RenderJob> &jobs,
                                  const RenderTarget &target, ToolCheck checkTool, QObject *parent)
     : QObject(parent), m_workspace(workspace), m_jobs(jobs), m_target(target),
-      m_checkTool(std::move(checkTool))
+      m_checkTool(std::move(checkTool)), m_model(new RenderJobModel(this))
 {
-    for (const RenderJob &job : jobs) {
-        RenderRow row;
-        row.sourcePath = job.sourcePath;
-        m_rows.append(row);
+    Init();
+}
+
+void RenderJobRunner::Init()
+{
+    OutputNames names;
+    for (const RenderJob &job : std::as_const(m_jobs))
+        names.Protect(job.sourcePath);
+    for (const RenderJob &job : std::as_const(m_jobs)) {
+        if (!job.outputPath.isEmpty())
+            names.Protect(job.outputPath);
     }
+    for (RenderJob &job : m_jobs) {
+        if (job.outputPath.isEmpty())
+            job.outputPath = names.Claim(m_target.outputFolder, job.sourcePath, m_target.extension);
+    }
+    m_model->SetJobs(m_jobs);
 }
 
 bool RenderJobRunner::OutputFolderExists() const
 {
     return !m_target.outputFolder.isEmpty() && QFileInfo(m_target.outputFolder).isDir();
-}
-
-int RenderJobRunner::CountInState(RenderRow::State state) const
-{
-    return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(),
-                                          [state](const RenderRow &row) { return row.state == state; }));
 }
 
 void RenderJobRunner::Stop()
@@ -40,6 +63,12 @@ void RenderJobRunner::Stop()
         m_tool.Stop();
 }
 
+void RenderJobRunner::SetRow(int index, const RenderRow &row)
+{
+    m_model->SetRow(index, row);
+    emit RowChanged(index);
+}
+
 void RenderJobRunner::Run()
 {
     if (m_started)
@@ -47,8 +76,12 @@ void RenderJobRunner::Run()
     m_started = true;
     m_running = true;
     m_abort = false;
-    // An error thrown by the tool check ends the loop; the run is over then too.
-    const auto notRunning = qScopeGuard([this] { m_running = false; });
+    // An error thrown by the tool check ends the loop; the run is over then
+    // too, and its picture copies go.
+    const auto runOver = qScopeGuard([this] {
+        m_running = false;
+        m_pictures.reset();
+    });
     for (int index = 0; index < Count(); ++index) {
         emit JobEntered(index);
         QCoreApplication::processEvents();
@@ -57,64 +90,75 @@ void RenderJobRunner::Run()
         if (!m_checkTool(m_workspace.tools.FFMpeg))
             m_abort = true;
         if (m_abort) {
-            m_rows[index].state = RenderRow::State::Skipped;
-            emit RowChanged(index);
+            RenderRow row = Row(index);
+            row.state = RenderRow::State::Skipped;
+            SetRow(index, row);
             continue;
         }
         RunJob(index);
     }
     m_running = false;
+    m_pictures.reset();
     emit Finished();
 }
 
-ToolCommand RenderJobRunner::JobCommand(int index) const
+ToolCommand RenderJobRunner::JobCommand(int index, const QString &outputPath) const
 {
     ToolCommand command;
     command.program = m_workspace.ToolPath(m_workspace.tools.FFMpeg);
-    command.arguments << QStringLiteral("-y") << m_jobs.at(index).arguments << m_rows.at(index).outputPath;
+    command.arguments << QStringLiteral("-y") << m_jobs.at(index).arguments << outputPath;
     return command;
 }
 
 void RenderJobRunner::RunJob(int index)
 {
-    RenderRow &row = m_rows[index];
-    row.outputPath = m_outputNames.Claim(m_target.outputFolder, row.sourcePath, m_target.extension);
+    RenderRow row = Row(index);
     row.startText = ClockText(QTime::currentTime());
     row.state = RenderRow::State::Running;
-    emit RowChanged(index);
+    SetRow(index, row);
 
+    const QString temporaryPath = TemporaryOutputPath(row.outputPath);
     QElapsedTimer clock;
     clock.start();
     RenderProgress progress(m_target.timeStart, m_target.timeEnd, m_target.videoSpeed);
     const auto onProgress = [&](const QString &buffer, bool &stopProgress) {
         if (progress.Append(buffer)) {
-            RenderRow &live = m_rows[index];
+            RenderRow live = Row(index);
             live.expected = progress.Expected();
             live.elapsedText = ElapsedText(clock.elapsed());
             live.progressText = progress.PercentText();
-            emit RowChanged(index);
+            live.percent = progress.Percent();
+            SetRow(index, live);
         }
         if (m_abort)
             stopProgress = true;
     };
-    const ToolRun run = m_tool.Run(JobCommand(index), m_workspace.folders.TempDir, onProgress);
-    m_rows[index].expected = progress.Expected();
-    EndJob(index, run, clock.elapsed());
+    // Whatever ends the job - an error thrown here included - the temporary
+    // file does not stay.
+    const auto noTemporary = qScopeGuard([&temporaryPath] { QFile::remove(temporaryPath); });
+    const ToolRun run = m_tool.Run(JobCommand(index, temporaryPath), m_workspace.folders.TempDir, onProgress);
+    RenderRow ended = Row(index);
+    ended.expected = progress.Expected();
+    SetRow(index, ended);
+    EndJob(index, run, temporaryPath, clock.elapsed());
 }
 
-void RenderJobRunner::EndJob(int index, const ToolRun &run, qint64 elapsedMs)
+void RenderJobRunner::EndJob(int index, const ToolRun &run, const QString &temporaryPath, qint64 elapsedMs)
 {
-    RenderRow &row = m_rows[index];
+    RenderRow row = Row(index);
     row.endText = ClockText(QTime::currentTime());
     row.elapsedText = ElapsedText(elapsedMs);
     if (run.stopped) {
         row.state = RenderRow::State::Stopped;
-    } else if (run.succeeded()) {
+    } else if (run.succeeded() && PutOutputInPlace(temporaryPath, row.outputPath)) {
         row.state = RenderRow::State::Succeeded;
+        row.percent = 100;
+        row.progressText = QStringLiteral("100%");
     } else {
         // A failed tool run must not look like a finished one.
         row.state = RenderRow::State::Failed;
-        row.lastLines = run.lines.mid(qMax(0, run.lines.size() - failureLineCount));
+        row.lastLines = run.succeeded() ? QStringList{Caption::cannotPlace.arg(row.outputPath)}
+                                        : FailureDetails(run.lines, failureLineCount);
     }
-    emit RowChanged(index);
+    SetRow(index, row);
 }

@@ -2,11 +2,9 @@
 
 #include "CommandBuilder.h"
 #include "MsgDlg.h"
+#include "RenderBatch.h"
 #include "TVideoRenderForm.h"
 #include "Text.h"
-#include "VideoListView.h"
-
-#include <QLineEdit>
 
 namespace {
 namespace Caption {
@@ -21,12 +19,6 @@ QString failureText(const PreviewFailure &failure)
 {
     const QString &head = failure.started ? Caption::previewFailed : Caption::previewNotStarted;
     return (QStringList{head.arg(failure.program)} + failure.lastLines).join(u'\n');
-}
-
-RenderTarget targetOf(const QString &outputFolder, const RenderSettings &settings)
-{
-    return RenderTarget{outputFolder, settings.cbExtension, settings.edTimeStart, settings.edTimeEnd,
-                        settings.tbVideoSpeed};
 }
 } // namespace
 
@@ -48,49 +40,43 @@ void RenderStart::ClosePreview()
 void RenderStart::actRenderPreviewExecute()
 {
     ClosePreview();
-    VideoListView *list = m_source.videoList;
-    const int selected = list->TargetIndex();
-    if (selected < 0) {
-        if (list->Count() > 1)
+    const QList<VideoEntry> entries = m_source.entries();
+    if (entries.size() == 1)
+        m_source.selectIndex(0);
+    const int selected = m_source.selectedIndex();
+    if (selected < 0 || selected >= entries.size()) {
+        if (entries.size() > 1)
             ShowMsgDlg(mtInformation, Caption::noPreviewEntry, 0);
         return;
     }
     const Workspace &workspace = *m_source.workspace;
     if (!m_source.checkFile(workspace.tools.FFMpeg))
         return;
-    const VideoEntry entry = list->EntryAt(selected);
-    const RenderCommand command = BuildRenderCommand(&entry, true, m_source.settings(), workspace.folders);
-    if (command.isEmpty())
+    const PreviewBatch batch = MakePreviewBatch(workspace, entries.at(selected), m_source.settings());
+    if (batch.command.isEmpty())
         return;
-    const ToolCommand run{workspace.ToolPath(workspace.tools.FFMpeg), command.arguments,
-                          PreviewPlayerPath(workspace.folders), command.playerArguments};
-    Preview.Start(run, workspace.folders.TempDir);
+    const ToolCommand run{workspace.ToolPath(workspace.tools.FFMpeg), batch.command.arguments,
+                          PreviewPlayerPath(workspace.folders), batch.command.playerArguments};
+    Preview.Start(run, workspace.folders.TempDir, batch.pictures);
 }
 
 void RenderStart::actRenderExecute()
 {
     ClosePreview();
-    VideoListView *list = m_source.videoList;
-    if (list->Count() == 0)
+    const QList<VideoEntry> entries = m_source.entries();
+    if (entries.isEmpty())
         return;
-    if (TrimBlanks(m_source.edOutputFolder->text()).isEmpty()) {
+    const QString outputFolder = m_source.outputFolder();
+    if (TrimBlanks(outputFolder).isEmpty()) {
         ShowMsgDlg(mtError, Caption::noOutputFolder, 0);
-        m_source.edOutputFolder->setFocus();
+        m_source.focusOutputFolder();
         return;
     }
-    // Every entry, checked or not, in list order; all commands (and their
-    // picture copies) are made before the window opens.
-    const RenderSettings settings = m_source.settings();
-    QList<RenderJob> jobs;
-    for (const VideoEntry &entry : list->Entries()) {
-        const RenderCommand command =
-            BuildRenderCommand(&entry, false, settings, m_source.workspace->folders);
-        jobs.append(RenderJob{entry.Caption, command.arguments});
-    }
+    // Every entry, checked or not, in list order; all commands, output names
+    // and picture copies are made before the window opens.
     TVideoRenderForm form(m_source.window);
-    form.RenderList = jobs;
+    form.Batch = RenderBatch(*m_source.workspace, entries, m_source.settings(), outputFolder);
     form.workspace = *m_source.workspace;
-    form.target = targetOf(m_source.edOutputFolder->text(), settings);
     form.checkFile = m_source.checkFile;
     form.PrepareForm();
     showRenderForm(form);

@@ -2,15 +2,15 @@
 
 #include "PreviewPlayer.h"
 #include "RenderSettings.h"
+#include "VideoEntry.h"
 #include "Workspace.h"
 
+#include <QList>
 #include <QObject>
 #include <functional>
 
-class QLineEdit;
 class QWidget;
 class TVideoRenderForm;
-class VideoListView;
 
 // The main window's "Önizleme" and "Başlat": build the commands of the list's
 // entries from the current settings and play one as a preview or hand them
@@ -24,8 +24,11 @@ public:
     {
         QWidget *window = nullptr;
         const Workspace *workspace = nullptr;
-        VideoListView *videoList = nullptr;
-        QLineEdit *edOutputFolder = nullptr;
+        std::function<QList<VideoEntry>()> entries;
+        std::function<int()> selectedIndex;          // -1 when none
+        std::function<void(int index)> selectIndex;  // makes an entry the selected one
+        std::function<QString()> outputFolder;       // the output folder text as shown
+        std::function<void()> focusOutputFolder;     // puts the input focus on it
         std::function<RenderSettings()> settings;
         std::function<bool(const QString &toolName)> checkFile;
     };

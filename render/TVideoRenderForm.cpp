@@ -5,23 +5,25 @@
 
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
-#include <QTreeWidget>
+#include <QTimer>
+#include <QTreeView>
 
 namespace {
 namespace Caption {
 const QString title = QStringLiteral("Video Render");
-const QStringList columns = {QStringLiteral("Dosya Adı"), QStringLiteral("Başlangıç"),
-                             QStringLiteral("Bitiş"), QStringLiteral("Süre"), QStringLiteral("İşlem")};
 const QString start = QStringLiteral("Başlat");
 const QString stop = QStringLiteral("Durdur");
 const QString close = QStringLiteral("Kapat");
-const QString failed = QStringLiteral("Hata");
 const QString outputFolderMissing = QStringLiteral("Çıkış klasörü bulunamadı.");
 } // namespace Caption
 
-enum Column { colFile, colStart, colEnd, colElapsed, colProgress, columnCount };
+constexpr int detailsTop = 247;
+constexpr int detailsHeight = 96;
+constexpr int buttonsTop = detailsTop + detailsHeight + 6;
 } // namespace
 
 TVideoRenderForm::TVideoRenderForm(QWidget *parent) : QDialog(parent)
@@ -32,13 +34,14 @@ TVideoRenderForm::TVideoRenderForm(QWidget *parent) : QDialog(parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setModal(true);
     initLogListView();
+    initDetails();
 
     btnStart = new QPushButton(Caption::start, this);
     btnStart->setObjectName(QStringLiteral("btnStart"));
-    btnStart->setGeometry(546, 247, 75, 25);
+    btnStart->setGeometry(546, buttonsTop, 75, 25);
     btnFinish = new QPushButton(Caption::stop, this);
     btnFinish->setObjectName(QStringLiteral("btnFinish"));
-    btnFinish->setGeometry(627, 247, 75, 25);
+    btnFinish->setGeometry(627, buttonsTop, 75, 25);
     btnFinish->setEnabled(false);
     connect(btnStart, &QPushButton::clicked, this, &TVideoRenderForm::btnStartClick);
     connect(btnFinish, &QPushButton::clicked, this, &TVideoRenderForm::btnFinishClick);
@@ -48,12 +51,12 @@ TVideoRenderForm::TVideoRenderForm(QWidget *parent) : QDialog(parent)
 
 void TVideoRenderForm::initLogListView()
 {
-    LogListView = new QTreeWidget(this);
+    LogListView = new QTreeView(this);
     LogListView->setObjectName(QStringLiteral("LogListView"));
     LogListView->setGeometry(8, 8, 694, 233);
-    LogListView->setColumnCount(columnCount);
-    LogListView->setHeaderLabels(Caption::columns);
     LogListView->setRootIsDecorated(false);
+    LogListView->setItemsExpandable(false);
+    LogListView->setUniformRowHeights(true);
     LogListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LogListView->setSelectionBehavior(QAbstractItemView::SelectRows);
     LogListView->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -69,28 +72,38 @@ void TVideoRenderForm::initLogListView()
     header->setSectionsClickable(false);
     header->setSectionsMovable(false);
     header->setStretchLastSection(false);
-    header->setSectionResizeMode(colFile, QHeaderView::Stretch);
-    const int widths[] = {0, 60, 60, 60, 50};
-    for (int column = colStart; column < columnCount; ++column) {
-        header->setSectionResizeMode(column, QHeaderView::Fixed);
-        LogListView->setColumnWidth(column, widths[column]);
-        LogListView->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-    }
+}
+
+void TVideoRenderForm::initDetails()
+{
+    // Read-only but selectable, so the reason can be copied.
+    edDetails = new QPlainTextEdit(this);
+    edDetails->setObjectName(QStringLiteral("edDetails"));
+    edDetails->setGeometry(8, detailsTop, 694, detailsHeight);
+    edDetails->setReadOnly(true);
+    edDetails->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edDetails->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 void TVideoRenderForm::PrepareForm()
 {
-    LogListView->clear();
-    for (const RenderJob &job : RenderList) {
-        auto *item = new QTreeWidgetItem(LogListView);
-        item->setText(colFile, job.sourcePath);
-        for (int column = colStart; column < columnCount; ++column)
-            item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-    }
     delete m_runner;
-    m_runner = new RenderJobRunner(workspace, RenderList, target, checkFile, this);
+    m_runner = new RenderJobRunner(workspace, Batch, checkFile, this);
+    // The window holds its run's picture copies only through the runner.
+    Batch.ReleasePictures();
+    LogListView->setModel(m_runner->Model());
+    QHeaderView *header = LogListView->header();
+    header->setSectionResizeMode(RenderJobModel::colFile, QHeaderView::Stretch);
+    const int widths[] = {0, 60, 60, 60, 50};
+    for (int column = RenderJobModel::colStart; column < RenderJobModel::colCount; ++column) {
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        LogListView->setColumnWidth(column, widths[column]);
+    }
     connect(m_runner, &RenderJobRunner::JobEntered, this, &TVideoRenderForm::SetActiveRow);
-    connect(m_runner, &RenderJobRunner::RowChanged, this, &TVideoRenderForm::ShowRow);
+    connect(m_runner->Model(), &RenderJobModel::dataChanged, this, &TVideoRenderForm::ShowDetails);
+    connect(LogListView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TVideoRenderForm::ShowDetails);
+    edDetails->clear();
     btnStart->setEnabled(true);
     btnFinish->setEnabled(false);
     btnFinish->setText(Caption::stop);
@@ -98,23 +111,23 @@ void TVideoRenderForm::PrepareForm()
 
 void TVideoRenderForm::SetActiveRow(int index)
 {
-    QTreeWidgetItem *item = LogListView->topLevelItem(index);
-    LogListView->setCurrentItem(item);
-    LogListView->scrollToItem(item);
+    const QModelIndex row = m_runner->Model()->index(index, 0);
+    LogListView->setCurrentIndex(row);
+    LogListView->scrollTo(row);
 }
 
-void TVideoRenderForm::ShowRow(int index)
+void TVideoRenderForm::ShowDetails()
 {
-    const RenderRow &row = m_runner->Row(index);
-    QTreeWidgetItem *item = LogListView->topLevelItem(index);
-    item->setText(colStart, row.startText);
-    item->setText(colEnd, row.endText);
-    item->setText(colElapsed, row.elapsedText);
-    const bool failed = row.state == RenderRow::State::Failed;
-    item->setText(colProgress, failed ? Caption::failed : row.progressText);
-    const QString details = failed ? row.lastLines.join(u'\n') : QString();
-    for (int column = 0; column < columnCount; ++column)
-        item->setToolTip(column, details);
+    const QModelIndex current = LogListView->currentIndex();
+    const QString details = current.isValid() ? RenderJobModel::DetailsText(m_runner->Row(current.row()))
+                                              : QString();
+    if (edDetails->toPlainText() != details)
+        edDetails->setPlainText(details);
+}
+
+bool TVideoRenderForm::Running() const
+{
+    return m_runner && m_runner->IsRunning();
 }
 
 void TVideoRenderForm::btnStartClick()
@@ -127,35 +140,44 @@ void TVideoRenderForm::btnStartClick()
     }
     btnStart->setEnabled(false);
     btnFinish->setEnabled(true);
+    const auto ended = qScopeGuard([this] { RunEnded(); });
     ReportErrors([this] { RunJobs(); });
-    if (m_closeWhenDone)
-        close();
 }
 
 void TVideoRenderForm::RunJobs()
 {
     m_runner->Run();
-    // Reached only when no error broke the loop; after an error the buttons
-    // keep their running state and the close box ends the window.
+    // Reached only when no error broke the loop; after an error the button
+    // keeps its caption and the close box ends the window.
     btnFinish->setText(Caption::close);
+}
+
+void TVideoRenderForm::RunEnded()
+{
+    // A "Durdur" click already on its way must not land on "Kapat".
+    m_endedAt.start();
+    btnFinish->setEnabled(false);
+    QTimer::singleShot(closeGuardMs, btnFinish, [this] { btnFinish->setEnabled(true); });
 }
 
 void TVideoRenderForm::btnFinishClick()
 {
-    if (btnFinish->text() == Caption::close) {
-        close();
+    if (!m_runner)
+        return;
+    if (!m_runner->IsFinished()) {
+        m_runner->Stop();
         return;
     }
-    if (m_runner)
-        m_runner->Stop();
+    if (m_endedAt.isValid() && m_endedAt.elapsed() < closeGuardMs)
+        return;
+    close();
 }
 
-// A close request while the jobs run does not stop them: the window closes
-// once the loop has returned.
+// While the jobs run, the close box and Escape do nothing: the run is ended
+// with "Durdur", and the results stay on screen until "Kapat".
 void TVideoRenderForm::closeEvent(QCloseEvent *event)
 {
-    if (m_runner && m_runner->IsRunning()) {
-        m_closeWhenDone = true;
+    if (Running()) {
         event->ignore();
         return;
     }
@@ -164,10 +186,8 @@ void TVideoRenderForm::closeEvent(QCloseEvent *event)
 
 void TVideoRenderForm::reject()
 {
-    if (m_runner && m_runner->IsRunning()) {
-        m_closeWhenDone = true;
+    if (Running())
         return;
-    }
     QDialog::reject();
 }
 

@@ -1,25 +1,31 @@
 #pragma once
 
+#include "RenderBatch.h"
 #include "RenderJobRunner.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
+class QPlainTextEdit;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 // The render window: one log row per job, "Başlat" runs them one after another,
-// "Durdur" stops, and the same button then reads "Kapat".
+// "Durdur" stops, and the same button then reads "Kapat". Selecting a failed
+// row shows why it failed in the pane below the list.
 class TVideoRenderForm : public QDialog
 {
     Q_OBJECT
 public:
+    // A click on "Kapat" this soon after the run's end is taken for a late
+    // "Durdur" and ignored, so it cannot close the results unseen.
+    static constexpr int closeGuardMs = 500;
+
     explicit TVideoRenderForm(QWidget *parent = nullptr);
 
     // Set by the opener before PrepareForm.
-    QList<RenderJob> RenderList;
+    RenderBatch Batch;
     Workspace workspace;
-    RenderTarget target;
     RenderJobRunner::ToolCheck checkFile;
 
     // Fills one row per job and makes the window ready to run them.
@@ -29,7 +35,8 @@ public:
 
     RenderJobRunner *runner() const { return m_runner; }
 
-    QTreeWidget *LogListView;
+    QTreeView *LogListView;
+    QPlainTextEdit *edDetails;
     QPushButton *btnStart;
     QPushButton *btnFinish;
 
@@ -41,10 +48,13 @@ protected:
 
 private:
     void initLogListView();
-    void ShowRow(int index);
+    void initDetails();
     void SetActiveRow(int index);
+    void ShowDetails();
     void RunJobs();
+    void RunEnded();
+    bool Running() const;
 
     RenderJobRunner *m_runner = nullptr;
-    bool m_closeWhenDone = false;
+    QElapsedTimer m_endedAt;
 };

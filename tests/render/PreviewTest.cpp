@@ -142,9 +142,9 @@ TEST_F(Preview, StartingARenderClosesTheRunningPreview)
         EXPECT_FALSE(ProcessAlive(playerPid));
         EXPECT_FALSE(PlayerWindowShown());
         // Every entry, in list order.
-        ASSERT_EQ(renderForm.RenderList.size(), 2);
-        EXPECT_EQ(renderForm.RenderList[0].sourcePath, longClip->Caption);
-        EXPECT_EQ(renderForm.RenderList[1].sourcePath, otherClip->Caption);
+        ASSERT_EQ(renderForm.Batch.Jobs().size(), 2);
+        EXPECT_EQ(renderForm.Batch.Jobs()[0].sourcePath, longClip->Caption);
+        EXPECT_EQ(renderForm.Batch.Jobs()[1].sourcePath, otherClip->Caption);
     };
     form->actRender->trigger();
     EXPECT_EQ(shown, 1);

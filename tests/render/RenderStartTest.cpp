@@ -28,7 +28,7 @@ protected:
         form->SetupTools();
         form->Render->showRenderForm = [this](TVideoRenderForm &renderForm) {
             ++shown;
-            jobs = renderForm.RenderList;
+            jobs = renderForm.Batch.Jobs();
             if (runJobs)
                 renderForm.btnStart->click();
         };

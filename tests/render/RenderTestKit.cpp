@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace RenderTestKit {
 
@@ -19,10 +20,26 @@ VideoEntry MakeEntry(const TestWorkspace &tw, const QString &path, double second
     return ProbeVideoFile(tw.workspace, path);
 }
 
-RenderJob JobFor(const TestWorkspace &tw, const VideoEntry &entry, const RenderSettings &settings)
+VideoEntry MakeEntryWithAudio(const TestWorkspace &tw, const QString &path, double seconds,
+                              const QString &audioEncoder)
 {
-    return RenderJob{entry.Caption,
-                     BuildRenderCommand(&entry, false, settings, tw.workspace.folders).arguments};
+    QDir().mkpath(QFileInfo(path).path());
+    const QString length = QString::number(seconds, 'f', 3);
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-v", "error", "-y", "-f", "lavfi", "-i",
+                  QStringLiteral("testsrc=size=160x120:rate=25:duration=%1").arg(length), "-f", "lavfi", "-i",
+                  QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1").arg(length), "-c:v",
+                  "mpeg4", "-c:a", audioEncoder, "-ac", "2", "-shortest", path});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+        return {};
+    return ProbeVideoFile(tw.workspace, path);
+}
+
+RenderBatch BatchFor(const TestWorkspace &tw, const QList<VideoEntry> &entries, const RenderSettings &settings,
+                     const QString &outputFolder)
+{
+    return RenderBatch(tw.workspace, entries, settings, outputFolder);
 }
 
 RenderSettings SmallSettings()
@@ -56,7 +73,29 @@ bool AnyProcessMentions(const QString &text)
 
 QString ProbeSummary(const QString &path)
 {
-    return TestMedia::Probe(path, QStringLiteral("stream=codec_type,width,height"));
+    return TestMedia::Probe(path, QStringLiteral("stream=codec_type,codec_name,width,height"));
+}
+
+int ProbeSeconds(const QString &path)
+{
+    const QString text = TestMedia::Probe(path, QStringLiteral("format=duration"));
+    const qsizetype at = text.indexOf(QStringLiteral("duration="));
+    if (at < 0)
+        return -1;
+    bool ok = false;
+    const double seconds = text.mid(at + 9).section(u'\n', 0, 0).trimmed().toDouble(&ok);
+    return ok ? qRound(seconds) : -1;
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList FolderNames(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace RenderTestKit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProcessState.h"
+#include "RenderBatch.h"
 #include "RenderJob.h"
 #include "RenderSettings.h"
 #include "TestWorkspace.h"
@@ -17,8 +18,14 @@ namespace RenderTestKit {
 VideoEntry MakeEntry(const TestWorkspace &tw, const QString &path, double seconds, bool withAudio = true,
                      const QString &size = "160x120");
 
-// The job "Başlat" makes for the entry with these settings.
-RenderJob JobFor(const TestWorkspace &tw, const VideoEntry &entry, const RenderSettings &settings = {});
+// A clip whose audio is encoded with the given ffmpeg encoder (pcm_s16le,
+// libopus …), probed as the list does.
+VideoEntry MakeEntryWithAudio(const TestWorkspace &tw, const QString &path, double seconds,
+                              const QString &audioEncoder);
+
+// The run "Başlat" makes for the entries with these settings.
+RenderBatch BatchFor(const TestWorkspace &tw, const QList<VideoEntry> &entries, const RenderSettings &settings,
+                     const QString &outputFolder);
 
 // Settings for quick test renders: the smallest output size.
 RenderSettings SmallSettings();
@@ -30,7 +37,16 @@ void ChooseLogo(const TestWorkspace &tw, RenderSettings &settings);
 // Whether any live process has text in its command line.
 bool AnyProcessMentions(const QString &text);
 
-// Whether a file is a readable video of about the given length.
+// The codec types, sizes and codec names of a file's streams.
 QString ProbeSummary(const QString &path);
+
+// The file's duration in whole seconds as ffprobe reports it, rounded; -1 when unreadable.
+int ProbeSeconds(const QString &path);
+
+// The file's bytes; empty when it cannot be read.
+QByteArray FileBytes(const QString &path);
+
+// The names in a folder, hidden ones included.
+QStringList FolderNames(const QString &folder);
 
 } // namespace RenderTestKit

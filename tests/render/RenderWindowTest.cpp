@@ -1,13 +1,17 @@
 #include "MsgDlg.h"
 #include "RenderTestKit.h"
 #include "TVideoRenderForm.h"
+#include "TestMedia.h"
 #include "Text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace RenderTestKit;
@@ -32,12 +36,13 @@ protected:
     }
     void TearDown() override { SetMsgDlgResponder({}); }
 
-    std::unique_ptr<TVideoRenderForm> open(const QList<RenderJob> &jobs, const QString &extension = "mp4")
+    std::unique_ptr<TVideoRenderForm> open(const QList<VideoEntry> &entries,
+                                           const RenderSettings &settings = SmallSettings(),
+                                           const QString &folder = QString())
     {
         auto form = std::make_unique<TVideoRenderForm>(&mainWindow);
-        form->RenderList = jobs;
+        form->Batch = BatchFor(tw, entries, settings, folder.isEmpty() ? outputFolder : folder);
         form->workspace = tw.workspace;
-        form->target = RenderTarget{outputFolder, extension, 0, 0, 100};
         form->checkFile = [this](const QString &name) {
             if (tw.workspace.tools.CheckTool(tw.workspace.folders.BinDir, name) != ToolSet::Check::Differs)
                 return true;
@@ -50,7 +55,7 @@ protected:
 
     static QString cell(const TVideoRenderForm &form, int row, int column)
     {
-        return form.LogListView->topLevelItem(row)->text(column);
+        return form.LogListView->model()->index(row, column).data().toString();
     }
 
     static void expectOnlyPath(const TVideoRenderForm &form, int row, const QString &path)
@@ -66,56 +71,78 @@ protected:
             EXPECT_FALSE(cell(form, row, column).isEmpty()) << "row " << row << " column " << column;
     }
 
+    static QString selectRow(TVideoRenderForm &form, int row)
+    {
+        form.LogListView->setCurrentIndex(form.LogListView->model()->index(row, 0));
+        return form.edDetails->toPlainText();
+    }
+
+    void writeEarlierOutput(const QString &name)
+    {
+        QFile file(outputFolder + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlierBytes);
+    }
+
     TestWorkspace tw;
     QMainWindow mainWindow;
     QString outputFolder;
     QStringList messages;
+    const QByteArray earlierBytes = "the good result of an earlier run";
 };
 
 } // namespace
 
-TEST_F(RenderWindow, RendersEveryJobIntoTheOutputFolder)
+TEST_F(RenderWindow, RendersEveryJobIntoTheOutputFolderAndRemovesThePictureCopies)
 {
-    const RenderSettings plain = SmallSettings();
-    RenderSettings decorated = plain;
+    RenderSettings decorated = SmallSettings();
     decorated.cbSepia = true;
     ChooseLogo(tw, decorated);
-    const VideoEntry withAudio = MakeEntry(tw, tw.path("in/sound.mp4"), 2);
-    const VideoEntry silent = MakeEntry(tw, tw.path("in/silent.mov"), 2, false);
-    const VideoEntry effect = MakeEntry(tw, tw.path("in/logo.clip.mkv"), 2);
-    auto form =
-        open({JobFor(tw, withAudio, plain), JobFor(tw, silent, plain), JobFor(tw, effect, decorated)});
-    ASSERT_EQ(form->LogListView->topLevelItemCount(), 3);
+    const WorkFolders &folders = tw.workspace.folders;
+    TestMedia::MakePng(folders.FilterDir + "testfilter.png");
+    TestMedia::MakePng(folders.FrameDir + "testframe.png");
+    decorated.cbFilter = 1;
+    decorated.cbFilterText = "testfilter";
+    decorated.cbFrame = 5;
+    decorated.cbFrameText = "testframe";
+    const VideoEntry withAudio = MakeEntry(tw, tw.path("in/sound.mp4"), 1);
+    const VideoEntry silent = MakeEntry(tw, tw.path("in/silent.mov"), 1, false);
+    const VideoEntry third = MakeEntry(tw, tw.path("in/logo.clip.mkv"), 1);
+    auto form = open({withAudio, silent, third}, decorated);
+    ASSERT_EQ(form->LogListView->model()->rowCount(), 3);
     expectOnlyPath(*form, 0, withAudio.Caption);
     EXPECT_TRUE(form->btnStart->isEnabled());
     EXPECT_FALSE(form->btnFinish->isEnabled());
+    // The run's copies are made once, before the first job.
+    EXPECT_EQ(QDir(folders.TempDir).entryList({"pictures-*"}, QDir::Dirs).size(), 1);
 
     form->btnStart->click();
 
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
-    const QString outputs[] = {"sound.mp4", "silent.mp4", "logo.clip.mp4"};
+    const QStringList outputs = {"logo.clip.mp4", "silent.mp4", "sound.mp4"};
     for (int row = 0; row < 3; ++row) {
         expectTimes(*form, row);
-        EXPECT_TRUE(cell(*form, row, colProgress).endsWith('%'))
-            << cell(*form, row, colProgress).toStdString();
-        const QString summary = ProbeSummary(outputFolder + "/" + outputs[row]);
-        EXPECT_TRUE(summary.contains("codec_type=video")) << outputs[row].toStdString();
-        EXPECT_TRUE(summary.contains("height=240")) << summary.toStdString();
-        EXPECT_EQ(summary.contains("codec_type=audio"), row != 1) << summary.toStdString();
+        // A finished job says so, whatever ffmpeg's last report was.
+        EXPECT_EQ(cell(*form, row, colProgress), "100%");
+        EXPECT_EQ(form->runner()->Model()->index(row, 0).data(RenderJobModel::PercentRole).toInt(), 100);
     }
+    for (const QString &output : outputs) {
+        const QString summary = ProbeSummary(outputFolder + "/" + output);
+        EXPECT_TRUE(summary.contains("height=240")) << summary.toStdString();
+        EXPECT_EQ(summary.contains("codec_type=audio"), output != "silent.mp4") << summary.toStdString();
+    }
+    // Nothing else in the output folder, and no copy left in Temp/.
+    EXPECT_EQ(FolderNames(outputFolder), outputs);
+    EXPECT_TRUE(FolderNames(folders.TempDir).isEmpty()) << FolderNames(folders.TempDir).join(' ').toStdString();
     EXPECT_EQ(form->runner()->CountInState(RenderRow::State::Succeeded), 3);
     EXPECT_FALSE(form->btnStart->isEnabled());
-    EXPECT_TRUE(form->btnFinish->isEnabled());
     EXPECT_EQ(form->btnFinish->text(), "Kapat");
 }
 
 TEST_F(RenderWindow, MissingOutputFolderRunsNothing)
 {
     const VideoEntry entry{tw.path("in/a.mp4")};
-    auto form = open({JobFor(tw, entry, SmallSettings())});
-    outputFolder = tw.path("gone");
-    form->target.outputFolder = outputFolder;
-    form->PrepareForm();
+    auto form = open({entry}, SmallSettings(), tw.path("gone"));
     form->btnStart->click();
     EXPECT_EQ(messages, QStringList{"Çıkış klasörü bulunamadı."});
     expectOnlyPath(*form, 0, entry.Caption);
@@ -128,7 +155,7 @@ TEST_F(RenderWindow, ToolFailingItsCheckSkipsEveryJobAndSaysSoEachTime)
 {
     tw.workspace.tools.ffmpegDigest = QStringLiteral("00000000000000000000000000000000");
     const VideoEntry entry{tw.path("in/a.mp4")};
-    auto form = open({JobFor(tw, entry), JobFor(tw, entry), JobFor(tw, entry)});
+    auto form = open({entry, entry, entry});
     form->btnStart->click();
     EXPECT_EQ(messages, QStringList(3, "FFMpeg dosya versiyonları uyumsuz!"));
     for (int row = 0; row < 3; ++row)
@@ -137,47 +164,52 @@ TEST_F(RenderWindow, ToolFailingItsCheckSkipsEveryJobAndSaysSoEachTime)
     EXPECT_EQ(form->btnFinish->text(), "Kapat");
 }
 
-TEST_F(RenderWindow, FailedJobShowsHataAndTheNextJobStillRuns)
+TEST_F(RenderWindow, FailedJobKeepsTheEarlierOutputAndShowsWhyWithoutTheBanner)
 {
-    RenderSettings broken = SmallSettings();
-    broken.cbBitrate = QStringLiteral("çok");
-    const VideoEntry first = MakeEntry(tw, tw.path("in/first.mp4"), 1);
+    const QString broken = tw.path("in/first.mp4");
+    QDir().mkpath(tw.path("in"));
+    QFile text(broken);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("no video here\n");
+    text.close();
     const VideoEntry second = MakeEntry(tw, tw.path("in/second.mp4"), 1);
-    auto form = open({JobFor(tw, first, broken), JobFor(tw, second, SmallSettings())});
+    writeEarlierOutput("first.mp4");
+    auto form = open({VideoEntry{broken}, second});
     form->btnStart->click();
     EXPECT_TRUE(messages.isEmpty());
     expectTimes(*form, 0);
     EXPECT_EQ(cell(*form, 0, colProgress), "Hata");
-    const QString details = form->LogListView->topLevelItem(0)->toolTip(colProgress);
-    EXPECT_TRUE(details.contains("b:v") || details.contains("çok")) << details.toStdString();
-    EXPECT_TRUE(form->LogListView->topLevelItem(1)->toolTip(colProgress).isEmpty());
-    EXPECT_TRUE(cell(*form, 1, colProgress).endsWith('%'));
-    EXPECT_TRUE(ProbeSummary(outputFolder + "/second.mp4").contains("codec_type=video"));
-    EXPECT_EQ(form->btnFinish->text(), "Kapat");
+    EXPECT_EQ(cell(*form, 1, colProgress), "100%");
+
+    const QString details = selectRow(*form, 0);
+    EXPECT_TRUE(details.contains("Invalid data found")) << details.toStdString();
+    EXPECT_FALSE(details.contains("ffmpeg version")) << details.toStdString();
+    EXPECT_FALSE(details.contains("configuration:")) << details.toStdString();
+    EXPECT_FALSE(details.contains("libavutil")) << details.toStdString();
+    EXPECT_TRUE(form->edDetails->isReadOnly());
+    EXPECT_TRUE(form->edDetails->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_TRUE(selectRow(*form, 1).isEmpty());
+
+    EXPECT_EQ(FileBytes(outputFolder + "/first.mp4"), earlierBytes);
+    EXPECT_EQ(FolderNames(outputFolder), QStringList({"first.mp4", "second.mp4"}));
 }
 
-TEST_F(RenderWindow, StopDuringTheSecondOfFiveJobs)
+TEST_F(RenderWindow, StopDuringTheSecondOfFiveJobsKeepsTheEarlierOutput)
 {
-    // The second and later jobs play at 5 % speed, which makes them long
-    // enough to be stopped while they run.
+    // Every job plays at 5 % speed, which makes the 2-second ones long enough
+    // to be stopped while they run.
     RenderSettings slow = SmallSettings();
     slow.tbVideoSpeed = 5;
-    const VideoEntry quick = MakeEntry(tw, tw.path("in/job1.mp4"), 1);
+    const VideoEntry quick = MakeEntry(tw, tw.path("in/job1.mp4"), 0.2);
     const VideoEntry longer = MakeEntry(tw, tw.path("in/job2.mp4"), 2);
-    QList<RenderJob> jobs{JobFor(tw, quick, SmallSettings())};
-    QStringList paths{quick.Caption};
-    for (int i = 2; i <= 5; ++i) {
-        paths << longer.Caption;
-        jobs << JobFor(tw, longer, slow);
-    }
-    auto form = open(jobs);
-    form->target.videoSpeed = 5;
-    form->PrepareForm();
+    writeEarlierOutput("job2.mp4");
+    auto form = open({quick, longer, longer, longer, longer}, slow);
     bool stopped = false;
     QObject::connect(form->runner(), &RenderJobRunner::RowChanged, form.get(), [&](int index) {
         if (index == 1 && !stopped && !form->runner()->Row(1).progressText.isEmpty()) {
             stopped = true;
-            EXPECT_TRUE(AnyProcessMentions(outputFolder + "/job2.mp4"));
+            // The job writes a hidden file beside its final name.
+            EXPECT_TRUE(AnyProcessMentions(outputFolder + "/.job2."));
             // The row is kept current while the job runs.
             EXPECT_TRUE(cell(*form, 1, colProgress).endsWith('%'));
             EXPECT_FALSE(cell(*form, 1, colElapsed).isEmpty());
@@ -190,10 +222,13 @@ TEST_F(RenderWindow, StopDuringTheSecondOfFiveJobs)
     ASSERT_TRUE(stopped);
     expectTimes(*form, 0);
     expectTimes(*form, 1);
+    EXPECT_EQ(cell(*form, 1, colProgress), "Durduruldu");
     EXPECT_EQ(form->runner()->Row(1).state, RenderRow::State::Stopped);
     for (int row = 2; row < 5; ++row)
-        expectOnlyPath(*form, row, paths[row]);
+        expectOnlyPath(*form, row, longer.Caption);
     EXPECT_FALSE(AnyProcessMentions(outputFolder));
+    EXPECT_EQ(FileBytes(outputFolder + "/job2.mp4"), earlierBytes);
+    EXPECT_EQ(FolderNames(outputFolder), QStringList({"job1.mp4", "job2.mp4"}));
     EXPECT_EQ(form->btnFinish->text(), "Kapat");
     EXPECT_FALSE(form->btnStart->isEnabled());
     EXPECT_TRUE(messages.isEmpty());
@@ -203,12 +238,11 @@ TEST_F(RenderWindow, SourcesSharingABaseNameKeepBothResults)
 {
     const VideoEntry a = MakeEntry(tw, tw.path("in/a/clip.mp4"), 1);
     const VideoEntry b = MakeEntry(tw, tw.path("in/b/clip.mov"), 1, false);
-    // A file left by an earlier run is overwritten.
-    QFile old(outputFolder + "/clip.mkv");
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("left over");
-    old.close();
-    auto form = open({JobFor(tw, a, SmallSettings()), JobFor(tw, b, SmallSettings())}, "mkv");
+    // A file left by an earlier run is replaced.
+    writeEarlierOutput("clip.mkv");
+    RenderSettings settings = SmallSettings();
+    settings.cbExtension = "mkv";
+    auto form = open({a, b}, settings);
     form->btnStart->click();
     EXPECT_EQ(form->runner()->Row(0).outputPath, outputFolder + "/clip.mkv");
     EXPECT_EQ(form->runner()->Row(1).outputPath, outputFolder + "/clip (2).mkv");
@@ -216,6 +250,57 @@ TEST_F(RenderWindow, SourcesSharingABaseNameKeepBothResults)
     const QString second = ProbeSummary(outputFolder + "/clip (2).mkv");
     EXPECT_TRUE(second.contains("codec_type=video"));
     EXPECT_FALSE(second.contains("codec_type=audio"));
+}
+
+TEST_F(RenderWindow, SourcesAreNeverWrittenHoweverTheFolderIsNamed)
+{
+    // b.avi renders to b.mp4, which is the second source; b.mp4 itself would
+    // render onto itself.
+    const VideoEntry first = MakeEntry(tw, tw.path("in/b.avi"), 0.5);
+    const VideoEntry second = MakeEntry(tw, tw.path("in/b.mp4"), 0.5);
+    const QByteArray firstBytes = FileBytes(first.Caption);
+    const QByteArray secondBytes = FileBytes(second.Caption);
+    ASSERT_FALSE(firstBytes.isEmpty());
+    ASSERT_TRUE(QFile::link(tw.path("in"), tw.path("link")));
+    for (const QString &folder : {tw.path("in/"), tw.path("link"), tw.path("link/")}) {
+        auto form = open({first, second}, SmallSettings(), folder);
+        form->btnStart->click();
+        const QString cleanFolder = QDir::cleanPath(folder);
+        EXPECT_EQ(form->runner()->Row(0).outputPath, cleanFolder + "/b (2).mp4") << folder.toStdString();
+        EXPECT_EQ(form->runner()->Row(1).outputPath, cleanFolder + "/b (3).mp4") << folder.toStdString();
+        EXPECT_EQ(form->runner()->CountInState(RenderRow::State::Succeeded), 2);
+        EXPECT_EQ(FileBytes(first.Caption), firstBytes);
+        EXPECT_EQ(FileBytes(second.Caption), secondBytes);
+        EXPECT_TRUE(ProbeSummary(tw.path("in/b (3).mp4")).contains("codec_type=video"));
+        QFile::remove(tw.path("in/b (2).mp4"));
+        QFile::remove(tw.path("in/b (3).mp4"));
+    }
+    EXPECT_EQ(FolderNames(tw.path("in")), QStringList({"b.avi", "b.mp4"}));
+}
+
+TEST_F(RenderWindow, AudioTheContainerCannotTakeIsEncoded)
+{
+    struct Case
+    {
+        QString source, audioEncoder, extension, codec;
+    };
+    const Case cases[] = {
+        {"pcm.avi", "pcm_s16le", "mp4", "aac"},
+        {"opus.mkv", "libopus", "avi", "mp3"},
+        {"opus2.mkv", "libopus", "flv", "aac"},
+    };
+    for (const Case &c : cases) {
+        const VideoEntry entry = MakeEntryWithAudio(tw, tw.path("in/" + c.source), 0.5, c.audioEncoder);
+        ASSERT_FALSE(entry.audioCodec.isEmpty()) << c.source.toStdString();
+        RenderSettings settings = SmallSettings();
+        settings.cbExtension = c.extension;
+        auto form = open({entry}, settings);
+        form->btnStart->click();
+        EXPECT_EQ(cell(*form, 0, colProgress), "100%") << selectRow(*form, 0).toStdString();
+        const QString summary = ProbeSummary(form->runner()->Row(0).outputPath);
+        EXPECT_TRUE(summary.contains("codec_type=audio")) << summary.toStdString();
+        EXPECT_TRUE(summary.contains("codec_name=" + c.codec)) << summary.toStdString();
+    }
 }
 
 TEST_F(RenderWindow, KapatClosesAndMinimisingMinimisesTheMainWindow)
@@ -228,33 +313,61 @@ TEST_F(RenderWindow, KapatClosesAndMinimisingMinimisesTheMainWindow)
     form->showNormal();
     form->btnStart->click();
     EXPECT_EQ(form->btnFinish->text(), "Kapat");
+    QTRY_VERIFY_WITH_TIMEOUT(form->btnFinish->isEnabled(), 60000);
     form->btnFinish->click();
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(RenderWindow, CloseRequestWhileRunningWaitsForTheLoop)
+TEST_F(RenderWindow, DurdurClickArrivingAsTheLastJobEndsLeavesTheWindowOpen)
 {
-    const VideoEntry entry = MakeEntry(tw, tw.path("in/a.mp4"), 1);
-    auto form = open({JobFor(tw, entry, SmallSettings()), JobFor(tw, entry, SmallSettings())});
+    const VideoEntry entry = MakeEntry(tw, tw.path("in/a.mp4"), 0.5);
+    auto form = open({entry});
     form->show();
-    bool stillShownAfterRequest = false;
+    bool clickSent = false;
+    QObject::connect(form->runner(), &RenderJobRunner::RowChanged, form.get(), [&](int index) {
+        if (index != 0 || clickSent || form->runner()->Row(0).state != RenderRow::State::Succeeded)
+            return;
+        // The user aimed at "Durdur"; the click is handled once the run is over.
+        clickSent = true;
+        QTimer::singleShot(0, form.get(), [&] { QTest::mouseClick(form->btnFinish, Qt::LeftButton); });
+    });
+    form->btnStart->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(clickSent);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->btnFinish->text(), "Kapat");
+    EXPECT_EQ(form->runner()->Row(0).state, RenderRow::State::Succeeded);
+    // A deliberate click a moment later closes it.
+    QTRY_VERIFY_WITH_TIMEOUT(form->btnFinish->isEnabled(), 60000);
+    QTest::mouseClick(form->btnFinish, Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(RenderWindow, EscapeAndTheCloseBoxDoNothingWhileRunning)
+{
+    const VideoEntry entry = MakeEntry(tw, tw.path("in/a.mp4"), 0.5);
+    auto form = open({entry, entry});
+    form->show();
+    bool stillShown = false;
     QObject::connect(form->runner(), &RenderJobRunner::JobEntered, form.get(), [&](int index) {
         if (index != 0)
             return;
+        QTest::keyClick(form.get(), Qt::Key_Escape);
         form->close();
-        stillShownAfterRequest = form->isVisible();
+        stillShown = form->isVisible();
     });
     form->btnStart->click();
-    EXPECT_TRUE(stillShownAfterRequest);
-    // Both jobs ran; then the window closed.
+    EXPECT_TRUE(stillShown);
+    // Both jobs ran, and the window stays open with its results.
     EXPECT_EQ(form->runner()->CountInState(RenderRow::State::Succeeded), 2);
-    EXPECT_FALSE(form->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(RenderWindow, ErrorDuringTheLoopIsReportedAndTheCloseBoxStillWorks)
 {
-    auto form =
-        open({JobFor(tw, VideoEntry{tw.path("in/a.mp4")}), JobFor(tw, VideoEntry{tw.path("in/b.mp4")})});
+    auto form = open({VideoEntry{tw.path("in/a.mp4")}, VideoEntry{tw.path("in/b.mp4")}});
     form->checkFile = [](const QString &) -> bool { throw KalvestaError("ffmpeg açılamadı"); };
     form->PrepareForm();
     form->show();
@@ -262,7 +375,6 @@ TEST_F(RenderWindow, ErrorDuringTheLoopIsReportedAndTheCloseBoxStillWorks)
     EXPECT_EQ(messages, QStringList{"ffmpeg açılamadı"});
     // The buttons keep their running state.
     EXPECT_FALSE(form->btnStart->isEnabled());
-    EXPECT_TRUE(form->btnFinish->isEnabled());
     EXPECT_EQ(form->btnFinish->text(), "Durdur");
     form->close();
     EXPECT_FALSE(form->isVisible());

@@ -1,0 +1,30 @@
+#include "OutputSwap.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cstdio>
+
+QString TemporaryOutputPath(const QString &finalPath)
+{
+    const QFileInfo info(finalPath);
+    const QString prefix = info.path() + QStringLiteral("/.") + info.completeBaseName() + u'.';
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    for (;;) {
+        const QString unique = QStringLiteral("kalvesta-%1-%2")
+                                   .arg(QCoreApplication::applicationPid())
+                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QString path = prefix + unique + suffix;
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+}
+
+bool PutOutputInPlace(const QString &temporaryPath, const QString &finalPath)
+{
+    // rename(2) replaces the target in one step; QFile::rename would refuse
+    // an existing target.
+    return std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(finalPath).constData()) ==
+           0;
+}

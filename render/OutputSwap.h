@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// A job writes its output under a hidden name beside the final one and puts
+// it in place only when it has finished, so a stopped or failed job (or a
+// killed program) never leaves a damaged file under the final name, and an
+// older result of that name stays until a new one is complete.
+
+// ".<final name without extension>.<unique part>.<extension>" in the final
+// file's folder: hidden, and still ending in the container's extension,
+// from which ffmpeg picks the format. No file of that name exists yet.
+QString TemporaryOutputPath(const QString &finalPath);
+
+// Renames the finished file over the final name (replacing an older one).
+bool PutOutputInPlace(const QString &temporaryPath, const QString &finalPath);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "CommandBuilder.h"
+#include "OverlayPictures.h"
+#include "RenderJob.h"
+#include "RenderSettings.h"
+#include "VideoEntry.h"
+#include "Workspace.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+// One run, made ready before anything is written: for every entry, in order,
+// its command and its output path. The chosen pictures are copied once for
+// the whole run and removed when the last copy of the batch (or of its
+// Pictures()) is gone. Output paths never name a source of the run, nor
+// another job's output (both compared as files, not as texts). The render
+// window, kalvesta-cli and the tests all build their runs here.
+class RenderBatch
+{
+public:
+    RenderBatch() = default;
+    RenderBatch(const Workspace &workspace, const QList<VideoEntry> &entries, const RenderSettings &settings,
+                const QString &outputFolder);
+
+    const QList<RenderJob> &Jobs() const { return m_jobs; }
+    const RenderTarget &Target() const { return m_target; }
+    int Count() const { return static_cast<int>(m_jobs.size()); }
+    bool IsEmpty() const { return m_jobs.isEmpty(); }
+
+    // The run's picture copies; whoever holds this keeps them.
+    std::shared_ptr<const OverlayCopies> Pictures() const { return m_pictures; }
+    // This batch lets go of the copies (they go once nobody else holds them).
+    void ReleasePictures() { m_pictures.reset(); }
+
+private:
+    QList<RenderJob> m_jobs;
+    RenderTarget m_target;
+    std::shared_ptr<const OverlayCopies> m_pictures;
+};
+
+// A preview's command with its own picture copies, which the player keeps
+// until the preview ends.
+struct PreviewBatch
+{
+    RenderCommand command;
+    std::shared_ptr<const OverlayCopies> pictures;
+};
+PreviewBatch MakePreviewBatch(const Workspace &workspace, const VideoEntry &entry, const RenderSettings &settings);
