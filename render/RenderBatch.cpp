@@ -1,5 +1,7 @@
 #include "RenderBatch.h"
 
+#include "RenderProgress.h"
+
 #include <QDir>
 
 RenderBatch::RenderBatch(const Workspace &workspace, const QList<VideoEntry> &entries,
@@ -18,7 +20,8 @@ RenderBatch::RenderBatch(const Workspace &workspace, const QList<VideoEntry> &en
         const RenderCommand command =
             ComposeRenderCommand(entry, false, settings, workspace.folders, m_pictures->Paths());
         m_jobs.append(RenderJob{entry.Caption, command.arguments,
-                                names.Claim(folder, entry.Caption, settings.cbExtension)});
+                                names.Claim(folder, entry.Caption, settings.cbExtension),
+                                TimeTextSeconds(entry.durationText)});
     }
 }
 
