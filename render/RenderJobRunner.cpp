@@ -14,6 +14,7 @@
 namespace {
 namespace Caption {
 const QString cannotPlace = QStringLiteral("Çıkış dosyası yerine konamadı: %1");
+const QString notStarted = QStringLiteral("ffmpeg çalıştırılamadı: %1");
 } // namespace Caption
 } // namespace
 
@@ -143,6 +144,15 @@ void RenderJobRunner::RunJob(int index)
     EndJob(index, run, temporaryPath, clock.elapsed());
 }
 
+QStringList RenderJobRunner::FailureReason(const ToolRun &run, const QString &outputPath) const
+{
+    if (!run.started)
+        return {Caption::notStarted.arg(m_workspace.ToolPath(m_workspace.tools.FFMpeg))};
+    if (run.succeeded())
+        return {Caption::cannotPlace.arg(outputPath)};
+    return FailureDetails(run.lines, failureLineCount);
+}
+
 void RenderJobRunner::EndJob(int index, const ToolRun &run, const QString &temporaryPath, qint64 elapsedMs)
 {
     RenderRow row = Row(index);
@@ -157,8 +167,7 @@ void RenderJobRunner::EndJob(int index, const ToolRun &run, const QString &tempo
     } else {
         // A failed tool run must not look like a finished one.
         row.state = RenderRow::State::Failed;
-        row.lastLines = run.succeeded() ? QStringList{Caption::cannotPlace.arg(row.outputPath)}
-                                        : FailureDetails(run.lines, failureLineCount);
+        row.lastLines = FailureReason(run, row.outputPath);
     }
     SetRow(index, row);
 }

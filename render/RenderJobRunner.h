@@ -64,6 +64,7 @@ private:
     void RunJob(int index);
     ToolCommand JobCommand(int index, const QString &outputPath) const;
     void EndJob(int index, const ToolRun &run, const QString &temporaryPath, qint64 elapsedMs);
+    QStringList FailureReason(const ToolRun &run, const QString &outputPath) const;
 
     Workspace m_workspace;
     QList<RenderJob> m_jobs;

@@ -218,6 +218,111 @@ TEST_F(CommandBuilderTest, TrimsCutStartAndEnd)
     }
 }
 
+TEST_F(CommandBuilderTest, TrimsAreSourceSecondsAtAnySpeed)
+{
+    // -ss and -t act on the re-timed output: source seconds x 100 / speed.
+    const struct
+    {
+        int start, end, speed;
+        const char *duration;
+        const char *trim;
+    } cases[] = {
+        {0, 2, 50, "00:00:10", " -t 16"},
+        {2, 0, 200, "00:00:10", " -ss 1"},
+        {2, 2, 200, "00:00:10", " -ss 1 -t 3"},
+        {5, 10, 150, "00:01:00", " -ss 3.33333333333333 -t 30"},
+        {1, 0, 7, "00:01:00", " -ss 14.2857142857143"},
+        {3, 0, 5, "00:01:00", " -ss 60"},
+        {0, 70, 50, "00:01:00", " -t -20"},
+        {5, 10, 100, "00:01:00", " -ss 5 -t 45"},
+        // The largest spin values do not overflow.
+        {2147483647, 2147483647, 5, "00:01:00", " -ss 42949672940 -t -85899344680"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.trim);
+        RenderSettings settings;
+        settings.edTimeStart = c.start;
+        settings.edTimeEnd = c.end;
+        settings.tbVideoSpeed = c.speed;
+        entry.durationText = c.duration;
+        const RenderCommand command = Build(settings);
+        EXPECT_TRUE(command.optionText.endsWith(QString::fromUtf8(c.trim) + " -b:v 5000k"))
+            << command.optionText.toStdString();
+    }
+}
+
+TEST_F(CommandBuilderTest, AudioIsCopiedUnlessTheContainerCannotTakeIt)
+{
+    const struct
+    {
+        const char *codec;
+        const char *container;
+        const char *mapping;
+    } cases[] = {
+        {"aac", "mp4", " -map 0:a -c:a copy "},     {"pcm_s16le", "mp4", " -map 0:a -c:a aac "},
+        {"flac", "mp4", " -map 0:a -c:a aac "},     {"opus", "mp4", " -map 0:a -c:a copy "},
+        {"pcm_s16le", "mkv", " -map 0:a -c:a copy "}, {"flac", "mkv", " -map 0:a -c:a copy "},
+        {"opus", "avi", " -map 0:a -c:a libmp3lame "}, {"vorbis", "avi", " -map 0:a -c:a copy "},
+        {"ac3", "avi", " -map 0:a -c:a copy "},     {"opus", "flv", " -map 0:a -c:a aac "},
+        {"vorbis", "flv", " -map 0:a -c:a aac "},   {"ac3", "flv", " -map 0:a -c:a aac "},
+        {"flac", "flv", " -map 0:a -c:a aac "},     {"mp3", "flv", " -map 0:a -c:a copy "},
+        {"pcm_s16le", "flv", " -map 0:a -c:a copy "}, {"", "flv", " -map 0:a -c:a copy "},
+        {"dts", "mp4", " -map 0:a -c:a copy "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.codec) + " in " + c.container);
+        RenderSettings settings;
+        settings.cbExtension = c.container;
+        entry.audioCodec = c.codec;
+        EXPECT_TRUE(Build(settings).optionText.contains(QString("]\" ") + c.mapping + " -b:v"));
+    }
+    // The preview's stream is AVI; another speed re-encodes anyway.
+    entry.audioCodec = "opus";
+    RenderSettings settings;
+    EXPECT_TRUE(Build(settings, true).optionText.contains(" -map 0:a -c:a libmp3lame "));
+    settings.tbVideoSpeed = 150;
+    settings.cbExtension = "flv";
+    EXPECT_TRUE(Build(settings).optionText.contains(" -map \"[audio]\" -c:a libmp3lame "));
+}
+
+TEST_F(CommandBuilderTest, ComposingTouchesNoFile)
+{
+    const RenderSettings settings = WithPictures(1, 5, 1);
+    ASSERT_TRUE(PutPicture(folders.FilterDir, "Eski Film", "filter"));
+    const OverlayPicturePaths paths{"/run/f.png", "/run/fr.png", "/run/l.png"};
+    const RenderCommand command = ComposeRenderCommand(entry, false, settings, folders, paths);
+    EXPECT_TRUE(command.optionText.contains("-i \"/run/f.png\" -i \"/run/fr.png\" -i \"/run/l.png\""));
+    EXPECT_TRUE(QDir(folders.TempDir).isEmpty());
+}
+
+TEST(OverlayCopies, OneFolderPerRunRemovedWithItAndLeftOnesSwept)
+{
+    QTemporaryDir dir;
+    WorkFolders folders = WorkFolders::Below(dir.path());
+    folders.CreateFolders();
+    ASSERT_TRUE(PutPicture(folders.LogoDir, "Marka", "logo"));
+    const RenderSettings settings = WithPictures(0, 0, 1);
+    {
+        const OverlayCopies copies(settings, folders);
+        EXPECT_TRUE(copies.Paths().filter.isEmpty());
+        EXPECT_EQ(ReadAll(copies.Paths().logo), "logo");
+        EXPECT_TRUE(copies.Paths().logo.startsWith(copies.Folder()));
+        // A live run's copies survive a sweep.
+        RemoveLeftOverlayCopies(folders);
+        EXPECT_EQ(ReadAll(copies.Paths().logo), "logo");
+    }
+    EXPECT_TRUE(QDir(folders.TempDir).isEmpty());
+    // A run without pictures makes no folder at all.
+    { const OverlayCopies none(RenderSettings{}, folders); EXPECT_TRUE(QDir(folders.TempDir).isEmpty()); }
+    // What a killed program left: a folder whose lock nobody holds.
+    QDir().mkpath(folders.TempDir + "pictures-999999-1-1");
+    ASSERT_TRUE(PutPicture(folders.TempDir + "pictures-999999-1-1/", "logo_1", "old"));
+    ASSERT_TRUE(PutPicture(folders.TempDir, "logo_5", "kept by kalvesta-cli command"));
+    RemoveLeftOverlayCopies(folders);
+    EXPECT_EQ(QDir(folders.TempDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"logo_5.png"});
+}
+
 TEST_F(CommandBuilderTest, LogoSizeTextIsSplitAtTheFirstSmallX)
 {
     const struct

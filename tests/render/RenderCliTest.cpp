@@ -148,3 +148,84 @@ TEST_F(RenderCli, InterruptStopsTheRunningToolAndLeavesNothingBehind)
         EXPECT_FALSE(AnyProcessMentions(outputFolder));
     }
 }
+
+TEST_F(RenderCli, OutputFolderGivenAsTheSourceFolderWithATrailingSlashNumbersTheOutput)
+{
+    const QString source = clip("a.mp4", 0.5);
+    const QByteArray before = FileBytes(source);
+    ASSERT_TRUE(QFile::link(tw.path("in"), tw.path("link")));
+    for (const QString &folder : {tw.path("in/"), tw.path("link/")}) {
+        const CliResult result = RunCli({"render", "--output", folder, "--set", "cbRenderScale=6", source});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(FileBytes(source), before);
+        const QString output = QDir::cleanPath(folder) + "/a (2).mp4";
+        EXPECT_TRUE(result.err.contains("tamam 100%")) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains("-> " + output)) << result.err.toStdString();
+        EXPECT_TRUE(ProbeSummary(output).contains("codec_type=video"));
+        QFile::remove(output);
+    }
+    EXPECT_EQ(FolderNames(tw.path("in")), QStringList{"a.mp4"});
+}
+
+TEST_F(RenderCli, FailedJobKeepsTheEarlierOutputAndTellsWhyWithoutTheBanner)
+{
+    const QString source = clip("a.mp4", 0.5);
+    QFile earlier(outputFolder + "/a.mp4");
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier result");
+    earlier.close();
+    const CliResult result = render({source}, {"--set", "cbBitrate=çok"});
+    EXPECT_EQ(result.exitCode, 1);
+    const qsizetype failed = result.err.indexOf("[1/1] " + source + " Hata");
+    ASSERT_GE(failed, 0) << result.err.toStdString();
+    const QString details = result.err.mid(failed);
+    EXPECT_TRUE(details.contains("\n    ")) << details.toStdString();
+    EXPECT_TRUE(details.contains("b:v") || details.contains("çok")) << details.toStdString();
+    EXPECT_FALSE(result.err.contains("configuration:")) << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains("ffmpeg version")) << result.err.toStdString();
+    EXPECT_EQ(FileBytes(outputFolder + "/a.mp4"), "earlier result");
+    EXPECT_EQ(FolderNames(outputFolder), QStringList{"a.mp4"});
+}
+
+TEST_F(RenderCli, TrimsCountSourceSecondsAtAnySpeed)
+{
+    const QString source = clip("ten.mp4", 10);
+    struct Case
+    {
+        QStringList settings;
+        double seconds;
+    };
+    const Case cases[] = {
+        {{"--set", "tbVideoSpeed=50", "--set", "edTimeEnd=2"}, 16},
+        {{"--set", "tbVideoSpeed=200", "--set", "edTimeStart=2"}, 4},
+    };
+    for (const Case &c : cases) {
+        const CliResult result = render({source}, c.settings + QStringList{"--set", "cbBitrate=100"});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_NEAR(ProbeSeconds(outputFolder + "/ten.mp4"), c.seconds, 0.5) << c.settings.join(' ').toStdString();
+    }
+}
+
+TEST_F(RenderCli, InterruptKeepsTheEarlierOutputAndLeavesNoOtherFile)
+{
+    const QString longer = clip("longer.mp4", 2);
+    QFile earlier(outputFolder + "/longer.mp4");
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier result");
+    earlier.close();
+    QProcess cli;
+    cli.start(QStringLiteral(KALVESTA_CLI_PATH),
+              {"render", "--output", outputFolder, "--set", "cbRenderScale=6", "--set", "tbVideoSpeed=5", longer});
+    ASSERT_TRUE(cli.waitForStarted());
+    QString err;
+    while (!err.contains(QRegularExpression("\\[1/1\\] [^\n]* [0-9]+%")) && cli.state() == QProcess::Running) {
+        cli.waitForReadyRead(100);
+        err += QString::fromUtf8(cli.readAllStandardError());
+    }
+    ASSERT_EQ(cli.state(), QProcess::Running) << err.toStdString();
+    ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitCode(), 130);
+    EXPECT_EQ(FileBytes(outputFolder + "/longer.mp4"), "earlier result");
+    EXPECT_EQ(FolderNames(outputFolder), QStringList{"longer.mp4"});
+}

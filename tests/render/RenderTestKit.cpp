@@ -76,7 +76,7 @@ QString ProbeSummary(const QString &path)
     return TestMedia::Probe(path, QStringLiteral("stream=codec_type,codec_name,width,height"));
 }
 
-int ProbeSeconds(const QString &path)
+double ProbeSeconds(const QString &path)
 {
     const QString text = TestMedia::Probe(path, QStringLiteral("format=duration"));
     const qsizetype at = text.indexOf(QStringLiteral("duration="));
@@ -84,7 +84,7 @@ int ProbeSeconds(const QString &path)
         return -1;
     bool ok = false;
     const double seconds = text.mid(at + 9).section(u'\n', 0, 0).trimmed().toDouble(&ok);
-    return ok ? qRound(seconds) : -1;
+    return ok ? seconds : -1;
 }
 
 QByteArray FileBytes(const QString &path)

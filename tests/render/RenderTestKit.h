@@ -40,8 +40,8 @@ bool AnyProcessMentions(const QString &text);
 // The codec types, sizes and codec names of a file's streams.
 QString ProbeSummary(const QString &path);
 
-// The file's duration in whole seconds as ffprobe reports it, rounded; -1 when unreadable.
-int ProbeSeconds(const QString &path);
+// The file's duration in seconds as ffprobe reports it; -1 when unreadable.
+double ProbeSeconds(const QString &path);
 
 // The file's bytes; empty when it cannot be read.
 QByteArray FileBytes(const QString &path);
