@@ -9,6 +9,7 @@
 #include "SettingsFile.h"
 #include "TThumbnailForm.h"
 #include "Text.h"
+#include "ThumbnailProbe.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -324,12 +325,14 @@ void TMainForm::actThumbnailExecute()
     }
     TThumbnailForm picker(workspace, this);
     picker.FileName = entry.Caption;
+    picker.KnownDuration = ThumbnailKnownDuration(entry);
     picker.PrepareForm();
     picker.exec();
 }
 
 void TMainForm::FormClose()
 {
+    VideoList->StopAdding();
     ReportErrors([this] { SaveSettings(); });
     Render->ClosePreview();
 }

@@ -1,7 +1,10 @@
-// What adding many videos costs beyond the ffprobe runs themselves: adds
-// 100 short clips through the list's dialog path (probe, append, handle
-// events between files) and compares it with the same 200 ffprobe commands
-// run back to back without any event handling.
+// What adding many videos costs against what it cost before: adds 100
+// one-second clips through the list's dialog path (one ffprobe run per file,
+// as many at a time as there are cores, each entry appended whole, events
+// handled between entries) and compares it with the 200 ffprobe commands the
+// list used to run for them, two per file, back to back. Target: a ratio of
+// at most 0.35.
+#include "ProbeQueue.h"
 #include "VideoListView.h"
 
 #include <BuildConfig.h>
@@ -93,9 +96,10 @@ int main(int argc, char **argv)
         throughList += AddThroughTheList(ws, round);
     }
     QTextStream out(stdout);
-    out << clipCount << " clips through the list: " << throughList << " ms ("
+    out << "ffprobe runs at a time: " << DefaultProbeCount() << "\n"
+        << clipCount << " clips through the list: " << throughList << " ms ("
         << double(throughList) / clipCount << " ms per file)\n"
-        << 2 * clipCount << " ffprobe runs back to back: " << direct << " ms\n"
+        << 2 * clipCount << " ffprobe runs back to back (two per file, as before): " << direct << " ms\n"
         << "ratio list / back to back: " << QString::number(double(throughList) / double(direct), 'f', 2)
         << "\n";
     return 0;

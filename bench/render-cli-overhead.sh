@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # What kalvesta-cli adds to a batch render: the same ffmpeg commands once run
 # back to back from the shell and once through `kalvesta-cli render` (which
-# also probes every file, checks the tool and parses the progress). Prints the
-# wall and CPU (user + system, children included) time of both, best of a few
-# rounds. Target: within 3 % wall time and under 2 % extra CPU.
+# also probes every file, checks the tool and parses the progress; the first
+# job starts once its file is probed, the other files are probed while it
+# encodes). Runs both in pairs, one right after the other, and prints the
+# median of the per-pair differences in wall and CPU (user + system, children
+# included) time. Target: within 3 % wall and 3 % CPU.
 #
 # usage: render-cli-overhead.sh [BUILD_DIR] [FILES] [SECONDS] [ROUNDS]
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
-files="${2:-4}"
-seconds="${3:-6}"
-rounds="${4:-3}"
+files="${2:-3}"
+seconds="${3:-20}"
+rounds="${4:-5}"
 cli="$build/cli/kalvesta-cli"
 here="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -47,7 +49,7 @@ run_cli() {
     "$cli" render --output "$area/cli" "${sources[@]}" 2>/dev/null
 }
 
-# The probing alone (two ffprobe runs per file, as the video list makes).
+# The probing alone (one ffprobe run per file, as the video list makes).
 run_probe() {
     "$cli" probe "${sources[@]}"
 }
@@ -60,27 +62,24 @@ measure() {
     awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' <<<"$figures"
 }
 
-best_shell_wall=; best_shell_cpu=; best_cli_wall=; best_cli_cpu=; best_probe_wall=; best_probe_cpu=
-minimum() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b < a) print b; else print a }'; }
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f\n", (a - b) / b * 100 }'; }
+
+shell_walls=(); shell_cpus=(); cli_walls=(); cli_cpus=(); wall_diffs=(); cpu_diffs=(); probe_walls=(); probe_cpus=()
 for round in $(seq 1 "$rounds"); do
-    read -r wall cpu <<<"$(measure run_shell)"
-    best_shell_wall="$(minimum "$best_shell_wall" "$wall")"
-    best_shell_cpu="$(minimum "$best_shell_cpu" "$cpu")"
-    read -r wall cpu <<<"$(measure run_cli)"
-    best_cli_wall="$(minimum "$best_cli_wall" "$wall")"
-    best_cli_cpu="$(minimum "$best_cli_cpu" "$cpu")"
-    read -r wall cpu <<<"$(measure run_probe)"
-    best_probe_wall="$(minimum "$best_probe_wall" "$wall")"
-    best_probe_cpu="$(minimum "$best_probe_cpu" "$cpu")"
+    read -r sw sc <<<"$(measure run_shell)"
+    read -r cw cc <<<"$(measure run_cli)"
+    read -r pw pc <<<"$(measure run_probe)"
+    shell_walls+=("$sw"); shell_cpus+=("$sc"); cli_walls+=("$cw"); cli_cpus+=("$cc")
+    probe_walls+=("$pw"); probe_cpus+=("$pc")
+    wall_diffs+=("$(percent "$cw" "$sw")"); cpu_diffs+=("$(percent "$cc" "$sc")")
+    printf "  pair %d: shell wall %.3f s cpu %.3f s, kalvesta-cli wall %.3f s cpu %.3f s (%+.2f %% wall, %+.2f %% cpu)\n" \
+        "$round" "$sw" "$sc" "$cw" "$cc" "${wall_diffs[-1]}" "${cpu_diffs[-1]}"
 done
 
-awk -v sw="$best_shell_wall" -v sc="$best_shell_cpu" -v cw="$best_cli_wall" -v cc="$best_cli_cpu" \
-    -v pw="$best_probe_wall" -v pc="$best_probe_cpu" \
-    -v n="$files" -v s="$seconds" -v r="$rounds" 'BEGIN {
-    printf "batch of %d clips of %d s (320x240 -> 720p), best of %d rounds\n", n, s, r
-    printf "  shell, ffmpeg back to back: wall %7.3f s  cpu %7.3f s\n", sw, sc
-    printf "  kalvesta-cli render:        wall %7.3f s  cpu %7.3f s\n", cw, cc
-    printf "  difference:                 wall %+6.2f %%   cpu %+6.2f %%\n", (cw - sw) / sw * 100, (cc - sc) / sc * 100
-    printf "  of which probing the files: wall %7.3f s  cpu %7.3f s\n", pw, pc
-    printf "  without the probing:        wall %+6.2f %%   cpu %+6.2f %%\n", (cw - pw - sw) / sw * 100, (cc - pc - sc) / sc * 100
-}'
+printf "batch of %d clips of %d s (320x240 -> 720p), %d paired runs, %d cores, medians:\n" "$files" "$seconds" "$rounds" "$(nproc)"
+printf "  shell, ffmpeg back to back: wall %7.3f s  cpu %7.3f s\n" "$(median "${shell_walls[@]}")" "$(median "${shell_cpus[@]}")"
+printf "  kalvesta-cli render:        wall %7.3f s  cpu %7.3f s\n" "$(median "${cli_walls[@]}")" "$(median "${cli_cpus[@]}")"
+printf "  difference of the pairs:    wall %+6.2f %%   cpu %+6.2f %%   (target within 3 %%)\n" \
+    "$(median "${wall_diffs[@]}")" "$(median "${cpu_diffs[@]}")"
+printf "  probing the files alone:    wall %7.3f s  cpu %7.3f s\n" "$(median "${probe_walls[@]}")" "$(median "${probe_cpus[@]}")"

@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 #include "CliRequest.h"
 #include "MediaProbe.h"
+#include "ProbeQueue.h"
 
 #include "Text.h"
 
@@ -11,9 +12,8 @@
 
 namespace {
 
-QString ProbeLine(const Workspace &ws, const QString &path)
+QString ProbeLine(const QString &path, const VideoEntry &entry)
 {
-    const VideoEntry entry = ProbeVideoFile(ws, WholePath(path));
     return QStringList{path,
                        entry.durationText,
                        entry.typeText,
@@ -38,16 +38,31 @@ int RunProbeCommand(const QStringList &arguments, QTextStream &out, QTextStream 
         err << "kalvesta-cli probe: " << error.text << "\n";
         return 2;
     }
-    int status = 0;
+    // The files are probed several at a time; the lines still come in the
+    // order of the arguments, each missing file reported in its place.
+    QStringList existing;
+    QList<bool> found;
     for (const QString &path : arguments) {
-        if (!QFileInfo(path).isFile()) {
-            err << "Dosya bulunamadı: " << path << "\n";
+        found << QFileInfo(path).isFile();
+        if (found.last())
+            existing << WholePath(path);
+    }
+    int status = 0;
+    qsizetype next = 0;
+    const auto reportMissing = [&] {
+        for (; next < arguments.size() && !found[next]; ++next) {
+            err << "Dosya bulunamadı: " << arguments[next] << "\n";
             err.flush();
             status = 1;
-            continue;
         }
-        out << ProbeLine(ws, path) << "\n";
+    };
+    reportMissing();
+    ProbeQueue probes(ws);
+    QObject::connect(&probes, &ProbeQueue::EntryReady, [&](const VideoEntry &entry) {
+        out << ProbeLine(arguments[next++], entry) << "\n";
         out.flush();
-    }
+        reportMissing();
+    });
+    probes.WaitFor(probes.Add(existing));
     return status;
 }

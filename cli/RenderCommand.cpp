@@ -3,8 +3,8 @@
 #include "CliRequest.h"
 #include "CliStopSignal.h"
 #include "CommandBuilder.h"
-#include "MediaProbe.h"
 #include "OverlayPictures.h"
+#include "ProbeQueue.h"
 #include "RenderBatch.h"
 #include "RenderJobRunner.h"
 #include "Text.h"
@@ -26,17 +26,6 @@ const QString outputFolderMissing = QStringLiteral("Çıkış klasörü bulunama
 
 enum ExitStatus { allDone = 0, someFailed = 1, badArguments = 2, interrupted = 130 };
 
-QList<VideoEntry> ProbeEntries(const CliRequest &request, const Workspace &ws, const CliStopSignal &stopSignal)
-{
-    QList<VideoEntry> entries;
-    for (const QString &source : request.files) {
-        if (stopSignal.Received())
-            break;
-        entries.append(ProbeVideoFile(ws, WholePath(source)));
-    }
-    return entries;
-}
-
 RenderJobRunner::ToolCheck ReportingToolCheck(const Workspace &ws, QTextStream &err)
 {
     return [&ws, &err](const QString &toolName) {
@@ -48,11 +37,28 @@ RenderJobRunner::ToolCheck ReportingToolCheck(const Workspace &ws, QTextStream &
     };
 }
 
-int RunJobs(const Workspace &ws, const RenderBatch &batch, CliStopSignal &stopSignal, QTextStream &err)
+// The files' entries as the probes hand them out, in the files' order.
+struct ProbedEntries
+{
+    ProbeQueue &probes;
+    QList<VideoEntry> entries;
+};
+
+int RunJobs(const Workspace &ws, const RenderBatch &batch, ProbedEntries &probed, CliStopSignal &stopSignal,
+            QTextStream &err)
 {
     RenderJobRunner runner(ws, batch, ReportingToolCheck(ws, err));
+    // Each job waits only for its own file's probe: the first job starts as
+    // soon as its file is probed, the others are probed while it encodes.
+    runner.SetArgumentSource([&batch, &probed](int index) -> std::optional<QStringList> {
+        probed.probes.WaitFor(index + 1);
+        if (index >= probed.entries.size())
+            return std::nullopt;
+        return batch.ArgumentsFor(probed.entries.at(index));
+    });
     CliRenderReport report(*runner.Model(), err, ::isatty(STDERR_FILENO) == 1);
     QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &runner, &RenderJobRunner::Stop);
+    QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &probed.probes, &ProbeQueue::Stop);
     try {
         runner.Run();
     } catch (const KalvestaError &error) {
@@ -79,18 +85,25 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
     }
     const Workspace ws{WorkFolders::Standard(), ToolSet::Configured()};
     // Watched from here on, so that an interrupt during the probes ends the
-    // run as well, once the running probe is done.
+    // run as well.
     CliStopSignal stopSignal;
+    ProbeQueue probes(ws);
+    ProbedEntries probed{probes, {}};
+    QObject::connect(&probes, &ProbeQueue::EntryReady,
+                     [&probed](const VideoEntry &entry) { probed.entries.append(entry); });
+    QStringList sources;
     RenderSettings settings;
-    QList<VideoEntry> entries;
     try {
         RequireFiles(request.files);
         RequireDeployedTools(ws);
+        for (const QString &file : std::as_const(request.files))
+            sources << WholePath(file);
+        // The probes run while the settings are read and the run is prepared.
+        probes.Add(sources);
         settings = LoadCliSettings(request, ws.folders);
         // The run copies the chosen pictures into TempDir.
         ws.folders.CreateFolders();
         RemoveLeftOverlayCopies(ws.folders);
-        entries = ProbeEntries(request, ws, stopSignal);
     } catch (const KalvestaError &error) {
         err << "kalvesta-cli render: " << error.text << "\n";
         return badArguments;
@@ -98,6 +111,6 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
     if (stopSignal.Received())
         return interrupted;
     // Outputs are named here, before anything runs, so none can be a source.
-    const RenderBatch batch(ws, entries, settings, WholePath(request.outputFolder));
-    return RunJobs(ws, batch, stopSignal, err);
+    const RenderBatch batch(ws, sources, settings, WholePath(request.outputFolder));
+    return RunJobs(ws, batch, probed, stopSignal, err);
 }

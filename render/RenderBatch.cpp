@@ -4,9 +4,33 @@
 
 #include <QDir>
 
+namespace {
+
+QStringList SourcePaths(const QList<VideoEntry> &entries)
+{
+    QStringList paths;
+    for (const VideoEntry &entry : entries)
+        paths << entry.Caption;
+    return paths;
+}
+
+} // namespace
+
 RenderBatch::RenderBatch(const Workspace &workspace, const QList<VideoEntry> &entries,
                          const RenderSettings &settings, const QString &outputFolder)
-    : m_pictures(std::make_shared<const OverlayCopies>(settings, workspace.folders))
+    : RenderBatch(workspace, SourcePaths(entries), settings, outputFolder)
+{
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        m_jobs[i].arguments = ArgumentsFor(entries[i]);
+        m_jobs[i].sourceSeconds = TimeTextSeconds(entries[i].durationText);
+    }
+}
+
+RenderBatch::RenderBatch(const Workspace &workspace, const QStringList &sourcePaths,
+                         const RenderSettings &settings, const QString &outputFolder)
+    : m_folders(workspace.folders), m_settings(settings),
+      m_pictures(std::make_shared<const OverlayCopies>(settings, workspace.folders)),
+      m_picturePaths(m_pictures->Paths())
 {
     // "out/" and "out" name the same folder; the shorter text reads better in
     // the log and the report.
@@ -14,15 +38,15 @@ RenderBatch::RenderBatch(const Workspace &workspace, const QList<VideoEntry> &en
     m_target = RenderTarget{folder, settings.cbExtension, settings.edTimeStart, settings.edTimeEnd,
                             settings.tbVideoSpeed};
     OutputNames names;
-    for (const VideoEntry &entry : entries)
-        names.Protect(entry.Caption);
-    for (const VideoEntry &entry : entries) {
-        const RenderCommand command =
-            ComposeRenderCommand(entry, false, settings, workspace.folders, m_pictures->Paths());
-        m_jobs.append(RenderJob{entry.Caption, command.arguments,
-                                names.Claim(folder, entry.Caption, settings.cbExtension),
-                                TimeTextSeconds(entry.durationText)});
-    }
+    for (const QString &source : sourcePaths)
+        names.Protect(source);
+    for (const QString &source : sourcePaths)
+        m_jobs.append(RenderJob{source, {}, names.Claim(folder, source, settings.cbExtension)});
+}
+
+QStringList RenderBatch::ArgumentsFor(const VideoEntry &entry) const
+{
+    return ComposeRenderCommand(entry, false, m_settings, m_folders, m_picturePaths).arguments;
 }
 
 PreviewBatch MakePreviewBatch(const Workspace &workspace, const VideoEntry &entry, const RenderSettings &settings)

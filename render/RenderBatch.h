@@ -23,6 +23,14 @@ public:
     RenderBatch() = default;
     RenderBatch(const Workspace &workspace, const QList<VideoEntry> &entries, const RenderSettings &settings,
                 const QString &outputFolder);
+    // A run whose files are still being probed: every job has its source and
+    // its output path from the start (the names depend on the paths alone),
+    // and no arguments until ArgumentsFor gives them once the entry is known.
+    RenderBatch(const Workspace &workspace, const QStringList &sourcePaths, const RenderSettings &settings,
+                const QString &outputFolder);
+
+    // The ffmpeg arguments of a job of this run for its source's entry.
+    QStringList ArgumentsFor(const VideoEntry &entry) const;
 
     const QList<RenderJob> &Jobs() const { return m_jobs; }
     const RenderTarget &Target() const { return m_target; }
@@ -37,7 +45,10 @@ public:
 private:
     QList<RenderJob> m_jobs;
     RenderTarget m_target;
+    WorkFolders m_folders;
+    RenderSettings m_settings;
     std::shared_ptr<const OverlayCopies> m_pictures;
+    OverlayPicturePaths m_picturePaths; // still known after ReleasePictures
 };
 
 // A preview's command with its own picture copies, which the player keeps

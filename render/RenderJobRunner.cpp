@@ -90,6 +90,8 @@ void RenderJobRunner::Run()
         // fails it says so each time.
         if (!m_checkTool(m_workspace.tools.FFMpeg))
             m_abort = true;
+        if (!m_abort && m_argumentSource)
+            FetchArguments(index);
         if (m_abort) {
             RenderRow row = Row(index);
             row.state = RenderRow::State::Skipped;
@@ -101,6 +103,15 @@ void RenderJobRunner::Run()
     m_running = false;
     m_pictures.reset();
     emit Finished();
+}
+
+void RenderJobRunner::FetchArguments(int index)
+{
+    const std::optional<QStringList> arguments = m_argumentSource(index);
+    if (arguments)
+        m_jobs[index].arguments = *arguments;
+    else
+        m_abort = true; // the files are no longer being probed: the run was stopped
 }
 
 ToolCommand RenderJobRunner::JobCommand(int index, const QString &outputPath) const

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Runs the render jobs one after another through the tool runner and keeps one
 // row per job in its model. Shared by the render window and the command-line
@@ -33,6 +34,14 @@ public:
     // same protection of sources and earlier outputs as a batch gives.
     RenderJobRunner(const Workspace &workspace, const QList<RenderJob> &jobs, const RenderTarget &target,
                     ToolCheck checkTool, QObject *parent = nullptr);
+
+    // For a run whose files are still being probed (a batch made from the
+    // source paths): called when the loop reaches a job, after the tool check,
+    // to get the job's ffmpeg arguments. It may wait, handling events (the
+    // running probes', a stop's). Nothing (the probes were stopped) stops the
+    // run as Stop() does: this job and the rest are skipped.
+    using ArgumentSource = std::function<std::optional<QStringList>(int index)>;
+    void SetArgumentSource(ArgumentSource source) { m_argumentSource = std::move(source); }
 
     bool OutputFolderExists() const;
 
@@ -61,6 +70,7 @@ signals:
 private:
     void Init();
     void SetRow(int index, const RenderRow &row);
+    void FetchArguments(int index);
     void RunJob(int index);
     ToolCommand JobCommand(int index, const QString &outputPath) const;
     void EndJob(int index, const ToolRun &run, const QString &temporaryPath, qint64 elapsedMs);
@@ -70,6 +80,7 @@ private:
     QList<RenderJob> m_jobs;
     RenderTarget m_target;
     ToolCheck m_checkTool;
+    ArgumentSource m_argumentSource;
     std::shared_ptr<const OverlayCopies> m_pictures;
     RenderJobModel *m_model;
     ToolRunner m_tool;

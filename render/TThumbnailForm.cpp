@@ -140,7 +140,7 @@ void TThumbnailForm::initSaveDialog()
 
 void TThumbnailForm::PrepareForm()
 {
-    const int maximum = ProbeThumbnailMaximum(FWorkspace, FileName);
+    const int maximum = ThumbnailMaximum(FWorkspace, FileName, KnownDuration);
     TrackBar1->setMaximum(maximum);
     TrackBar1->setTickInterval(qMax(1, maximum));
     Button3Click();

@@ -39,6 +39,7 @@ public:
     ~TThumbnailForm() override;
 
     QString FileName;          // full path of the source; set before PrepareForm
+    QString KnownDuration;     // the list's duration text for it; empty: PrepareForm probes
     bool ProcessStart = false; // a grab is running; slider moves are ignored meanwhile
     QString SaveFileName;      // the name the save dialog proposes
 

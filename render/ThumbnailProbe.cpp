@@ -32,3 +32,15 @@ int ProbeThumbnailMaximum(const Workspace &AWorkspace, const QString &AFileName)
         GetDosOutput(ThumbnailProbeCommand(AWorkspace, AFileName), AWorkspace.folders.WorkDir);
     return ThumbnailSliderMaximum(ParseProbeSeconds(ValueOf(run.lines, QStringLiteral("duration"))));
 }
+
+int ThumbnailMaximum(const Workspace &AWorkspace, const QString &AFileName, const QString &AKnownDuration)
+{
+    if (AKnownDuration.isEmpty())
+        return ProbeThumbnailMaximum(AWorkspace, AFileName);
+    return qMax(0, DurationToSeconds(AKnownDuration));
+}
+
+QString ThumbnailKnownDuration(const VideoEntry &AEntry)
+{
+    return AEntry.readable ? AEntry.durationText : QString();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ToolCommand.h"
+#include "VideoEntry.h"
 #include "Workspace.h"
 
 #include <QString>
@@ -18,3 +19,10 @@ int ThumbnailSliderMaximum(double ASeconds);
 // Runs the probe in WorkDir and returns the slider maximum; 0 when the file
 // has no usable duration.
 int ProbeThumbnailMaximum(const Workspace &AWorkspace, const QString &AFileName);
+
+// The slider maximum from the list entry's duration text when there is one
+// (the list rounded it the same way), else from a probe of the file.
+int ThumbnailMaximum(const Workspace &AWorkspace, const QString &AFileName, const QString &AKnownDuration);
+
+// The entry's duration text when its probe read the file, else empty.
+QString ThumbnailKnownDuration(const VideoEntry &AEntry);

@@ -18,8 +18,6 @@ constexpr double maxSeconds = std::numeric_limits<int>::max();
 // ffprobe prints each stream and the format as "[NAME]" … "[/NAME]" blocks.
 const QString formatStart = QStringLiteral("[FORMAT]");
 const QString formatEnd = QStringLiteral("[/FORMAT]");
-const QString streamStart = QStringLiteral("[STREAM]");
-const QString streamEnd = QStringLiteral("[/STREAM]");
 
 // The output split into the format block's lines and all other lines, which
 // are the streams with whatever they nest.
@@ -59,16 +57,17 @@ bool HasAudioStream(const QStringList &streamLines)
     return streamLines.contains(QStringLiteral("codec_type=audio"), Qt::CaseInsensitive);
 }
 
+// -show_streams prints codec_name before codec_type within each stream block.
 QString FirstAudioCodec(const QStringList &streamLines)
 {
-    QStringList stream;
+    QString codec;
     for (const QString &line : streamLines) {
-        if (line == streamStart)
-            stream.clear();
-        else if (line != streamEnd)
-            stream << line;
-        else if (HasAudioStream(stream))
-            return ValueOf(stream, QStringLiteral("codec_name"));
+        if (line.compare(QLatin1String("[STREAM]"), Qt::CaseInsensitive) == 0)
+            codec.clear();
+        else if (line.startsWith(QLatin1String("codec_name="), Qt::CaseInsensitive))
+            codec = line.mid(11).trimmed();
+        else if (line.compare(QLatin1String("codec_type=audio"), Qt::CaseInsensitive) == 0)
+            return codec;
     }
     return {};
 }
@@ -102,7 +101,8 @@ ToolCommand MediaProbeCommand(const Workspace &ws, const QString &path)
 {
     ToolCommand command;
     command.program = ws.ToolPath(ws.tools.FFProbe);
-    command.arguments = QStringList{path, "-v", "quiet", "-show_entries", "format=duration,size", "-show_streams"};
+    command.arguments =
+        QStringList{path, "-v", "quiet", "-show_entries", "format=duration,size", "-show_streams"};
     return command;
 }
 
@@ -112,7 +112,8 @@ VideoEntry EntryFromProbe(const QString &path, const ToolRun &run)
 
     VideoEntry entry;
     entry.Caption = path;
-    entry.durationText = DurationText(ParseProbeSeconds(ValueOf(sections.format, QStringLiteral("duration"))));
+    entry.durationText =
+        DurationText(ParseProbeSeconds(ValueOf(sections.format, QStringLiteral("duration"))));
     entry.typeText = TypeText(path);
     entry.sizeText = SizeText(ProbeSize(sections.format, path));
     entry.resolutionText = ResolutionText(ValueOf(sections.streams, QStringLiteral("width")),

@@ -12,7 +12,7 @@ struct VideoEntry
     QString sizeText;       // "0.## KB" / "MB" / "GB", empty when unknown or huge
     QString resolutionText; // width "x" height, "x" when unknown
     bool hasAudio = true;   // the file has an audio stream (not shown)
-    QString audioCodec;     // codec_name of the first audio stream, empty when none
+    QString audioCodec;     // ffprobe's codec_name of the first audio stream; empty when none (not shown)
     bool readable = true;   // ffprobe could read the file; false: the texts are fallbacks
     bool Checked = false;
 };

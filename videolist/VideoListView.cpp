@@ -2,15 +2,14 @@
 
 #include "MediaProbe.h"
 #include "MsgDlg.h"
+#include "ProbeQueue.h"
 #include "VideoFileName.h"
 
-#include <QApplication>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMimeData>
-#include <QPointer>
 #include <QStyle>
 #include <QUrl>
 
@@ -120,8 +119,10 @@ void KeepSelectionVisible(QWidget *view)
 } // namespace
 
 VideoListView::VideoListView(const Workspace *workspace, QWidget *parent)
-    : QTreeWidget(parent), pickVideoFiles(defaultPickVideoFiles), FWorkspace(workspace)
+    : QTreeWidget(parent), pickVideoFiles(defaultPickVideoFiles), FWorkspace(workspace),
+      FProbes(new ProbeQueue(*workspace, DefaultProbeCount(), this))
 {
+    connect(FProbes, &ProbeQueue::EntryReady, this, &VideoListView::AppendEntry);
     setObjectName(QStringLiteral("VideoList"));
     setHeaderLabels(Caption::columns);
     setRootIsDecorated(false);
@@ -193,26 +194,26 @@ void VideoListView::AppendEntry(const VideoEntry &entry)
 
 void VideoListView::AddVideoFile(const QString &AFileName)
 {
-    if (!QFileInfo(AFileName).isFile())
-        return;
-    // The probe lets the window handle events; the list may be gone after it.
-    QPointer<VideoListView> self(this);
-    const VideoEntry entry = ProbeVideoFile(*FWorkspace, AFileName);
-    if (self)
-        AppendEntry(entry);
+    AddVideoFiles({AFileName});
 }
 
 void VideoListView::AddVideoFiles(const QStringList &paths)
 {
-    QPointer<VideoListView> self(this);
+    QStringList files;
     for (const QString &path : paths) {
-        AddVideoFile(path);
-        if (!self)
-            return;
-        QApplication::processEvents();
-        if (!self)
-            return;
+        if (QFileInfo(path).isFile())
+            files << path;
     }
+    if (files.isEmpty())
+        return;
+    // The queue appends each entry as its turn comes; while waiting, the
+    // window handles its events and may be closed (which ends the probes).
+    FProbes->WaitFor(FProbes->Add(files));
+}
+
+void VideoListView::StopAdding()
+{
+    FProbes->Stop();
 }
 
 void VideoListView::VideoListDropFiles(const QStringList &paths)

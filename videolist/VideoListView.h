@@ -3,6 +3,8 @@
 #include "VideoEntry.h"
 #include "Workspace.h"
 
+class ProbeQueue;
+
 #include <QList>
 #include <QStringList>
 #include <QTreeWidget>
@@ -31,9 +33,12 @@ public:
     // Probes the file and appends its entry; a path that names no file (a
     // folder does not count) adds nothing.
     void AddVideoFile(const QString &AFileName);
-    // Adds the files one after another in their order, letting the window
-    // handle its events between them.
+    // Probes the files, several at a time, and appends each whole entry in
+    // the files' order; returns when the last is appended. The window handles
+    // its events throughout and between any two entries.
     void AddVideoFiles(const QStringList &paths);
+    // Ends the running probes at once; the files not yet appended are not.
+    void StopAdding();
     // The dropped local paths, in dropped order: only video extensions.
     void VideoListDropFiles(const QStringList &paths);
     // Swaps the whole contents of two rows; the selection stays in place.
@@ -59,4 +64,5 @@ protected:
 private:
     void SetAllChecks(const std::function<bool(bool)> &newState);
     const Workspace *FWorkspace;
+    ProbeQueue *FProbes;
 };

@@ -39,6 +39,21 @@ protected:
         return RunCli(arguments + options + files);
     }
 
+    // Puts a shell script in front of the deployed ffprobe: it runs `before`
+    // (with the probed file in $1) and then the real ffprobe.
+    void WrapProbe(const QString &before)
+    {
+        const QString probe = tw.workspace.ToolPath(tw.workspace.tools.FFProbe);
+        const QString realProbe = QFileInfo(probe).canonicalFilePath();
+        ASSERT_FALSE(realProbe.isEmpty());
+        ASSERT_TRUE(QFile::remove(probe));
+        QFile script(probe);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\n%1\nexec '%2' \"$@\"\n").arg(before, realProbe).toUtf8());
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
     TestWorkspace tw;
     QString outputFolder;
 };
@@ -147,6 +162,54 @@ TEST_F(RenderCli, InterruptStopsTheRunningToolAndLeavesNothingBehind)
         EXPECT_TRUE(err.contains("[3/3] " + longer + " atlandı")) << err.toStdString();
         EXPECT_FALSE(AnyProcessMentions(outputFolder));
     }
+}
+
+// The first job does not wait for the probes of the later files: the probe
+// of "late.mp4" holds back until the first job's output appears (hidden while
+// it is written) and notes whether it did.
+TEST_F(RenderCli, LaterFilesAreProbedWhileTheFirstJobRuns)
+{
+    const QString first = clip("first.mp4", 2);
+    const QString late = clip("late.mp4", 1);
+    const QString log = tw.path("probe.log");
+    WrapProbe(QStringLiteral("case \"$1\" in *late*)\n"
+                             "  seen=no; i=0\n"
+                             "  while [ $i -lt 600 ]; do\n"
+                             "    if ls -A '%1' | grep -q 'first'; then seen=yes; break; fi\n"
+                             "    sleep 0.1; i=$((i + 1))\n"
+                             "  done\n"
+                             "  echo \"first job started: $seen\" >> '%2' ;;\n"
+                             "esac")
+                  .arg(outputFolder, log));
+    const CliResult result = render({first, late});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.trimmed().endsWith("2 video işlendi, 0 hata")) << result.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(FileBytes(log)), "first job started: yes\n");
+    EXPECT_TRUE(ProbeSummary(outputFolder + "/late.mp4").contains("codec_type=audio"));
+}
+
+// An interrupt while the first file is still being probed ends the probes at
+// once and skips every job.
+TEST_F(RenderCli, InterruptDuringTheProbesEndsThemAndSkipsEveryJob)
+{
+    const QString slow = clip("slow.mp4", 1);
+    const QString other = clip("other.mp4", 1);
+    const QString marker = tw.path("probing");
+    WrapProbe(QStringLiteral("case \"$1\" in *slow*) touch '%1'; sleep 600 ;; esac").arg(marker));
+    QProcess cli;
+    cli.start(QStringLiteral(KALVESTA_CLI_PATH), {"render", "--output", outputFolder, slow, other});
+    ASSERT_TRUE(cli.waitForStarted());
+    while (!QFileInfo::exists(marker) && cli.state() == QProcess::Running)
+        cli.waitForFinished(50);
+    ASSERT_EQ(cli.state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    EXPECT_EQ(cli.exitCode(), 130) << err.toStdString();
+    EXPECT_TRUE(err.contains("[1/2] " + slow + " atlandı")) << err.toStdString();
+    EXPECT_TRUE(err.contains("[2/2] " + other + " atlandı")) << err.toStdString();
+    EXPECT_FALSE(AnyProcessMentions(slow));
+    EXPECT_TRUE(QDir(outputFolder).isEmpty());
 }
 
 TEST_F(RenderCli, OutputFolderGivenAsTheSourceFolderWithATrailingSlashNumbersTheOutput)

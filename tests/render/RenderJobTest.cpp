@@ -1,5 +1,7 @@
 #include "RenderJob.h"
+#include "RenderBatch.h"
 #include "RenderTimeText.h"
+#include "TestWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,36 @@ TEST(RenderJob, LaterJobsWithTheSameOutputGetNumbers)
     // A source that is itself named like a numbered output moves on as well.
     EXPECT_EQ(names.Claim("/out", "/d/clip (2).avi", "mp4"), "/out/clip (2) (2).mp4");
     EXPECT_EQ(names.Claim("/out", "/a/other.mp4", "mp4"), "/out/other.mp4");
+}
+
+// A run whose files are still being probed names its outputs from the paths
+// alone and gets each job's arguments later: the same run as from entries.
+TEST(RenderBatch, MadeFromPathsFirstGivesTheSameRun)
+{
+    TestWorkspace area(false);
+    QList<VideoEntry> entries;
+    for (const auto &[path, audio] : {std::pair{"/in/a/clip.mp4", true}, std::pair{"/in/b/clip.mov", false},
+                                      std::pair{"/out/other.mkv", true}}) {
+        VideoEntry entry;
+        entry.Caption = path;
+        entry.durationText = "00:00:07";
+        entry.hasAudio = audio;
+        entries << entry;
+    }
+    RenderSettings settings;
+    settings.edTimeEnd = 2;
+    const RenderBatch whole(area.workspace, entries, settings, "/out");
+    const RenderBatch byPaths(area.workspace,
+                              QStringList{entries[0].Caption, entries[1].Caption, entries[2].Caption},
+                              settings, "/out");
+    ASSERT_EQ(byPaths.Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(byPaths.Jobs()[i].sourcePath, whole.Jobs()[i].sourcePath);
+        EXPECT_EQ(byPaths.Jobs()[i].outputPath, whole.Jobs()[i].outputPath);
+        EXPECT_TRUE(byPaths.Jobs()[i].arguments.isEmpty());
+        EXPECT_EQ(byPaths.ArgumentsFor(entries[i]), whole.Jobs()[i].arguments);
+    }
+    EXPECT_EQ(byPaths.Jobs()[1].outputPath, "/out/clip (2).mp4");
 }
 
 TEST(RenderTimeText, ClockAndElapsedTimesInTheLongFormat)

@@ -43,7 +43,23 @@ TEST(ThumbnailProbe, SliderMaximumIsTheProbedDurationRoundedHalfToEven)
     for (const auto &c : cases) {
         const QString clip = makeExactClip(area.workspace, area.root(), c.seconds);
         EXPECT_EQ(ProbeThumbnailMaximum(area.workspace, clip), c.maximum) << c.seconds;
+        // The list's entry gives the same maximum without another probe.
+        const QString known = ThumbnailKnownDuration(ProbeVideoFile(area.workspace, clip));
+        ASSERT_FALSE(known.isEmpty());
+        EXPECT_EQ(ThumbnailMaximum(area.workspace, clip, known), c.maximum) << c.seconds;
     }
+}
+
+TEST(ThumbnailProbe, KnownDurationIsUsedWithoutProbing)
+{
+    TestWorkspace bare(false); // no ffprobe to run
+    VideoEntry entry;
+    entry.Caption = bare.path("gone.mp4");
+    entry.durationText = "25:01:05";
+    EXPECT_EQ(ThumbnailMaximum(bare.workspace, entry.Caption, ThumbnailKnownDuration(entry)), 90065);
+    entry.readable = false;
+    EXPECT_EQ(ThumbnailKnownDuration(entry), QString());
+    EXPECT_EQ(ThumbnailMaximum(bare.workspace, entry.Caption, ThumbnailKnownDuration(entry)), 0);
 }
 
 TEST(ThumbnailProbe, FileWithoutUsableDurationGivesZero)

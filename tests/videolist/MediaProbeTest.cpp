@@ -90,14 +90,18 @@ TEST_F(MediaProbe, OneRunGivesTheListTextsOfEveryKindOfFile)
     ASSERT_TRUE(ProbeClips::MakeSparseVideo(elevenAndHalf, 23, "2"));
     ASSERT_TRUE(ProbeClips::MakeSparseVideo(dayAndHour, 2, "1/45000"));
     // Three streams; the streams carry no duration of their own in Matroska.
-    ASSERT_TRUE(ProbeClips::MakeWith(
-        streams, {"-f", "lavfi", "-i", "testsrc=size=32x24:duration=1", "-f", "lavfi", "-i", "sine=duration=1",
-                  "-f", "lavfi", "-i", "sine=frequency=880:duration=1", "-map", "0", "-map", "1", "-map", "2",
-                  "-c:v", "libx264", "-preset", "ultrafast", "-c:a:0", "libmp3lame", "-c:a:1", "aac"}));
+    ASSERT_TRUE(
+        ProbeClips::MakeWith(streams, {"-f",      "lavfi",     "-i",     "testsrc=size=32x24:duration=1",
+                                       "-f",      "lavfi",     "-i",     "sine=duration=1",
+                                       "-f",      "lavfi",     "-i",     "sine=frequency=880:duration=1",
+                                       "-map",    "0",         "-map",   "1",
+                                       "-map",    "2",         "-c:v",   "libx264",
+                                       "-preset", "ultrafast", "-c:a:0", "libmp3lame",
+                                       "-c:a:1",  "aac"}));
     // The video stream comes first and lasts 1 s; the container lasts 3 s.
-    ASSERT_TRUE(ProbeClips::MakeWith(
-        longerSound, {"-f", "lavfi", "-i", "testsrc=size=48x32:duration=1", "-f", "lavfi", "-i",
-                      "sine=duration=3", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"}));
+    ASSERT_TRUE(ProbeClips::MakeWith(longerSound, {"-f", "lavfi", "-i", "testsrc=size=48x32:duration=1", "-f",
+                                                   "lavfi", "-i", "sine=duration=3", "-c:v", "libx264",
+                                                   "-preset", "ultrafast", "-c:a", "aac"}));
     const QString empty = WriteFile(work.path("empty.mp4"), {});
     const QString junk = WriteFile(work.path("junk.avi"), QByteArray(3000, 'j'));
 
@@ -136,10 +140,10 @@ TEST(EntryFromProbe, ReadsTheDurationAndSizeOnlyFromTheFormatBlock)
     ToolRun run;
     run.started = true;
     run.exitCode = 0;
-    run.lines = QStringList{"[STREAM]", "codec_name=h264", "codec_type=video", "width=64", "height=48",
-                            "duration=99.000000", "size=5", "[/STREAM]", "[STREAM]", "codec_name=opus",
-                            "codec_type=audio", "[/STREAM]", "[FORMAT]", "duration=3.000000", "size=2048",
-                            "[/FORMAT]"};
+    run.lines = QStringList{"[STREAM]",  "codec_name=h264",    "codec_type=video", "width=64",
+                            "height=48", "duration=99.000000", "size=5",           "[/STREAM]",
+                            "[STREAM]",  "codec_name=opus",    "codec_type=audio", "[/STREAM]",
+                            "[FORMAT]",  "duration=3.000000",  "size=2048",        "[/FORMAT]"};
     const VideoEntry entry = EntryFromProbe("/nowhere/x.mkv", run);
     EXPECT_EQ(entry.durationText, "00:00:03");
     EXPECT_EQ(entry.sizeText, "2 KB");

@@ -4,6 +4,7 @@
 #include "TestWorkspace.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -51,6 +52,45 @@ TEST(ProbeCli, AllFoundExitsZero)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.startsWith(work.path("clip.mp4") + "\t00:00:01\tmp4\t"));
     EXPECT_TRUE(run.err.isEmpty());
+}
+
+// The probes run side by side; a file that takes ffprobe long still gets its
+// line first when it is named first, and a missing file its message in place.
+TEST(ProbeCli, LinesKeepTheArgumentOrderWhenTheFirstFileIsSlow)
+{
+    TestWorkspace work;
+    const QString probe = work.workspace.ToolPath(work.workspace.tools.FFProbe);
+    const QString realProbe = QFileInfo(probe).canonicalFilePath();
+    ASSERT_FALSE(realProbe.isEmpty());
+    ASSERT_TRUE(QFile::remove(probe));
+    QFile slowProbe(probe);
+    ASSERT_TRUE(slowProbe.open(QIODevice::WriteOnly));
+    slowProbe.write(QStringLiteral("#!/bin/sh\ncase \"$1\" in *slow*) sleep 2 ;; esac\nexec '%1' \"$@\"\n")
+                        .arg(realProbe)
+                        .toUtf8());
+    slowProbe.close();
+    ASSERT_TRUE(slowProbe.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    QStringList arguments{"probe", "slow.mp4"};
+    QStringList expected{"slow.mp4"};
+    ASSERT_TRUE(TestMedia::MakeClip(work.path("slow.mp4"), 1, true, "160x120"));
+    for (int i = 0; i < 5; ++i) {
+        const QString name = QStringLiteral("quick%1.mkv").arg(i);
+        ASSERT_TRUE(QFile::copy(work.path("slow.mp4"), work.path(name)));
+        arguments << name;
+        expected << name;
+        if (i == 2)
+            arguments << "missing.mp4";
+    }
+    const CliResult run = RunPointLocaleCli(work.root(), arguments);
+    EXPECT_EQ(run.exitCode, 1);
+    QStringList printed;
+    for (const QString &line : run.out.split(u'\n', Qt::SkipEmptyParts)) {
+        printed << line.section(u'\t', 0, 0);
+        EXPECT_TRUE(line.endsWith("\t160x120\taudio")) << line.toStdString();
+    }
+    EXPECT_EQ(printed, expected);
+    EXPECT_EQ(run.err, "Dosya bulunamadı: missing.mp4\n");
 }
 
 TEST(ProbeCli, SaysWhatIsMissing)

@@ -1,7 +1,10 @@
 #include "ProbeClips.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <unistd.h>
 
 namespace ProbeClips {
 
@@ -29,6 +32,24 @@ bool MakeWith(const QString &path, const QStringList &arguments)
 bool MakeTone(const QString &path, double seconds)
 {
     return RunFfmpeg({"-f", "lavfi", "-i", QStringLiteral("sine=duration=%1").arg(seconds), path});
+}
+
+QList<qint64> RunningChildren()
+{
+    QList<qint64> children;
+    const QByteArray parent = QByteArray::number(qint64(::getpid()));
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state parent-pid ..."; the name may hold blanks.
+        const QByteArray text = stat.readAll();
+        const qsizetype nameEnd = text.lastIndexOf(')');
+        const QList<QByteArray> rest = text.mid(nameEnd + 2).split(' ');
+        if (rest.size() > 1 && rest[0] != "Z" && rest[1] == parent)
+            children << entry.toLongLong();
+    }
+    return children;
 }
 
 } // namespace ProbeClips

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 // Media the probe tests need beyond TestMedia's clips, made cheaply with
@@ -16,5 +17,8 @@ bool MakeTone(const QString &path, double seconds);
 
 // Any other file: ffmpeg run with these arguments, the output path last.
 bool MakeWith(const QString &path, const QStringList &arguments);
+
+// The processes this test program started that have not ended.
+QList<qint64> RunningChildren();
 
 } // namespace ProbeClips

@@ -1,10 +1,12 @@
 #include "MsgDlg.h"
+#include "ProbeClips.h"
 #include "TMainForm.h"
 #include "TestMedia.h"
 #include "TestWorkspace.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,6 +61,34 @@ TEST(VideoListActions, MainWindowActionsDriveTheList)
     EXPECT_TRUE(menu[3]->isSeparator());
     EXPECT_EQ(menu[4], form.actVideoLocal);
     EXPECT_EQ(menu[5], form.actVideoDelete);
+}
+
+// Closing the main window while files are being added ends the running
+// probes at once; the files not yet appended are not.
+TEST(VideoListActions, ClosingTheWindowWhileAddingEndsEveryProbe)
+{
+    TestWorkspace work;
+    const QString clip = work.path("clip.mp4");
+    ASSERT_TRUE(TestMedia::MakeClip(clip, 1, true, "160x120"));
+    TMainForm form(work.workspace);
+    VideoListView *list = form.VideoList;
+    list->pickVideoFiles = [&](QWidget *, const QString &) { return QStringList(12, clip); };
+
+    QList<qint64> runningAtClose;
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, &form, [&] {
+        if (list->Count() != 1)
+            return;
+        QTimer::singleShot(0, &form, [&] {
+            runningAtClose = ProbeClips::RunningChildren();
+            form.close();
+        });
+    });
+    form.actVideoLocal->trigger();
+
+    EXPECT_FALSE(runningAtClose.isEmpty());
+    EXPECT_GE(list->Count(), 1);
+    EXPECT_LT(list->Count(), 12);
+    EXPECT_TRUE(ProbeClips::RunningChildren().isEmpty());
 }
 
 } // namespace

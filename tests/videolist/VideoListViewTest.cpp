@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QHash>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMimeData>
@@ -186,6 +187,61 @@ TEST_F(VideoListViewTest, DropTakesVideoFilesInDroppedOrder)
     EXPECT_EQ(entries[0].typeText, "Avi");
     EXPECT_EQ(entries[1].Caption, upper);
     EXPECT_EQ(entries[1].resolutionText, "160x120");
+}
+
+TEST_F(VideoListViewTest, ThirtyDroppedFilesArriveWholeInDroppedOrder)
+{
+    const QStringList sizes = {"160x120", "64x48", "96x64"};
+    QStringList sources;
+    for (int kind = 0; kind < 3; ++kind) {
+        sources << work.path(QStringLiteral("source%1.mp4").arg(kind));
+        ASSERT_TRUE(TestMedia::MakeClip(sources[kind], 1, kind != 1, sizes[kind]));
+    }
+    QStringList dropped;
+    QHash<QString, int> kindOf;
+    for (int i = 0; i < 30; ++i) {
+        const int number = i * 7 % 30; // dropped out of name order
+        const QString path = work.path(QStringLiteral("clip %1.mp4").arg(number, 2, 10, QLatin1Char('0')));
+        ASSERT_TRUE(QFile::copy(sources[number % 3], path));
+        dropped << path;
+        kindOf[path] = number % 3;
+    }
+
+    // Every entry is whole when it appears, and an event the window is sent
+    // after one entry is handled before the next entry appears.
+    int appended = 0;
+    int handledAfter = 0;
+    QList<int> lateEvents;
+    QObject::connect(list.model(), &QAbstractItemModel::rowsInserted, &list, [&] {
+        if (handledAfter != appended)
+            lateEvents << appended;
+        ++appended;
+        const VideoEntry entry = list.EntryAt(list.Count() - 1);
+        const int kind = kindOf.value(entry.Caption, -1);
+        ASSERT_GE(kind, 0) << entry.Caption.toStdString();
+        EXPECT_EQ(entry.resolutionText, sizes[kind]);
+        EXPECT_EQ(entry.hasAudio, kind != 1);
+        EXPECT_EQ(entry.durationText, "00:00:01");
+        QMetaObject::invokeMethod(
+            &list, [&, now = appended] { handledAfter = now; }, Qt::QueuedConnection);
+    });
+
+    QMimeData files;
+    QList<QUrl> urls;
+    for (const QString &path : dropped)
+        urls << QUrl::fromLocalFile(path);
+    files.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &drop);
+    QApplication::processEvents();
+
+    QStringList captions;
+    for (const VideoEntry &entry : list.Entries())
+        captions << entry.Caption;
+    EXPECT_EQ(captions, dropped);
+    EXPECT_TRUE(lateEvents.isEmpty()) << lateEvents.size();
 }
 
 TEST_F(VideoListViewTest, DropsWithoutLocalFilesAreRefused)

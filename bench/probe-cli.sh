@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# What `kalvesta-cli probe` costs against the ffprobe runs it used to make:
+# the same clips once through `kalvesta-cli probe` (one ffprobe run per file,
+# as many at a time as there are cores) and once as the two ffprobe commands
+# per file run back to back from the shell, in paired rounds. Prints the
+# median of the per-round ratios. Target: at most 0.40.
+#
+# usage: probe-cli.sh [BUILD_DIR] [FILES] [ROUNDS]
+set -euo pipefail
+build="$(cd "${1:-build}" && pwd)"
+files="${2:-20}"
+rounds="${3:-5}"
+cli="$build/cli/kalvesta-cli"
+here="$(cd "$(dirname "$0")/.." && pwd)"
+
+area="$(mktemp -d)"
+trap 'rm -rf "$area"' EXIT
+export XDG_DATA_HOME="$area/data"
+bash "$here/scripts/deploy-tools.sh" "$XDG_DATA_HOME/Kalvesta" >/dev/null
+ffprobe="$XDG_DATA_HOME/Kalvesta/Bin/ffprobe"
+
+"$XDG_DATA_HOME/Kalvesta/Bin/ffmpeg" -hide_banner -loglevel error -y \
+    -f lavfi -i "testsrc=size=160x120:rate=25:duration=1" -f lavfi -i "sine=duration=1" \
+    -c:v libx264 -preset ultrafast -c:a aac -shortest "$area/clip01.mp4"
+sources=("$area/clip01.mp4")
+for i in $(seq 2 "$files"); do
+    cp "$area/clip01.mp4" "$area/clip$i.mp4"
+    sources+=("$area/clip$i.mp4")
+done
+
+run_before() {
+    for clip in "${sources[@]}"; do
+        "$ffprobe" "$clip" -v quiet -show_entries format=duration,size >/dev/null
+        "$ffprobe" "$clip" -v quiet -show_streams >/dev/null
+    done
+}
+
+run_cli() {
+    "$cli" probe "${sources[@]}" >/dev/null
+}
+
+seconds() {
+    local start end
+    start="$(date +%s.%N)"
+    "$1"
+    end="$(date +%s.%N)"
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'
+}
+
+run_before # warm the file cache
+ratios=()
+before_all=()
+cli_all=()
+for round in $(seq 1 "$rounds"); do
+    before="$(seconds run_before)"
+    now="$(seconds run_cli)"
+    before_all+=("$before")
+    cli_all+=("$now")
+    ratios+=("$(awk -v a="$now" -v b="$before" 'BEGIN { printf "%.3f\n", a / b }')")
+    echo "  round $round: $((2 * files)) ffprobe runs back to back $before s, kalvesta-cli probe $now s"
+done
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+echo "kalvesta-cli probe on $files clips against $((2 * files)) ffprobe runs back to back, $(nproc) cores:"
+echo "  median $(median "${before_all[@]}") s against $(median "${cli_all[@]}") s; median ratio $(median "${ratios[@]}") (target <= 0.40)"

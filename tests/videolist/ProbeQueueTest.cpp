@@ -1,0 +1,98 @@
+#include "ProbeQueue.h"
+#include "MediaProbe.h"
+#include "ProbeClips.h"
+#include "TestMedia.h"
+#include "TestWorkspace.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProbeQueueTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(TestMedia::MakeClip(sound, 1, true, "160x120"));
+        ASSERT_TRUE(TestMedia::MakeClip(silent, 1, false, "64x48"));
+        QFile junkFile(junk);
+        ASSERT_TRUE(junkFile.open(QIODevice::WriteOnly));
+        junkFile.write(QByteArray(100, 'j'));
+    }
+
+    TestWorkspace work;
+    const QString sound = work.path("sound.mp4");
+    const QString silent = work.path("silent.mkv");
+    const QString junk = work.path("junk.avi");
+};
+
+TEST_F(ProbeQueueTest, HandsOutWholeEntriesInOrderWithAtMostTheGivenRunsAtOnce)
+{
+    const QStringList paths = {silent, sound, junk, sound, silent, silent, sound};
+    ProbeQueue queue(work.workspace, 2);
+    QList<VideoEntry> entries;
+    int mostRunning = 0;
+    int idles = 0;
+    QObject::connect(&queue, &ProbeQueue::EntryReady, [&](const VideoEntry &entry) {
+        entries << entry;
+        mostRunning = qMax(mostRunning, queue.RunningCount());
+    });
+    QObject::connect(&queue, &ProbeQueue::Idle, [&] { ++idles; });
+
+    const qint64 last = queue.Add(paths);
+    EXPECT_EQ(last, paths.size());
+    EXPECT_EQ(queue.RunningCount(), 2);
+    queue.WaitFor(last);
+
+    ASSERT_EQ(entries.size(), paths.size());
+    for (int i = 0; i < paths.size(); ++i) {
+        const VideoEntry alone = ProbeVideoFile(work.workspace, paths[i]);
+        EXPECT_EQ(entries[i].Caption, paths[i]);
+        EXPECT_EQ(entries[i].durationText, alone.durationText) << i;
+        EXPECT_EQ(entries[i].sizeText, alone.sizeText) << i;
+        EXPECT_EQ(entries[i].resolutionText, alone.resolutionText) << i;
+        EXPECT_EQ(entries[i].hasAudio, alone.hasAudio) << i;
+        EXPECT_EQ(entries[i].audioCodec, alone.audioCodec) << i;
+        EXPECT_EQ(entries[i].readable, alone.readable) << i;
+    }
+    EXPECT_FALSE(entries[2].readable);
+    EXPECT_LE(mostRunning, 2);
+    EXPECT_EQ(idles, 1);
+    EXPECT_TRUE(queue.IsIdle());
+    EXPECT_EQ(queue.RunningCount(), 0);
+    EXPECT_EQ(queue.DoneCount(), last);
+}
+
+TEST_F(ProbeQueueTest, StopEndsTheRunningProbesAtOnceAndDropsTheRest)
+{
+    ProbeQueue queue(work.workspace, 2);
+    QStringList handedOut;
+    QObject::connect(&queue, &ProbeQueue::EntryReady,
+                     [&](const VideoEntry &entry) { handedOut << entry.Caption; });
+    const qint64 last = queue.Add({sound, silent, sound, silent});
+    EXPECT_EQ(ProbeClips::RunningChildren().size(), 2);
+
+    queue.Stop();
+    EXPECT_TRUE(ProbeClips::RunningChildren().isEmpty());
+    EXPECT_TRUE(queue.IsIdle());
+    EXPECT_EQ(queue.DoneCount(), last);
+    queue.WaitFor(last); // returns at once
+    EXPECT_TRUE(handedOut.isEmpty());
+
+    // The queue takes new files after a stop.
+    queue.WaitFor(queue.Add({silent}));
+    EXPECT_EQ(handedOut, QStringList{silent});
+}
+
+TEST_F(ProbeQueueTest, EndingTheQueueEndsItsProbes)
+{
+    {
+        ProbeQueue queue(work.workspace, 3);
+        queue.Add({sound, silent, sound, silent});
+        EXPECT_EQ(ProbeClips::RunningChildren().size(), 3);
+    }
+    EXPECT_TRUE(ProbeClips::RunningChildren().isEmpty());
+}
+
+} // namespace
