@@ -5,6 +5,7 @@
 #include "ProbeQueue.h"
 #include "VideoFileName.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
