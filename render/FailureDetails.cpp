@@ -7,7 +7,8 @@ namespace {
 bool IsBannerLine(const QString &line)
 {
     static const QRegularExpression banner(
-        QStringLiteral("^(ff\\w+ version |\\s+built with |\\s+configuration: |\\s+lib\\w+\\s+\\d+\\.\\s*\\d+\\.\\s*\\d+ / )"));
+        QStringLiteral("^(ff\\w+ version |\\s+built with |\\s+configuration: "
+                       "|\\s+lib\\w+\\s+\\d+\\.\\s*\\d+\\.\\s*\\d+ / )"));
     return banner.match(line).hasMatch();
 }
 

@@ -6,7 +6,7 @@
 
 QString FileIdentity(const QString &path)
 {
-    struct stat status{};
+    struct stat status = {};
     if (::stat(QFile::encodeName(path).constData(), &status) == 0)
         return QStringLiteral("inode:%1:%2").arg(status.st_dev).arg(status.st_ino);
     const QFileInfo info(path);

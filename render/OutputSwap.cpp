@@ -25,6 +25,6 @@ bool PutOutputInPlace(const QString &temporaryPath, const QString &finalPath)
 {
     // rename(2) replaces the target in one step; QFile::rename would refuse
     // an existing target.
-    return std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(finalPath).constData()) ==
-           0;
+    return std::rename(QFile::encodeName(temporaryPath).constData(),
+                       QFile::encodeName(finalPath).constData()) == 0;
 }

@@ -49,7 +49,8 @@ QStringList RenderBatch::ArgumentsFor(const VideoEntry &entry) const
     return ComposeRenderCommand(entry, false, m_settings, m_folders, m_picturePaths).arguments;
 }
 
-PreviewBatch MakePreviewBatch(const Workspace &workspace, const VideoEntry &entry, const RenderSettings &settings)
+PreviewBatch MakePreviewBatch(const Workspace &workspace, const VideoEntry &entry,
+                              const RenderSettings &settings)
 {
     PreviewBatch batch;
     batch.pictures = std::make_shared<const OverlayCopies>(settings, workspace.folders);

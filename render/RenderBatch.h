@@ -58,4 +58,5 @@ struct PreviewBatch
     RenderCommand command;
     std::shared_ptr<const OverlayCopies> pictures;
 };
-PreviewBatch MakePreviewBatch(const Workspace &workspace, const VideoEntry &entry, const RenderSettings &settings);
+PreviewBatch MakePreviewBatch(const Workspace &workspace, const VideoEntry &entry,
+                              const RenderSettings &settings);

@@ -1,8 +1,8 @@
+#include "RenderBatch.h"
 #include "FailureDetails.h"
 #include "FileIdentity.h"
 #include "OutputSwap.h"
 #include "PreviewPlayer.h"
-#include "RenderBatch.h"
 #include "RenderJobModel.h"
 
 #include <QDir>
@@ -73,8 +73,8 @@ TEST_F(RenderBatchTest, OutputsNeverNameASourceOrAnotherOutput)
     ASSERT_TRUE(QFile::link(path("in"), path("link")));
     RenderSettings settings;
     settings.cbExtension = "mp4";
-    const QList<VideoEntry> entries{Entry(path("in/b.avi")), Entry(path("in/b.mp4")), Entry(path("link/c.mp4")),
-                                    Entry(path("other/c.mov"))};
+    const QList<VideoEntry> entries{Entry(path("in/b.avi")), Entry(path("in/b.mp4")),
+                                    Entry(path("link/c.mp4")), Entry(path("other/c.mov"))};
     const RenderBatch batch(workspace, entries, settings, path("in/"));
     ASSERT_EQ(batch.Count(), 4);
     const QString in = QDir::cleanPath(path("in"));
@@ -145,9 +145,10 @@ TEST(FailureDetails, BannerIsLeftOutAndTheEndKept)
         "[libx264 @ 0x55] Invalid bitrate",
         "Error initializing output stream 0:0 -- Error while opening encoder",
     };
-    EXPECT_EQ(FailureDetails(output, 12),
-              QStringList({"Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'a.mp4':", "[libx264 @ 0x55] Invalid bitrate",
-                           "Error initializing output stream 0:0 -- Error while opening encoder"}));
+    EXPECT_EQ(
+        FailureDetails(output, 12),
+        QStringList({"Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'a.mp4':", "[libx264 @ 0x55] Invalid bitrate",
+                     "Error initializing output stream 0:0 -- Error while opening encoder"}));
     EXPECT_EQ(FailureDetails(output, 1),
               QStringList{"Error initializing output stream 0:0 -- Error while opening encoder"});
 }
