@@ -89,17 +89,23 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
     CliStopSignal stopSignal;
     ProbeQueue probes(ws);
     ProbedEntries probed{probes, {}};
-    QObject::connect(&probes, &ProbeQueue::EntryReady,
-                     [&probed](const VideoEntry &entry) { probed.entries.append(entry); });
     QStringList sources;
+    // The first file is probed alone, so that nothing slows the one probe the
+    // first job waits for; the others are probed side by side once it is done,
+    // while the first job encodes.
+    QObject::connect(&probes, &ProbeQueue::EntryReady, [&probed, &sources](const VideoEntry &entry) {
+        probed.entries.append(entry);
+        if (probed.entries.size() == 1)
+            probed.probes.Add(sources.mid(1));
+    });
     RenderSettings settings;
     try {
         RequireFiles(request.files);
         RequireDeployedTools(ws);
         for (const QString &file : std::as_const(request.files))
             sources << WholePath(file);
-        // The probes run while the settings are read and the run is prepared.
-        probes.Add(sources);
+        // The probe runs while the settings are read and the run is prepared.
+        probes.Add(sources.mid(0, 1));
         settings = LoadCliSettings(request, ws.folders);
         // The run copies the chosen pictures into TempDir.
         ws.folders.CreateFolders();

@@ -69,7 +69,7 @@ void ProbeQueue::Stop()
 
 void ProbeQueue::WaitFor(qint64 number)
 {
-    if (FDone >= number)
+    if (FDone >= number || number > FAdded)
         return;
     QPointer<ProbeQueue> self(this);
     QEventLoop loop;

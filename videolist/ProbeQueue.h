@@ -40,7 +40,7 @@ public:
     bool IsIdle() const { return FJobs.empty(); }
 
     // Handles events until the file with this number is handed out or
-    // dropped. When the event loop is told to quit meanwhile (the application
+    // dropped; returns at once for a number not added yet. When the event loop is told to quit meanwhile (the application
     // is ending), the queue is stopped.
     void WaitFor(qint64 number);
 
