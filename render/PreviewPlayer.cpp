@@ -66,8 +66,8 @@ bool PreviewPlayer::Start(const ToolCommand &command, const QString &workDir,
     if (m_player.process->waitForStarted() && m_encoder.process->waitForStarted())
         return true;
     Stage &broken = m_player.process->state() == QProcess::Running ? m_encoder : m_player;
-    PreviewFailure failure{QFileInfo(broken.process->program()).fileName(), false,
-                           {broken.process->errorString()}};
+    PreviewFailure failure{
+        QFileInfo(broken.process->program()).fileName(), false, {broken.process->errorString()}};
     Close();
     emit Failed(failure);
     return false;
@@ -80,14 +80,15 @@ void PreviewPlayer::Watch(Stage &stage)
     QProcess *process = stage.process.get();
     connect(process, &QProcess::readyReadStandardError, this,
             [&stage, process] { stage.tail.append(process->readAllStandardError()); });
-    connect(process, &QProcess::finished, this, [this, &stage, process](int exitCode, QProcess::ExitStatus status) {
-        stage.tail.append(process->readAllStandardError());
-        stage.ended = true;
-        stage.failed = status != QProcess::NormalExit || exitCode != 0;
-        if (m_encoder.ended && m_player.ended)
-            m_keepUntilEnd.reset();
-        StageEnded(stage);
-    });
+    connect(process, &QProcess::finished, this,
+            [this, &stage, process](int exitCode, QProcess::ExitStatus status) {
+                stage.tail.append(process->readAllStandardError());
+                stage.ended = true;
+                stage.failed = status != QProcess::NormalExit || exitCode != 0;
+                if (m_encoder.ended && m_player.ended)
+                    m_keepUntilEnd.reset();
+                StageEnded(stage);
+            });
 }
 
 // Which program to blame: a player that ended well means the preview is over
@@ -118,7 +119,8 @@ void PreviewPlayer::StageEnded(Stage &stage)
 void PreviewPlayer::Report(const Stage &stage)
 {
     m_reported = true;
-    emit Failed({QFileInfo(stage.process->program()).fileName(), true, stage.tail.lastLines(failureLineCount)});
+    emit Failed(
+        {QFileInfo(stage.process->program()).fileName(), true, stage.tail.lastLines(failureLineCount)});
 }
 
 bool PreviewPlayer::IsPlaying() const

@@ -11,7 +11,7 @@
 // (or why it could not be started).
 struct PreviewFailure
 {
-    QString program;   // the program's file name, e.g. "ffmpeg"
+    QString program; // the program's file name, e.g. "ffmpeg"
     bool started = true;
     QStringList lastLines;
 };

@@ -28,7 +28,8 @@ RenderStart::RenderStart(const Source &source, QObject *parent)
     // Told once the signal's sender is done with its own work.
     connect(&Preview, &PreviewPlayer::Failed, this, [this](const PreviewFailure &failure) {
         const QString text = failureText(failure);
-        QMetaObject::invokeMethod(this, [text] { ShowMsgDlg(mtError, text, 0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [text] { ShowMsgDlg(mtError, text, 0); }, Qt::QueuedConnection);
     });
 }
 

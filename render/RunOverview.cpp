@@ -98,7 +98,6 @@ std::optional<qint64> RunOverview::Remaining(qint64 nowMs) const
             remaining += *whole - spent;
         else if (job.percent > 0)
             remaining += std::llround(spent * (100 - job.percent) / double(job.percent));
-
     }
     return remaining;
 }

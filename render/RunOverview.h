@@ -9,7 +9,7 @@
 struct RunSummary
 {
     int total = 0;
-    int done = 0;    // finished well
+    int done = 0; // finished well
     int failed = 0;
     int stopped = 0; // stopped or skipped: will not run any more
     int left = 0;    // waiting or running

@@ -133,8 +133,8 @@ void TVideoRenderForm::initOverview()
     OutputFolderOpener = new FolderOpener(this);
     // Told after the opener's own signal has been handled.
     connect(OutputFolderOpener, &FolderOpener::NoAnswer, this, [this] {
-        QMetaObject::invokeMethod(this, [] { ShowMsgDlg(mtError, Caption::noFileManager, 0); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [] { ShowMsgDlg(mtError, Caption::noFileManager, 0); }, Qt::QueuedConnection);
     });
 }
 
@@ -160,7 +160,8 @@ void TVideoRenderForm::PrepareForm()
     QList<int> plannedSeconds;
     const RenderTarget &target = Batch.Target();
     for (const RenderJob &job : Batch.Jobs())
-        plannedSeconds << ExpectedSeconds(job.sourceSeconds, target.timeStart, target.timeEnd, target.videoSpeed);
+        plannedSeconds << ExpectedSeconds(job.sourceSeconds, target.timeStart, target.timeEnd,
+                                          target.videoSpeed);
     m_overview = std::make_unique<RunOverview>(plannedSeconds);
     m_runMs = 0;
     m_runClock.invalidate();
@@ -183,7 +184,8 @@ void TVideoRenderForm::FitColumns(const QLocale &locale)
     QHeaderView *header = LogListView->header();
     header->setSectionResizeMode(RenderJobModel::colFile, QHeaderView::Stretch);
     QStringList clocks;
-    for (const QTime &time : {QTime(0, 0), QTime(10, 58, 58), QTime(12, 59, 59), QTime(18, 58, 58), QTime(23, 59, 59)})
+    for (const QTime &time :
+         {QTime(0, 0), QTime(10, 58, 58), QTime(12, 59, 59), QTime(18, 58, 58), QTime(23, 59, 59)})
         clocks << ClockText(time, locale);
     QStringList progress{QStringLiteral("100%")};
     for (RenderRow::State state : {RenderRow::State::Failed, RenderRow::State::Stopped}) {
@@ -191,15 +193,16 @@ void TVideoRenderForm::FitColumns(const QLocale &locale)
         row.state = state;
         progress << RenderJobModel::ProgressText(row);
     }
-    const QStringList samples[] = {{}, clocks, clocks, {ElapsedText(86399999, locale), ElapsedText(0, locale)},
-                                   progress};
+    const QStringList samples[] = {
+        {}, clocks, clocks, {ElapsedText(86399999, locale), ElapsedText(0, locale)}, progress};
     const QFontMetrics cellMetrics(LogListView->font());
     const QFontMetrics headerMetrics(header->font());
-    const int cellPadding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, LogListView) + 1) + 8;
+    const int cellPadding =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, LogListView) + 1) + 8;
     const int headerPadding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
     for (int column = RenderJobModel::colStart; column < RenderJobModel::colCount; ++column) {
-        const QString caption = m_runner ? m_runner->Model()->headerData(column, Qt::Horizontal).toString()
-                                         : QString();
+        const QString caption =
+            m_runner ? m_runner->Model()->headerData(column, Qt::Horizontal).toString() : QString();
         const int width = qMax(headerMetrics.horizontalAdvance(caption) + headerPadding,
                                widest(cellMetrics, samples[column]) + cellPadding);
         header->setSectionResizeMode(column, QHeaderView::Fixed);
@@ -239,8 +242,8 @@ void TVideoRenderForm::SetActiveRow(int index)
 void TVideoRenderForm::ShowDetails()
 {
     const QModelIndex current = LogListView->currentIndex();
-    const QString details = current.isValid() ? RenderJobModel::DetailsText(m_runner->Row(current.row()))
-                                              : QString();
+    const QString details =
+        current.isValid() ? RenderJobModel::DetailsText(m_runner->Row(current.row())) : QString();
     if (edDetails->toPlainText() != details)
         edDetails->setPlainText(details);
 }
