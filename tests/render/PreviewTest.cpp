@@ -68,7 +68,8 @@ protected:
 
     void waitForPlayer()
     {
-        ASSERT_TRUE(QTest::qWaitFor([] { return PlayerWindowShown(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return PlayerWindowShown(); }, 30000))
+            << "messages: " << messages.join(" | ").toStdString();
     }
 
     PreviewPlayer &player() { return form->Render->Preview; }
