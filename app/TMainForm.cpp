@@ -59,7 +59,13 @@ const QString selectFolderTitle = QStringLiteral("Nereye saklansın?");
 const QString pageGeneral = QStringLiteral("Genel");
 const QString pageEffects = QStringLiteral("Efektler");
 const QString pageHidden = QStringLiteral("TabSheet3");
+const QString noThumbnailEntry = QStringLiteral("Küçük resim için listeden bir videoya tıklayın.");
+const QString unreadableThumbnail = QStringLiteral("Bu dosya okunamadı; küçük resmi alınamaz.");
 } // namespace Caption
+
+const QSize defaultSize(1102, 571);
+// What a window manager's border may take on each side.
+constexpr int frameAllowance = 8;
 
 QString defaultPickFolder(QWidget *parent, const QString &title, const QString &start)
 {
@@ -86,12 +92,27 @@ TMainForm::TMainForm(const Workspace &ws, QWidget *parent)
     layout->addWidget(Panel4);
     layout->addWidget(RenderPageControl);
 
-    resize(1102, 571);
-    CentreOnScreen(*this);
+    FitToScreen();
     FormCreate();
 }
 
 TMainForm::~TMainForm() = default;
+
+// The form's own size where the screen has room for it and its title bar,
+// centred; a smaller screen gets a smaller window.
+void TMainForm::FitToScreen()
+{
+    const QScreen *screen = this->screen();
+    if (!screen) {
+        resize(defaultSize);
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QSize frame(2 * frameAllowance, titleBar + 2 * frameAllowance);
+    resize(defaultSize.boundedTo(room.size() - frame));
+    CentreOnScreen(*this);
+}
 
 void TMainForm::initActions()
 {
@@ -304,14 +325,20 @@ void TMainForm::actOpenOutputFolderExecute()
 
 void TMainForm::actThumbnailExecute()
 {
-    if (VideoList->Count() == 1)
-        VideoList->SelectIndex(0);
-    const int selected = VideoList->SelectedIndex();
-    if (selected < 0)
+    const int selected = VideoList->TargetIndex();
+    if (selected < 0) {
+        if (VideoList->Count() > 1)
+            ShowMsgDlg(mtInformation, Caption::noThumbnailEntry, 0);
         return;
+    }
+    const VideoEntry entry = VideoList->EntryAt(selected);
+    if (!entry.readable) {
+        ShowMsgDlg(mtError, Caption::unreadableThumbnail, 0);
+        return;
+    }
     TThumbnailForm picker(workspace, this);
-    picker.FileName = VideoList->EntryAt(selected).Caption;
-    picker.KnownDuration = ThumbnailKnownDuration(VideoList->EntryAt(selected));
+    picker.FileName = entry.Caption;
+    picker.KnownDuration = ThumbnailKnownDuration(entry);
     picker.PrepareForm();
     picker.exec();
 }

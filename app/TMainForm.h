@@ -101,6 +101,7 @@ private:
     void initOutputFolderRow();
     void initSettingsPages();
     void initRenderStart();
+    void FitToScreen();
     void FormCreate();
     void FormClose();
 };

@@ -1,5 +1,7 @@
 #include "RenderBatch.h"
 
+#include "RenderProgress.h"
+
 #include <QDir>
 
 namespace {
@@ -18,8 +20,10 @@ RenderBatch::RenderBatch(const Workspace &workspace, const QList<VideoEntry> &en
                          const RenderSettings &settings, const QString &outputFolder)
     : RenderBatch(workspace, SourcePaths(entries), settings, outputFolder)
 {
-    for (qsizetype i = 0; i < entries.size(); ++i)
+    for (qsizetype i = 0; i < entries.size(); ++i) {
         m_jobs[i].arguments = ArgumentsFor(entries[i]);
+        m_jobs[i].sourceSeconds = TimeTextSeconds(entries[i].durationText);
+    }
 }
 
 RenderBatch::RenderBatch(const Workspace &workspace, const QStringList &sourcePaths,

@@ -11,6 +11,7 @@ struct RenderJob
     QString sourcePath;
     QStringList arguments;
     QString outputPath; // decided before the run; empty: the runner decides when the job starts
+    int sourceSeconds = 0; // the source's probed length, 0 when unknown (for the run's time estimate)
 };
 
 // The source's file name without folder and without its last extension

@@ -9,12 +9,28 @@
 namespace {
 namespace Caption {
 const QString noOutputFolder = QStringLiteral("Çıkış klasörü seçilmemiş");
+const QString noPreviewEntry = QStringLiteral("Önizleme için listeden bir videoya tıklayın.");
+const QString previewFailed = QStringLiteral("Önizleme hata ile bitti (%1):");
+const QString previewNotStarted = QStringLiteral("Önizleme başlatılamadı (%1):");
 } // namespace Caption
+
+// The message names the program and shows the last lines it printed.
+QString failureText(const PreviewFailure &failure)
+{
+    const QString &head = failure.started ? Caption::previewFailed : Caption::previewNotStarted;
+    return (QStringList{head.arg(failure.program)} + failure.lastLines).join(u'\n');
+}
 } // namespace
 
 RenderStart::RenderStart(const Source &source, QObject *parent)
     : QObject(parent), showRenderForm([](TVideoRenderForm &form) { form.exec(); }), m_source(source)
 {
+    // Told once the signal's sender is done with its own work.
+    connect(&Preview, &PreviewPlayer::Failed, this, [this](const PreviewFailure &failure) {
+        const QString text = failureText(failure);
+        QMetaObject::invokeMethod(
+            this, [text] { ShowMsgDlg(mtError, text, 0); }, Qt::QueuedConnection);
+    });
 }
 
 void RenderStart::ClosePreview()
@@ -29,8 +45,11 @@ void RenderStart::actRenderPreviewExecute()
     if (entries.size() == 1)
         m_source.selectIndex(0);
     const int selected = m_source.selectedIndex();
-    if (selected < 0 || selected >= entries.size())
+    if (selected < 0 || selected >= entries.size()) {
+        if (entries.size() > 1)
+            ShowMsgDlg(mtInformation, Caption::noPreviewEntry, 0);
         return;
+    }
     const Workspace &workspace = *m_source.workspace;
     if (!m_source.checkFile(workspace.tools.FFMpeg))
         return;

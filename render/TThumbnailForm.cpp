@@ -98,6 +98,8 @@ void TThumbnailForm::initButtonStrip()
     Button3 = makeButton(Caption::random, Panel1);
     Button1 = makeButton(Caption::save, Panel1);
     Button2 = makeButton(Caption::exit, Panel1);
+    // Nothing to save until a picture is shown.
+    Button1->setEnabled(false);
     lblGrabResult = new QLabel(Panel1);
     lblGrabResult->setAlignment(Qt::AlignCenter);
     row->addWidget(Button3);
@@ -164,6 +166,7 @@ bool TThumbnailForm::ShowGrabbedPicture(const QByteArray &APicture, int APositio
     if (taken) {
         Image1->SetPicture(image);
         FPictureData = APicture;
+        Button1->setEnabled(true);
     }
     lblGrabResult->setText(taken ? QString() : Caption::noFrame.arg(DurationText(APosition)));
     return taken;

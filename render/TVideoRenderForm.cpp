@@ -1,14 +1,21 @@
 #include "TVideoRenderForm.h"
 
 #include "ErrorReport.h"
+#include "FolderOpener.h"
 #include "MsgDlg.h"
 #include "WindowPlacement.h"
+#include "RenderProgress.h"
+#include "RenderTimeText.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QTime>
 #include <QTimer>
 #include <QTreeView>
 
@@ -19,11 +26,45 @@ const QString start = QStringLiteral("Başlat");
 const QString stop = QStringLiteral("Durdur");
 const QString close = QStringLiteral("Kapat");
 const QString outputFolderMissing = QStringLiteral("Çıkış klasörü bulunamadı.");
+const QString titleWithPercent = QStringLiteral("Video Render (%1%)");
+const QString openFolder = QStringLiteral("Klasörü Aç");
+const QString noFileManager = QStringLiteral("Çıkış klasörü açılamadı: dosya yöneticisi yanıt vermedi.");
+const QString done = QStringLiteral("Tamamlanan: %1 / %2");
+const QString failed = QStringLiteral("Hatalı: %1");
+const QString left = QStringLiteral("Kalan: %1");
+const QString stopped = QStringLiteral("Durdurulan: %1");
+const QString elapsed = QStringLiteral("Geçen süre: %1");
+const QString remaining = QStringLiteral("Tahmini kalan süre: %1");
+const QString separator = QStringLiteral("     ");
 } // namespace Caption
 
-constexpr int detailsTop = 247;
+constexpr int overviewTop = 247;
+constexpr int overviewHeight = 18;
+constexpr int detailsTop = overviewTop + overviewHeight + 4;
 constexpr int detailsHeight = 96;
 constexpr int buttonsTop = detailsTop + detailsHeight + 6;
+constexpr int tickMs = 1000;
+
+int widest(const QFontMetrics &metrics, const QStringList &texts)
+{
+    int width = 0;
+    for (const QString &text : texts)
+        width = qMax(width, metrics.horizontalAdvance(text));
+    return width;
+}
+
+QString OverviewText(const RunSummary &summary, bool started)
+{
+    QStringList parts{Caption::done.arg(summary.done).arg(summary.total), Caption::failed.arg(summary.failed),
+                      Caption::left.arg(summary.left)};
+    if (summary.stopped > 0)
+        parts << Caption::stopped.arg(summary.stopped);
+    if (started)
+        parts << Caption::elapsed.arg(ElapsedText(summary.elapsedMs));
+    if (summary.remainingMs)
+        parts << Caption::remaining.arg(ElapsedText(*summary.remainingMs));
+    return parts.join(Caption::separator);
+}
 } // namespace
 
 TVideoRenderForm::TVideoRenderForm(QWidget *parent) : QDialog(parent)
@@ -34,8 +75,14 @@ TVideoRenderForm::TVideoRenderForm(QWidget *parent) : QDialog(parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setModal(true);
     initLogListView();
+    initOverview();
     initDetails();
 
+    btnOpenFolder = new QPushButton(Caption::openFolder, this);
+    btnOpenFolder->setObjectName(QStringLiteral("btnOpenFolder"));
+    btnOpenFolder->setGeometry(8, buttonsTop, 110, 25);
+    btnOpenFolder->setVisible(false);
+    connect(btnOpenFolder, &QPushButton::clicked, this, &TVideoRenderForm::btnOpenFolderClick);
     btnStart = new QPushButton(Caption::start, this);
     btnStart->setObjectName(QStringLiteral("btnStart"));
     btnStart->setGeometry(546, buttonsTop, 75, 25);
@@ -74,6 +121,23 @@ void TVideoRenderForm::initLogListView()
     header->setStretchLastSection(false);
 }
 
+void TVideoRenderForm::initOverview()
+{
+    lblOverview = new QLabel(this);
+    lblOverview->setObjectName(QStringLiteral("lblOverview"));
+    lblOverview->setGeometry(8, overviewTop, 694, overviewHeight);
+    alert = [](QWidget *window) { QApplication::alert(window); };
+    m_tick = new QTimer(this);
+    m_tick->setInterval(tickMs);
+    connect(m_tick, &QTimer::timeout, this, &TVideoRenderForm::ShowOverview);
+    OutputFolderOpener = new FolderOpener(this);
+    // Told after the opener's own signal has been handled.
+    connect(OutputFolderOpener, &FolderOpener::NoAnswer, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [] { ShowMsgDlg(mtError, Caption::noFileManager, 0); }, Qt::QueuedConnection);
+    });
+}
+
 void TVideoRenderForm::initDetails()
 {
     // Read-only but selectable, so the reason can be copied.
@@ -92,21 +156,80 @@ void TVideoRenderForm::PrepareForm()
     // The window holds its run's picture copies only through the runner.
     Batch.ReleasePictures();
     LogListView->setModel(m_runner->Model());
-    QHeaderView *header = LogListView->header();
-    header->setSectionResizeMode(RenderJobModel::colFile, QHeaderView::Stretch);
-    const int widths[] = {0, 60, 60, 60, 50};
-    for (int column = RenderJobModel::colStart; column < RenderJobModel::colCount; ++column) {
-        header->setSectionResizeMode(column, QHeaderView::Fixed);
-        LogListView->setColumnWidth(column, widths[column]);
-    }
+    FitColumns();
+    QList<int> plannedSeconds;
+    const RenderTarget &target = Batch.Target();
+    for (const RenderJob &job : Batch.Jobs())
+        plannedSeconds << ExpectedSeconds(job.sourceSeconds, target.timeStart, target.timeEnd,
+                                          target.videoSpeed);
+    m_overview = std::make_unique<RunOverview>(plannedSeconds);
+    m_runMs = 0;
+    m_runClock.invalidate();
     connect(m_runner, &RenderJobRunner::JobEntered, this, &TVideoRenderForm::SetActiveRow);
     connect(m_runner->Model(), &RenderJobModel::dataChanged, this, &TVideoRenderForm::ShowDetails);
+    connect(m_runner->Model(), &RenderJobModel::dataChanged, this, &TVideoRenderForm::ShowOverview);
     connect(LogListView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TVideoRenderForm::ShowDetails);
     edDetails->clear();
+    btnOpenFolder->setVisible(false);
     btnStart->setEnabled(true);
     btnFinish->setEnabled(false);
     btnFinish->setText(Caption::stop);
+    setWindowTitle(Caption::title);
+    ShowOverview();
+}
+
+void TVideoRenderForm::FitColumns(const QLocale &locale)
+{
+    QHeaderView *header = LogListView->header();
+    header->setSectionResizeMode(RenderJobModel::colFile, QHeaderView::Stretch);
+    QStringList clocks;
+    for (const QTime &time :
+         {QTime(0, 0), QTime(10, 58, 58), QTime(12, 59, 59), QTime(18, 58, 58), QTime(23, 59, 59)})
+        clocks << ClockText(time, locale);
+    QStringList progress{QStringLiteral("100%")};
+    for (RenderRow::State state : {RenderRow::State::Failed, RenderRow::State::Stopped}) {
+        RenderRow row;
+        row.state = state;
+        progress << RenderJobModel::ProgressText(row);
+    }
+    const QStringList samples[] = {
+        {}, clocks, clocks, {ElapsedText(86399999, locale), ElapsedText(0, locale)}, progress};
+    const QFontMetrics cellMetrics(LogListView->font());
+    const QFontMetrics headerMetrics(header->font());
+    const int cellPadding =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, LogListView) + 1) + 8;
+    const int headerPadding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+    for (int column = RenderJobModel::colStart; column < RenderJobModel::colCount; ++column) {
+        const QString caption =
+            m_runner ? m_runner->Model()->headerData(column, Qt::Horizontal).toString() : QString();
+        const int width = qMax(headerMetrics.horizontalAdvance(caption) + headerPadding,
+                               widest(cellMetrics, samples[column]) + cellPadding);
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        LogListView->setColumnWidth(column, width);
+    }
+}
+
+qint64 TVideoRenderForm::RunMs() const
+{
+    return m_runClock.isValid() ? m_runClock.elapsed() : m_runMs;
+}
+
+RunSummary TVideoRenderForm::Summary() const
+{
+    return m_overview ? m_overview->Summary(RunMs()) : RunSummary{};
+}
+
+void TVideoRenderForm::ShowOverview()
+{
+    if (!m_overview || !m_runner)
+        return;
+    const qint64 now = RunMs();
+    m_overview->Update(*m_runner->Model(), now);
+    const RunSummary summary = m_overview->Summary(now);
+    lblOverview->setText(OverviewText(summary, m_runner->HasRun()));
+    if (m_runner->HasRun())
+        setWindowTitle(Caption::titleWithPercent.arg(summary.percent));
 }
 
 void TVideoRenderForm::SetActiveRow(int index)
@@ -119,8 +242,8 @@ void TVideoRenderForm::SetActiveRow(int index)
 void TVideoRenderForm::ShowDetails()
 {
     const QModelIndex current = LogListView->currentIndex();
-    const QString details = current.isValid() ? RenderJobModel::DetailsText(m_runner->Row(current.row()))
-                                              : QString();
+    const QString details =
+        current.isValid() ? RenderJobModel::DetailsText(m_runner->Row(current.row())) : QString();
     if (edDetails->toPlainText() != details)
         edDetails->setPlainText(details);
 }
@@ -140,6 +263,8 @@ void TVideoRenderForm::btnStartClick()
     }
     btnStart->setEnabled(false);
     btnFinish->setEnabled(true);
+    m_runClock.start();
+    m_tick->start();
     const auto ended = qScopeGuard([this] { RunEnded(); });
     ReportErrors([this] { RunJobs(); });
 }
@@ -154,10 +279,23 @@ void TVideoRenderForm::RunJobs()
 
 void TVideoRenderForm::RunEnded()
 {
+    m_tick->stop();
+    m_runMs = m_runClock.elapsed();
+    m_runClock.invalidate();
+    ShowOverview();
+    btnOpenFolder->setVisible(true);
+    // A long run that ends while the user looks elsewhere is worth a notice.
+    if (m_runMs >= alertAfterMs && !isActiveWindow())
+        alert(this);
     // A "Durdur" click already on its way must not land on "Kapat".
     m_endedAt.start();
     btnFinish->setEnabled(false);
     QTimer::singleShot(closeGuardMs, btnFinish, [this] { btnFinish->setEnabled(true); });
+}
+
+void TVideoRenderForm::btnOpenFolderClick()
+{
+    OutputFolderOpener->Open(Batch.Target().outputFolder);
 }
 
 void TVideoRenderForm::btnFinishClick()

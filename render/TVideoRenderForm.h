@@ -2,17 +2,26 @@
 
 #include "RenderBatch.h"
 #include "RenderJobRunner.h"
+#include "RunOverview.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLocale>
+#include <functional>
+#include <memory>
 
+class FolderOpener;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class QTreeView;
 
 // The render window: one log row per job, "Başlat" runs them one after another,
 // "Durdur" stops, and the same button then reads "Kapat". Selecting a failed
-// row shows why it failed in the pane below the list.
+// row shows why it failed in the pane below the list. A line under the list
+// and the window title show the whole run; after it a button opens the
+// output folder.
 class TVideoRenderForm : public QDialog
 {
     Q_OBJECT
@@ -32,13 +41,27 @@ public:
     void PrepareForm();
     void btnStartClick();
     void btnFinishClick();
+    void btnOpenFolderClick();
+    // Gives the time columns room for their texts in the locale's long time
+    // format (12-hour ones included) and the other columns for theirs.
+    void FitColumns(const QLocale &locale = QLocale::system());
 
     RenderJobRunner *runner() const { return m_runner; }
+    // The run at this moment, as the line under the list shows it.
+    RunSummary Summary() const;
+
+    // Tells the desktop that the window wants attention, after a run at least
+    // this long that ended while the window was not active; tests count instead.
+    std::function<void(QWidget *window)> alert;
+    qint64 alertAfterMs = RunOverview::alertAfterMs;
 
     QTreeView *LogListView;
+    QLabel *lblOverview;
     QPlainTextEdit *edDetails;
+    QPushButton *btnOpenFolder;
     QPushButton *btnStart;
     QPushButton *btnFinish;
+    FolderOpener *OutputFolderOpener;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -51,10 +74,17 @@ private:
     void initDetails();
     void SetActiveRow(int index);
     void ShowDetails();
+    void initOverview();
     void RunJobs();
     void RunEnded();
     bool Running() const;
+    qint64 RunMs() const;
+    void ShowOverview();
 
     RenderJobRunner *m_runner = nullptr;
     QElapsedTimer m_endedAt;
+    std::unique_ptr<RunOverview> m_overview;
+    QElapsedTimer m_runClock;
+    qint64 m_runMs = 0; // the run's length once it has ended
+    QTimer *m_tick;
 };

@@ -5,11 +5,13 @@
 #include "ProbeQueue.h"
 #include "VideoFileName.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QStyle>
 #include <QUrl>
 
 namespace {
@@ -22,15 +24,28 @@ const QString videoFilters =
                    "mp4  (*.mp4 *.MP4);;mkv (*.mkv *.MKV);;avi (*.avi *.AVI);;"
                    "flv (*.flv *.FLV)");
 const QString deleteQuestion = QStringLiteral("Seçili videolar listeden çıkartılsın mı?");
+const QString unreadable = QStringLiteral("Bu dosya okunamadı.");
 } // namespace Caption
 
 enum Column { colName, colDuration, colType, colSize, colResolution };
 constexpr int fixedColumnWidth = 90;
 constexpr int hasAudioRole = Qt::UserRole;
+constexpr int readableRole = Qt::UserRole + 1;
 
 QStringList defaultPickVideoFiles(QWidget *parent, const QString &filters)
 {
     return QFileDialog::getOpenFileNames(parent, QString(), QString(), filters);
+}
+
+// A file ffprobe could not read keeps its row, marked so the fallback texts
+// are not taken for the file's own.
+void MarkReadable(QTreeWidgetItem *item, bool readable)
+{
+    item->setData(colName, readableRole, readable);
+    const QIcon mark = readable ? QIcon() : QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    item->setIcon(colName, mark);
+    for (int column = colName; column <= colResolution; ++column)
+        item->setToolTip(column, readable ? QString() : Caption::unreadable);
 }
 
 void WriteEntry(QTreeWidgetItem *item, const VideoEntry &entry)
@@ -42,6 +57,7 @@ void WriteEntry(QTreeWidgetItem *item, const VideoEntry &entry)
     item->setText(colResolution, entry.resolutionText);
     item->setData(colName, hasAudioRole, entry.hasAudio);
     item->setCheckState(colName, entry.Checked ? Qt::Checked : Qt::Unchecked);
+    MarkReadable(item, entry.readable);
 }
 
 VideoEntry ReadEntry(const QTreeWidgetItem *item)
@@ -53,6 +69,7 @@ VideoEntry ReadEntry(const QTreeWidgetItem *item)
     entry.sizeText = item->text(colSize);
     entry.resolutionText = item->text(colResolution);
     entry.hasAudio = item->data(colName, hasAudioRole).toBool();
+    entry.readable = item->data(colName, readableRole).toBool();
     entry.Checked = item->checkState(colName) == Qt::Checked;
     return entry;
 }
@@ -156,6 +173,13 @@ void VideoListView::SelectIndex(int index)
     }
     setCurrentItem(item);
     scrollToItem(item);
+}
+
+int VideoListView::TargetIndex()
+{
+    if (Count() == 1)
+        SelectIndex(0);
+    return SelectedIndex();
 }
 
 VideoEntry VideoListView::EntryAt(int index) const

@@ -24,6 +24,9 @@ public:
     int Count() const;
     int SelectedIndex() const; // -1 when none
     void SelectIndex(int index);
+    // The entry a one-entry command works on: the highlighted one, or the
+    // only one, which then becomes highlighted; -1 when there is none.
+    int TargetIndex();
     VideoEntry EntryAt(int index) const;
     void AppendEntry(const VideoEntry &entry);
 

@@ -87,7 +87,7 @@ PictureLibraryRow::PictureLibraryRow(PictureKind kind, const QString &ADirectory
     List->setObjectName(QStringLiteral("cb") + name);
     // A long picture name must not widen the main window; the open list shows it whole.
     List->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    List->setMinimumContentsLength(6);
+    List->setMinimumContentsLength(4);
     btnNew = iconButton(parent, QStringLiteral("btn%1New").arg(name), texts.newHint,
                         rowIcon("document-open", QStyle::SP_DialogOpenButton));
     btnDelete = iconButton(parent, QStringLiteral("btn%1Delete").arg(name), Caption::deleteHint,
@@ -128,6 +128,7 @@ void PictureLibraryRow::ImageNewClick()
         return;
     ImportPictures(files, Directory);
     Fill(files.last());
+    emit PictureImported();
 }
 
 void PictureLibraryRow::ImageDeleteClick()

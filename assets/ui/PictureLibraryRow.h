@@ -42,6 +42,11 @@ public:
     // modal run by default.
     std::function<QStringList(QWidget *parent)> pickPictures;
     ImagePreviewRunner runPreview;
+
+signals:
+    // An import refilled the list and selected what it brought in, as if the
+    // user had chosen it.
+    void PictureImported();
 };
 
 // The three libraries of the main window.

@@ -147,6 +147,10 @@ void RenderSettingsPages::initFrameColumn(QWidget *page, QGridLayout *grid)
     addRow(grid, 1, Libraries.Frame->Label, pictureRow(page, Libraries.Frame));
 
     edVideoFront = settingControl<QComboBox>(page, "edVideoFront");
+    // Its long items must not widen the window past a small screen; the open
+    // list shows them whole.
+    edVideoFront->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    edVideoFront->setMinimumContentsLength(14);
     addRow(grid, 2, label(page, Caption::videoFront), edVideoFront);
 
     cbVideoScale = settingControl<QComboBox>(page, "cbVideoScale");

@@ -63,9 +63,12 @@ void RenderSettingsPages::connectHandlers()
     for (const ResetBinding &reset : FResets)
         connect(reset.label, &ResetLabel::doubleClicked, this, &RenderSettingsPages::SetDefaultValues);
     // Only the user's own choice changes the enabling; selections the program
-    // makes (filling, deleting, the preview window) leave it as it is.
+    // makes (filling, deleting, the preview window) leave it as it is. An
+    // import selects the picture the user just brought in: that is a choice.
     connect(cbFrame, &QComboBox::activated, this, &RenderSettingsPages::cbFrameChange);
     connect(cbLogo, &QComboBox::activated, this, &RenderSettingsPages::cbLogoChange);
+    connect(Libraries.Frame, &PictureLibraryRow::PictureImported, this, &RenderSettingsPages::cbFrameChange);
+    connect(Libraries.Logo, &PictureLibraryRow::PictureImported, this, &RenderSettingsPages::cbLogoChange);
 }
 
 void RenderSettingsPages::ValueChange()

@@ -116,3 +116,28 @@ TEST(MsgDlg, ResponderAnswersWithoutShowing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MsgDlg, SeveralLinesMakeTheDialogTallerAndKeepTheButtonsBelow)
+{
+    TMsgForm oneLine;
+    oneLine.MessageText = "tek satır";
+    oneLine.MessageType = mtError;
+    oneLine.PrepareForm();
+    EXPECT_EQ(oneLine.size(), QSize(427, 98));
+    EXPECT_EQ(oneLine.btnYes->pos(), QPoint(334, 62));
+
+    TMsgForm sixLines;
+    sixLines.MessageText = "başlık\n1\n2\n3\n4\n5";
+    sixLines.MessageType = mtError;
+    sixLines.PrepareForm();
+    const int needed = sixLines.MsgLabel->fontMetrics().lineSpacing() * 6;
+    EXPECT_GE(sixLines.MsgLabel->height(), needed);
+    EXPECT_EQ(sixLines.width(), 427);
+    EXPECT_EQ(sixLines.btnYes->x(), 334);
+    EXPECT_GT(sixLines.btnYes->y(), sixLines.MsgLabel->geometry().bottom());
+    EXPECT_EQ(sixLines.height() - sixLines.btnYes->geometry().bottom(), 98 - oneLine.btnYes->geometry().bottom());
+}
+
+} // namespace

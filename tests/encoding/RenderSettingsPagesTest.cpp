@@ -317,3 +317,27 @@ TEST_F(SettingsPagesTest, SetSettingsShowsWhatSettingsReads)
 }
 
 } // namespace
+
+TEST_F(SettingsPagesTest, AnImportEnablesThePicturesControlsAsChoosingItDoes)
+{
+    QTemporaryDir outside;
+    const QString picture = outside.filePath("fresh.png");
+    ASSERT_TRUE(TestMedia::MakePng(picture));
+    const struct
+    {
+        PictureLibraryRow *library;
+        QList<QWidget *> dependents;
+    } cases[] = {{pages->Libraries.Frame, frameDependents()}, {pages->Libraries.Logo, logoDependents()}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(allEnabled(c.dependents, false));
+        c.library->pickPictures = [&](QWidget *) { return QStringList{picture}; };
+        c.library->ImageNewClick();
+        EXPECT_EQ(c.library->List->currentText(), "fresh");
+        EXPECT_TRUE(allEnabled(c.dependents, true)) << c.library->List->objectName().toStdString();
+        // A cancelled import changes nothing.
+        c.library->pickPictures = [](QWidget *) { return QStringList{}; };
+        userChooses(c.library->List, 0);
+        c.library->ImageNewClick();
+        EXPECT_TRUE(allEnabled(c.dependents, false));
+    }
+}

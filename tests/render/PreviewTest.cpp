@@ -68,7 +68,8 @@ protected:
 
     void waitForPlayer()
     {
-        ASSERT_TRUE(QTest::qWaitFor([] { return PlayerWindowShown(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return PlayerWindowShown(); }, 30000))
+            << "messages: " << messages.join(" | ").toStdString();
     }
 
     PreviewPlayer &player() { return form->Render->Preview; }
@@ -114,14 +115,17 @@ TEST_F(Preview, OneEntryWithoutSelectionIsPlayedAndSecondPreviewReplacesTheFirst
     EXPECT_FALSE(PlayerWindowShown());
 }
 
-TEST_F(Preview, TwoEntriesWithoutSelectionStartNothing)
+TEST_F(Preview, TwoEntriesWithoutSelectionAskForOneAndStartNothing)
 {
+    form->actRenderPreview->trigger();
+    EXPECT_TRUE(messages.isEmpty()) << "an empty list has nothing to choose from";
+
     form->VideoList->AppendEntry(*longClip);
     form->VideoList->AppendEntry(*otherClip);
     form->actRenderPreview->trigger();
     EXPECT_FALSE(player().IsPlaying());
     EXPECT_EQ(form->VideoList->SelectedIndex(), -1);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(messages, QStringList{"Önizleme için listeden bir videoya tıklayın."});
 }
 
 TEST_F(Preview, StartingARenderClosesTheRunningPreview)
@@ -160,4 +164,111 @@ TEST_F(Preview, ClosingTheMainWindowClosesThePreviewAfterSavingTheSettings)
     EXPECT_FALSE(ProcessAlive(encoderPid));
     EXPECT_FALSE(PlayerWindowShown());
     EXPECT_EQ(SettingsFile::LoadOutputFolder(tw.workspace.folders.SettingsFile()), tw.path("out"));
+}
+
+namespace {
+
+// The player's own arguments as the preview gives them, for the cases below.
+ToolCommand PipeInto(const QString &player, const QStringList &encoderArguments)
+{
+    ToolCommand command;
+    command.program = QStringLiteral("ffmpeg");
+    command.arguments = encoderArguments;
+    command.pipeProgram = player;
+    command.pipeArguments = {"-", "-window_title", "Kalvesta: Önizleme", "-autoexit", "-framedrop"};
+    return command;
+}
+
+QStringList StreamOf(const QString &filter)
+{
+    return {"-hide_banner", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=1", "-vf", filter,
+            "-f", "avi", "-"};
+}
+
+} // namespace
+
+TEST_F(Preview, AFileFfmpegCannotReadIsToldOnceWithTheEndOfItsOutput)
+{
+    QFile broken(tw.path("broken.mp4"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("no video in here");
+    broken.close();
+    VideoEntry entry;
+    entry.Caption = broken.fileName();
+    entry.durationText = "00:00:00";
+    entry.resolutionText = "x";
+    form->VideoList->AppendEntry(entry);
+
+    form->actRenderPreview->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 30000));
+    const QStringList lines = messages.first().split(u'\n');
+    EXPECT_EQ(lines.first(), "Önizleme hata ile bitti (ffmpeg):");
+    EXPECT_TRUE(messages.first().contains("Invalid data found")) << messages.first().toStdString();
+    EXPECT_LE(lines.size(), 1 + PreviewPlayer::failureLineCount);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player().IsPlaying(); }, 30000));
+    QTest::qWait(0);
+    EXPECT_EQ(messages.size(), 1) << "the player's complaint about its empty input is not told again";
+}
+
+TEST_F(Preview, FailuresNameTheProgramThatEndedThePreview)
+{
+    const QString ffplay = tw.workspace.folders.BinDir + "ffplay";
+    const QString ffmpeg = tw.workspace.folders.BinDir + "ffmpeg";
+    const struct
+    {
+        const char *name;
+        ToolCommand command;
+        QString program;
+        bool started;
+        QString says;
+    } cases[] = {
+        {"graph refused", PipeInto(ffplay, StreamOf("nosuchfilter")), "ffmpeg", true, "nosuchfilter"},
+        {"player missing", PipeInto(tw.path("no-such-player"), StreamOf("null")), "no-such-player", false, ""},
+        {"player refuses its options", [&] {
+             ToolCommand command = PipeInto(ffplay, StreamOf("null"));
+             command.pipeArguments.prepend("-no-such-option");
+             return command;
+         }(), "ffplay", true, "no-such-option"},
+    };
+    for (const auto &c : cases) {
+        ToolCommand command = c.command;
+        command.program = ffmpeg;
+        PreviewPlayer preview;
+        QList<PreviewFailure> failures;
+        QObject::connect(&preview, &PreviewPlayer::Failed,
+                         [&](const PreviewFailure &failure) { failures << failure; });
+        EXPECT_EQ(preview.Start(command, tw.workspace.folders.TempDir), c.started) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.IsPlaying(); }, 30000)) << c.name;
+        QTest::qWait(0);
+        ASSERT_EQ(failures.size(), 1) << c.name;
+        EXPECT_EQ(failures[0].program, c.program) << c.name;
+        EXPECT_EQ(failures[0].started, c.started) << c.name;
+        EXPECT_FALSE(failures[0].lastLines.isEmpty()) << c.name;
+        EXPECT_TRUE(failures[0].lastLines.join('\n').contains(c.says))
+            << c.name << ": " << failures[0].lastLines.join('\n').toStdString();
+    }
+}
+
+TEST_F(Preview, APreviewPlayedToItsEndOrClosedIsNoFailure)
+{
+    const QString ffmpeg = tw.workspace.folders.BinDir + "ffmpeg";
+    ToolCommand command = PipeInto(tw.workspace.folders.BinDir + "ffplay", StreamOf("null"));
+    command.program = ffmpeg;
+    PreviewPlayer preview;
+    int failures = 0;
+    QObject::connect(&preview, &PreviewPlayer::Failed, [&] { ++failures; });
+
+    ASSERT_TRUE(preview.Start(command, tw.workspace.folders.TempDir));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.IsPlaying(); }, 30000));
+    QTest::qWait(0);
+    EXPECT_EQ(failures, 0);
+
+    command.arguments = StreamOf("null");
+    command.arguments.replace(4, "testsrc=size=160x120:rate=10:duration=60");
+    ASSERT_TRUE(preview.Start(command, tw.workspace.folders.TempDir));
+    waitForPlayer();
+    preview.Close();
+    QTest::qWait(0);
+    EXPECT_EQ(failures, 0);
 }

@@ -1,10 +1,16 @@
+#include "FolderOpener.h"
 #include "MsgDlg.h"
 #include "RenderTestKit.h"
+#include "RenderTimeText.h"
 #include "TVideoRenderForm.h"
 #include "TestMedia.h"
 #include "Text.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QHeaderView>
+#include <QStyleOptionViewItem>
+#include <QLabel>
 #include <QFile>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -378,4 +384,110 @@ TEST_F(RenderWindow, ErrorDuringTheLoopIsReportedAndTheCloseBoxStillWorks)
     EXPECT_EQ(form->btnFinish->text(), "Durdur");
     form->close();
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(RenderWindow, OverviewLineTitleAndFolderButtonShowTheWholeRun)
+{
+    const QString broken = tw.path("in/first.mp4");
+    QDir().mkpath(tw.path("in"));
+    QFile text(broken);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("no video here\n");
+    text.close();
+    const VideoEntry good = MakeEntry(tw, tw.path("in/second.mp4"), 1);
+    auto form = open({VideoEntry{broken}, good});
+    int alerts = 0;
+    form->alert = [&](QWidget *) { ++alerts; };
+    EXPECT_EQ(form->lblOverview->text(), "Tamamlanan: 0 / 2     Hatalı: 0     Kalan: 2");
+    EXPECT_EQ(form->windowTitle(), "Video Render");
+    EXPECT_FALSE(form->btnOpenFolder->isVisibleTo(form.get()));
+
+    form->btnStart->click();
+
+    const QString line = form->lblOverview->text();
+    EXPECT_TRUE(line.startsWith("Tamamlanan: 1 / 2     Hatalı: 1     Kalan: 0     Geçen süre: ")) << line.toStdString();
+    EXPECT_FALSE(line.contains("Tahmini")) << "nothing is left to estimate";
+    EXPECT_EQ(form->windowTitle(), "Video Render (100%)");
+    EXPECT_TRUE(form->btnOpenFolder->isVisibleTo(form.get()));
+    EXPECT_EQ(alerts, 0) << "a short run ends without a notice";
+    EXPECT_TRUE(messages.isEmpty());
+
+    form->OutputFolderOpener->program = "false";
+    form->btnOpenFolder->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 10000));
+    EXPECT_EQ(messages, QStringList{"Çıkış klasörü açılamadı: dosya yöneticisi yanıt vermedi."});
+    messages.clear();
+    form->OutputFolderOpener->program = "true";
+    form->btnOpenFolder->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->OutputFolderOpener->IsOpening(); }, 10000));
+    QTest::qWait(0);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(RenderWindow, ARunLongerThanTheAlertTimeEndingInTheBackgroundAlertsOnce)
+{
+    const VideoEntry clip = MakeEntry(tw, tw.path("in/clip.mp4"), 1);
+    auto form = open({clip});
+    int alerts = 0;
+    form->alert = [&](QWidget *window) {
+        EXPECT_EQ(window, form.get());
+        ++alerts;
+    };
+    form->alertAfterMs = 0; // every run counts as long here
+    ASSERT_FALSE(form->isActiveWindow());
+    form->btnStart->click();
+    EXPECT_EQ(alerts, 1);
+    EXPECT_EQ(form->Summary().done, 1);
+}
+
+namespace {
+
+// The width the view's delegate asks for the widest cell of a column.
+int widestCell(const QTreeView &view, int column)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.font = view.font();
+    option.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    int widest = 0;
+    for (int row = 0; row < view.model()->rowCount(); ++row)
+        widest = qMax(widest, view.itemDelegate()->sizeHint(option, view.model()->index(row, column)).width());
+    return widest;
+}
+
+} // namespace
+
+TEST_F(RenderWindow, ColumnsHoldTheirTextsInTurkishAndTwelveHourEnglish)
+{
+    const VideoEntry entry{tw.path("in/a.mp4")};
+    for (const QLocale &locale : {QLocale(QLocale::Turkish, QLocale::Turkey), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        auto form = open({entry, entry, entry, entry});
+        RenderJobModel *model = form->runner()->Model();
+        const QTime times[] = {QTime(12, 59, 59), QTime(23, 58, 58), QTime(10, 8, 8), QTime(0, 0, 0)};
+        const RenderRow::State states[] = {RenderRow::State::Succeeded, RenderRow::State::Failed,
+                                           RenderRow::State::Stopped, RenderRow::State::Running};
+        for (int index = 0; index < 4; ++index) {
+            RenderRow row = model->Row(index);
+            row.startText = ClockText(times[index], locale);
+            row.endText = ClockText(times[3 - index], locale);
+            row.elapsedText = ElapsedText(qint64(QTime(0, 0).msecsTo(times[index])), locale);
+            row.state = states[index];
+            row.progressText = "99%";
+            model->SetRow(index, row);
+        }
+        if (locale.language() == QLocale::English)
+            ASSERT_TRUE(model->Row(0).startText.endsWith("PM")) << model->Row(0).startText.toStdString();
+        form->FitColumns(locale);
+        form->show();
+        QApplication::processEvents();
+        for (int column = colStart; column <= colProgress; ++column) {
+            const int width = form->LogListView->columnWidth(column);
+            EXPECT_GE(width, widestCell(*form->LogListView, column))
+                << locale.name().toStdString() << " column " << column;
+            EXPECT_GE(width, form->LogListView->header()->sectionSizeHint(column))
+                << locale.name().toStdString() << " column " << column;
+        }
+        EXPECT_GE(form->LogListView->columnWidth(colFile), 300) << "the file name keeps most of the room";
+        form->hide();
+    }
 }

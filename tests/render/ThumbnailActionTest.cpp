@@ -1,3 +1,4 @@
+#include "MsgDlg.h"
 #include "TMainForm.h"
 #include "TThumbnailForm.h"
 #include "TestWorkspace.h"
@@ -32,26 +33,40 @@ QString pickerOpenedFor(TMainForm &form)
 TEST(ThumbnailAction, OpensThePickerForTheSelectedOrTheOnlyEntry)
 {
     TestWorkspace area(false);
+    QStringList messages;
+    SetMsgDlgResponder([&](TMsgDlgType, const QString &text) {
+        messages << text;
+        return int(mrYes);
+    });
+    const QString askForOne = QStringLiteral("Küçük resim için listeden bir videoya tıklayın.");
+    const QString unreadable = QStringLiteral("Bu dosya okunamadı; küçük resmi alınamaz.");
     const struct
     {
         QStringList entries;
         int selected;
         QString expected;
-    } cases[] = {{{"/v/only.mp4"}, -1, "/v/only.mp4"},
-                 {{"/v/a.mp4", "/v/b.mp4"}, 1, "/v/b.mp4"},
-                 {{"/v/a.mp4", "/v/b.mp4"}, -1, ""},
-                 {{}, -1, ""}};
+        QStringList messages;
+        bool readable = true;
+    } cases[] = {{{"/v/only.mp4"}, -1, "/v/only.mp4", {}},
+                 {{"/v/a.mp4", "/v/b.mp4"}, 1, "/v/b.mp4", {}},
+                 {{"/v/a.mp4", "/v/b.mp4"}, -1, "", {askForOne}},
+                 {{}, -1, "", {}},
+                 {{"/v/broken.mp4"}, -1, "", {unreadable}, false}};
     for (const auto &c : cases) {
+        messages.clear();
         TMainForm form(area.workspace);
         for (const QString &path : c.entries) {
             VideoEntry entry;
             entry.Caption = path;
+            entry.readable = c.readable;
             form.VideoList->AppendEntry(entry);
         }
         if (c.selected >= 0)
             form.VideoList->SelectIndex(c.selected);
         EXPECT_EQ(pickerOpenedFor(form), c.expected) << c.entries.join(",").toStdString();
+        EXPECT_EQ(messages, c.messages) << c.entries.join(",").toStdString();
     }
+    SetMsgDlgResponder({});
 }
 
 } // namespace

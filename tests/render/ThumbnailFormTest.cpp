@@ -171,13 +171,15 @@ TEST_F(ThumbnailForm, SaveWritesExactlyTheGrabbedBytes)
 TEST_F(ThumbnailForm, NothingIsSavedWithoutPictureOrWhenCancelled)
 {
     TThumbnailForm fresh(area->workspace);
+    EXPECT_FALSE(fresh.Button1->isEnabled()) << "no picture shown yet";
     const QString target = area->path("nothing.jpg");
     fresh.runSaveDialog = [&](QFileDialog &) { return target; };
-    fresh.Button1->click();
+    fresh.Button1Click();
     EXPECT_FALSE(QFile::exists(target));
 
     const auto form = openPicker();
     ASSERT_TRUE(moveAndGrab(*form, 1));
+    EXPECT_TRUE(form->Button1->isEnabled());
     form->runSaveDialog = [](QFileDialog &) { return QString(); };
     form->Button1->click();
     EXPECT_FALSE(QFile::exists(target));
@@ -213,6 +215,7 @@ TEST_F(ThumbnailForm, FileWithoutDurationGrabsNothing)
     EXPECT_EQ(form.TrackBar1->value(), 0);
     EXPECT_FALSE(form.Timer1->isActive());
     EXPECT_EQ(form.windowTitle(), "Küçük Resim");
+    EXPECT_FALSE(form.Button1->isEnabled());
 }
 
 TEST_F(ThumbnailForm, NoTemporaryFileRemainsAfterClosing)

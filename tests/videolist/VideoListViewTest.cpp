@@ -362,3 +362,33 @@ TEST_F(VideoListViewTest, CheckCommandsKeepOrderAndSelection)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VideoListViewTest, AFileFfprobeCannotReadIsMarkedAndTheMarkTravelsWithIt)
+{
+    const QString clip = work.path("clip.mp4");
+    ASSERT_TRUE(TestMedia::MakeClip(clip, 1, false, "160x120"));
+    const QString broken = MakeFile("broken.mp4");
+    list.pickVideoFiles = [&](QWidget *, const QString &) { return QStringList{clip, broken}; };
+    list.actVideoLocalExecute();
+    ASSERT_EQ(list.Count(), 2);
+
+    const auto expectMark = [&](int row, bool marked) {
+        const QTreeWidgetItem *item = list.topLevelItem(row);
+        EXPECT_EQ(list.EntryAt(row).readable, !marked) << row;
+        EXPECT_EQ(item->icon(0).isNull(), !marked) << row;
+        for (int column = 0; column < 5; ++column)
+            EXPECT_EQ(item->toolTip(column), marked ? "Bu dosya okunamadı." : "") << row << ":" << column;
+    };
+    expectMark(0, false);
+    expectMark(1, true);
+
+    list.SelectIndex(1);
+    list.actVideoUpExecute();
+    EXPECT_EQ(list.EntryAt(0).Caption, broken);
+    expectMark(0, true);
+    expectMark(1, false);
+}
+
+} // namespace

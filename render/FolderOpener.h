@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QProcess;
+
+// Opens a folder in the desktop's file manager through xdg-open and tells
+// when nothing answered: the opener could not be started or gave up.
+class FolderOpener : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FolderOpener(QObject *parent = nullptr);
+
+    // The opener program; tests put their own in.
+    QString program = QStringLiteral("xdg-open");
+
+    void Open(const QString &folder);
+    // The opener still runs.
+    bool IsOpening() const;
+
+signals:
+    void NoAnswer(const QString &folder);
+
+private:
+    QProcess *m_process = nullptr;
+};

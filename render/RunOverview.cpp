@@ -1,0 +1,152 @@
+#include "RunOverview.h"
+
+#include <cmath>
+
+namespace {
+
+bool isOver(RenderRow::State state)
+{
+    return state != RenderRow::State::Waiting && state != RenderRow::State::Running;
+}
+
+} // namespace
+
+RunOverview::RunOverview(const QList<int> &plannedSeconds)
+{
+    for (int seconds : plannedSeconds) {
+        Job job;
+        job.seconds = qMax(0, seconds);
+        m_jobs.append(job);
+    }
+}
+
+void RunOverview::Update(const RenderJobModel &model, qint64 nowMs)
+{
+    for (int index = 0; index < model.Count() && index < m_jobs.size(); ++index) {
+        const RenderRow &row = model.Row(index);
+        Job &job = m_jobs[index];
+        if (row.state == RenderRow::State::Running && job.startMs < 0)
+            job.startMs = nowMs;
+        if (isOver(row.state) && !isOver(job.state))
+            job.endMs = nowMs;
+        job.state = row.state;
+        job.percent = qBound(0, row.percent, 100);
+        if (row.expected > 0)
+            job.seconds = row.expected;
+    }
+}
+
+// How long one second of output takes: the finished jobs' times over their
+// lengths; before the first has finished, the running job's pace so far.
+std::optional<double> RunOverview::MsPerSecond(qint64 nowMs) const
+{
+    qint64 spentMs = 0;
+    qint64 seconds = 0;
+    for (const Job &job : m_jobs) {
+        if (job.state == RenderRow::State::Succeeded && job.seconds > 0) {
+            spentMs += job.endMs - job.startMs;
+            seconds += job.seconds;
+        }
+    }
+    if (seconds > 0)
+        return double(spentMs) / double(seconds);
+    for (const Job &job : m_jobs) {
+        if (job.state == RenderRow::State::Running && job.percent > 0 && job.seconds > 0)
+            return double(nowMs - job.startMs) / (job.seconds * job.percent / 100.0);
+    }
+    return std::nullopt;
+}
+
+// A whole job's time: by its length where known, else as long as the finished
+// jobs took on average.
+std::optional<qint64> RunOverview::JobMs(const Job &job, std::optional<double> msPerSecond) const
+{
+    if (job.seconds > 0 && msPerSecond)
+        return std::llround(job.seconds * *msPerSecond);
+    qint64 spentMs = 0;
+    int finished = 0;
+    for (const Job &other : m_jobs) {
+        if (other.state == RenderRow::State::Succeeded) {
+            spentMs += other.endMs - other.startMs;
+            ++finished;
+        }
+    }
+    if (finished == 0)
+        return std::nullopt;
+    return spentMs / finished;
+}
+
+std::optional<qint64> RunOverview::Remaining(qint64 nowMs) const
+{
+    const std::optional<double> msPerSecond = MsPerSecond(nowMs);
+    qint64 remaining = 0;
+    for (const Job &job : m_jobs) {
+        if (isOver(job.state))
+            continue;
+        const std::optional<qint64> whole = JobMs(job, msPerSecond);
+        if (!whole)
+            return std::nullopt;
+        if (job.state == RenderRow::State::Waiting) {
+            remaining += *whole;
+            continue;
+        }
+        // The running job: what its length still asks for. ffmpeg's reports
+        // trail the encoder's work, so they are trusted only once the job has
+        // outrun that: then its own pace so far tells what is left.
+        const qint64 spent = nowMs - job.startMs;
+        if (spent < *whole)
+            remaining += *whole - spent;
+        else if (job.percent > 0)
+            remaining += std::llround(spent * (100 - job.percent) / double(job.percent));
+    }
+    return remaining;
+}
+
+// Weighted by the jobs' lengths when all are known, otherwise one share each.
+int RunOverview::Percent() const
+{
+    if (m_jobs.isEmpty())
+        return 0;
+    const bool lengthsKnown =
+        std::all_of(m_jobs.begin(), m_jobs.end(), [](const Job &job) { return job.seconds > 0; });
+    double done = 0;
+    double whole = 0;
+    for (const Job &job : m_jobs) {
+        const double weight = lengthsKnown ? job.seconds : 1.0;
+        whole += weight;
+        if (isOver(job.state))
+            done += weight;
+        else if (job.state == RenderRow::State::Running)
+            done += weight * job.percent / 100.0;
+    }
+    return qBound(0, int(done * 100 / whole), 100);
+}
+
+RunSummary RunOverview::Summary(qint64 nowMs) const
+{
+    RunSummary summary;
+    summary.total = static_cast<int>(m_jobs.size());
+    for (const Job &job : m_jobs) {
+        switch (job.state) {
+        case RenderRow::State::Succeeded:
+            ++summary.done;
+            break;
+        case RenderRow::State::Failed:
+            ++summary.failed;
+            break;
+        case RenderRow::State::Stopped:
+        case RenderRow::State::Skipped:
+            ++summary.stopped;
+            break;
+        case RenderRow::State::Waiting:
+        case RenderRow::State::Running:
+            ++summary.left;
+            break;
+        }
+    }
+    summary.elapsedMs = nowMs;
+    summary.percent = Percent();
+    if (summary.left > 0)
+        summary.remainingMs = Remaining(nowMs);
+    return summary;
+}
