@@ -31,6 +31,7 @@ enum Column { colName, colDuration, colType, colSize, colResolution };
 constexpr int fixedColumnWidth = 90;
 constexpr int hasAudioRole = Qt::UserRole;
 constexpr int readableRole = Qt::UserRole + 1;
+constexpr int audioCodecRole = Qt::UserRole + 2;
 
 QStringList defaultPickVideoFiles(QWidget *parent, const QString &filters)
 {
@@ -56,6 +57,7 @@ void WriteEntry(QTreeWidgetItem *item, const VideoEntry &entry)
     item->setText(colSize, entry.sizeText);
     item->setText(colResolution, entry.resolutionText);
     item->setData(colName, hasAudioRole, entry.hasAudio);
+    item->setData(colName, audioCodecRole, entry.audioCodec);
     item->setCheckState(colName, entry.Checked ? Qt::Checked : Qt::Unchecked);
     MarkReadable(item, entry.readable);
 }
@@ -69,6 +71,7 @@ VideoEntry ReadEntry(const QTreeWidgetItem *item)
     entry.sizeText = item->text(colSize);
     entry.resolutionText = item->text(colResolution);
     entry.hasAudio = item->data(colName, hasAudioRole).toBool();
+    entry.audioCodec = item->data(colName, audioCodecRole).toString();
     entry.readable = item->data(colName, readableRole).toBool();
     entry.Checked = item->checkState(colName) == Qt::Checked;
     return entry;

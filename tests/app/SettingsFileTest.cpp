@@ -106,12 +106,12 @@ QString errorOf(const QString &path)
 TEST_F(SettingsFileTest, RefusesFilesOverOneMebibyteAndLinesOverFourKibibytes)
 {
     writeRaw("outputfolder=/x\r\n" + QByteArray(1024 * 1024, 'a'));
-    EXPECT_EQ(errorOf(path), path + QStringLiteral(" okunamadı: dosya 1 MiB'tan büyük"));
+    EXPECT_EQ(errorOf(path), path + QStringLiteral(" okunamadı:\ndosya 1 MiB'tan büyük"));
 
     // The message shows only the start of the long line.
     writeRaw("outputfolder=/x\r\n" + QByteArray(4097, 'b') + "\r\n");
     EXPECT_EQ(errorOf(path),
-              path + QStringLiteral(" okunamadı: 2. satır 4 KiB'tan uzun (\"") + QString(40, u'b') + "…\")");
+              path + QStringLiteral(" okunamadı:\n2. satır 4 KiB'tan uzun (\"") + QString(40, u'b') + "…\")");
 
     // Counted in UTF-8: 2049 two-byte letters are over the limit, 2048 are not.
     writeRaw("x=" + QString(2048, u'ç').toUtf8() + "\r\noutputfolder=/y");

@@ -41,19 +41,6 @@ protected:
 
     // Puts a shell script in front of the deployed ffprobe: it runs `before`
     // (with the probed file in $1) and then the real ffprobe.
-    void WrapProbe(const QString &before)
-    {
-        const QString probe = tw.workspace.ToolPath(tw.workspace.tools.FFProbe);
-        const QString realProbe = QFileInfo(probe).canonicalFilePath();
-        ASSERT_FALSE(realProbe.isEmpty());
-        ASSERT_TRUE(QFile::remove(probe));
-        QFile script(probe);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\n%1\nexec '%2' \"$@\"\n").arg(before, realProbe).toUtf8());
-        script.close();
-        ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
-
     TestWorkspace tw;
     QString outputFolder;
 };
@@ -172,7 +159,7 @@ TEST_F(RenderCli, LaterFilesAreProbedWhileTheFirstJobRuns)
     const QString first = clip("first.mp4", 2);
     const QString late = clip("late.mp4", 1);
     const QString log = tw.path("probe.log");
-    WrapProbe(QStringLiteral("case \"$1\" in *late*)\n"
+    ASSERT_TRUE(tw.WrapProbe(QStringLiteral("case \"$1\" in *late*)\n"
                              "  seen=no; i=0\n"
                              "  while [ $i -lt 600 ]; do\n"
                              "    if ls -A '%1' | grep -q 'first'; then seen=yes; break; fi\n"
@@ -180,7 +167,7 @@ TEST_F(RenderCli, LaterFilesAreProbedWhileTheFirstJobRuns)
                              "  done\n"
                              "  echo \"first job started: $seen\" >> '%2' ;;\n"
                              "esac")
-                  .arg(outputFolder, log));
+                                 .arg(outputFolder, log)));
     const CliResult result = render({first, late});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_TRUE(result.err.trimmed().endsWith("2 video işlendi, 0 hata")) << result.err.toStdString();
@@ -195,7 +182,7 @@ TEST_F(RenderCli, InterruptDuringTheProbesEndsThemAndSkipsEveryJob)
     const QString slow = clip("slow.mp4", 1);
     const QString other = clip("other.mp4", 1);
     const QString marker = tw.path("probing");
-    WrapProbe(QStringLiteral("case \"$1\" in *slow*) touch '%1'; sleep 600 ;; esac").arg(marker));
+    ASSERT_TRUE(tw.WrapProbe(QStringLiteral("case \"$1\" in *slow*) touch '%1'; sleep 600 ;; esac").arg(marker)));
     QProcess cli;
     cli.start(QStringLiteral(KALVESTA_CLI_PATH), {"render", "--output", outputFolder, slow, other});
     ASSERT_TRUE(cli.waitForStarted());

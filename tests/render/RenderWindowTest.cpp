@@ -12,6 +12,7 @@
 #include <QStyleOptionViewItem>
 #include <QLabel>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -88,6 +89,17 @@ protected:
         QFile file(outputFolder + "/" + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(earlierBytes);
+    }
+
+    // A source named like a clip that ffmpeg cannot read.
+    QString writeBrokenSource(const QString &relativePath)
+    {
+        const QString path = tw.path(relativePath);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile text(path);
+        EXPECT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("no video here\n");
+        return path;
     }
 
     TestWorkspace tw;
@@ -172,12 +184,7 @@ TEST_F(RenderWindow, ToolFailingItsCheckSkipsEveryJobAndSaysSoEachTime)
 
 TEST_F(RenderWindow, FailedJobKeepsTheEarlierOutputAndShowsWhyWithoutTheBanner)
 {
-    const QString broken = tw.path("in/first.mp4");
-    QDir().mkpath(tw.path("in"));
-    QFile text(broken);
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("no video here\n");
-    text.close();
+    const QString broken = writeBrokenSource("in/first.mp4");
     const VideoEntry second = MakeEntry(tw, tw.path("in/second.mp4"), 1);
     writeEarlierOutput("first.mp4");
     auto form = open({VideoEntry{broken}, second});
@@ -388,12 +395,7 @@ TEST_F(RenderWindow, ErrorDuringTheLoopIsReportedAndTheCloseBoxStillWorks)
 
 TEST_F(RenderWindow, OverviewLineTitleAndFolderButtonShowTheWholeRun)
 {
-    const QString broken = tw.path("in/first.mp4");
-    QDir().mkpath(tw.path("in"));
-    QFile text(broken);
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("no video here\n");
-    text.close();
+    const QString broken = writeBrokenSource("in/first.mp4");
     const VideoEntry good = MakeEntry(tw, tw.path("in/second.mp4"), 1);
     auto form = open({VideoEntry{broken}, good});
     int alerts = 0;

@@ -32,7 +32,7 @@ QString pickerOpenedFor(TMainForm &form)
 
 TEST(ThumbnailAction, OpensThePickerForTheSelectedOrTheOnlyEntry)
 {
-    TestWorkspace area(false);
+    TestWorkspace area; // with its tools, so that start-up has nothing to report
     QStringList messages;
     SetMsgDlgResponder([&](TMsgDlgType, const QString &text) {
         messages << text;

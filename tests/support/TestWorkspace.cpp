@@ -1,6 +1,7 @@
 #include "TestWorkspace.h"
 
 #include <BuildConfig.h>
+#include <QFile>
 #include <QProcess>
 
 bool DeployTools(const QString &workDir)
@@ -20,4 +21,18 @@ TestWorkspace::TestWorkspace(bool deployTools)
     workspace.folders.CreateFolders();
     if (deployTools)
         DeployTools(workspace.folders.WorkDir);
+}
+
+bool TestWorkspace::WrapProbe(const QString &scriptBefore) const
+{
+    const QString probe = workspace.ToolPath(workspace.tools.FFProbe);
+    const QString realProbe = probe + QStringLiteral(".real");
+    if (!QFile::rename(probe, realProbe))
+        return false;
+    QFile script(probe);
+    if (!script.open(QIODevice::WriteOnly))
+        return false;
+    script.write(QStringLiteral("#!/bin/sh\n%1\nexec '%2' \"$@\"\n").arg(scriptBefore, realProbe).toUtf8());
+    script.close();
+    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

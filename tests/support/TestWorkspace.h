@@ -17,6 +17,9 @@ public:
     QString root() const { return m_dir.path(); }
     // A path inside the temporary folder (outside the work area).
     QString path(const QString &name) const { return m_dir.filePath(name); }
+    // Puts a shell script in place of the deployed ffprobe that runs
+    // `scriptBefore` and then the real ffprobe (kept beside it as ".real").
+    bool WrapProbe(const QString &scriptBefore) const;
 
 private:
     QTemporaryDir m_dir;

@@ -59,17 +59,7 @@ TEST(ProbeCli, AllFoundExitsZero)
 TEST(ProbeCli, LinesKeepTheArgumentOrderWhenTheFirstFileIsSlow)
 {
     TestWorkspace work;
-    const QString probe = work.workspace.ToolPath(work.workspace.tools.FFProbe);
-    const QString realProbe = QFileInfo(probe).canonicalFilePath();
-    ASSERT_FALSE(realProbe.isEmpty());
-    ASSERT_TRUE(QFile::remove(probe));
-    QFile slowProbe(probe);
-    ASSERT_TRUE(slowProbe.open(QIODevice::WriteOnly));
-    slowProbe.write(QStringLiteral("#!/bin/sh\ncase \"$1\" in *slow*) sleep 2 ;; esac\nexec '%1' \"$@\"\n")
-                        .arg(realProbe)
-                        .toUtf8());
-    slowProbe.close();
-    ASSERT_TRUE(slowProbe.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(work.WrapProbe(QStringLiteral("case \"$1\" in *slow*) sleep 2 ;; esac")));
 
     QStringList arguments{"probe", "slow.mp4"};
     QStringList expected{"slow.mp4"};

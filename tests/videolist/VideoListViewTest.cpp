@@ -27,6 +27,7 @@ VideoEntry Entry(const QString &name, bool checked)
     entry.sizeText = name + " KB";
     entry.resolutionText = name + "x" + name;
     entry.hasAudio = name.size() % 2 == 0;
+    entry.audioCodec = entry.hasAudio ? QStringLiteral("pcm_s16le") : QString();
     entry.Checked = checked;
     return entry;
 }
@@ -46,6 +47,8 @@ QStringList Rows(const VideoListView &list)
         EXPECT_EQ(entry.sizeText, entry.Caption + " KB");
         EXPECT_EQ(entry.resolutionText, entry.Caption + "x" + entry.Caption);
         EXPECT_EQ(entry.hasAudio, entry.Caption.size() % 2 == 0);
+        // The render decides from the codec whether the audio can be copied.
+        EXPECT_EQ(entry.audioCodec, entry.hasAudio ? QStringLiteral("pcm_s16le") : QString());
         rows << entry.Caption + (entry.Checked ? "+" : "");
     }
     return rows;
@@ -121,9 +124,11 @@ TEST_F(VideoListViewTest, DialogChoiceAddsEveryExistingFileInOrder)
     EXPECT_EQ(entries[0].typeText, "MP4");
     EXPECT_EQ(entries[0].resolutionText, "160x120");
     EXPECT_TRUE(entries[0].hasAudio);
+    EXPECT_FALSE(entries[0].audioCodec.isEmpty());
     EXPECT_EQ(entries[1].durationText, "00:00:02");
     EXPECT_EQ(entries[1].resolutionText, "320x240");
     EXPECT_FALSE(entries[1].hasAudio);
+    EXPECT_TRUE(entries[1].audioCodec.isEmpty());
     for (const VideoEntry &entry : entries) {
         EXPECT_FALSE(entry.Checked);
         EXPECT_TRUE(entry.sizeText.endsWith(" KB"));
