@@ -1,7 +1,7 @@
-#include "ErrorReport.h"
+#include "app/ErrorReport.h"
 
-#include "MsgDlg.h"
-#include "Text.h"
+#include "app/MsgDlg.h"
+#include "tools/Text.h"
 
 #include <QStyle>
 #include <QStyleFactory>

@@ -1,10 +1,10 @@
-#include "KalvestaMain.h"
+#include "app/KalvestaMain.h"
 
-#include "ErrorReport.h"
-#include "StopSignals.h"
-#include "TMainForm.h"
-#include "TurkishQtTexts.h"
-#include "UpdaterLaunch.h"
+#include "app/ErrorReport.h"
+#include "tools/StopSignals.h"
+#include "app/TMainForm.h"
+#include "app/TurkishQtTexts.h"
+#include "app/UpdaterLaunch.h"
 
 #include <BuildConfig.h>
 #include <QIcon>

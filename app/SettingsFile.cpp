@@ -1,6 +1,6 @@
-#include "SettingsFile.h"
+#include "app/SettingsFile.h"
 
-#include "LineList.h"
+#include "tools/LineList.h"
 
 #include <QFileInfo>
 

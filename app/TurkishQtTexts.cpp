@@ -1,4 +1,4 @@
-#include "TurkishQtTexts.h"
+#include "app/TurkishQtTexts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,6 +1,6 @@
-#include "UpdaterLaunch.h"
+#include "app/UpdaterLaunch.h"
 
-#include "Text.h"
+#include "tools/Text.h"
 
 #include <QFileInfo>
 #include <QProcess>

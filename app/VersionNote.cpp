@@ -1,5 +1,5 @@
 // The program's file version as an ELF note the updater reads from the file.
-#include "VersionNoteLayout.h"
+#include "updater/VersionNoteLayout.h"
 
 #include <BuildConfig.h>
 

@@ -1,4 +1,4 @@
-#include "WorkFolders.h"
+#include "app/WorkFolders.h"
 
 #include <QDir>
 #include <QStandardPaths>

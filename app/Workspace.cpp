@@ -1,6 +1,6 @@
-#include "Workspace.h"
+#include "app/Workspace.h"
 
-#include "ToolFolder.h"
+#include "tools/ToolFolder.h"
 
 Workspace Workspace::Standard(const QString &programDir)
 {

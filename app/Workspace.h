@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ToolSet.h"
-#include "WorkFolders.h"
+#include "tools/ToolSet.h"
+#include "app/WorkFolders.h"
 
 #include <QStringList>
 

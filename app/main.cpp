@@ -1,4 +1,4 @@
-#include "KalvestaMain.h"
+#include "app/KalvestaMain.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,4 +1,4 @@
-#include "ImageFit.h"
+#include "assets/ImageFit.h"
 
 QRect FitPictureRect(int cw, int ch, int w, int h)
 {

@@ -1,4 +1,4 @@
-#include "PictureLibrary.h"
+#include "assets/PictureLibrary.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // How the runner's line keeping scales with the amount of output: ffmpeg
 // prints a progress line about every half second, so a two-hour encode
 // produces megabytes. The cost per byte must stay flat.
-#include "LineKeeper.h"
+#include "tools/LineKeeper.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // log of ffmpeg's console output (a report every half second of output) of
 // 30 minutes to two hours, fed in chunks as the tool runner delivers them. A
 // call must cost in proportion to its chunk, so the whole log is linear.
-#include "RenderProgress.h"
+#include "render/RenderProgress.h"
 
 #include <benchmark/benchmark.h>
 

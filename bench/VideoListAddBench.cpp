@@ -4,8 +4,8 @@
 // handled between entries) and compares it with the 200 ffprobe commands the
 // list used to run for them, two per file, back to back. Target: a ratio of
 // at most 0.35.
-#include "ProbeQueue.h"
-#include "VideoListView.h"
+#include "videolist/ProbeQueue.h"
+#include "videolist/VideoListView.h"
 
 #include <BuildConfig.h>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "CliCommand.h"
+#include "cli/CliCommand.h"
 
 // Each sub-command lives in a file of its own; this table lists them.
 

@@ -1,7 +1,7 @@
-#include "CliRenderReport.h"
+#include "cli/CliRenderReport.h"
 
-#include "PrintableText.h"
-#include "RenderJobModel.h"
+#include "cli/PrintableText.h"
+#include "render/RenderJobModel.h"
 
 namespace {
 namespace Caption {

@@ -1,9 +1,9 @@
-#include "CliRequest.h"
+#include "cli/CliRequest.h"
 
-#include "LineList.h"
-#include "PrintableText.h"
-#include "RenderSettingsText.h"
-#include "Text.h"
+#include "tools/LineList.h"
+#include "cli/PrintableText.h"
+#include "encoding/RenderSettingsText.h"
+#include "tools/Text.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RenderSettings.h"
-#include "Workspace.h"
+#include "encoding/RenderSettings.h"
+#include "app/Workspace.h"
 
 #include <QStringList>
 

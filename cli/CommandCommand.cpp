@@ -1,8 +1,8 @@
-#include "CliCommand.h"
-#include "CliRequest.h"
-#include "CommandBuilder.h"
-#include "MediaProbe.h"
-#include "Text.h"
+#include "cli/CliCommand.h"
+#include "cli/CliRequest.h"
+#include "encoding/CommandBuilder.h"
+#include "videolist/MediaProbe.h"
+#include "tools/Text.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "PrintableText.h"
+#include "cli/PrintableText.h"
 
 QString PrintableText(const QString &text)
 {

@@ -1,10 +1,10 @@
-#include "CliCommand.h"
-#include "CliRequest.h"
-#include "MediaProbe.h"
-#include "PrintableText.h"
-#include "ProbeQueue.h"
+#include "cli/CliCommand.h"
+#include "cli/CliRequest.h"
+#include "videolist/MediaProbe.h"
+#include "cli/PrintableText.h"
+#include "videolist/ProbeQueue.h"
 
-#include "Text.h"
+#include "tools/Text.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#include "AppVersion.h"
-#include "CliCommand.h"
+#include "app/AppVersion.h"
+#include "cli/CliCommand.h"
 
 #include <BuildConfig.h>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "AudioCopy.h"
+#include "encoding/AudioCopy.h"
 
 #include <array>
 

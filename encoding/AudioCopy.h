@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OptionPieces.h"
+#include "encoding/OptionPieces.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
-#include "CommandBuilder.h"
+#include "encoding/CommandBuilder.h"
 
-#include "AudioCopy.h"
-#include "FilterGraph.h"
-#include "MediaProbe.h"
-#include "NumberFormat.h"
-#include "OptionPieces.h"
-#include "OverlayPictures.h"
-#include "RenderGeometry.h"
-#include "SizePlaceholders.h"
+#include "encoding/AudioCopy.h"
+#include "encoding/FilterGraph.h"
+#include "videolist/MediaProbe.h"
+#include "encoding/NumberFormat.h"
+#include "encoding/OptionPieces.h"
+#include "encoding/OverlayPictures.h"
+#include "encoding/RenderGeometry.h"
+#include "encoding/SizePlaceholders.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "FilterGraph.h"
+#include "encoding/FilterGraph.h"
 
-#include "NumberFormat.h"
-#include "OverlayPosition.h"
-#include "SizePlaceholders.h"
-#include "VideoFilterChain.h"
+#include "encoding/NumberFormat.h"
+#include "encoding/OverlayPosition.h"
+#include "encoding/SizePlaceholders.h"
+#include "encoding/VideoFilterChain.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "OptionPieces.h"
-#include "RenderGeometry.h"
-#include "RenderSettings.h"
+#include "encoding/OptionPieces.h"
+#include "encoding/RenderGeometry.h"
+#include "encoding/RenderSettings.h"
 
 #include <QString>
 

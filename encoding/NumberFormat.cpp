@@ -1,4 +1,4 @@
-#include "NumberFormat.h"
+#include "encoding/NumberFormat.h"
 
 #include <array>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "OptionPieces.h"
+#include "encoding/OptionPieces.h"
 
 QString OptionPieces::text() const
 {

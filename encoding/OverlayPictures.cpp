@@ -1,7 +1,7 @@
-#include "OverlayPictures.h"
+#include "encoding/OverlayPictures.h"
 
-#include "FilterGraph.h"
-#include "PictureLibrary.h"
+#include "encoding/FilterGraph.h"
+#include "assets/PictureLibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>

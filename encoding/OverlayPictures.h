@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RenderSettings.h"
-#include "WorkFolders.h"
+#include "encoding/RenderSettings.h"
+#include "app/WorkFolders.h"
 
 #include <QString>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "OverlayPosition.h"
+#include "encoding/OverlayPosition.h"
 
-#include "NumberFormat.h"
+#include "encoding/NumberFormat.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "RenderGeometry.h"
+#include "encoding/RenderGeometry.h"
 
-#include "NumberFormat.h"
+#include "encoding/NumberFormat.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "RenderSettings.h"
+#include "encoding/RenderSettings.h"
 
 namespace RenderSettingsItems {
 

@@ -1,6 +1,6 @@
-#include "RenderSettingsTable.h"
+#include "encoding/RenderSettingsTable.h"
 
-#include "PictureLibrary.h"
+#include "assets/PictureLibrary.h"
 
 namespace {
 namespace Items = RenderSettingsItems;

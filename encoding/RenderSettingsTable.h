@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RenderSettings.h"
+#include "encoding/RenderSettings.h"
 
 #include <QStringList>
 #include <variant>

@@ -1,7 +1,7 @@
-#include "RenderSettingsText.h"
+#include "encoding/RenderSettingsText.h"
 
-#include "PictureLibrary.h"
-#include "Text.h"
+#include "assets/PictureLibrary.h"
+#include "tools/Text.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RenderSettingsTable.h"
-#include "WorkFolders.h"
+#include "encoding/RenderSettingsTable.h"
+#include "app/WorkFolders.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "SizePlaceholders.h"
+#include "encoding/SizePlaceholders.h"
 
 QString ReplaceSizePlaceholders(QString text, const RenderGeometry &geometry)
 {

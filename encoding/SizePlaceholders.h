@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RenderGeometry.h"
+#include "encoding/RenderGeometry.h"
 
 #include <QString>
 

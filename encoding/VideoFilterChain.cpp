@@ -1,7 +1,7 @@
-#include "VideoFilterChain.h"
+#include "encoding/VideoFilterChain.h"
 
-#include "NumberFormat.h"
-#include "SizePlaceholders.h"
+#include "encoding/NumberFormat.h"
+#include "encoding/SizePlaceholders.h"
 
 #include <array>
 

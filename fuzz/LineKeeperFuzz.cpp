@@ -1,8 +1,8 @@
 // The lines of a tool's output do not depend on how the pipe cut it: the
 // output fed in chunks gives the lines of the whole output decoded at once.
-#include "FuzzCheck.h"
-#include "LineKeeper.h"
-#include "LineList.h"
+#include "fuzz/FuzzCheck.h"
+#include "tools/LineKeeper.h"
+#include "tools/LineList.h"
 
 #include <algorithm>
 #include <fuzzer/FuzzedDataProvider.h>

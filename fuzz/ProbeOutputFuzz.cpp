@@ -1,9 +1,9 @@
 // ffprobe's output, whatever it holds, gives list texts that read back: the
 // duration text turns into the seconds it was made from.
-#include "FuzzCheck.h"
-#include "LineKeeper.h"
-#include "LineList.h"
-#include "MediaProbe.h"
+#include "fuzz/FuzzCheck.h"
+#include "tools/LineKeeper.h"
+#include "tools/LineList.h"
+#include "videolist/MediaProbe.h"
 
 #include <cmath>
 

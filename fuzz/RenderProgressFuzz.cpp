@@ -1,7 +1,7 @@
 // Progress parsing does not depend on how the pipe cut ffmpeg's output: the
 // text fed in chunks gives the expected length and percentage of the whole.
-#include "FuzzCheck.h"
-#include "RenderProgress.h"
+#include "fuzz/FuzzCheck.h"
+#include "render/RenderProgress.h"
 
 #include <algorithm>
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,11 +1,11 @@
 // Every settings text the reader accepts survives writing and reading again,
 // and gives a render and a preview command for any list entry.
-#include "CommandBuilder.h"
-#include "FuzzCheck.h"
-#include "LineList.h"
-#include "PictureLibrary.h"
-#include "RenderSettingsText.h"
-#include "Text.h"
+#include "encoding/CommandBuilder.h"
+#include "fuzz/FuzzCheck.h"
+#include "tools/LineList.h"
+#include "assets/PictureLibrary.h"
+#include "encoding/RenderSettingsText.h"
+#include "tools/Text.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,4 +1,4 @@
-#include "FailureDetails.h"
+#include "render/FailureDetails.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "FileIdentity.h"
+#include "render/FileIdentity.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "FolderOpener.h"
+#include "render/FolderOpener.h"
 
 #include <QProcess>
 

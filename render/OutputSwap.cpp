@@ -1,4 +1,4 @@
-#include "OutputSwap.h"
+#include "render/OutputSwap.h"
 
 #include <QCoreApplication>
 #include <QFile>

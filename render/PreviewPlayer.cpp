@@ -1,6 +1,6 @@
-#include "PreviewPlayer.h"
+#include "render/PreviewPlayer.h"
 
-#include "ProcessGroup.h"
+#include "tools/ProcessGroup.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "OutputTail.h"
-#include "ToolCommand.h"
+#include "tools/OutputTail.h"
+#include "tools/ToolCommand.h"
 
 #include <QObject>
 #include <QProcess>

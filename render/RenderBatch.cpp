@@ -1,6 +1,6 @@
-#include "RenderBatch.h"
+#include "render/RenderBatch.h"
 
-#include "RenderProgress.h"
+#include "render/RenderProgress.h"
 
 #include <QDir>
 

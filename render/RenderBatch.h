@@ -1,11 +1,11 @@
 #pragma once
 
-#include "CommandBuilder.h"
-#include "OverlayPictures.h"
-#include "RenderJob.h"
-#include "RenderSettings.h"
-#include "VideoEntry.h"
-#include "Workspace.h"
+#include "encoding/CommandBuilder.h"
+#include "encoding/OverlayPictures.h"
+#include "render/RenderJob.h"
+#include "encoding/RenderSettings.h"
+#include "videolist/VideoEntry.h"
+#include "app/Workspace.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "RenderJob.h"
+#include "render/RenderJob.h"
 
-#include "FileIdentity.h"
+#include "render/FileIdentity.h"
 
 QString OutputBaseName(const QString &sourcePath)
 {

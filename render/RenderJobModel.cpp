@@ -1,4 +1,4 @@
-#include "RenderJobModel.h"
+#include "render/RenderJobModel.h"
 
 namespace {
 namespace Caption {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RenderJob.h"
+#include "render/RenderJob.h"
 
 #include <QAbstractTableModel>
 #include <QList>

@@ -1,9 +1,9 @@
-#include "RenderJobRunner.h"
+#include "render/RenderJobRunner.h"
 
-#include "FailureDetails.h"
-#include "OutputSwap.h"
-#include "RenderProgress.h"
-#include "RenderTimeText.h"
+#include "render/FailureDetails.h"
+#include "render/OutputSwap.h"
+#include "render/RenderProgress.h"
+#include "render/RenderTimeText.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "RenderProgress.h"
+#include "render/RenderProgress.h"
 
-#include "Text.h"
+#include "tools/Text.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,10 +1,10 @@
-#include "RenderStart.h"
+#include "render/RenderStart.h"
 
-#include "CommandBuilder.h"
-#include "MsgDlg.h"
-#include "RenderBatch.h"
-#include "TVideoRenderForm.h"
-#include "Text.h"
+#include "encoding/CommandBuilder.h"
+#include "app/MsgDlg.h"
+#include "render/RenderBatch.h"
+#include "render/TVideoRenderForm.h"
+#include "tools/Text.h"
 
 namespace {
 namespace Caption {

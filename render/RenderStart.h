@@ -1,9 +1,9 @@
 #pragma once
 
-#include "PreviewPlayer.h"
-#include "RenderSettings.h"
-#include "VideoEntry.h"
-#include "Workspace.h"
+#include "render/PreviewPlayer.h"
+#include "encoding/RenderSettings.h"
+#include "videolist/VideoEntry.h"
+#include "app/Workspace.h"
 
 #include <QList>
 #include <QObject>

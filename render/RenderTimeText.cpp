@@ -1,4 +1,4 @@
-#include "RenderTimeText.h"
+#include "render/RenderTimeText.h"
 
 #include <QLocale>
 

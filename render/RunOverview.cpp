@@ -1,4 +1,4 @@
-#include "RunOverview.h"
+#include "render/RunOverview.h"
 
 #include <cmath>
 

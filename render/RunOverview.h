@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RenderJobModel.h"
+#include "render/RenderJobModel.h"
 
 #include <QList>
 #include <optional>

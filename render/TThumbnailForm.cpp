@@ -1,12 +1,12 @@
-#include "TThumbnailForm.h"
+#include "render/TThumbnailForm.h"
 
-#include "MediaProbe.h"
-#include "ReportedConnect.h"
-#include "ThumbnailFiles.h"
-#include "ThumbnailGrab.h"
-#include "ThumbnailPosition.h"
-#include "ThumbnailProbe.h"
-#include "WindowPlacement.h"
+#include "videolist/MediaProbe.h"
+#include "app/ReportedConnect.h"
+#include "render/ThumbnailFiles.h"
+#include "render/ThumbnailGrab.h"
+#include "render/ThumbnailPosition.h"
+#include "render/ThumbnailProbe.h"
+#include "app/WindowPlacement.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

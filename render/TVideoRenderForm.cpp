@@ -1,11 +1,11 @@
-#include "TVideoRenderForm.h"
+#include "render/TVideoRenderForm.h"
 
-#include "ErrorReport.h"
-#include "FolderOpener.h"
-#include "MsgDlg.h"
-#include "WindowPlacement.h"
-#include "RenderProgress.h"
-#include "RenderTimeText.h"
+#include "app/ErrorReport.h"
+#include "render/FolderOpener.h"
+#include "app/MsgDlg.h"
+#include "app/WindowPlacement.h"
+#include "render/RenderProgress.h"
+#include "render/RenderTimeText.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "RenderBatch.h"
-#include "RenderJobRunner.h"
-#include "RunOverview.h"
+#include "render/RenderBatch.h"
+#include "render/RenderJobRunner.h"
+#include "render/RunOverview.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

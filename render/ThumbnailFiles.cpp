@@ -1,6 +1,6 @@
-#include "ThumbnailFiles.h"
+#include "render/ThumbnailFiles.h"
 
-#include "Text.h"
+#include "tools/Text.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
-#include "ThumbnailGrab.h"
+#include "render/ThumbnailGrab.h"
 
-#include "ThumbnailFiles.h"
-#include "ToolRunner.h"
+#include "render/ThumbnailFiles.h"
+#include "tools/ToolRunner.h"
 
 #include <QFile>
 

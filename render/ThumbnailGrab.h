@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ToolCommand.h"
-#include "Workspace.h"
+#include "tools/ToolCommand.h"
+#include "app/Workspace.h"
 
 #include <QByteArray>
 #include <QString>

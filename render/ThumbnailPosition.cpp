@@ -1,4 +1,4 @@
-#include "ThumbnailPosition.h"
+#include "render/ThumbnailPosition.h"
 
 int RandomThumbnailSecond(int AMaximum, QRandomGenerator &AGenerator)
 {

@@ -1,8 +1,8 @@
-#include "ThumbnailProbe.h"
+#include "render/ThumbnailProbe.h"
 
-#include "LineList.h"
-#include "MediaProbe.h"
-#include "ToolRunner.h"
+#include "tools/LineList.h"
+#include "videolist/MediaProbe.h"
+#include "tools/ToolRunner.h"
 
 #include <climits>
 #include <cmath>

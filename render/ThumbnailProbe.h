@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ToolCommand.h"
-#include "VideoEntry.h"
-#include "Workspace.h"
+#include "tools/ToolCommand.h"
+#include "videolist/VideoEntry.h"
+#include "app/Workspace.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "LineKeeper.h"
+#include "tools/LineKeeper.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
-#include "LineList.h"
+#include "tools/LineList.h"
 
-#include "LineKeeper.h"
-#include "Text.h"
+#include "tools/LineKeeper.h"
+#include "tools/Text.h"
 
 #include <QFile>
 #include <QSaveFile>

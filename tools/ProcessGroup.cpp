@@ -1,4 +1,4 @@
-#include "ProcessGroup.h"
+#include "tools/ProcessGroup.h"
 
 namespace ProcessGroup {
 

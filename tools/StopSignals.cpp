@@ -1,4 +1,4 @@
-#include "StopSignals.h"
+#include "tools/StopSignals.h"
 
 #include <QSocketNotifier>
 #include <csignal>

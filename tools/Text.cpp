@@ -1,4 +1,4 @@
-#include "Text.h"
+#include "tools/Text.h"
 
 QString TrimBlanks(const QString &text)
 {

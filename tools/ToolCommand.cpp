@@ -1,4 +1,4 @@
-#include "ToolCommand.h"
+#include "tools/ToolCommand.h"
 
 #include <QRegularExpression>
 

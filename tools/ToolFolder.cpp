@@ -1,4 +1,4 @@
-#include "ToolFolder.h"
+#include "tools/ToolFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

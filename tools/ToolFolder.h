@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ToolSet.h"
+#include "tools/ToolSet.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "ToolRunner.h"
+#include "tools/ToolRunner.h"
 
-#include "LineKeeper.h"
-#include "ProcessGroup.h"
+#include "tools/LineKeeper.h"
+#include "tools/ProcessGroup.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

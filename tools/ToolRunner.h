@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ToolCommand.h"
+#include "tools/ToolCommand.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "ToolSet.h"
+#include "tools/ToolSet.h"
 
-#include "Text.h"
+#include "tools/Text.h"
 
 #include <BuildConfig.h>
 #include <QCryptographicHash>

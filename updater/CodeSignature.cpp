@@ -1,6 +1,6 @@
-#include "CodeSignature.h"
+#include "updater/CodeSignature.h"
 
-#include "Text.h"
+#include "tools/Text.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
-#include "ElfVersionReader.h"
+#include "updater/ElfVersionReader.h"
 
-#include "Text.h"
-#include "VersionNoteLayout.h"
+#include "tools/Text.h"
+#include "updater/VersionNoteLayout.h"
 
 #include <QFile>
 #include <QList>

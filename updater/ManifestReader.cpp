@@ -1,7 +1,7 @@
-#include "ManifestReader.h"
+#include "updater/ManifestReader.h"
 
-#include "Text.h"
-#include "UpdateNetwork.h"
+#include "tools/Text.h"
+#include "updater/UpdateNetwork.h"
 
 #include <QDomDocument>
 #include <QEventLoop>

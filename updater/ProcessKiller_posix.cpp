@@ -1,4 +1,4 @@
-#include "ProcessKiller.h"
+#include "updater/ProcessKiller.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "UpdateCheck.h"
+#include "updater/UpdateCheck.h"
 
-#include "ElfVersionReader.h"
-#include "UpdateNetwork.h"
+#include "updater/ElfVersionReader.h"
+#include "updater/UpdateNetwork.h"
 
 std::optional<UpdateOffer> CheckForUpdate(const QStringList &AArguments, int manifestTimeLimitMs)
 {

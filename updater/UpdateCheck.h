@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ManifestReader.h"
+#include "updater/ManifestReader.h"
 
 #include <QStringList>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "UpdateDownloader.h"
+#include "updater/UpdateDownloader.h"
 
-#include "UpdateNetwork.h"
+#include "updater/UpdateNetwork.h"
 
 #include <QEventLoop>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "UpdateFiles.h"
+#include "updater/UpdateFiles.h"
 
 #include <QFile>
 #include <unistd.h>

@@ -1,7 +1,7 @@
-#include "UpdateInstaller.h"
+#include "updater/UpdateInstaller.h"
 
-#include "ProcessKiller.h"
-#include "UpdateVerifier.h"
+#include "updater/ProcessKiller.h"
+#include "updater/UpdateVerifier.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UpdateDownloader.h"
-#include "UpdateFiles.h"
+#include "updater/UpdateDownloader.h"
+#include "updater/UpdateFiles.h"
 
 // How "İndir" ended, and the report for the user (empty when there is none).
 struct InstallResult

@@ -1,8 +1,8 @@
-#include "UpdateVerifier.h"
+#include "updater/UpdateVerifier.h"
 
-#include "CodeSignature.h"
-#include "ElfVersionReader.h"
-#include "Text.h"
+#include "updater/CodeSignature.h"
+#include "updater/ElfVersionReader.h"
+#include "tools/Text.h"
 
 namespace Caption {
 const QString kHeading = QStringLiteral("Güncelleme doğrulanamadı:\n");

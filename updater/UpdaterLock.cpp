@@ -1,4 +1,4 @@
-#include "UpdaterLock.h"
+#include "updater/UpdaterLock.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "ErrorReport.h"
-#include "UpdaterProgram.h"
+#include "app/ErrorReport.h"
+#include "updater/UpdaterProgram.h"
 
 int main(int argc, char *argv[])
 {

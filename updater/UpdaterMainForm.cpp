@@ -1,8 +1,8 @@
-#include "UpdaterMainForm.h"
+#include "updater/UpdaterMainForm.h"
 
-#include "ErrorReport.h"
-#include "UpdateInstaller.h"
-#include "WindowPlacement.h"
+#include "app/ErrorReport.h"
+#include "updater/UpdateInstaller.h"
+#include "app/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QPlainTextEdit>

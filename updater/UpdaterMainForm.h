@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UpdateCheck.h"
+#include "updater/UpdateCheck.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
-#include "UpdaterProgram.h"
+#include "updater/UpdaterProgram.h"
 
-#include "ErrorReport.h"
-#include "Text.h"
-#include "UpdateFiles.h"
-#include "UpdaterLock.h"
-#include "UpdaterMainForm.h"
+#include "app/ErrorReport.h"
+#include "tools/Text.h"
+#include "updater/UpdateFiles.h"
+#include "updater/UpdaterLock.h"
+#include "updater/UpdaterMainForm.h"
 
 #include <QEventLoop>
 

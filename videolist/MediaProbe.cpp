@@ -1,8 +1,8 @@
-#include "MediaProbe.h"
+#include "videolist/MediaProbe.h"
 
-#include "LineList.h"
-#include "ToolRunner.h"
-#include "VideoFileName.h"
+#include "tools/LineList.h"
+#include "tools/ToolRunner.h"
+#include "videolist/VideoFileName.h"
 
 #include <QFileInfo>
 #include <QLocale>

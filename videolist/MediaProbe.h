@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ToolCommand.h"
-#include "ToolRunner.h"
-#include "VideoEntry.h"
-#include "Workspace.h"
+#include "tools/ToolCommand.h"
+#include "tools/ToolRunner.h"
+#include "videolist/VideoEntry.h"
+#include "app/Workspace.h"
 
 #include <QString>
 

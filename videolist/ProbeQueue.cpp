@@ -1,8 +1,8 @@
-#include "ProbeQueue.h"
+#include "videolist/ProbeQueue.h"
 
-#include "LineKeeper.h"
-#include "MediaProbe.h"
-#include "ProcessGroup.h"
+#include "tools/LineKeeper.h"
+#include "videolist/MediaProbe.h"
+#include "tools/ProcessGroup.h"
 
 #include <QEventLoop>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "VideoFileName.h"
+#include "videolist/VideoFileName.h"
 
 #include <QStringList>
 

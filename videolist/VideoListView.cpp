@@ -1,9 +1,9 @@
-#include "VideoListView.h"
+#include "videolist/VideoListView.h"
 
-#include "MediaProbe.h"
-#include "MsgDlg.h"
-#include "ProbeQueue.h"
-#include "VideoFileName.h"
+#include "videolist/MediaProbe.h"
+#include "app/MsgDlg.h"
+#include "videolist/ProbeQueue.h"
+#include "videolist/VideoFileName.h"
 
 #include <QApplication>
 #include <QDropEvent>

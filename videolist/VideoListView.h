@@ -1,7 +1,7 @@
 #pragma once
 
-#include "VideoEntry.h"
-#include "Workspace.h"
+#include "videolist/VideoEntry.h"
+#include "app/Workspace.h"
 
 class ProbeQueue;
 

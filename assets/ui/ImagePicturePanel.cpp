@@ -1,6 +1,6 @@
-#include "ImagePicturePanel.h"
+#include "assets/ui/ImagePicturePanel.h"
 
-#include "ImageFit.h"
+#include "assets/ImageFit.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
-#include "PictureLibraryRow.h"
+#include "assets/ui/PictureLibraryRow.h"
 
-#include "MsgDlg.h"
-#include "ReportedConnect.h"
+#include "app/MsgDlg.h"
+#include "app/ReportedConnect.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PictureLibrary.h"
-#include "TImagePreviewForm.h"
+#include "assets/PictureLibrary.h"
+#include "assets/ui/TImagePreviewForm.h"
 
 #include <QObject>
 #include <functional>

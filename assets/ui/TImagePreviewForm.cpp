@@ -1,10 +1,10 @@
-#include "TImagePreviewForm.h"
+#include "assets/ui/TImagePreviewForm.h"
 
-#include "ImagePicturePanel.h"
-#include "MsgDlg.h"
-#include "PictureLibrary.h"
-#include "ReportedConnect.h"
-#include "WindowPlacement.h"
+#include "assets/ui/ImagePicturePanel.h"
+#include "app/MsgDlg.h"
+#include "assets/PictureLibrary.h"
+#include "app/ReportedConnect.h"
+#include "app/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 // The page "Efektler": the nine colour effects and the contrast, brightness,
 // saturation and gamma sliders.
-#include "RenderSettingsPages.h"
-#include "ResetLabel.h"
-#include "SettingsWidgets.h"
-#include "SliderResultText.h"
+#include "encoding/ui/RenderSettingsPages.h"
+#include "encoding/ui/ResetLabel.h"
+#include "encoding/ui/SettingsWidgets.h"
+#include "encoding/ui/SliderResultText.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

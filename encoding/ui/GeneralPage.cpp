@@ -1,9 +1,9 @@
 // The page "Genel": output, trimming, cropping, zoom, speed, and the filter,
 // frame and logo rows with their placement controls.
-#include "RenderSettingsPages.h"
-#include "ResetLabel.h"
-#include "SettingsWidgets.h"
-#include "SliderResultText.h"
+#include "encoding/ui/RenderSettingsPages.h"
+#include "encoding/ui/ResetLabel.h"
+#include "encoding/ui/SettingsWidgets.h"
+#include "encoding/ui/SliderResultText.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The third page, never shown, and the preview strip above the pages.
-#include "RenderSettingsPages.h"
-#include "SettingsWidgets.h"
+#include "encoding/ui/RenderSettingsPages.h"
+#include "encoding/ui/SettingsWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "RenderSettingsPages.h"
+#include "encoding/ui/RenderSettingsPages.h"
 
-#include "ResetLabel.h"
-#include "SettingControls.h"
-#include "SliderResultText.h"
+#include "encoding/ui/ResetLabel.h"
+#include "encoding/ui/SettingControls.h"
+#include "encoding/ui/SliderResultText.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "ResetLabel.h"
+#include "encoding/ui/ResetLabel.h"
 
 ResetLabel::ResetLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {

@@ -1,7 +1,7 @@
-#include "SettingControls.h"
+#include "encoding/ui/SettingControls.h"
 
-#include "PictureLibrary.h"
-#include "SettingsWidgets.h"
+#include "assets/PictureLibrary.h"
+#include "encoding/ui/SettingsWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

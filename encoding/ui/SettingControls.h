@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RenderSettingsTable.h"
+#include "encoding/RenderSettingsTable.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "SettingsWidgets.h"
+#include "encoding/ui/SettingsWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "SliderResultText.h"
+#include "encoding/ui/SliderResultText.h"
 
 namespace SliderResultText {
 

@@ -7,8 +7,8 @@
 //   shot-render  starts a render and saves the render window during the run
 // The tests send it signals from outside, as a desktop or a terminal would;
 // scripts/screenshots.sh runs the shot roles under Xvfb.
-#include "KalvestaMain.h"
-#include "TMainForm.h"
+#include "app/KalvestaMain.h"
+#include "app/TMainForm.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

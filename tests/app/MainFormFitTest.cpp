@@ -1,5 +1,5 @@
-#include "TMainForm.h"
-#include "TestWorkspace.h"
+#include "app/TMainForm.h"
+#include "tests/support/TestWorkspace.h"
 
 #include <QApplication>
 #include <QScreen>

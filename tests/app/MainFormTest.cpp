@@ -1,6 +1,6 @@
-#include "MsgDlg.h"
-#include "TMainForm.h"
-#include "TestWorkspace.h"
+#include "app/MsgDlg.h"
+#include "app/TMainForm.h"
+#include "tests/support/TestWorkspace.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "MsgDlg.h"
+#include "app/MsgDlg.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
-#include "LineList.h"
-#include "SettingsFile.h"
-#include "Text.h"
+#include "tools/LineList.h"
+#include "app/SettingsFile.h"
+#include "tools/Text.h"
 
 #include <QFile>
 #include <QTemporaryDir>

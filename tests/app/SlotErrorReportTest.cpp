@@ -1,8 +1,8 @@
-#include "MsgDlg.h"
-#include "TMainForm.h"
-#include "TThumbnailForm.h"
-#include "TestMedia.h"
-#include "TestWorkspace.h"
+#include "app/MsgDlg.h"
+#include "app/TMainForm.h"
+#include "render/TThumbnailForm.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/TestWorkspace.h"
 
 #include <QAction>
 #include <QCoreApplication>

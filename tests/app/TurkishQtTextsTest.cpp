@@ -1,4 +1,4 @@
-#include "TurkishQtTexts.h"
+#include "app/TurkishQtTexts.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

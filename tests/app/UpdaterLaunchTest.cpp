@@ -1,4 +1,4 @@
-#include "UpdaterLaunch.h"
+#include "app/UpdaterLaunch.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "ProcessState.h"
-#include "SettingsFile.h"
-#include "TestMedia.h"
-#include "TestWorkspace.h"
-#include "XvfbSession.h"
+#include "tests/support/ProcessState.h"
+#include "app/SettingsFile.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/TestWorkspace.h"
+#include "tests/support/XvfbSession.h"
 
 #include <QDir>
 #include <QFile>

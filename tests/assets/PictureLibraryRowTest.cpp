@@ -1,7 +1,7 @@
-#include "PictureLibraryRow.h"
-#include "ImagePicturePanel.h"
-#include "MsgDlg.h"
-#include "TestWorkspace.h"
+#include "assets/ui/PictureLibraryRow.h"
+#include "assets/ui/ImagePicturePanel.h"
+#include "app/MsgDlg.h"
+#include "tests/support/TestWorkspace.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "PictureLibrary.h"
-#include "ImageFit.h"
-#include "TestMedia.h"
+#include "assets/PictureLibrary.h"
+#include "assets/ImageFit.h"
+#include "tests/support/TestMedia.h"
 
 #include <QDir>
 #include <QFile>

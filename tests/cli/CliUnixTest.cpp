@@ -1,7 +1,7 @@
-#include "CliProcess.h"
-#include "ProcessState.h"
-#include "TestMedia.h"
-#include "TestWorkspace.h"
+#include "tests/support/CliProcess.h"
+#include "tests/support/ProcessState.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/TestWorkspace.h"
 
 #include <QDir>
 #include <QFile>

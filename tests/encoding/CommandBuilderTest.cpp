@@ -1,6 +1,6 @@
-#include "CommandBuilder.h"
-#include "OptionTextSplit.h"
-#include "OverlayPictures.h"
+#include "encoding/CommandBuilder.h"
+#include "tests/encoding/OptionTextSplit.h"
+#include "encoding/OverlayPictures.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "CliProcess.h"
-#include "CommandBuilder.h"
-#include "LineList.h"
-#include "MediaProbe.h"
-#include "RenderSettingsText.h"
-#include "TestMedia.h"
-#include "TestWorkspace.h"
+#include "tests/support/CliProcess.h"
+#include "encoding/CommandBuilder.h"
+#include "tools/LineList.h"
+#include "videolist/MediaProbe.h"
+#include "encoding/RenderSettingsText.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/TestWorkspace.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,11 +1,11 @@
 // The built commands run through the real ffmpeg on tiny generated clips: each
 // combination of settings must render, and the output must have the render
 // size and the length the settings ask for.
-#include "CommandBuilder.h"
-#include "LineList.h"
-#include "TestMedia.h"
-#include "TestWorkspace.h"
-#include "ToolRunner.h"
+#include "encoding/CommandBuilder.h"
+#include "tools/LineList.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/TestWorkspace.h"
+#include "tools/ToolRunner.h"
 
 #include <QDir>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "FilterGraph.h"
-#include "OverlayPosition.h"
-#include "RenderGeometry.h"
-#include "SizePlaceholders.h"
-#include "VideoFilterChain.h"
+#include "encoding/FilterGraph.h"
+#include "encoding/OverlayPosition.h"
+#include "encoding/RenderGeometry.h"
+#include "encoding/SizePlaceholders.h"
+#include "encoding/VideoFilterChain.h"
 
 #include <gtest/gtest.h>
 

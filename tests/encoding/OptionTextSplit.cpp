@@ -1,4 +1,4 @@
-#include "OptionTextSplit.h"
+#include "tests/encoding/OptionTextSplit.h"
 
 static QStringList SplitWords(QStringView text)
 {

@@ -1,5 +1,5 @@
-#include "RenderGeometry.h"
-#include "NumberFormat.h"
+#include "encoding/RenderGeometry.h"
+#include "encoding/NumberFormat.h"
 
 #include <QLocale>
 #include <clocale>

@@ -1,6 +1,6 @@
-#include "RenderSettingsPages.h"
-#include "TMainForm.h"
-#include "TestWorkspace.h"
+#include "encoding/ui/RenderSettingsPages.h"
+#include "app/TMainForm.h"
+#include "tests/support/TestWorkspace.h"
 
 #include <QAbstractButton>
 #include <QApplication>

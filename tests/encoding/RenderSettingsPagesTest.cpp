@@ -1,7 +1,7 @@
-#include "RenderSettingsPages.h"
-#include "ResetLabel.h"
-#include "SliderResultText.h"
-#include "TestMedia.h"
+#include "encoding/ui/RenderSettingsPages.h"
+#include "encoding/ui/ResetLabel.h"
+#include "encoding/ui/SliderResultText.h"
+#include "tests/support/TestMedia.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "RenderSettingsPages.h"
-#include "RenderSettingsText.h"
-#include "TestMedia.h"
+#include "encoding/ui/RenderSettingsPages.h"
+#include "encoding/RenderSettingsText.h"
+#include "tests/support/TestMedia.h"
 
 #include <QTemporaryDir>
 #include <QWidget>

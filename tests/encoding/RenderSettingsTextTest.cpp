@@ -1,5 +1,5 @@
-#include "RenderSettingsText.h"
-#include "Text.h"
+#include "encoding/RenderSettingsText.h"
+#include "tools/Text.h"
 
 #include <gtest/gtest.h>
 

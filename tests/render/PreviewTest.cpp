@@ -1,10 +1,10 @@
-#include "MsgDlg.h"
-#include "RenderStart.h"
-#include "RenderTestKit.h"
-#include "SettingsFile.h"
-#include "TMainForm.h"
-#include "TVideoRenderForm.h"
-#include "XvfbSession.h"
+#include "app/MsgDlg.h"
+#include "render/RenderStart.h"
+#include "tests/render/RenderTestKit.h"
+#include "app/SettingsFile.h"
+#include "app/TMainForm.h"
+#include "render/TVideoRenderForm.h"
+#include "tests/support/XvfbSession.h"
 
 #include <QAction>
 #include <QDir>

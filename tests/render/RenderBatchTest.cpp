@@ -1,9 +1,9 @@
-#include "RenderBatch.h"
-#include "FailureDetails.h"
-#include "FileIdentity.h"
-#include "OutputSwap.h"
-#include "PreviewPlayer.h"
-#include "RenderJobModel.h"
+#include "render/RenderBatch.h"
+#include "render/FailureDetails.h"
+#include "render/FileIdentity.h"
+#include "render/OutputSwap.h"
+#include "render/PreviewPlayer.h"
+#include "render/RenderJobModel.h"
 
 #include <QDir>
 #include <QFile>

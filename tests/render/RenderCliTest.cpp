@@ -1,6 +1,6 @@
-#include "CliProcess.h"
-#include "RenderTestKit.h"
-#include "TestMedia.h"
+#include "tests/support/CliProcess.h"
+#include "tests/render/RenderTestKit.h"
+#include "tests/support/TestMedia.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "RenderJob.h"
-#include "RenderBatch.h"
-#include "RenderTimeText.h"
-#include "TestWorkspace.h"
+#include "render/RenderJob.h"
+#include "render/RenderBatch.h"
+#include "render/RenderTimeText.h"
+#include "tests/support/TestWorkspace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "RenderProgress.h"
+#include "render/RenderProgress.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

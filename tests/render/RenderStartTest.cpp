@@ -1,8 +1,8 @@
-#include "RenderStart.h"
-#include "MsgDlg.h"
-#include "RenderTestKit.h"
-#include "TMainForm.h"
-#include "TVideoRenderForm.h"
+#include "render/RenderStart.h"
+#include "app/MsgDlg.h"
+#include "tests/render/RenderTestKit.h"
+#include "app/TMainForm.h"
+#include "render/TVideoRenderForm.h"
 
 #include <QAction>
 #include <QDir>

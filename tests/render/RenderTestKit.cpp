@@ -1,8 +1,8 @@
-#include "RenderTestKit.h"
+#include "tests/render/RenderTestKit.h"
 
-#include "CommandBuilder.h"
-#include "MediaProbe.h"
-#include "TestMedia.h"
+#include "encoding/CommandBuilder.h"
+#include "videolist/MediaProbe.h"
+#include "tests/support/TestMedia.h"
 
 #include <QDir>
 #include <QFile>

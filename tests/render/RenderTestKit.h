@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ProcessState.h"
-#include "RenderBatch.h"
-#include "RenderJob.h"
-#include "RenderSettings.h"
-#include "TestWorkspace.h"
-#include "VideoEntry.h"
+#include "tests/support/ProcessState.h"
+#include "render/RenderBatch.h"
+#include "render/RenderJob.h"
+#include "encoding/RenderSettings.h"
+#include "tests/support/TestWorkspace.h"
+#include "videolist/VideoEntry.h"
 
 #include <QList>
 #include <QString>

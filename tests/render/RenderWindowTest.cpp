@@ -1,10 +1,10 @@
-#include "FolderOpener.h"
-#include "MsgDlg.h"
-#include "RenderTestKit.h"
-#include "RenderTimeText.h"
-#include "TVideoRenderForm.h"
-#include "TestMedia.h"
-#include "Text.h"
+#include "render/FolderOpener.h"
+#include "app/MsgDlg.h"
+#include "tests/render/RenderTestKit.h"
+#include "render/RenderTimeText.h"
+#include "render/TVideoRenderForm.h"
+#include "tests/support/TestMedia.h"
+#include "tools/Text.h"
 
 #include <QApplication>
 #include <QDir>

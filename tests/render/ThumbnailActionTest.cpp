@@ -1,7 +1,7 @@
-#include "MsgDlg.h"
-#include "TMainForm.h"
-#include "TThumbnailForm.h"
-#include "TestWorkspace.h"
+#include "app/MsgDlg.h"
+#include "app/TMainForm.h"
+#include "render/TThumbnailForm.h"
+#include "tests/support/TestWorkspace.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "MsgDlg.h"
-#include "TThumbnailForm.h"
-#include "TestMedia.h"
-#include "TestWorkspace.h"
+#include "app/MsgDlg.h"
+#include "render/TThumbnailForm.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/TestWorkspace.h"
 
 #include <QDir>
 #include <QFile>

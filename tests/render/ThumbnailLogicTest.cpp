@@ -1,10 +1,10 @@
-#include "MediaProbe.h"
-#include "TestWorkspace.h"
-#include "ThumbnailFiles.h"
-#include "ThumbnailGrab.h"
-#include "ThumbnailPosition.h"
-#include "ThumbnailProbe.h"
-#include "ToolRunner.h"
+#include "videolist/MediaProbe.h"
+#include "tests/support/TestWorkspace.h"
+#include "render/ThumbnailFiles.h"
+#include "render/ThumbnailGrab.h"
+#include "render/ThumbnailPosition.h"
+#include "render/ThumbnailProbe.h"
+#include "tools/ToolRunner.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "XvfbSession.h"
+#include "tests/support/XvfbSession.h"
 
 #include <QThread>
 #include <unistd.h>

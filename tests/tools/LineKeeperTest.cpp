@@ -1,5 +1,5 @@
-#include "LineKeeper.h"
-#include "LineList.h"
+#include "tools/LineKeeper.h"
+#include "tools/LineList.h"
 
 #include <gtest/gtest.h>
 

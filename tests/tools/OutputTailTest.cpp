@@ -1,4 +1,4 @@
-#include "OutputTail.h"
+#include "tools/OutputTail.h"
 
 #include <gtest/gtest.h>
 

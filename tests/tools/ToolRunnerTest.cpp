@@ -1,5 +1,5 @@
-#include "ProcessState.h"
-#include "ToolRunner.h"
+#include "tests/support/ProcessState.h"
+#include "tools/ToolRunner.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "Text.h"
-#include "TestWorkspace.h"
-#include "ToolFolder.h"
-#include "ToolSet.h"
+#include "tools/Text.h"
+#include "tests/support/TestWorkspace.h"
+#include "tools/ToolFolder.h"
+#include "tools/ToolSet.h"
 
 #include <QDir>
 #include <QFile>

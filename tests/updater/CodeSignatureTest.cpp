@@ -1,6 +1,6 @@
-#include "CodeSignature.h"
-#include "Text.h"
-#include "UpdaterTestKit.h"
+#include "updater/CodeSignature.h"
+#include "tools/Text.h"
+#include "tests/updater/UpdaterTestKit.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,7 +1,7 @@
-#include "ElfVersionReader.h"
-#include "CodeSignature.h"
-#include "Text.h"
-#include "UpdaterTestKit.h"
+#include "updater/ElfVersionReader.h"
+#include "updater/CodeSignature.h"
+#include "tools/Text.h"
+#include "tests/updater/UpdaterTestKit.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

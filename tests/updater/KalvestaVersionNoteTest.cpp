@@ -1,4 +1,4 @@
-#include "ElfVersionReader.h"
+#include "updater/ElfVersionReader.h"
 
 #include <BuildConfig.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "LoopbackHttpServer.h"
+#include "tests/updater/LoopbackHttpServer.h"
 
 #include <QTcpSocket>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "ManifestReader.h"
-#include "LoopbackHttpServer.h"
-#include "Text.h"
+#include "updater/ManifestReader.h"
+#include "tests/updater/LoopbackHttpServer.h"
+#include "tools/Text.h"
 
 #include <QDomDocument>
 #include <QFile>

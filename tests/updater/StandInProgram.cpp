@@ -3,7 +3,7 @@
 // same bytes as plain data only). Started with "--wait" it waits until it is
 // ended; started without arguments it appends its build number to
 // started.txt beside itself and ends.
-#include "VersionNoteLayout.h"
+#include "updater/VersionNoteLayout.h"
 
 #include <fstream>
 #include <string>

@@ -1,7 +1,7 @@
-#include "UpdateFiles.h"
-#include "ProcessKiller.h"
-#include "UpdaterLock.h"
-#include "UpdaterTestKit.h"
+#include "updater/UpdateFiles.h"
+#include "updater/ProcessKiller.h"
+#include "updater/UpdaterLock.h"
+#include "tests/updater/UpdaterTestKit.h"
 
 #include <QDir>
 #include <QFileInfo>

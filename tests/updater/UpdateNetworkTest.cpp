@@ -1,4 +1,4 @@
-#include "UpdateNetwork.h"
+#include "updater/UpdateNetwork.h"
 
 #include <gtest/gtest.h>
 

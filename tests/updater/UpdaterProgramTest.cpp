@@ -1,10 +1,10 @@
-#include "UpdaterProgram.h"
-#include "CodeSignature.h"
-#include "LoopbackHttpServer.h"
-#include "MsgDlg.h"
-#include "UpdateDownloader.h"
-#include "UpdaterMainForm.h"
-#include "UpdaterTestKit.h"
+#include "updater/UpdaterProgram.h"
+#include "updater/CodeSignature.h"
+#include "tests/updater/LoopbackHttpServer.h"
+#include "app/MsgDlg.h"
+#include "updater/UpdateDownloader.h"
+#include "updater/UpdaterMainForm.h"
+#include "tests/updater/UpdaterTestKit.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "UpdaterTestKit.h"
+#include "tests/updater/UpdaterTestKit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProcessState.h"
+#include "tests/support/ProcessState.h"
 
 #include <QByteArray>
 #include <QString>

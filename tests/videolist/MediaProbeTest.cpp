@@ -1,8 +1,8 @@
-#include "MediaProbe.h"
-#include "LineList.h"
-#include "ProbeClips.h"
-#include "TestMedia.h"
-#include "TestWorkspace.h"
+#include "videolist/MediaProbe.h"
+#include "tools/LineList.h"
+#include "tests/videolist/ProbeClips.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/TestWorkspace.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "CliProcess.h"
-#include "MediaProbe.h"
-#include "TestMedia.h"
-#include "TestWorkspace.h"
+#include "tests/support/CliProcess.h"
+#include "videolist/MediaProbe.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/TestWorkspace.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ProbeClips.h"
+#include "tests/videolist/ProbeClips.h"
 
 #include <QDir>
 #include <QFile>

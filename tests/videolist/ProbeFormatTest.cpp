@@ -1,4 +1,4 @@
-#include "MediaProbe.h"
+#include "videolist/MediaProbe.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

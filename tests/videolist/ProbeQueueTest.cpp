@@ -1,8 +1,8 @@
-#include "ProbeQueue.h"
-#include "MediaProbe.h"
-#include "ProbeClips.h"
-#include "TestMedia.h"
-#include "TestWorkspace.h"
+#include "videolist/ProbeQueue.h"
+#include "videolist/MediaProbe.h"
+#include "tests/videolist/ProbeClips.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/TestWorkspace.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "MsgDlg.h"
-#include "ProbeClips.h"
-#include "TMainForm.h"
-#include "TestMedia.h"
-#include "TestWorkspace.h"
+#include "app/MsgDlg.h"
+#include "tests/videolist/ProbeClips.h"
+#include "app/TMainForm.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/TestWorkspace.h"
 
 #include <QAction>
 #include <QMenu>

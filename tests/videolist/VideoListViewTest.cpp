@@ -1,7 +1,7 @@
-#include "VideoListView.h"
-#include "MsgDlg.h"
-#include "TestMedia.h"
-#include "TestWorkspace.h"
+#include "videolist/VideoListView.h"
+#include "app/MsgDlg.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/TestWorkspace.h"
 
 #include <QApplication>
 #include <QDir>
