@@ -6,7 +6,10 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-void ReportError(const QString &text) { ShowMsgDlg(mtError, text, 0); }
+void ReportError(const QString &text)
+{
+    ShowMsgDlg(mtError, text, 0);
+}
 
 void ReportErrors(const std::function<void()> &work)
 {

@@ -1,10 +1,10 @@
 #include "app/KalvestaMain.h"
 
 #include "app/ErrorReport.h"
-#include "tools/StopSignals.h"
 #include "app/TMainForm.h"
 #include "app/TurkishQtTexts.h"
 #include "app/UpdaterLaunch.h"
+#include "tools/StopSignals.h"
 
 #include <BuildConfig.h>
 #include <QIcon>

@@ -14,11 +14,16 @@ const QString ok = QStringLiteral("Tamam");
 QString title(TMsgDlgType type)
 {
     switch (type) {
-    case mtWarning: return QStringLiteral("Uyarı");
-    case mtError: return QStringLiteral("Hata");
-    case mtInformation: return QStringLiteral("Bilgi");
-    case mtConfirmation: return QStringLiteral("Onay");
-    case mtCustom: break;
+    case mtWarning:
+        return QStringLiteral("Uyarı");
+    case mtError:
+        return QStringLiteral("Hata");
+    case mtInformation:
+        return QStringLiteral("Bilgi");
+    case mtConfirmation:
+        return QStringLiteral("Onay");
+    case mtCustom:
+        break;
     }
     return {};
 }
@@ -100,7 +105,10 @@ void TMsgForm::FitLines()
         panel->resize(width(), height());
 }
 
-void TMsgForm::ShowCountdown() { btnYes->setText(AButtonCaption + QStringLiteral(" (%1)").arg(CloseSeconds)); }
+void TMsgForm::ShowCountdown()
+{
+    btnYes->setText(AButtonCaption + QStringLiteral(" (%1)").arg(CloseSeconds));
+}
 
 void TMsgForm::CloseTimerTimer()
 {
@@ -123,7 +131,10 @@ void TMsgForm::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void TMsgForm::reject() { done(mrCancel); }
+void TMsgForm::reject()
+{
+    done(mrCancel);
+}
 
 int ShowMsgDlg(TMsgDlgType MessageType, const QString &MessageText, int CloseSeconds)
 {
@@ -151,4 +162,7 @@ void ShowMsgDlgNotice(TMsgDlgType MessageType, const QString &MessageText, QWidg
     form->show();
 }
 
-void SetMsgDlgResponder(MsgDlgResponder r) { responder() = std::move(r); }
+void SetMsgDlgResponder(MsgDlgResponder r)
+{
+    responder() = std::move(r);
+}

@@ -15,21 +15,24 @@ namespace ReportedConnectDetail {
 template <std::size_t Count, typename Slot, typename Arguments>
 void callWithLeading(Slot &slot, Arguments &arguments)
 {
-    constexpr bool takesCount = []<std::size_t... I>(std::index_sequence<I...>) {
+    constexpr bool takesCount = []<std::size_t... I>(std::index_sequence<I...>)
+    {
         return std::is_invocable_v<Slot &, std::tuple_element_t<I, Arguments>...>;
-    }(std::make_index_sequence<Count>{});
+    }
+    (std::make_index_sequence<Count>{});
     if constexpr (takesCount) {
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
+        [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
             std::invoke(slot, std::get<I>(arguments)...);
-        }(std::make_index_sequence<Count>{});
+        }
+        (std::make_index_sequence<Count>{});
     } else {
         static_assert(Count > 0, "the slot cannot be called with the signal's arguments");
         callWithLeading<Count - 1>(slot, arguments);
     }
 }
 
-template <typename Receiver, typename Slot>
-auto bindReceiver(Receiver *receiver, Slot slot)
+template <typename Receiver, typename Slot> auto bindReceiver(Receiver *receiver, Slot slot)
 {
     if constexpr (std::is_member_function_pointer_v<Slot>)
         return std::bind_front(slot, receiver);

@@ -3,25 +3,25 @@
 #include "app/AppVersion.h"
 #include "app/ErrorReport.h"
 #include "app/MsgDlg.h"
-#include "encoding/ui/RenderSettingsPages.h"
-#include "encoding/OverlayPictures.h"
-#include "render/RenderStart.h"
 #include "app/ReportedConnect.h"
 #include "app/SettingsFile.h"
+#include "app/WindowPlacement.h"
+#include "encoding/OverlayPictures.h"
+#include "encoding/ui/RenderSettingsPages.h"
+#include "render/RenderStart.h"
 #include "render/TThumbnailForm.h"
-#include "tools/Text.h"
 #include "render/ThumbnailProbe.h"
+#include "tools/Text.h"
 #include "tools/ToolFolder.h"
 #include "tools/ToolRunner.h"
-#include "app/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -155,10 +155,10 @@ void TMainForm::initToolBar()
     toolBar->toggleViewAction()->setVisible(false);
     toolBar->setIconSize(QSize(32, 32));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const QList<QAction *> layout = {actVideoLocal, actVideoInternet, actVideoDelete,  nullptr,
-                                     actVideoUp,    actVideoDown,     nullptr,         actSettings,
-                                     nullptr,       actOpenOutputFolder, nullptr,      actRenderPreview,
-                                     actThumbnail,  nullptr,          actRender};
+    const QList<QAction *> layout = {
+        actVideoLocal, actVideoInternet, actVideoDelete, nullptr, actVideoUp,
+        actVideoDown,  nullptr,          actSettings,    nullptr, actOpenOutputFolder,
+        nullptr,       actRenderPreview, actThumbnail,   nullptr, actRender};
     for (QAction *action : layout) {
         if (!action) {
             toolBar->addSeparator();
@@ -188,8 +188,9 @@ void TMainForm::initVideoList()
     VideoListPopupMenu->addSeparator()->setVisible(false);
     VideoListPopupMenu->addAction(actGroupCreate);
     VideoList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(VideoList, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { VideoListPopupMenu->popup(VideoList->viewport()->mapToGlobal(pos)); });
+    connect(VideoList, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        VideoListPopupMenu->popup(VideoList->viewport()->mapToGlobal(pos));
+    });
 }
 
 void TMainForm::initOutputFolderRow()
@@ -231,9 +232,15 @@ void TMainForm::initSettingsPages()
     panelRow->insertSpacing(1, 24);
 }
 
-RenderSettings TMainForm::CurrentRenderSettings() const { return SettingsPages->Settings(); }
+RenderSettings TMainForm::CurrentRenderSettings() const
+{
+    return SettingsPages->Settings();
+}
 
-PictureItems TMainForm::CurrentPictureItems() const { return SettingsPages->CurrentPictureItems(); }
+PictureItems TMainForm::CurrentPictureItems() const
+{
+    return SettingsPages->CurrentPictureItems();
+}
 
 void TMainForm::initRenderStart()
 {
@@ -367,7 +374,10 @@ void TMainForm::CloseOnSignal()
     close();
 }
 
-QMenu *TMainForm::createPopupMenu() { return nullptr; }
+QMenu *TMainForm::createPopupMenu()
+{
+    return nullptr;
+}
 
 void TMainForm::FormClose()
 {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/Workspace.h"
 #include "encoding/RenderSettingsText.h"
 #include "videolist/VideoListView.h"
-#include "app/Workspace.h"
 
 #include <QMainWindow>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/ToolSet.h"
 #include "app/WorkFolders.h"
+#include "tools/ToolSet.h"
 
 #include <QStringList>
 
@@ -21,7 +21,8 @@ struct Workspace
     // What to tell the user when a tool failed its check.
     QString ToolProblem(ToolSet::Check check, const QString &toolName) const
     {
-        return ToolProblemText(check, ToolPath(toolName), toolSearch.isEmpty() ? QStringList{folders.BinDir} : toolSearch);
+        return ToolProblemText(check, ToolPath(toolName),
+                               toolSearch.isEmpty() ? QStringList{folders.BinDir} : toolSearch);
     }
 
     // The user's work folders and this build's tools, taken from Bin/ in the

@@ -9,9 +9,14 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
 const QList<CliCommand> &CliCommands()
 {
     static const QList<CliCommand> commands = {
-        {"probe", "probe FILE...   duration, type, size, resolution and audio of each file, tab-separated", RunProbeCommand},
-        {"command", "command [--preview] [--settings FILE] [--set NAME=VALUE]... FILE   the ffmpeg option text for FILE", RunCommandCommand},
-        {"render", "render --output DIR [--settings FILE] [--set NAME=VALUE]... FILE...   renders every FILE into DIR", RunRenderCommand},
+        {"probe", "probe FILE...   duration, type, size, resolution and audio of each file, tab-separated",
+         RunProbeCommand},
+        {"command",
+         "command [--preview] [--settings FILE] [--set NAME=VALUE]... FILE   the ffmpeg option text for FILE",
+         RunCommandCommand},
+        {"render",
+         "render --output DIR [--settings FILE] [--set NAME=VALUE]... FILE...   renders every FILE into DIR",
+         RunRenderCommand},
     };
     return commands;
 }

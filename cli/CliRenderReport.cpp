@@ -31,7 +31,8 @@ CliRenderReport::~CliRenderReport()
 
 QString CliRenderReport::RowHead(int index) const
 {
-    return QStringLiteral("[%1/%2] ").arg(index + 1).arg(m_model.Count()) + PrintableText(m_model.Row(index).sourcePath);
+    return QStringLiteral("[%1/%2] ").arg(index + 1).arg(m_model.Count()) +
+           PrintableText(m_model.Row(index).sourcePath);
 }
 
 void CliRenderReport::ShowRow(int index)
@@ -77,8 +78,8 @@ void CliRenderReport::ShowEnd(int index)
         // A finished job's last percentage is 100, whatever ffmpeg last reported.
         if (!m_terminal && m_lastProgress != finishedProgress)
             m_err << RowHead(index) << u' ' << finishedProgress << "\n";
-        line += Caption::succeeded + u' ' + finishedProgress + u' ' + row.elapsedText + QStringLiteral(" -> ") +
-                PrintableText(row.outputPath);
+        line += Caption::succeeded + u' ' + finishedProgress + u' ' + row.elapsedText +
+                QStringLiteral(" -> ") + PrintableText(row.outputPath);
         break;
     case RenderRow::State::Failed:
         line += Caption::failed + u' ' + row.elapsedText;

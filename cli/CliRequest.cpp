@@ -1,8 +1,8 @@
 #include "cli/CliRequest.h"
 
-#include "tools/LineList.h"
 #include "cli/PrintableText.h"
 #include "encoding/RenderSettingsText.h"
+#include "tools/LineList.h"
 #include "tools/Text.h"
 
 #include <QFileInfo>
@@ -66,4 +66,7 @@ void RequireDeployedTools(const Workspace &ws)
         throw KalvestaError(ws.ToolProblem(ToolSet::Check::Unreadable, ws.tools.FFProbe));
 }
 
-QString WholePath(const QString &path) { return QFileInfo(path).absoluteFilePath(); }
+QString WholePath(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}

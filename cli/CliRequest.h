@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encoding/RenderSettings.h"
 #include "app/Workspace.h"
+#include "encoding/RenderSettings.h"
 
 #include <QStringList>
 
@@ -9,10 +9,10 @@
 // the settings they assemble and the checks made before any tool runs.
 struct CliRequest
 {
-    bool preview = false;       // --preview
-    QString outputFolder;       // --output DIR
-    QString settingsFile;       // --settings FILE
-    QStringList assignments;    // --set NAME=VALUE, in the order given
+    bool preview = false;    // --preview
+    QString outputFolder;    // --output DIR
+    QString settingsFile;    // --settings FILE
+    QStringList assignments; // --set NAME=VALUE, in the order given
     QStringList files;
 };
 

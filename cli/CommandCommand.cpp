@@ -1,8 +1,8 @@
 #include "cli/CliCommand.h"
 #include "cli/CliRequest.h"
 #include "encoding/CommandBuilder.h"
-#include "videolist/MediaProbe.h"
 #include "tools/Text.h"
+#include "videolist/MediaProbe.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

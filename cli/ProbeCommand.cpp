@@ -1,7 +1,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CliRequest.h"
-#include "videolist/MediaProbe.h"
 #include "cli/PrintableText.h"
+#include "videolist/MediaProbe.h"
 #include "videolist/ProbeQueue.h"
 
 #include "tools/Text.h"
@@ -16,12 +16,10 @@ namespace {
 
 QString ProbeLine(const QString &path, const VideoEntry &entry)
 {
-    return QStringList{PrintableText(path),
-                       entry.durationText,
-                       entry.typeText,
-                       entry.sizeText,
-                       entry.resolutionText,
-                       entry.hasAudio ? QStringLiteral("audio") : QStringLiteral("noaudio")}
+    return QStringList{
+        PrintableText(path),  entry.durationText,
+        entry.typeText,       entry.sizeText,
+        entry.resolutionText, entry.hasAudio ? QStringLiteral("audio") : QStringLiteral("noaudio")}
         .join(u'\t');
 }
 

@@ -4,11 +4,11 @@
 #include "cli/CliStopSignal.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/OverlayPictures.h"
-#include "videolist/ProbeQueue.h"
 #include "render/RenderBatch.h"
 #include "render/RenderJobRunner.h"
 #include "tools/Text.h"
 #include "tools/ToolRunner.h"
+#include "videolist/ProbeQueue.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -19,7 +19,8 @@ void printHelp(QTextStream &out)
         out << "commands:\n";
     for (const CliCommand &command : CliCommands())
         out << "  " << command.usage << "\n";
-    out << "\nThe work folder is ${XDG_DATA_HOME:-~/.local/share}/Kalvesta/; the tools are taken from its Bin/ folder\n"
+    out << "\nThe work folder is ${XDG_DATA_HOME:-~/.local/share}/Kalvesta/; the tools are taken from its "
+           "Bin/ folder\n"
         << "when it holds them, else from the copies installed with the program (../lib/kalvesta/).\n";
 }
 

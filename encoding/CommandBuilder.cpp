@@ -2,12 +2,12 @@
 
 #include "encoding/AudioCopy.h"
 #include "encoding/FilterGraph.h"
-#include "videolist/MediaProbe.h"
 #include "encoding/NumberFormat.h"
 #include "encoding/OptionPieces.h"
 #include "encoding/OverlayPictures.h"
 #include "encoding/RenderGeometry.h"
 #include "encoding/SizePlaceholders.h"
+#include "videolist/MediaProbe.h"
 
 #include <array>
 
@@ -66,7 +66,8 @@ void AddTrim(OptionPieces &pieces, const VideoEntry &entry, const RenderSettings
     if (start > 0)
         pieces.add(FractionOption(QStringLiteral("-ss"), outputSeconds(start)));
     if (settings.edTimeEnd > 0) {
-        const qint64 length = static_cast<qint64>(DurationToSeconds(entry.durationText)) - settings.edTimeEnd - start;
+        const qint64 length =
+            static_cast<qint64>(DurationToSeconds(entry.durationText)) - settings.edTimeEnd - start;
         pieces.add(FractionOption(QStringLiteral("-t"), outputSeconds(length)));
     }
 }
@@ -109,8 +110,8 @@ RenderCommand BuildRenderCommand(const VideoEntry *entry, bool preview, const Re
     if (!entry)
         return {};
     const QString tick = TickText();
-    const RenderCommand command =
-        ComposeRenderCommand(*entry, preview, settings, folders, TempPicturePaths(settings, folders.TempDir, tick));
+    const RenderCommand command = ComposeRenderCommand(*entry, preview, settings, folders,
+                                                       TempPicturePaths(settings, folders.TempDir, tick));
     CopyOverlayPictures(settings, folders, tick);
     return command;
 }

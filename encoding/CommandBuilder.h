@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/WorkFolders.h"
 #include "encoding/OverlayPictures.h"
 #include "encoding/RenderSettings.h"
 #include "videolist/VideoEntry.h"
-#include "app/WorkFolders.h"
 
 #include <QString>
 #include <QStringList>

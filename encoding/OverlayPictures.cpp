@@ -1,7 +1,7 @@
 #include "encoding/OverlayPictures.h"
 
-#include "encoding/FilterGraph.h"
 #include "assets/PictureLibrary.h"
+#include "encoding/FilterGraph.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +23,8 @@ void ReplaceCopy(const QString &source, const QString &target)
     QFile::copy(source, target);
 }
 
-void CopyPictures(const RenderSettings &settings, const WorkFolders &folders, const OverlayPicturePaths &paths)
+void CopyPictures(const RenderSettings &settings, const WorkFolders &folders,
+                  const OverlayPicturePaths &paths)
 {
     ReplaceCopy(PictureFilePath(folders.FilterDir, settings.cbFilterText), paths.filter);
     ReplaceCopy(PictureFilePath(folders.FrameDir, settings.cbFrameText), paths.frame);
@@ -60,7 +61,8 @@ QString TempPictureName(const QString &kind, const QString &tick)
     return kind + u'_' + tick + QStringLiteral(".png");
 }
 
-OverlayPicturePaths TempPicturePaths(const RenderSettings &settings, const QString &folder, const QString &tick)
+OverlayPicturePaths TempPicturePaths(const RenderSettings &settings, const QString &folder,
+                                     const QString &tick)
 {
     OverlayPicturePaths paths;
     if (FilterChosen(settings))
@@ -85,8 +87,8 @@ OverlayCopies::OverlayCopies(const RenderSettings &settings, const WorkFolders &
     // their folders apart.
     static std::atomic<int> runs = 0;
     const QString tick = TickText();
-    const QString name = runPrefix + QString::number(QCoreApplication::applicationPid()) + u'-' + tick + u'-' +
-                         QString::number(++runs);
+    const QString name = runPrefix + QString::number(QCoreApplication::applicationPid()) + u'-' + tick +
+                         u'-' + QString::number(++runs);
     // The lock first: a folder without a held lock is fair game for a sweep.
     m_lock = std::make_unique<QLockFile>(folders.TempDir + name + lockSuffix);
     m_lock->setStaleLockTime(0);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encoding/RenderSettings.h"
 #include "app/WorkFolders.h"
+#include "encoding/RenderSettings.h"
 
 #include <QString>
 #include <memory>

@@ -69,13 +69,13 @@ struct RenderSettings
 
 // Item lists of the drop-down lists, in item order.
 namespace RenderSettingsItems {
-const QStringList &RenderScale();   // "2160p" … "240p"
-const QStringList &Bitrate();       // "5000" … "500"
-const QStringList &Extension();     // "mp4", "mkv", "avi", "flv"
-const QStringList &Preset();        // "En Hızlı" … "En Yavaş"
-const QStringList &Flip();          // "Yok", "Yatay", "Dikey", "Yatay + Dikey"
-const QStringList &VideoFront();    // behind / in front of the frame
-const QStringList &VideoScale();    // "99%" … "1%"
-const QStringList &Position();      // "Koordinat", "Sol Üst" … "Sağ Alt"
-const QStringList &LogoScale();     // "250x250" … "25x25"
+const QStringList &RenderScale(); // "2160p" … "240p"
+const QStringList &Bitrate();     // "5000" … "500"
+const QStringList &Extension();   // "mp4", "mkv", "avi", "flv"
+const QStringList &Preset();      // "En Hızlı" … "En Yavaş"
+const QStringList &Flip();        // "Yok", "Yatay", "Dikey", "Yatay + Dikey"
+const QStringList &VideoFront();  // behind / in front of the frame
+const QStringList &VideoScale();  // "99%" … "1%"
+const QStringList &Position();    // "Koordinat", "Sol Üst" … "Sağ Alt"
+const QStringList &LogoScale();   // "250x250" … "25x25"
 } // namespace RenderSettingsItems

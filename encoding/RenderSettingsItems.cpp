@@ -23,8 +23,9 @@ const QStringList &Extension()
 
 const QStringList &Preset()
 {
-    static const QStringList items = {QStringLiteral("En Hızlı"), QStringLiteral("Hızlı"), QStringLiteral("Normal"),
-                                      QStringLiteral("Yavaş"), QStringLiteral("En Yavaş")};
+    static const QStringList items = {QStringLiteral("En Hızlı"), QStringLiteral("Hızlı"),
+                                      QStringLiteral("Normal"), QStringLiteral("Yavaş"),
+                                      QStringLiteral("En Yavaş")};
     return items;
 }
 
@@ -54,10 +55,11 @@ const QStringList &VideoScale()
 
 const QStringList &Position()
 {
-    static const QStringList items = {
-        QStringLiteral("Koordinat"), QStringLiteral("Sol Üst"),  QStringLiteral("Orta Üst"), QStringLiteral("Sağ Üst"),
-        QStringLiteral("Sol Orta"),  QStringLiteral("Orta"),     QStringLiteral("Sağ Orta"), QStringLiteral("Sol Alt"),
-        QStringLiteral("Orta Alt"),  QStringLiteral("Sağ Alt")};
+    static const QStringList items = {QStringLiteral("Koordinat"), QStringLiteral("Sol Üst"),
+                                      QStringLiteral("Orta Üst"),  QStringLiteral("Sağ Üst"),
+                                      QStringLiteral("Sol Orta"),  QStringLiteral("Orta"),
+                                      QStringLiteral("Sağ Orta"),  QStringLiteral("Sol Alt"),
+                                      QStringLiteral("Orta Alt"),  QStringLiteral("Sağ Alt")};
     return items;
 }
 

@@ -45,7 +45,10 @@ struct Writer
     QString operator()(const Index &d) const { return QString::number(s.*d.member); }
     QString operator()(const Choice &d) const { return s.*d.member; }
     QString operator()(const FreeText &d) const { return s.*d.member; }
-    QString operator()(const Flag &d) const { return s.*d.member ? QStringLiteral("1") : QStringLiteral("0"); }
+    QString operator()(const Flag &d) const
+    {
+        return s.*d.member ? QStringLiteral("1") : QStringLiteral("0");
+    }
     // A list with no selection counts as "Yok" everywhere, so it is written so.
     QString operator()(const Picture &d) const { return s.*d.index < 0 ? NoPictureItem() : s.*d.text; }
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encoding/RenderSettingsTable.h"
 #include "app/WorkFolders.h"
+#include "encoding/RenderSettingsTable.h"
 
 #include <QStringList>
 

@@ -1,10 +1,10 @@
 // Every settings text the reader accepts survives writing and reading again,
 // and gives a render and a preview command for any list entry.
+#include "assets/PictureLibrary.h"
 #include "encoding/CommandBuilder.h"
+#include "encoding/RenderSettingsText.h"
 #include "fuzz/FuzzCheck.h"
 #include "tools/LineList.h"
-#include "assets/PictureLibrary.h"
-#include "encoding/RenderSettingsText.h"
 #include "tools/Text.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

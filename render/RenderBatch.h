@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/Workspace.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/OverlayPictures.h"
-#include "render/RenderJob.h"
 #include "encoding/RenderSettings.h"
+#include "render/RenderJob.h"
 #include "videolist/VideoEntry.h"
-#include "app/Workspace.h"
 
 #include <QList>
 #include <QString>

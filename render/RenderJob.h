@@ -10,7 +10,7 @@ struct RenderJob
 {
     QString sourcePath;
     QStringList arguments;
-    QString outputPath; // decided before the run; empty: the runner decides when the job starts
+    QString outputPath;    // decided before the run; empty: the runner decides when the job starts
     int sourceSeconds = 0; // the source's probed length, 0 when unknown (for the run's time estimate)
 };
 

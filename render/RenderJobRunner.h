@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/Workspace.h"
 #include "render/RenderBatch.h"
 #include "render/RenderJob.h"
 #include "render/RenderJobModel.h"
 #include "tools/ToolRunner.h"
-#include "app/Workspace.h"
 
 #include <QList>
 #include <QObject>

@@ -48,9 +48,9 @@ private:
     int m_videoSpeed;
     QString m_line;
     qsizetype m_reportFrom = 0;
-    qsizetype m_scanned = 0;   // m_line up to here holds no key searched for
-    qsizetype m_keyAt = -1;    // the "Duration: " or "time=" awaiting its end
-    bool m_lineSpent = false;  // the line's duration report had no value
+    qsizetype m_scanned = 0;  // m_line up to here holds no key searched for
+    qsizetype m_keyAt = -1;   // the "Duration: " or "time=" awaiting its end
+    bool m_lineSpent = false; // the line's duration report had no value
     bool m_durationRead = false;
     int m_expected = 0;
     bool m_hasPercent = false;

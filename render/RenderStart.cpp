@@ -1,7 +1,7 @@
 #include "render/RenderStart.h"
 
-#include "encoding/CommandBuilder.h"
 #include "app/MsgDlg.h"
+#include "encoding/CommandBuilder.h"
 #include "render/RenderBatch.h"
 #include "render/TVideoRenderForm.h"
 #include "tools/Text.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "render/PreviewPlayer.h"
-#include "encoding/RenderSettings.h"
-#include "videolist/VideoEntry.h"
 #include "app/Workspace.h"
+#include "encoding/RenderSettings.h"
+#include "render/PreviewPlayer.h"
+#include "videolist/VideoEntry.h"
 
 #include <QList>
 #include <QObject>
@@ -25,10 +25,10 @@ public:
         QWidget *window = nullptr;
         const Workspace *workspace = nullptr;
         std::function<QList<VideoEntry>()> entries;
-        std::function<int()> selectedIndex;          // -1 when none
-        std::function<void(int index)> selectIndex;  // makes an entry the selected one
-        std::function<QString()> outputFolder;       // the output folder text as shown
-        std::function<void()> focusOutputFolder;     // puts the input focus on it
+        std::function<int()> selectedIndex;         // -1 when none
+        std::function<void(int index)> selectIndex; // makes an entry the selected one
+        std::function<QString()> outputFolder;      // the output folder text as shown
+        std::function<void()> focusOutputFolder;    // puts the input focus on it
         std::function<RenderSettings()> settings;
         std::function<bool(const QString &toolName)> checkFile;
     };

@@ -1,12 +1,12 @@
 #include "render/TThumbnailForm.h"
 
-#include "videolist/MediaProbe.h"
 #include "app/ReportedConnect.h"
+#include "app/WindowPlacement.h"
 #include "render/ThumbnailFiles.h"
 #include "render/ThumbnailGrab.h"
 #include "render/ThumbnailPosition.h"
 #include "render/ThumbnailProbe.h"
-#include "app/WindowPlacement.h"
+#include "videolist/MediaProbe.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "assets/ui/ImagePicturePanel.h"
 #include "app/Workspace.h"
+#include "assets/ui/ImagePicturePanel.h"
 
 #include <QByteArray>
 #include <QDialog>

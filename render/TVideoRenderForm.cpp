@@ -1,9 +1,9 @@
 #include "render/TVideoRenderForm.h"
 
 #include "app/ErrorReport.h"
-#include "render/FolderOpener.h"
 #include "app/MsgDlg.h"
 #include "app/WindowPlacement.h"
+#include "render/FolderOpener.h"
 #include "render/RenderProgress.h"
 #include "render/RenderTimeText.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/ToolCommand.h"
 #include "app/Workspace.h"
+#include "tools/ToolCommand.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "render/ThumbnailProbe.h"
 
 #include "tools/LineList.h"
-#include "videolist/MediaProbe.h"
 #include "tools/ToolRunner.h"
+#include "videolist/MediaProbe.h"
 
 #include <climits>
 #include <cmath>

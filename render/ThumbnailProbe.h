@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/Workspace.h"
 #include "tools/ToolCommand.h"
 #include "videolist/VideoEntry.h"
-#include "app/Workspace.h"
 
 #include <QString>
 

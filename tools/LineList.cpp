@@ -43,9 +43,10 @@ void refuseLongLines(const QString &path, const QStringList &lines)
     for (qsizetype index = 0; index < lines.size(); ++index) {
         const QString &line = lines[index];
         // Each character takes at least one byte; count exactly only near the limit.
-        if (line.size() > maxLineBytes || (line.size() * 3 > maxLineBytes && line.toUtf8().size() > maxLineBytes))
-            throw KalvestaError(
-                Caption::unreadable.arg(path, Caption::lineTooLong.arg(index + 1).arg(line.left(shownLineStart))));
+        if (line.size() > maxLineBytes ||
+            (line.size() * 3 > maxLineBytes && line.toUtf8().size() > maxLineBytes))
+            throw KalvestaError(Caption::unreadable.arg(
+                path, Caption::lineTooLong.arg(index + 1).arg(line.left(shownLineStart))));
     }
 }
 } // namespace
@@ -60,7 +61,8 @@ QStringList ReadLinesFile(const QString &path)
     if (bytes.size() > maxFileBytes)
         throw KalvestaError(Caption::unreadable.arg(path, Caption::tooLarge));
     auto encoding = QStringConverter::encodingForData(bytes);
-    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8), QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8),
+                           QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);

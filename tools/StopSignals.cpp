@@ -54,7 +54,10 @@ StopSignals::~StopSignals()
     }
 }
 
-int StopSignals::ExitCode() const { return m_signal == SIGHUP ? 128 + SIGHUP : 128 + SIGINT; }
+int StopSignals::ExitCode() const
+{
+    return m_signal == SIGHUP ? 128 + SIGHUP : 128 + SIGINT;
+}
 
 void StopSignals::ReadSignal()
 {

@@ -12,6 +12,8 @@ QString TrimBlanks(const QString &text);
 class KalvestaError : public std::runtime_error
 {
 public:
-    explicit KalvestaError(const QString &message) : std::runtime_error(message.toStdString()), text(message) {}
+    explicit KalvestaError(const QString &message) : std::runtime_error(message.toStdString()), text(message)
+    {
+    }
     QString text;
 };

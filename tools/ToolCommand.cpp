@@ -4,7 +4,8 @@
 
 QString DisplayArgument(const QString &argument)
 {
-    if (!argument.isEmpty() && !argument.contains(QRegularExpression(QStringLiteral("[\\s\"'\\\\|;&$<>()*?]"))))
+    if (!argument.isEmpty() &&
+        !argument.contains(QRegularExpression(QStringLiteral("[\\s\"'\\\\|;&$<>()*?]"))))
         return argument;
     QString quoted = argument;
     quoted.replace(u'"', QStringLiteral("\\\""));

@@ -43,9 +43,15 @@ ToolRunner::ToolRunner(QObject *parent) : QObject(parent) {}
 
 ToolRunner::~ToolRunner() = default;
 
-bool ToolRunner::IsRunning() const { return m_active != nullptr; }
+bool ToolRunner::IsRunning() const
+{
+    return m_active != nullptr;
+}
 
-void ToolRunner::Stop() { StopRun(m_active); }
+void ToolRunner::Stop()
+{
+    StopRun(m_active);
+}
 
 void ToolRunner::StopAll()
 {
@@ -115,7 +121,8 @@ ToolRun ToolRunner::Run(const ToolCommand &command, const QString &workDir, cons
     ActiveRuns().append(&a);
     const auto unregister = qScopeGuard([&a] { ActiveRuns().removeOne(&a); });
     const auto readChunk = [this, &a](QProcess &process, LineKeeper &keeper, bool errorChannel) {
-        const QByteArray bytes = errorChannel ? process.readAllStandardError() : process.readAllStandardOutput();
+        const QByteArray bytes =
+            errorChannel ? process.readAllStandardError() : process.readAllStandardOutput();
         if (a.stopped || bytes.isEmpty())
             return;
         const QString text = keeper.appendBytes(bytes);

@@ -14,10 +14,10 @@ using TOnDosProgress = std::function<void(const QString &buffer, bool &stopProgr
 // What one run produced and how it ended.
 struct ToolRun
 {
-    QStringList lines;      // the whole output (standard output and error as one stream)
-    bool started = false;   // false: the tool could not be started or the working folder is missing
-    bool stopped = false;   // the run was stopped by its callback or by Stop()
-    bool crashed = false;   // ended by a signal it was not sent by us
+    QStringList lines;    // the whole output (standard output and error as one stream)
+    bool started = false; // false: the tool could not be started or the working folder is missing
+    bool stopped = false; // the run was stopped by its callback or by Stop()
+    bool crashed = false; // ended by a signal it was not sent by us
     int exitCode = -1;
 
     bool succeeded() const { return started && !stopped && !crashed && exitCode == 0; }
@@ -66,4 +66,5 @@ private:
 };
 
 // One run with a runner of its own: the program's one entry point for tools.
-ToolRun GetDosOutput(const ToolCommand &command, const QString &workDir, const TOnDosProgress &onProgress = {});
+ToolRun GetDosOutput(const ToolCommand &command, const QString &workDir,
+                     const TOnDosProgress &onProgress = {});

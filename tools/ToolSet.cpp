@@ -30,7 +30,10 @@ ToolSet ToolSet::Configured()
     return tools;
 }
 
-bool ToolSet::ToolsAvailable() const { return !TrimBlanks(FFMpeg).isEmpty(); }
+bool ToolSet::ToolsAvailable() const
+{
+    return !TrimBlanks(FFMpeg).isEmpty();
+}
 
 ToolSet::Check ToolSet::CheckTool(const QString &binDir, const QString &fileName) const noexcept
 {

@@ -1,7 +1,7 @@
 // kalvesta-sign: signs a built executable in place with an Ed25519 private
 // key (PEM), so the updater accepts it as a build by the same signer.
-#include "updater/CodeSignature.h"
 #include "tools/Text.h"
+#include "updater/CodeSignature.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

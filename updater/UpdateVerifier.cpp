@@ -1,8 +1,8 @@
 #include "updater/UpdateVerifier.h"
 
+#include "tools/Text.h"
 #include "updater/CodeSignature.h"
 #include "updater/ElfVersionReader.h"
-#include "tools/Text.h"
 
 namespace Caption {
 const QString kHeading = QStringLiteral("Güncelleme doğrulanamadı:\n");

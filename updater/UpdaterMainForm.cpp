@@ -1,8 +1,8 @@
 #include "updater/UpdaterMainForm.h"
 
 #include "app/ErrorReport.h"
-#include "updater/UpdateInstaller.h"
 #include "app/WindowPlacement.h"
+#include "updater/UpdateInstaller.h"
 
 #include <QCloseEvent>
 #include <QPlainTextEdit>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/Workspace.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolRunner.h"
 #include "videolist/VideoEntry.h"
-#include "app/Workspace.h"
 
 #include <QString>
 

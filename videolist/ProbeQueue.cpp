@@ -1,8 +1,8 @@
 #include "videolist/ProbeQueue.h"
 
 #include "tools/LineKeeper.h"
-#include "videolist/MediaProbe.h"
 #include "tools/ProcessGroup.h"
+#include "videolist/MediaProbe.h"
 
 #include <QEventLoop>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "videolist/VideoEntry.h"
 #include "app/Workspace.h"
+#include "videolist/VideoEntry.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "videolist/VideoListView.h"
 
-#include "videolist/MediaProbe.h"
 #include "app/MsgDlg.h"
+#include "videolist/MediaProbe.h"
 #include "videolist/ProbeQueue.h"
 #include "videolist/VideoFileName.h"
 

@@ -8,7 +8,10 @@ namespace {
 const QColor olive(128, 128, 0);
 }
 
-ImagePicturePanel::ImagePicturePanel(QWidget *parent, Backdrop backdrop) : QWidget(parent), FBackdrop(backdrop) {}
+ImagePicturePanel::ImagePicturePanel(QWidget *parent, Backdrop backdrop)
+    : QWidget(parent), FBackdrop(backdrop)
+{
+}
 
 void ImagePicturePanel::SetPicture(const QImage &picture)
 {

@@ -9,8 +9,7 @@ class ImagePicturePanel : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Backdrop
-    {
+    enum class Backdrop {
         None,    // only the picture is drawn
         Hatched, // an olive diagonal cross-hatch, so transparent parts show
     };

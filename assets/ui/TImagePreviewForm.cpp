@@ -1,10 +1,10 @@
 #include "assets/ui/TImagePreviewForm.h"
 
-#include "assets/ui/ImagePicturePanel.h"
 #include "app/MsgDlg.h"
-#include "assets/PictureLibrary.h"
 #include "app/ReportedConnect.h"
 #include "app/WindowPlacement.h"
+#include "assets/PictureLibrary.h"
+#include "assets/ui/ImagePicturePanel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/WorkFolders.h"
 #include "assets/ui/PictureLibraryRow.h"
 #include "encoding/RenderSettingsText.h"
-#include "app/WorkFolders.h"
 
 #include <QObject>
 #include <vector>

@@ -39,17 +39,27 @@ struct Maker
         spin->setValue(d.value);
         return spin;
     }
-    QWidget *operator()(const Ranged &d) const { return SettingsWidgets::Slider(parent, name, d.min, d.max, d.value); }
-    QWidget *operator()(const Index &d) const { return SettingsWidgets::DropDown(parent, name, d.items(), d.value); }
+    QWidget *operator()(const Ranged &d) const
+    {
+        return SettingsWidgets::Slider(parent, name, d.min, d.max, d.value);
+    }
+    QWidget *operator()(const Index &d) const
+    {
+        return SettingsWidgets::DropDown(parent, name, d.items(), d.value);
+    }
     QWidget *operator()(const Choice &d) const
     {
-        return SettingsWidgets::DropDown(parent, name, d.items(), d.items().indexOf(QString::fromUtf8(d.value)));
+        return SettingsWidgets::DropDown(parent, name, d.items(),
+                                         d.items().indexOf(QString::fromUtf8(d.value)));
     }
     QWidget *operator()(const FreeText &d) const
     {
         return SettingsWidgets::EditableCombo(parent, name, d.items(), QString::fromUtf8(d.value));
     }
-    QWidget *operator()(const Flag &d) const { return SettingsWidgets::CheckBox(parent, name, QString(), d.value); }
+    QWidget *operator()(const Flag &d) const
+    {
+        return SettingsWidgets::CheckBox(parent, name, QString(), d.value);
+    }
     QWidget *operator()(const Picture &) const { return nullptr; }
 };
 

@@ -38,9 +38,9 @@ TEST(MainForm, FrameAndToolbarAfterCreation)
     QStringList captions;
     for (QAction *action : form.toolBar->actions())
         captions << (action->isSeparator() ? "|" : action->text());
-    EXPECT_EQ(captions, QStringList({"Video Ekle", "Internetten Ekle", "Sil", "|", "Yukarı Taşı", "Aşağı Taşı", "|",
-                                     "Ayarlar", "|", "Çıktı Klasörü", "|", "Önizleme", "Küçük Resim", "|",
-                                     "Başlat"}));
+    EXPECT_EQ(captions,
+              QStringList({"Video Ekle", "Internetten Ekle", "Sil", "|", "Yukarı Taşı", "Aşağı Taşı", "|",
+                           "Ayarlar", "|", "Çıktı Klasörü", "|", "Önizleme", "Küçük Resim", "|", "Başlat"}));
     EXPECT_FALSE(form.actVideoInternet->isVisible());
     EXPECT_FALSE(form.actSettings->isVisible());
 

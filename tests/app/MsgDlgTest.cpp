@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -23,7 +23,10 @@ int showAnd(TMsgDlgType type, const QString &text, int seconds, std::function<vo
     return ShowMsgDlg(type, text, seconds);
 }
 
-void key(TMsgForm &form, Qt::Key k) { QTest::keyClick(&form, k); }
+void key(TMsgForm &form, Qt::Key k)
+{
+    QTest::keyClick(&form, k);
+}
 
 TEST(MsgDlg, ConfirmationShowsYesAndNo)
 {
@@ -43,7 +46,8 @@ TEST(MsgDlg, ConfirmationShowsYesAndNo)
 // the button stays below the text.
 TEST(MsgDlg, SeveralLinesMakeTheDialogTallerNotCutOff)
 {
-    const QString text = "/home/kullanıcı/.local/share/Kalvesta/Bin/ffmpeg\nokunamadı:\nNo such file or directory\nsatır 4";
+    const QString text =
+        "/home/kullanıcı/.local/share/Kalvesta/Bin/ffmpeg\nokunamadı:\nNo such file or directory\nsatır 4";
     const int result = showAnd(mtError, text, 0, [](TMsgForm &form) {
         const int lineSpacing = form.MsgLabel->fontMetrics().lineSpacing();
         EXPECT_GE(form.MsgLabel->height(), 4 * lineSpacing);
@@ -137,7 +141,8 @@ TEST(MsgDlg, SeveralLinesMakeTheDialogTallerAndKeepTheButtonsBelow)
     EXPECT_EQ(sixLines.width(), 427);
     EXPECT_EQ(sixLines.btnYes->x(), 334);
     EXPECT_GT(sixLines.btnYes->y(), sixLines.MsgLabel->geometry().bottom());
-    EXPECT_EQ(sixLines.height() - sixLines.btnYes->geometry().bottom(), 98 - oneLine.btnYes->geometry().bottom());
+    EXPECT_EQ(sixLines.height() - sixLines.btnYes->geometry().bottom(),
+              98 - oneLine.btnYes->geometry().bottom());
 }
 
 } // namespace

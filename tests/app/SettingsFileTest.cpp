@@ -1,5 +1,5 @@
-#include "tools/LineList.h"
 #include "app/SettingsFile.h"
+#include "tools/LineList.h"
 #include "tools/Text.h"
 
 #include <QFile>
@@ -84,7 +84,8 @@ TEST_F(SettingsFileTest, OnlyOneLineRemainsAfterSaving)
 
 TEST_F(SettingsFileTest, UnreadableOrUnwritableFileIsAnError)
 {
-    EXPECT_THROW(SettingsFile::SaveOutputFolder(dir.filePath("missing/dir/Kalvesta.set"), "/x"), KalvestaError);
+    EXPECT_THROW(SettingsFile::SaveOutputFolder(dir.filePath("missing/dir/Kalvesta.set"), "/x"),
+                 KalvestaError);
     ASSERT_TRUE(QDir().mkpath(dir.filePath("folder.set")));
     EXPECT_THROW(SettingsFile::LoadOutputFolder(dir.filePath("folder.set")), KalvestaError);
 }

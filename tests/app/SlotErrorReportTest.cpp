@@ -81,8 +81,10 @@ QString SlotErrorReport::clip;
 TEST_F(SlotErrorReport, PreviewWithAnUnreadableFfmpeg)
 {
     const Failure failures[] = {
-        {"ffmpeg is a folder", [](const Workspace &ws, const QString &) { hideFfmpeg(ws, true); }, restoreFfmpeg},
-        {"ffmpeg is missing", [](const Workspace &ws, const QString &) { hideFfmpeg(ws, false); }, restoreFfmpeg},
+        {"ffmpeg is a folder", [](const Workspace &ws, const QString &) { hideFfmpeg(ws, true); },
+         restoreFfmpeg},
+        {"ffmpeg is missing", [](const Workspace &ws, const QString &) { hideFfmpeg(ws, false); },
+         restoreFfmpeg},
     };
     for (const Failure &failure : failures) {
         messages.clear();

@@ -1,5 +1,5 @@
-#include "tests/support/ProcessState.h"
 #include "app/SettingsFile.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TestMedia.h"
 #include "tests/support/TestWorkspace.h"
 #include "tests/support/XvfbSession.h"

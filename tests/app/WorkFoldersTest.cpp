@@ -25,7 +25,8 @@ TEST(WorkFolders, CreatesAllButTheToolFolder)
     QTemporaryDir dir;
     const WorkFolders f = WorkFolders::Below(dir.path());
     f.CreateFolders();
-    for (const QString &folder : {f.WorkDir, f.TempDir, f.LogoDir, f.FrameDir, f.FilterDir, f.IntroDir, f.OutroDir})
+    for (const QString &folder :
+         {f.WorkDir, f.TempDir, f.LogoDir, f.FrameDir, f.FilterDir, f.IntroDir, f.OutroDir})
         EXPECT_TRUE(QDir(folder).exists()) << folder.toStdString();
     EXPECT_FALSE(QDir(f.BinDir).exists());
 }

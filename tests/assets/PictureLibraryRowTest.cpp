@@ -1,13 +1,13 @@
 #include "assets/ui/PictureLibraryRow.h"
-#include "assets/ui/ImagePicturePanel.h"
 #include "app/MsgDlg.h"
+#include "assets/ui/ImagePicturePanel.h"
 #include "tests/support/TestWorkspace.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>

@@ -1,6 +1,6 @@
 #include "encoding/CommandBuilder.h"
-#include "tests/encoding/OptionTextSplit.h"
 #include "encoding/OverlayPictures.h"
+#include "tests/encoding/OptionTextSplit.h"
 
 #include <QDir>
 #include <QFile>
@@ -259,14 +259,14 @@ TEST_F(CommandBuilderTest, AudioIsCopiedUnlessTheContainerCannotTakeIt)
         const char *container;
         const char *mapping;
     } cases[] = {
-        {"aac", "mp4", " -map 0:a -c:a copy "},     {"pcm_s16le", "mp4", " -map 0:a -c:a aac "},
-        {"flac", "mp4", " -map 0:a -c:a aac "},     {"opus", "mp4", " -map 0:a -c:a copy "},
-        {"pcm_s16le", "mkv", " -map 0:a -c:a copy "}, {"flac", "mkv", " -map 0:a -c:a copy "},
+        {"aac", "mp4", " -map 0:a -c:a copy "},        {"pcm_s16le", "mp4", " -map 0:a -c:a aac "},
+        {"flac", "mp4", " -map 0:a -c:a aac "},        {"opus", "mp4", " -map 0:a -c:a copy "},
+        {"pcm_s16le", "mkv", " -map 0:a -c:a copy "},  {"flac", "mkv", " -map 0:a -c:a copy "},
         {"opus", "avi", " -map 0:a -c:a libmp3lame "}, {"vorbis", "avi", " -map 0:a -c:a copy "},
-        {"ac3", "avi", " -map 0:a -c:a copy "},     {"opus", "flv", " -map 0:a -c:a aac "},
-        {"vorbis", "flv", " -map 0:a -c:a aac "},   {"ac3", "flv", " -map 0:a -c:a aac "},
-        {"flac", "flv", " -map 0:a -c:a aac "},     {"mp3", "flv", " -map 0:a -c:a copy "},
-        {"pcm_s16le", "flv", " -map 0:a -c:a copy "}, {"", "flv", " -map 0:a -c:a copy "},
+        {"ac3", "avi", " -map 0:a -c:a copy "},        {"opus", "flv", " -map 0:a -c:a aac "},
+        {"vorbis", "flv", " -map 0:a -c:a aac "},      {"ac3", "flv", " -map 0:a -c:a aac "},
+        {"flac", "flv", " -map 0:a -c:a aac "},        {"mp3", "flv", " -map 0:a -c:a copy "},
+        {"pcm_s16le", "flv", " -map 0:a -c:a copy "},  {"", "flv", " -map 0:a -c:a copy "},
         {"dts", "mp4", " -map 0:a -c:a copy "},
     };
     for (const auto &c : cases) {
@@ -313,7 +313,10 @@ TEST(OverlayCopies, OneFolderPerRunRemovedWithItAndLeftOnesSwept)
     }
     EXPECT_TRUE(QDir(folders.TempDir).isEmpty());
     // A run without pictures makes no folder at all.
-    { const OverlayCopies none(RenderSettings{}, folders); EXPECT_TRUE(QDir(folders.TempDir).isEmpty()); }
+    {
+        const OverlayCopies none(RenderSettings{}, folders);
+        EXPECT_TRUE(QDir(folders.TempDir).isEmpty());
+    }
     // What a killed program left: a folder whose lock nobody holds.
     QDir().mkpath(folders.TempDir + "pictures-999999-1-1");
     ASSERT_TRUE(PutPicture(folders.TempDir + "pictures-999999-1-1/", "logo_1", "old"));

@@ -1,10 +1,10 @@
-#include "tests/support/CliProcess.h"
 #include "encoding/CommandBuilder.h"
-#include "tools/LineList.h"
-#include "videolist/MediaProbe.h"
 #include "encoding/RenderSettingsText.h"
+#include "tests/support/CliProcess.h"
 #include "tests/support/TestMedia.h"
 #include "tests/support/TestWorkspace.h"
+#include "tools/LineList.h"
+#include "videolist/MediaProbe.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -2,9 +2,9 @@
 // combination of settings must render, and the output must have the render
 // size and the length the settings ask for.
 #include "encoding/CommandBuilder.h"
-#include "tools/LineList.h"
 #include "tests/support/TestMedia.h"
 #include "tests/support/TestWorkspace.h"
+#include "tools/LineList.h"
 #include "tools/ToolRunner.h"
 
 #include <QDir>

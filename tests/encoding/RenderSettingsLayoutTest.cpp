@@ -1,5 +1,5 @@
-#include "encoding/ui/RenderSettingsPages.h"
 #include "app/TMainForm.h"
+#include "encoding/ui/RenderSettingsPages.h"
 #include "tests/support/TestWorkspace.h"
 
 #include <QAbstractButton>

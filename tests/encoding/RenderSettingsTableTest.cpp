@@ -1,5 +1,5 @@
-#include "encoding/ui/RenderSettingsPages.h"
 #include "encoding/RenderSettingsText.h"
+#include "encoding/ui/RenderSettingsPages.h"
 #include "tests/support/TestMedia.h"
 
 #include <QTemporaryDir>
@@ -30,7 +30,10 @@ struct OtherValue
         const QStringList &items = d.items();
         s.*d.member = items.first() == QString::fromUtf8(d.value) ? items.last() : items.first();
     }
-    void operator()(const FreeText &d) const { s.*d.member = QStringLiteral("typed ") + QString::fromUtf8(d.value); }
+    void operator()(const FreeText &d) const
+    {
+        s.*d.member = QStringLiteral("typed ") + QString::fromUtf8(d.value);
+    }
     void operator()(const Flag &d) const { s.*d.member = !d.value; }
     void operator()(const Picture &d) const
     {
@@ -74,7 +77,8 @@ TEST_F(RenderSettingsTableTest, EveryMemberIsDeclaredOnceWithAControl)
         const QString name = QLatin1String(declaration.name);
         EXPECT_TRUE(names.insert(name.toLower()).second) << declaration.name;
         EXPECT_EQ(FindRenderSetting(name.toUpper()), &declaration);
-        EXPECT_EQ(general.findChildren<QWidget *>(name).size() + effects.findChildren<QWidget *>(name).size() +
+        EXPECT_EQ(general.findChildren<QWidget *>(name).size() +
+                      effects.findChildren<QWidget *>(name).size() +
                       strip.findChildren<QWidget *>(name).size(),
                   1)
             << declaration.name;

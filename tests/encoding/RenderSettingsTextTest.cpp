@@ -126,8 +126,8 @@ TEST(RenderSettingsText, ReportsTheLineThatDoesNotFit)
 TEST(RenderSettingsText, AZeroCharacterInAValueIsAnError)
 {
     // Read as a number, "15\0" "0" would give 15; as a text it would be cut.
-    for (const QString &line : {QStringLiteral("tbZoom=15") + QChar(0) + u'0',
-                                QStringLiteral("cbBitrate=500") + QChar(0) + u'0'}) {
+    for (const QString &line :
+         {QStringLiteral("tbZoom=15") + QChar(0) + u'0', QStringLiteral("cbBitrate=500") + QChar(0) + u'0'}) {
         RenderSettings settings;
         EXPECT_EQ(errorOf([&] { SetRenderSetting(settings, line, libraryItems()); }),
                   QStringLiteral("Geçersiz ayar satırı \"%1\": değerde NUL karakteri var").arg(line));

@@ -1,9 +1,9 @@
 #include "app/MsgDlg.h"
-#include "render/RenderStart.h"
-#include "tests/render/RenderTestKit.h"
 #include "app/SettingsFile.h"
 #include "app/TMainForm.h"
+#include "render/RenderStart.h"
 #include "render/TVideoRenderForm.h"
+#include "tests/render/RenderTestKit.h"
 #include "tests/support/XvfbSession.h"
 
 #include <QAction>
@@ -181,8 +181,8 @@ ToolCommand PipeInto(const QString &player, const QStringList &encoderArguments)
 
 QStringList StreamOf(const QString &filter)
 {
-    return {"-hide_banner", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=1", "-vf", filter,
-            "-f", "avi", "-"};
+    return {"-hide_banner", "-f",   "lavfi", "-i",  "testsrc=size=160x120:rate=10:duration=1",
+            "-vf",          filter, "-f",    "avi", "-"};
 }
 
 } // namespace
@@ -224,12 +224,15 @@ TEST_F(Preview, FailuresNameTheProgramThatEndedThePreview)
         QString says;
     } cases[] = {
         {"graph refused", PipeInto(ffplay, StreamOf("nosuchfilter")), "ffmpeg", true, "nosuchfilter"},
-        {"player missing", PipeInto(tw.path("no-such-player"), StreamOf("null")), "no-such-player", false, ""},
-        {"player refuses its options", [&] {
+        {"player missing", PipeInto(tw.path("no-such-player"), StreamOf("null")), "no-such-player", false,
+         ""},
+        {"player refuses its options",
+         [&] {
              ToolCommand command = PipeInto(ffplay, StreamOf("null"));
              command.pipeArguments.prepend("-no-such-option");
              return command;
-         }(), "ffplay", true, "no-such-option"},
+         }(),
+         "ffplay", true, "no-such-option"},
     };
     for (const auto &c : cases) {
         ToolCommand command = c.command;

@@ -1,5 +1,5 @@
-#include "tests/support/CliProcess.h"
 #include "tests/render/RenderTestKit.h"
+#include "tests/support/CliProcess.h"
 #include "tests/support/TestMedia.h"
 
 #include <QDir>
@@ -160,13 +160,13 @@ TEST_F(RenderCli, LaterFilesAreProbedWhileTheFirstJobRuns)
     const QString late = clip("late.mp4", 1);
     const QString log = tw.path("probe.log");
     ASSERT_TRUE(tw.WrapProbe(QStringLiteral("case \"$1\" in *late*)\n"
-                             "  seen=no; i=0\n"
-                             "  while [ $i -lt 600 ]; do\n"
-                             "    if ls -A '%1' | grep -q 'first'; then seen=yes; break; fi\n"
-                             "    sleep 0.1; i=$((i + 1))\n"
-                             "  done\n"
-                             "  echo \"first job started: $seen\" >> '%2' ;;\n"
-                             "esac")
+                                            "  seen=no; i=0\n"
+                                            "  while [ $i -lt 600 ]; do\n"
+                                            "    if ls -A '%1' | grep -q 'first'; then seen=yes; break; fi\n"
+                                            "    sleep 0.1; i=$((i + 1))\n"
+                                            "  done\n"
+                                            "  echo \"first job started: $seen\" >> '%2' ;;\n"
+                                            "esac")
                                  .arg(outputFolder, log)));
     const CliResult result = render({first, late});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
@@ -182,7 +182,8 @@ TEST_F(RenderCli, InterruptDuringTheProbesEndsThemAndSkipsEveryJob)
     const QString slow = clip("slow.mp4", 1);
     const QString other = clip("other.mp4", 1);
     const QString marker = tw.path("probing");
-    ASSERT_TRUE(tw.WrapProbe(QStringLiteral("case \"$1\" in *slow*) touch '%1'; sleep 600 ;; esac").arg(marker)));
+    ASSERT_TRUE(
+        tw.WrapProbe(QStringLiteral("case \"$1\" in *slow*) touch '%1'; sleep 600 ;; esac").arg(marker)));
     QProcess cli;
     cli.start(QStringLiteral(KALVESTA_CLI_PATH), {"render", "--output", outputFolder, slow, other});
     ASSERT_TRUE(cli.waitForStarted());
@@ -252,7 +253,8 @@ TEST_F(RenderCli, TrimsCountSourceSecondsAtAnySpeed)
     for (const Case &c : cases) {
         const CliResult result = render({source}, c.settings + QStringList{"--set", "cbBitrate=100"});
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-        EXPECT_NEAR(ProbeSeconds(outputFolder + "/ten.mp4"), c.seconds, 0.5) << c.settings.join(' ').toStdString();
+        EXPECT_NEAR(ProbeSeconds(outputFolder + "/ten.mp4"), c.seconds, 0.5)
+            << c.settings.join(' ').toStdString();
     }
 }
 
@@ -264,11 +266,12 @@ TEST_F(RenderCli, InterruptKeepsTheEarlierOutputAndLeavesNoOtherFile)
     earlier.write("earlier result");
     earlier.close();
     QProcess cli;
-    cli.start(QStringLiteral(KALVESTA_CLI_PATH),
-              {"render", "--output", outputFolder, "--set", "cbRenderScale=6", "--set", "tbVideoSpeed=5", longer});
+    cli.start(QStringLiteral(KALVESTA_CLI_PATH), {"render", "--output", outputFolder, "--set",
+                                                  "cbRenderScale=6", "--set", "tbVideoSpeed=5", longer});
     ASSERT_TRUE(cli.waitForStarted());
     QString err;
-    while (!err.contains(QRegularExpression("\\[1/1\\] [^\n]* [0-9]+%")) && cli.state() == QProcess::Running) {
+    while (!err.contains(QRegularExpression("\\[1/1\\] [^\n]* [0-9]+%")) &&
+           cli.state() == QProcess::Running) {
         cli.waitForReadyRead(100);
         err += QString::fromUtf8(cli.readAllStandardError());
     }

@@ -185,7 +185,8 @@ TEST(RenderProgress, ALineThatNeverEndsIsReadAsItComes)
 
 TEST(RenderProgress, AnEmptyDurationSpendsItsLineAnyCut)
 {
-    const QString log = QStringLiteral("Duration: , Duration: 00:00:10.00, x\r\nDuration: 00:00:20.00, y\r\n");
+    const QString log =
+        QStringLiteral("Duration: , Duration: 00:00:10.00, x\r\nDuration: 00:00:20.00, y\r\n");
     for (qsizetype cut = 1; cut < log.size(); ++cut)
         ASSERT_EQ(feedCut(log, {cut}).Expected(), 20) << cut;
 }
@@ -193,8 +194,8 @@ TEST(RenderProgress, AnEmptyDurationSpendsItsLineAnyCut)
 TEST(RenderProgress, AReportOnTheDurationsOwnLineCountsHoweverTheTextIsCut)
 {
     // Found by fuzzing: read whole, the report after the duration was passed over.
-    const QString log = QStringLiteral(
-        "  Duration: 00:02:10.48, start: 0kB time=00:00:40.00 bitrate= 419.4kbits/s sp10x\r");
+    const QString log =
+        QStringLiteral("  Duration: 00:02:10.48, start: 0kB time=00:00:40.00 bitrate= 419.4kbits/s sp10x\r");
     EXPECT_EQ(feedCut(log, {}, 10, 20, 200).PercentText(), "80%");
     for (qsizetype cut = 1; cut < log.size(); ++cut)
         ASSERT_EQ(feedCut(log, {cut}, 10, 20, 200).PercentText(), "80%") << cut;

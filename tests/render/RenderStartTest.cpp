@@ -1,8 +1,8 @@
 #include "render/RenderStart.h"
 #include "app/MsgDlg.h"
-#include "tests/render/RenderTestKit.h"
 #include "app/TMainForm.h"
 #include "render/TVideoRenderForm.h"
+#include "tests/render/RenderTestKit.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "tests/render/RenderTestKit.h"
 
 #include "encoding/CommandBuilder.h"
-#include "videolist/MediaProbe.h"
 #include "tests/support/TestMedia.h"
+#include "videolist/MediaProbe.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,8 +36,8 @@ VideoEntry MakeEntryWithAudio(const TestWorkspace &tw, const QString &path, doub
     return ProbeVideoFile(tw.workspace, path);
 }
 
-RenderBatch BatchFor(const TestWorkspace &tw, const QList<VideoEntry> &entries, const RenderSettings &settings,
-                     const QString &outputFolder)
+RenderBatch BatchFor(const TestWorkspace &tw, const QList<VideoEntry> &entries,
+                     const RenderSettings &settings, const QString &outputFolder)
 {
     return RenderBatch(tw.workspace, entries, settings, outputFolder);
 }

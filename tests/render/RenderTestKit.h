@@ -1,9 +1,9 @@
 #pragma once
 
-#include "tests/support/ProcessState.h"
+#include "encoding/RenderSettings.h"
 #include "render/RenderBatch.h"
 #include "render/RenderJob.h"
-#include "encoding/RenderSettings.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TestWorkspace.h"
 #include "videolist/VideoEntry.h"
 
@@ -24,15 +24,14 @@ VideoEntry MakeEntryWithAudio(const TestWorkspace &tw, const QString &path, doub
                               const QString &audioEncoder);
 
 // The run "Başlat" makes for the entries with these settings.
-RenderBatch BatchFor(const TestWorkspace &tw, const QList<VideoEntry> &entries, const RenderSettings &settings,
-                     const QString &outputFolder);
+RenderBatch BatchFor(const TestWorkspace &tw, const QList<VideoEntry> &entries,
+                     const RenderSettings &settings, const QString &outputFolder);
 
 // Settings for quick test renders: the smallest output size.
 RenderSettings SmallSettings();
 
 // Puts a logo picture into the logo library and chooses it in the settings.
 void ChooseLogo(const TestWorkspace &tw, RenderSettings &settings);
-
 
 // Whether any live process has text in its command line.
 bool AnyProcessMentions(const QString &text);

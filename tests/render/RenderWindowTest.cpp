@@ -1,21 +1,21 @@
-#include "render/FolderOpener.h"
 #include "app/MsgDlg.h"
-#include "tests/render/RenderTestKit.h"
+#include "render/FolderOpener.h"
 #include "render/RenderTimeText.h"
 #include "render/TVideoRenderForm.h"
+#include "tests/render/RenderTestKit.h"
 #include "tests/support/TestMedia.h"
 #include "tools/Text.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QHeaderView>
-#include <QStyleOptionViewItem>
-#include <QLabel>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -151,7 +151,8 @@ TEST_F(RenderWindow, RendersEveryJobIntoTheOutputFolderAndRemovesThePictureCopie
     }
     // Nothing else in the output folder, and no copy left in Temp/.
     EXPECT_EQ(FolderNames(outputFolder), outputs);
-    EXPECT_TRUE(FolderNames(folders.TempDir).isEmpty()) << FolderNames(folders.TempDir).join(' ').toStdString();
+    EXPECT_TRUE(FolderNames(folders.TempDir).isEmpty())
+        << FolderNames(folders.TempDir).join(' ').toStdString();
     EXPECT_EQ(form->runner()->CountInState(RenderRow::State::Succeeded), 3);
     EXPECT_FALSE(form->btnStart->isEnabled());
     EXPECT_EQ(form->btnFinish->text(), "Kapat");
@@ -407,7 +408,8 @@ TEST_F(RenderWindow, OverviewLineTitleAndFolderButtonShowTheWholeRun)
     form->btnStart->click();
 
     const QString line = form->lblOverview->text();
-    EXPECT_TRUE(line.startsWith("Tamamlanan: 1 / 2     Hatalı: 1     Kalan: 0     Geçen süre: ")) << line.toStdString();
+    EXPECT_TRUE(line.startsWith("Tamamlanan: 1 / 2     Hatalı: 1     Kalan: 0     Geçen süre: "))
+        << line.toStdString();
     EXPECT_FALSE(line.contains("Tahmini")) << "nothing is left to estimate";
     EXPECT_EQ(form->windowTitle(), "Video Render (100%)");
     EXPECT_TRUE(form->btnOpenFolder->isVisibleTo(form.get()));
@@ -453,7 +455,8 @@ int widestCell(const QTreeView &view, int column)
     option.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
     int widest = 0;
     for (int row = 0; row < view.model()->rowCount(); ++row)
-        widest = qMax(widest, view.itemDelegate()->sizeHint(option, view.model()->index(row, column)).width());
+        widest =
+            qMax(widest, view.itemDelegate()->sizeHint(option, view.model()->index(row, column)).width());
     return widest;
 }
 
@@ -462,7 +465,8 @@ int widestCell(const QTreeView &view, int column)
 TEST_F(RenderWindow, ColumnsHoldTheirTextsInTurkishAndTwelveHourEnglish)
 {
     const VideoEntry entry{tw.path("in/a.mp4")};
-    for (const QLocale &locale : {QLocale(QLocale::Turkish, QLocale::Turkey), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+    for (const QLocale &locale :
+         {QLocale(QLocale::Turkish, QLocale::Turkey), QLocale(QLocale::English, QLocale::UnitedStates)}) {
         auto form = open({entry, entry, entry, entry});
         RenderJobModel *model = form->runner()->Model();
         const QTime times[] = {QTime(12, 59, 59), QTime(23, 58, 58), QTime(10, 8, 8), QTime(0, 0, 0)};

@@ -1,10 +1,10 @@
-#include "videolist/MediaProbe.h"
-#include "tests/support/TestWorkspace.h"
 #include "render/ThumbnailFiles.h"
 #include "render/ThumbnailGrab.h"
 #include "render/ThumbnailPosition.h"
 #include "render/ThumbnailProbe.h"
+#include "tests/support/TestWorkspace.h"
 #include "tools/ToolRunner.h"
+#include "videolist/MediaProbe.h"
 
 #include <QDir>
 #include <QFile>

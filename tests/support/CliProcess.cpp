@@ -29,7 +29,8 @@ CliResult RunCli(const QStringList &arguments, const QProcessEnvironment &enviro
     return run(QStringLiteral(KALVESTA_CLI_PATH), QString(), arguments, environment, timeoutMs);
 }
 
-CliResult RunCliIn(const QString &folder, const QStringList &arguments, const QProcessEnvironment &environment)
+CliResult RunCliIn(const QString &folder, const QStringList &arguments,
+                   const QProcessEnvironment &environment)
 {
     return run(QStringLiteral(KALVESTA_CLI_PATH), folder, arguments, environment, 120000);
 }

@@ -12,7 +12,8 @@ struct CliResult
     QString err;
 };
 
-CliResult RunCli(const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+CliResult RunCli(const QStringList &arguments,
+                 const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
                  int timeoutMs = 120000);
 
 // The same, started in `folder` (for relative paths).

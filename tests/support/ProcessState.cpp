@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QString>
 #include <QTest>
 #include <algorithm>
-#include <QString>
 
 bool ProcessAlive(qint64 pid)
 {
@@ -52,7 +52,9 @@ QList<qint64> DescendantProcesses(qint64 pid)
 bool AllEnded(const QList<qint64> &pids, int timeoutMs)
 {
     return QTest::qWaitFor(
-        [&pids] { return std::none_of(pids.begin(), pids.end(), [](qint64 pid) { return ProcessAlive(pid); }); },
+        [&pids] {
+            return std::none_of(pids.begin(), pids.end(), [](qint64 pid) { return ProcessAlive(pid); });
+        },
         timeoutMs);
 }
 

@@ -8,9 +8,10 @@ bool DeployTools(const QString &workDir)
 {
     QProcess script;
     script.start(QStringLiteral("bash"),
-                 {QString::fromUtf8(BuildConfig::sourceDir) + QStringLiteral("/scripts/deploy-tools.sh"), workDir,
-                  QStringLiteral(KALVESTA_BUILD_TOOL_DIR)});
-    return script.waitForFinished(60000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
+                 {QString::fromUtf8(BuildConfig::sourceDir) + QStringLiteral("/scripts/deploy-tools.sh"),
+                  workDir, QStringLiteral(KALVESTA_BUILD_TOOL_DIR)});
+    return script.waitForFinished(60000) && script.exitStatus() == QProcess::NormalExit &&
+           script.exitCode() == 0;
 }
 
 TestWorkspace::TestWorkspace(bool deployTools)

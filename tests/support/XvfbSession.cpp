@@ -10,7 +10,8 @@ XvfbSession::XvfbSession()
     if (::pipe(fds) != 0)
         return;
     m_server.setProgram(QStringLiteral("Xvfb"));
-    m_server.setArguments({"-displayfd", QString::number(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    m_server.setArguments(
+        {"-displayfd", QString::number(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
     m_server.setChildProcessModifier([fd = fds[0]] { ::close(fd); });
     m_server.start();
     ::close(fds[1]);

@@ -34,9 +34,13 @@ TEST(LineKeeper, SplitsOnlyAtRealLineEnds)
         {"zero byte dropped alone", {QByteArray("a\0b\nc", 5)}, {"ab", "c"}},
         {"utf8 split inside a character", {"\xc3", "\xa7\xc4\xb1k\n"}, {QString::fromUtf8("çık")}},
         // A lead byte that no continuation follows must not swallow the line end.
-        {"lone lead byte before a line end", {"title=caf\xc3", "\nwidth=640"}, {"title=caf\uFFFD", "width=640"}},
+        {"lone lead byte before a line end",
+         {"title=caf\xc3", "\nwidth=640"},
+         {"title=caf\uFFFD", "width=640"}},
         {"lone lead byte at the very end", {"ab\xc3"}, {"ab\uFFFD"}},
-        {"character split in three with a zero byte", {"\xe2", QByteArray("\0\x82", 2), "\xac\n"}, {"\u20AC"}},
+        {"character split in three with a zero byte",
+         {"\xe2", QByteArray("\0\x82", 2), "\xac\n"},
+         {"\u20AC"}},
     };
     for (const ChunkCase &c : cases)
         EXPECT_EQ(keep(c.chunks), c.lines) << c.name;
@@ -51,7 +55,8 @@ TEST(LineKeeper, LinesDoNotDependOnWhereChunksAreCut)
     ASSERT_EQ(whole.size(), 7);
     for (qsizetype first = 0; first <= output.size(); ++first)
         for (qsizetype second = first; second <= output.size(); ++second)
-            ASSERT_EQ(keep({output.left(first), output.mid(first, second - first), output.mid(second)}), whole)
+            ASSERT_EQ(keep({output.left(first), output.mid(first, second - first), output.mid(second)}),
+                      whole)
                 << first << " " << second;
 }
 

@@ -1,5 +1,5 @@
-#include "tests/support/ProcessState.h"
 #include "tools/ToolRunner.h"
+#include "tests/support/ProcessState.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -23,7 +23,8 @@ ToolCommand shell(const QString &script)
 
 TEST(ToolRunner, CollectsOutputOfBothStreamsAsLines)
 {
-    const ToolRun run = GetDosOutput(shell("printf 'a\\r\\nb\\n'; printf 'err\\n' >&2; exit 3"), QDir::tempPath());
+    const ToolRun run =
+        GetDosOutput(shell("printf 'a\\r\\nb\\n'; printf 'err\\n' >&2; exit 3"), QDir::tempPath());
     EXPECT_TRUE(run.started);
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_FALSE(run.succeeded());
@@ -45,7 +46,8 @@ TEST(ToolRunner, KeepsLinesWholeAcrossSeparateWrites)
 TEST(ToolRunner, SilentToolGivesNoLinesAndNoCallback)
 {
     int calls = 0;
-    const ToolRun run = GetDosOutput(shell("true"), QDir::tempPath(), [&](const QString &, bool &) { ++calls; });
+    const ToolRun run =
+        GetDosOutput(shell("true"), QDir::tempPath(), [&](const QString &, bool &) { ++calls; });
     EXPECT_TRUE(run.started);
     EXPECT_TRUE(run.lines.isEmpty());
     EXPECT_EQ(calls, 0);
@@ -55,7 +57,8 @@ TEST(ToolRunner, ToolThatCannotStartGivesEmptyResult)
 {
     int calls = 0;
     const auto count = [&](const QString &, bool &) { ++calls; };
-    const ToolRun missingTool = GetDosOutput({"/nonexistent/ffmpeg", {"-version"}, {}, {}}, QDir::tempPath(), count);
+    const ToolRun missingTool =
+        GetDosOutput({"/nonexistent/ffmpeg", {"-version"}, {}, {}}, QDir::tempPath(), count);
     const ToolRun missingFolder = GetDosOutput(shell("echo hi"), "/nonexistent/folder/", count);
     for (const ToolRun &run : {missingTool, missingFolder}) {
         EXPECT_FALSE(run.started);
@@ -68,8 +71,8 @@ TEST(ToolRunner, ArgumentsAreNeverInterpretedByAShell)
 {
     QTemporaryDir dir;
     const QString trap = dir.filePath("pwned");
-    const ToolRun run = GetDosOutput({"/bin/echo", {QStringLiteral("x\"; touch %1; echo \"").arg(trap)}, {}, {}},
-                                     dir.path());
+    const ToolRun run =
+        GetDosOutput({"/bin/echo", {QStringLiteral("x\"; touch %1; echo \"").arg(trap)}, {}, {}}, dir.path());
     EXPECT_TRUE(run.succeeded());
     EXPECT_FALSE(QFile::exists(trap));
 }
@@ -85,7 +88,8 @@ TEST(ToolRunner, StopEndsTheRunsTreeButNotOtherProcesses)
     const QString childPidFile = dir.filePath("child.pid");
     int calls = 0;
     const ToolRun run = GetDosOutput(
-        shell(QStringLiteral("sleep 30 & echo $! > '%1'; echo first; sleep 0.3; echo second; wait").arg(childPidFile)),
+        shell(QStringLiteral("sleep 30 & echo $! > '%1'; echo first; sleep 0.3; echo second; wait")
+                  .arg(childPidFile)),
         dir.path(), [&](const QString &, bool &stop) {
             ++calls;
             stop = true;
@@ -117,7 +121,8 @@ TEST(ToolRunner, StopAllEndsEveryRunningToolNestedOnesToo)
         QTimer::singleShot(50, &ToolRunner::StopAll);
         inner = GetDosOutput(shell(QStringLiteral("sleep 30 && touch '%1'").arg(innerMarker)), dir.path());
     });
-    const ToolRun outer = GetDosOutput(shell(QStringLiteral("sleep 30 && touch '%1'").arg(outerMarker)), dir.path());
+    const ToolRun outer =
+        GetDosOutput(shell(QStringLiteral("sleep 30 && touch '%1'").arg(outerMarker)), dir.path());
     EXPECT_TRUE(outer.stopped);
     EXPECT_TRUE(inner.stopped);
     EXPECT_FALSE(QFileInfo::exists(outerMarker));
@@ -164,7 +169,8 @@ TEST(ToolRunner, GracefulStopThenHardEndForToolsThatIgnoreIt)
     QTimer::singleShot(300, &runner, [&] { runner.Stop(); });
     QElapsedTimer clock;
     clock.start();
-    const ToolRun run = runner.Run(shell("trap '' TERM; echo started; while :; do sleep 0.1; done"), QDir::tempPath());
+    const ToolRun run =
+        runner.Run(shell("trap '' TERM; echo started; while :; do sleep 0.1; done"), QDir::tempPath());
     EXPECT_TRUE(run.stopped);
     // The tool ignores the polite request, so only the hard end after the
     // grace period can have ended it.

@@ -1,7 +1,7 @@
-#include "tools/Text.h"
-#include "tests/support/TestWorkspace.h"
-#include "tools/ToolFolder.h"
 #include "tools/ToolSet.h"
+#include "tests/support/TestWorkspace.h"
+#include "tools/Text.h"
+#include "tools/ToolFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,15 +63,18 @@ TEST_F(FakeTools, MissingOrUnreadableToolFileIsUnreadableNotAnException)
 TEST(ToolProblem, NamesTheToolTheFileTheFoldersAndWhatToDo)
 {
     const QStringList searched{"/home/u/.local/share/Kalvesta/Bin/", "/usr/lib/kalvesta/"};
-    const QString missing = ToolProblemText(ToolSet::Check::Unreadable, "/usr/lib/kalvesta/ffprobe", searched);
-    EXPECT_EQ(missing.split('\n'),
-              QStringList({"ffprobe aracı bulunamadı ya da okunamadı:", "/usr/lib/kalvesta/ffprobe",
-                           "Aranan klasörler: /home/u/.local/share/Kalvesta/Bin/, /usr/lib/kalvesta/",
-                           "Kalvesta'yı yeniden kurun; çalışma klasöründeki Bin klasörünü kendiniz doldurduysanız "
-                           "silin."}));
+    const QString missing =
+        ToolProblemText(ToolSet::Check::Unreadable, "/usr/lib/kalvesta/ffprobe", searched);
+    EXPECT_EQ(
+        missing.split('\n'),
+        QStringList({"ffprobe aracı bulunamadı ya da okunamadı:", "/usr/lib/kalvesta/ffprobe",
+                     "Aranan klasörler: /home/u/.local/share/Kalvesta/Bin/, /usr/lib/kalvesta/",
+                     "Kalvesta'yı yeniden kurun; çalışma klasöründeki Bin klasörünü kendiniz doldurduysanız "
+                     "silin."}));
     const QString differs = ToolProblemText(ToolSet::Check::Differs, "/usr/lib/kalvesta/ffmpeg", searched);
-    EXPECT_TRUE(differs.startsWith("FFMpeg dosya versiyonları uyumsuz!\nffmpeg aracı bu Kalvesta sürümüyle gelen "
-                                   "dosya değil:\n/usr/lib/kalvesta/ffmpeg\n"))
+    EXPECT_TRUE(
+        differs.startsWith("FFMpeg dosya versiyonları uyumsuz!\nffmpeg aracı bu Kalvesta sürümüyle gelen "
+                           "dosya değil:\n/usr/lib/kalvesta/ffmpeg\n"))
         << differs.toStdString();
 }
 
@@ -131,7 +134,8 @@ TEST(ToolSet, DeployedToolsAreCopiesThatMatchTheBuildsDigests)
     TestWorkspace test;
     const ToolSet tools = ToolSet::Configured();
     for (const QString &name : {tools.FFMpeg, tools.FFPlay, tools.FFProbe}) {
-        EXPECT_EQ(tools.CheckTool(test.workspace.folders.BinDir, name), ToolSet::Check::Matches) << name.toStdString();
+        EXPECT_EQ(tools.CheckTool(test.workspace.folders.BinDir, name), ToolSet::Check::Matches)
+            << name.toStdString();
         // A link would follow the system's tool through its next upgrade.
         EXPECT_FALSE(QFileInfo(test.workspace.ToolPath(name)).isSymLink()) << name.toStdString();
     }

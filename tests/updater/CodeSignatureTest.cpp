@@ -1,6 +1,6 @@
 #include "updater/CodeSignature.h"
-#include "tools/Text.h"
 #include "tests/updater/UpdaterTestKit.h"
+#include "tools/Text.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,7 +1,7 @@
 #include "updater/ElfVersionReader.h"
-#include "updater/CodeSignature.h"
-#include "tools/Text.h"
 #include "tests/updater/UpdaterTestKit.h"
+#include "tools/Text.h"
+#include "updater/CodeSignature.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "updater/UpdateFiles.h"
+#include "tests/updater/UpdaterTestKit.h"
 #include "updater/ProcessKiller.h"
 #include "updater/UpdaterLock.h"
-#include "tests/updater/UpdaterTestKit.h"
 
 #include <QDir>
 #include <QFileInfo>

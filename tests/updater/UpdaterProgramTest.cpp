@@ -1,10 +1,10 @@
 #include "updater/UpdaterProgram.h"
-#include "updater/CodeSignature.h"
-#include "tests/updater/LoopbackHttpServer.h"
 #include "app/MsgDlg.h"
+#include "tests/updater/LoopbackHttpServer.h"
+#include "tests/updater/UpdaterTestKit.h"
+#include "updater/CodeSignature.h"
 #include "updater/UpdateDownloader.h"
 #include "updater/UpdaterMainForm.h"
-#include "tests/updater/UpdaterTestKit.h"
 
 #include <QApplication>
 #include <QDir>

@@ -18,6 +18,5 @@ QByteArray StandInBytes(int build);
 QByteArray ReadBytes(const QString &fileName);
 void WriteBytes(const QString &fileName, const QByteArray &bytes, bool executable = false);
 
-
 // Waits (up to a generous limit) until the file exists and returns its text.
 QString WaitForFileText(const QString &fileName);

@@ -1,8 +1,8 @@
 #include "videolist/MediaProbe.h"
-#include "tools/LineList.h"
-#include "tests/videolist/ProbeClips.h"
 #include "tests/support/TestMedia.h"
 #include "tests/support/TestWorkspace.h"
+#include "tests/videolist/ProbeClips.h"
+#include "tools/LineList.h"
 
 #include <QFile>
 #include <QFileInfo>

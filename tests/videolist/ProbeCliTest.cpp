@@ -1,7 +1,7 @@
 #include "tests/support/CliProcess.h"
-#include "videolist/MediaProbe.h"
 #include "tests/support/TestMedia.h"
 #include "tests/support/TestWorkspace.h"
+#include "videolist/MediaProbe.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +28,8 @@ TEST(ProbeCli, PrintsOneTabSeparatedLinePerFile)
     const QString sizeText = SizeText(QFileInfo(work.path("clip.mp4")).size());
     QLocale::setDefault(QLocale::system());
 
-    const CliResult run = RunPointLocaleCli(work.root(), {"probe", "clip.mp4", "missing.mp4", work.path("MUTE.MKV")});
+    const CliResult run =
+        RunPointLocaleCli(work.root(), {"probe", "clip.mp4", "missing.mp4", work.path("MUTE.MKV")});
     EXPECT_EQ(run.exitCode, 1);
     const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << run.out.toStdString();

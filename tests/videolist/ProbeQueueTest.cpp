@@ -1,8 +1,8 @@
 #include "videolist/ProbeQueue.h"
-#include "videolist/MediaProbe.h"
-#include "tests/videolist/ProbeClips.h"
 #include "tests/support/TestMedia.h"
 #include "tests/support/TestWorkspace.h"
+#include "tests/videolist/ProbeClips.h"
+#include "videolist/MediaProbe.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "app/MsgDlg.h"
-#include "tests/videolist/ProbeClips.h"
 #include "app/TMainForm.h"
 #include "tests/support/TestMedia.h"
 #include "tests/support/TestWorkspace.h"
+#include "tests/videolist/ProbeClips.h"
 
 #include <QAction>
 #include <QMenu>
