@@ -18,6 +18,9 @@ using namespace RenderTestKit;
 namespace {
 
 const QString playerTitle = QStringLiteral("Kalvesta: Önizleme");
+// Only a limit for a hung player, never a measure: a machine busy with other
+// test programs can hold a start-up back for many seconds.
+constexpr int playerWaitMs = 120000;
 
 // The windows on the private X server, as xwininfo lists them.
 bool PlayerWindowShown()
@@ -68,8 +71,10 @@ protected:
 
     void waitForPlayer()
     {
-        ASSERT_TRUE(QTest::qWaitFor([] { return PlayerWindowShown(); }, 30000))
-            << "messages: " << messages.join(" | ").toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([] { return PlayerWindowShown(); }, playerWaitMs))
+            << "messages: " << messages.join(" | ").toStdString()
+            << "; player running: " << ProcessAlive(player().PlayerPid())
+            << ", encoder running: " << ProcessAlive(player().EncoderPid());
     }
 
     PreviewPlayer &player() { return form->Render->Preview; }
@@ -200,13 +205,13 @@ TEST_F(Preview, AFileFfmpegCannotReadIsToldOnceWithTheEndOfItsOutput)
     form->VideoList->AppendEntry(entry);
 
     form->actRenderPreview->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, playerWaitMs));
     const QStringList lines = messages.first().split(u'\n');
     EXPECT_EQ(lines.first(), "Önizleme hata ile bitti (ffmpeg):");
     EXPECT_TRUE(messages.first().contains("Invalid data found")) << messages.first().toStdString();
     EXPECT_LE(lines.size(), 1 + PreviewPlayer::failureLineCount);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !player().IsPlaying(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player().IsPlaying(); }, playerWaitMs));
     QTest::qWait(0);
     EXPECT_EQ(messages.size(), 1) << "the player's complaint about its empty input is not told again";
 }
@@ -242,7 +247,7 @@ TEST_F(Preview, FailuresNameTheProgramThatEndedThePreview)
         QObject::connect(&preview, &PreviewPlayer::Failed,
                          [&](const PreviewFailure &failure) { failures << failure; });
         EXPECT_EQ(preview.Start(command, tw.workspace.folders.TempDir), c.started) << c.name;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.IsPlaying(); }, 30000)) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.IsPlaying(); }, playerWaitMs)) << c.name;
         QTest::qWait(0);
         ASSERT_EQ(failures.size(), 1) << c.name;
         EXPECT_EQ(failures[0].program, c.program) << c.name;
@@ -263,7 +268,7 @@ TEST_F(Preview, APreviewPlayedToItsEndOrClosedIsNoFailure)
     QObject::connect(&preview, &PreviewPlayer::Failed, [&] { ++failures; });
 
     ASSERT_TRUE(preview.Start(command, tw.workspace.folders.TempDir));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.IsPlaying(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.IsPlaying(); }, playerWaitMs));
     QTest::qWait(0);
     EXPECT_EQ(failures, 0);
 

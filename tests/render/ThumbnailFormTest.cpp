@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int grabWaitMs = 30000; // only a limit for a hung ffmpeg, never a measure
+constexpr int grabWaitMs = 120000; // only a limit for a hung ffmpeg, never a measure
 
 class ThumbnailForm : public ::testing::Test
 {
