@@ -37,5 +37,7 @@ run() { # role shot files...
         xvfb-run -a -s "-screen 0 1280x800x24" "$standin" "$@"
 }
 run shot-main "$out/main-window.png" "$clips/tatil-2024.mp4" "$clips/dogum-gunu.mkv" "$clips/sunum kaydı.mp4"
-run shot-render "$out/render-window.png" "$clips/tatil-2024.mp4" "$clips/dogum-gunu.mkv" "$clips/sunum kaydı.mp4"
+# A file that is no video, so that the run shows a failed job beside the running one.
+printf 'video değil\n' > "$clips/bozuk.mp4"
+run shot-render "$out/render-window.png" "$clips/bozuk.mp4" "$clips/tatil-2024.mp4" "$clips/dogum-gunu.mkv" "$clips/sunum kaydı.mp4"
 ls -l "$out"

@@ -66,6 +66,21 @@ bool ShowsProgress(QWidget *window)
     return false;
 }
 
+// Highlights the first failed job, so that its reason shows under the list.
+void ShowFirstFailure(QWidget *window)
+{
+    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+        const QAbstractItemModel *model = view->model();
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column) {
+                if (model->index(row, column).data().toString() == QStringLiteral("Hata")) {
+                    view->setCurrentIndex(model->index(row, 0));
+                    return;
+                }
+            }
+    }
+}
+
 void saveShot(QWidget *window)
 {
     const QString path = qEnvironmentVariable("KALVESTA_STANDIN_SHOT");
@@ -84,6 +99,7 @@ void shootTheRunningRender(TMainForm &form)
             return;
         poll->stop();
         poll->deleteLater();
+        ShowFirstFailure(dialog);
         saveShot(dialog);
         form.CloseOnSignal();
     });
