@@ -132,7 +132,14 @@ void TThumbnailForm::PrepareForm()
 
 void TThumbnailForm::Button3Click()
 {
-    TrackBar1->setValue(RandomThumbnailSecond(TrackBar1->maximum(), *randomGenerator));
+    const int second = RandomThumbnailSecond(TrackBar1->maximum(), *randomGenerator);
+    // The slider reports only changes: a draw of the second it already shows
+    // (0 when the picker opens) must still bring its picture. A file without
+    // a duration has no second to show.
+    if (second == TrackBar1->value() && TrackBar1->maximum() > 0)
+        TrackBar1Change(second);
+    else
+        TrackBar1->setValue(second);
 }
 
 void TThumbnailForm::TrackBar1Change(int APosition)

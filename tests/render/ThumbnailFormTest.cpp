@@ -239,3 +239,20 @@ TEST_F(ThumbnailForm, NoTemporaryFileRemainsAfterClosing)
 }
 
 } // namespace
+
+// A one-second clip can only draw second 0, where the slider already stands:
+// the picker still shows that frame when it opens.
+TEST_F(ThumbnailForm, OpeningOnTheSliderStartStillGrabsThePicture)
+{
+    const QString shortClip = area->path("short.mp4");
+    ASSERT_TRUE(TestMedia::MakeClip(shortClip, 1.2, false, "160x120"));
+    TThumbnailForm form(area->workspace);
+    form.randomGenerator = &generator;
+    form.FileName = shortClip;
+    QSignalSpy grabbed(&form, &TThumbnailForm::FrameGrabbed);
+    form.PrepareForm();
+    ASSERT_EQ(form.TrackBar1->value(), 0);
+    ASSERT_TRUE(grabbed.wait(grabWaitMs));
+    EXPECT_TRUE(grabbed.first().at(1).toBool());
+    EXPECT_TRUE(form.Button1->isEnabled());
+}
