@@ -11,17 +11,8 @@ build="$(cd "${1:-build}" && pwd)"
 files="${2:-20}"
 rounds="${3:-5}"
 cli="$build/cli/kalvesta-cli"
-here="$(cd "$(dirname "$0")/.." && pwd)"
-
-area="$(mktemp -d)"
-trap 'rm -rf "$area"' EXIT
-export XDG_DATA_HOME="$area/data"
-bash "$here/scripts/deploy-tools.sh" "$XDG_DATA_HOME/Kalvesta" >/dev/null
-ffprobe="$XDG_DATA_HOME/Kalvesta/Bin/ffprobe"
-
-"$XDG_DATA_HOME/Kalvesta/Bin/ffmpeg" -hide_banner -loglevel error -y \
-    -f lavfi -i "testsrc=size=160x120:rate=25:duration=1" -f lavfi -i "sine=duration=1" \
-    -c:v libx264 -preset ultrafast -c:a aac -shortest "$area/clip01.mp4"
+source "$(dirname "$0")/lib/bench-area.sh"
+make_clip "$area/clip01.mp4" 160x120 1
 sources=("$area/clip01.mp4")
 for i in $(seq 2 "$files"); do
     cp "$area/clip01.mp4" "$area/clip$i.mp4"

@@ -14,20 +14,13 @@ files="${2:-3}"
 seconds="${3:-20}"
 rounds="${4:-5}"
 cli="$build/cli/kalvesta-cli"
-here="$(cd "$(dirname "$0")/.." && pwd)"
-
-area="$(mktemp -d)"
-trap 'rm -rf "$area"' EXIT
-export XDG_DATA_HOME="$area/data"
-bash "$here/scripts/deploy-tools.sh" "$XDG_DATA_HOME/Kalvesta"
-ffmpeg="$XDG_DATA_HOME/Kalvesta/Bin/ffmpeg"
+source "$(dirname "$0")/lib/bench-area.sh"
 mkdir -p "$area/in" "$area/shell" "$area/cli"
 
 sources=()
 for i in $(seq 1 "$files"); do
     clip="$area/in/clip$i.mp4"
-    "$ffmpeg" -hide_banner -loglevel error -y -f lavfi -i "testsrc=size=320x240:rate=25:duration=$seconds" \
-        -f lavfi -i "sine=duration=$seconds" -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest "$clip"
+    make_clip "$clip" 320x240 "$seconds"
     sources+=("$clip")
 done
 

@@ -1,3 +1,4 @@
+#include "tests/support/CliProcess.h"
 #include "tests/support/TestMedia.h"
 
 #include <QDir>
@@ -12,30 +13,11 @@ namespace {
 
 const QString appId = QStringLiteral("org.kalvesta.Kalvesta");
 
-struct ToolResult
+// Installing and packaging take longer than a command-line run.
+CliResult run(const QString &program, const QStringList &arguments,
+              const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolResult run(const QString &program, const QStringList &arguments,
-               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
-               int timeoutMs = 300000)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    ToolResult result;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return RunProgram(program, QString(), arguments, environment, 300000);
 }
 
 QString readText(const QString &path)
@@ -51,7 +33,7 @@ protected:
     static void SetUpTestSuite()
     {
         prefixDir = new QTemporaryDir;
-        const ToolResult install =
+        const CliResult install =
             run(QStringLiteral(KALVESTA_CMAKE),
                 {"--install", QStringLiteral(KALVESTA_BUILD_DIR), "--prefix", prefixDir->path()});
         installed = install.exitCode == 0;
@@ -100,10 +82,10 @@ TEST_F(Installed, ValidatorsAcceptTheDesktopEntryAndTheMetainfo)
     const QString appstream = QStandardPaths::findExecutable("appstreamcli");
     if (desktopValidator.isEmpty() || appstream.isEmpty())
         GTEST_SKIP() << "desktop-file-utils or appstream missing (scripts/install-deps.sh installs them)";
-    const ToolResult desktop = run(desktopValidator, {prefix("share/applications/" + appId + ".desktop")});
+    const CliResult desktop = run(desktopValidator, {prefix("share/applications/" + appId + ".desktop")});
     EXPECT_EQ(desktop.exitCode, 0) << (desktop.out + desktop.err).toStdString();
     EXPECT_TRUE((desktop.out + desktop.err).trimmed().isEmpty()) << (desktop.out + desktop.err).toStdString();
-    const ToolResult metainfo =
+    const CliResult metainfo =
         run(appstream, {"validate", "--no-net", prefix("share/metainfo/" + appId + ".metainfo.xml")});
     EXPECT_EQ(metainfo.exitCode, 0) << (metainfo.out + metainfo.err).toStdString();
 }
@@ -118,7 +100,7 @@ TEST_F(Installed, InstalledCopyProbesWithAnEmptyDataFolder)
     environment.insert("HOME", home.path());
     environment.insert("XDG_DATA_HOME", home.filePath("data"));
     environment.insert("LC_ALL", "C.UTF-8");
-    const ToolResult probe =
+    const CliResult probe =
         run(prefix("bin/kalvesta-cli"), {"probe", home.filePath("clip.mp4")}, environment);
     EXPECT_EQ(probe.exitCode, 0) << probe.err.toStdString();
     const QStringList fields = probe.out.trimmed().split(u'\t');
@@ -131,10 +113,10 @@ TEST_F(Installed, InstalledCopyProbesWithAnEmptyDataFolder)
 
     // The render's integrity check passes too.
     QDir().mkpath(home.filePath("out"));
-    const ToolResult render = run(prefix("bin/kalvesta-cli"),
-                                  {"render", "--output", home.filePath("out"), "--set", "cbRenderScale=6",
-                                   "--set", "cbBitrate=500", home.filePath("clip.mp4")},
-                                  environment);
+    const CliResult render = run(prefix("bin/kalvesta-cli"),
+                                 {"render", "--output", home.filePath("out"), "--set", "cbRenderScale=6",
+                                  "--set", "cbBitrate=500", home.filePath("clip.mp4")},
+                                 environment);
     EXPECT_EQ(render.exitCode, 0) << render.err.toStdString();
     EXPECT_FALSE(render.err.contains("uyumsuz")) << render.err.toStdString();
     EXPECT_TRUE(QFileInfo(home.filePath("out/clip.mp4")).isFile()) << render.err.toStdString();
@@ -147,7 +129,7 @@ TEST(Package, DebianPackageDependsOnFfmpegAndItsLibraries)
     if (dpkgDeb.isEmpty() || shlibdeps.isEmpty())
         GTEST_SKIP() << "dpkg-deb or dpkg-shlibdeps missing (dpkg-dev; scripts/install-deps.sh installs it)";
     QTemporaryDir out;
-    const ToolResult cpack =
+    const CliResult cpack =
         run(QStringLiteral(KALVESTA_CPACK), {"-G", "DEB", "-B", out.path(), "--config",
                                              QStringLiteral(KALVESTA_BUILD_DIR "/CPackConfig.cmake")});
     ASSERT_EQ(cpack.exitCode, 0) << (cpack.out + cpack.err).toStdString();
@@ -155,7 +137,7 @@ TEST(Package, DebianPackageDependsOnFfmpegAndItsLibraries)
     ASSERT_EQ(packages.size(), 1) << QDir(out.path()).entryList().join(' ').toStdString();
     const QString deb = out.filePath(packages.first());
 
-    const ToolResult depends = run(dpkgDeb, {"-f", deb, "Depends"});
+    const CliResult depends = run(dpkgDeb, {"-f", deb, "Depends"});
     ASSERT_EQ(depends.exitCode, 0);
     const QStringList names = [&] {
         QStringList list;
@@ -173,7 +155,7 @@ TEST(Package, DebianPackageDependsOnFfmpegAndItsLibraries)
         return n.startsWith("libavcodec");
     })) << depends.out.toStdString();
 
-    const ToolResult contents = run(dpkgDeb, {"-c", deb});
+    const CliResult contents = run(dpkgDeb, {"-c", deb});
     for (const char *path :
          {"./usr/bin/kalvesta", "./usr/bin/kalvesta-cli", "./usr/bin/kalvesta-updater",
           "./usr/lib/kalvesta/ffmpeg", "./usr/share/applications/org.kalvesta.Kalvesta.desktop"})

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 
-static CliResult run(const QString &program, const QString &folder, const QStringList &arguments,
+CliResult RunProgram(const QString &program, const QString &folder, const QStringList &arguments,
                      const QProcessEnvironment &environment, int timeoutMs)
 {
     QProcess cli;
@@ -26,13 +26,13 @@ static CliResult run(const QString &program, const QString &folder, const QStrin
 
 CliResult RunCli(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs)
 {
-    return run(QStringLiteral(KALVESTA_CLI_PATH), QString(), arguments, environment, timeoutMs);
+    return RunProgram(QStringLiteral(KALVESTA_CLI_PATH), QString(), arguments, environment, timeoutMs);
 }
 
 CliResult RunCliIn(const QString &folder, const QStringList &arguments,
                    const QProcessEnvironment &environment)
 {
-    return run(QStringLiteral(KALVESTA_CLI_PATH), folder, arguments, environment, 120000);
+    return RunProgram(QStringLiteral(KALVESTA_CLI_PATH), folder, arguments, environment, 120000);
 }
 
 QString CopyCliWithoutTools(const QString &folder)
@@ -48,5 +48,5 @@ QString CopyCliWithoutTools(const QString &folder)
 CliResult RunCliProgram(const QString &program, const QString &folder, const QStringList &arguments,
                         const QProcessEnvironment &environment)
 {
-    return run(program, folder, arguments, environment, 120000);
+    return RunProgram(program, folder, arguments, environment, 120000);
 }

@@ -12,6 +12,13 @@ struct CliResult
     QString err;
 };
 
+// Runs any program to its end, started in `folder` (empty: the current one),
+// and collects what it printed; the exit code is -1 when it crashed or was
+// still running after timeoutMs.
+CliResult RunProgram(const QString &program, const QString &folder, const QStringList &arguments,
+                     const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                     int timeoutMs = 120000);
+
 CliResult RunCli(const QStringList &arguments,
                  const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
                  int timeoutMs = 120000);
