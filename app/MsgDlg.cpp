@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -90,17 +91,27 @@ void TMsgForm::PrepareForm()
 }
 
 // A message of several lines (a path, then the reason on its own line) makes
-// the dialog taller instead of being cut off at the label's bottom.
+// the dialog taller, and wider up to most of the screen, instead of being cut
+// off at the label's edges; a line longer than that wraps at its blanks. A
+// single line keeps the dialog's own size.
 void TMsgForm::FitLines()
 {
-    const int lines = static_cast<int>(MessageText.count(u'\n')) + 1;
-    const int extra = lines * MsgLabel->fontMetrics().lineSpacing() - MsgLabel->height();
-    if (extra <= 0)
+    if (!MessageText.contains(u'\n'))
         return;
-    MsgLabel->resize(MsgLabel->width(), MsgLabel->height() + extra);
+    int widest = 0;
+    for (const QString &line : MessageText.split(u'\n'))
+        widest = qMax(widest, MsgLabel->fontMetrics().horizontalAdvance(line));
+    const int frame = width() - MsgLabel->width();
+    const QScreen *screen = this->screen();
+    const int room = screen ? screen->availableGeometry().width() * 9 / 10 - frame : widest;
+    const int wider = qMax(0, qMin(widest + 1, room) - MsgLabel->width());
+    MsgLabel->setWordWrap(true);
+    const int labelWidth = MsgLabel->width() + wider;
+    const int extra = qMax(0, MsgLabel->heightForWidth(labelWidth) - MsgLabel->height());
+    MsgLabel->resize(labelWidth, MsgLabel->height() + extra);
     for (QPushButton *button : {btnYes, btnNo})
-        button->move(button->x(), button->y() + extra);
-    setFixedSize(width(), height() + extra);
+        button->move(button->x() + wider, button->y() + extra);
+    setFixedSize(width() + wider, height() + extra);
     if (QWidget *panel = MsgLabel->parentWidget())
         panel->resize(width(), height());
 }

@@ -145,4 +145,24 @@ TEST(MsgDlg, SeveralLinesMakeTheDialogTallerAndKeepTheButtonsBelow)
               98 - oneLine.btnYes->geometry().bottom());
 }
 
+// What to do after a tool's path is a long line: the dialog widens for it
+// (or wraps it at its blanks) instead of cutting it at the label's edge.
+TEST(MsgDlg, LongLinesOfSeveralAreShownWhole)
+{
+    TMsgForm form;
+    const QString advice = QStringLiteral("Kalvesta'yı yeniden kurun; çalışma klasöründeki Bin klasörünü "
+                                          "kendi araçlarınızla doldurduysanız onları kaldırın.");
+    form.MessageText =
+        QStringLiteral("ffmpeg aracı bulunamadı ya da okunamadı:\n/usr/lib/kalvesta/ffmpeg\n") + advice;
+    form.MessageType = mtError;
+    form.PrepareForm();
+    const QRect needed = form.MsgLabel->fontMetrics().boundingRect(
+        QRect(0, 0, form.MsgLabel->width(), 100000), Qt::TextWordWrap, form.MessageText);
+    EXPECT_LE(needed.width(), form.MsgLabel->width());
+    EXPECT_LE(needed.height(), form.MsgLabel->height());
+    EXPECT_GT(form.width(), 427);
+    EXPECT_GT(form.btnYes->y(), form.MsgLabel->geometry().bottom());
+    EXPECT_EQ(form.width() - form.btnYes->geometry().right(), 427 - 334 - 75 + 1);
+}
+
 } // namespace
