@@ -9,7 +9,9 @@
 // What the log shows of one job.
 struct RenderRow
 {
-    enum class State { Waiting, Running, Succeeded, Failed, Stopped, Skipped };
+    // Incomplete: ffmpeg ended well but the output is clearly shorter than
+    // expected (a damaged source); shown as "Eksik".
+    enum class State { Waiting, Running, Succeeded, Failed, Stopped, Skipped, Incomplete };
 
     QString sourcePath;
     QString outputPath;   // the final name the job writes
