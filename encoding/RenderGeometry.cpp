@@ -11,8 +11,9 @@ QString PixelSize::text() const
 
 QString ScaleSizeText(int index)
 {
-    static const std::array<const char *, 7> sizes = {"3840x2160", "2560x1440", "1920x1080", "1280x720",
-                                                      "854x480",   "640x360",   "426x240"};
+    static const std::array<const char *, 10> sizes = {"3840x2160", "2560x1440", "1920x1080", "1280x720",
+                                                       "854x480",   "640x360",   "426x240",   "1080x1920",
+                                                       "720x1280",  "1080x1080"};
     if (index < 0 || index >= static_cast<int>(sizes.size()))
         return {};
     return QString::fromLatin1(sizes[index]);

@@ -19,6 +19,7 @@ struct RenderSettings
     int cbPreset{};
     bool btnFullCPU{}; // hidden, always on
     int cbFlipVideo{};
+    int cbAspectMode{}; // index into RenderSettingsItems::AspectMode()
     int edTimeStart{};
     int edTimeEnd{};
     int edCropLeft{};
@@ -69,11 +70,12 @@ struct RenderSettings
 
 // Item lists of the drop-down lists, in item order.
 namespace RenderSettingsItems {
-const QStringList &RenderScale(); // "2160p" … "240p"
+const QStringList &RenderScale(); // "2160p" … "240p", then the portrait and square sizes
 const QStringList &Bitrate();     // "5000" … "500"
 const QStringList &Extension();   // "mp4", "mkv", "avi", "flv"
 const QStringList &Preset();      // "En Hızlı" … "En Yavaş"
 const QStringList &Flip();        // "Yok", "Yatay", "Dikey", "Yatay + Dikey"
+const QStringList &AspectMode();  // "Sığdır", "Bulanık Kenar", "Doldur", "Uzat"
 const QStringList &VideoFront();  // behind / in front of the frame
 const QStringList &VideoScale();  // "99%" … "1%"
 const QStringList &Position();    // "Koordinat", "Sol Üst" … "Sağ Alt"

@@ -4,7 +4,17 @@ namespace RenderSettingsItems {
 
 const QStringList &RenderScale()
 {
-    static const QStringList items = {"2160p", "1440p", "1080p", "720p", "480p", "360p", "240p"};
+    // New sizes go after the old ones, so saved indexes keep their meaning.
+    static const QStringList items = {"2160p",
+                                      "1440p",
+                                      "1080p",
+                                      "720p",
+                                      "480p",
+                                      "360p",
+                                      "240p",
+                                      QStringLiteral("1080p Dikey"),
+                                      QStringLiteral("720p Dikey"),
+                                      QStringLiteral("Kare 1080")};
     return items;
 }
 
@@ -32,6 +42,13 @@ const QStringList &Preset()
 const QStringList &Flip()
 {
     static const QStringList items = {"Yok", "Yatay", "Dikey", "Yatay + Dikey"};
+    return items;
+}
+
+const QStringList &AspectMode()
+{
+    static const QStringList items = {QStringLiteral("Sığdır"), QStringLiteral("Bulanık Kenar"),
+                                      QStringLiteral("Doldur"), QStringLiteral("Uzat")};
     return items;
 }
 

@@ -18,6 +18,7 @@ const std::vector<Declaration> &RenderSettingsTable()
         {"cbPreset", Index{&S::cbPreset, Items::Preset, 0}},
         {"btnFullCPU", Flag{&S::btnFullCPU, true}},
         {"cbFlipVideo", Index{&S::cbFlipVideo, Items::Flip, 0}},
+        {"cbAspectMode", Index{&S::cbAspectMode, Items::AspectMode, 0}},
         {"edTimeStart", Whole{&S::edTimeStart}},
         {"edTimeEnd", Whole{&S::edTimeEnd}},
         {"edCropLeft", Whole{&S::edCropLeft}},
