@@ -141,9 +141,12 @@ QStringList VideoFilterList(const RenderSettings &settings, const RenderGeometry
                             const SourceTraits &source)
 {
     QStringList filters;
-    // Only the frames flagged interlaced are deinterlaced, one picture per frame.
+    // Only the frames flagged interlaced are deinterlaced, one picture per
+    // frame, so the rate stays the source's. yadif rather than bwdif: bwdif
+    // leans on the neighbouring frames and lets fields that differ much (a
+    // flash, a cut) blend, which is the ghosting this step is there to remove.
     if (source.interlaced)
-        filters << QStringLiteral("bwdif=mode=send_frame:deint=interlaced");
+        filters << QStringLiteral("yadif=mode=send_frame:deint=interlaced");
     if (const QString crop = CropFilter(settings, geometry); !crop.isEmpty())
         filters << crop;
     const PixelSize box = VideoBox(settings, geometry);
