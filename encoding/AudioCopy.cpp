@@ -12,17 +12,28 @@ struct CopyableCodecs
     std::initializer_list<const char *> codecs;
 };
 
-// The codecs each container takes by stream copy. Made with
-// scripts/audio-copy-table.sh on ffmpeg 5.1: every audio encoder of ffmpeg
-// wrote a short tone, which was copied into each container and counted when
-// the copy succeeded and decoded without an error. FLV takes PCM only at its
-// own rates (44.1, 22.05 and 11.025 kHz); the probe does not keep the rate, and
-// FLV sources of PCM sound are rare, so they are copied as they always were.
+// The codecs each container takes by stream copy, made with
+// scripts/audio-copy-table.sh on ffmpeg 5.1: every audio encoder of that
+// ffmpeg wrote a one-second tone, which was copied into each container as a
+// render copies it and counted when the copy succeeded and decoded without an
+// error. FLV takes PCM and ADPCM only at its own rates (44.1, 22.05, 11.025
+// kHz); the probe does not keep the sample rate, so they count as copyable.
 const std::array<CopyableCodecs, 4> copyable = {{
-    {"mp4", {"aac", "ac3", "dts", "mp2", "mp3", "opus", "vorbis"}},
-    {"mkv", {"aac", "ac3", "dts", "flac", "mp2", "mp3", "opus", "vorbis", "pcm_s16le", "pcm_s24le"}},
-    {"avi", {"aac", "ac3", "dts", "mp2", "mp3", "vorbis", "pcm_s16le", "pcm_s24le"}},
-    {"flv", {"aac", "mp3", "pcm_s16le"}},
+    {"mp4", {"aac", "ac3", "alac", "dts", "eac3", "mp2", "mp3", "opus", "vorbis"}},
+    {"mkv",
+     {"aac",          "ac3",       "adpcm_g722", "adpcm_g726", "adpcm_ima_wav", "adpcm_ms",  "adpcm_swf",
+      "adpcm_yamaha", "alac",      "dts",        "eac3",       "flac",          "g723_1",    "gsm_ms",
+      "mlp",          "mp2",       "mp3",        "opus",       "pcm_alaw",      "pcm_f32le", "pcm_f64le",
+      "pcm_mulaw",    "pcm_s16be", "pcm_s16le",  "pcm_s24be",  "pcm_s24le",     "pcm_s32be", "pcm_s32le",
+      "pcm_s64le",    "pcm_u8",    "ra_144",     "speex",      "truehd",        "vorbis",    "wavpack",
+      "wmav1",        "wmav2"}},
+    {"avi",
+     {"aac",          "ac3",       "adpcm_g722", "adpcm_g726", "adpcm_ima_wav", "adpcm_ms",  "adpcm_swf",
+      "adpcm_yamaha", "dfpwm",     "dts",        "eac3",       "g723_1",        "gsm_ms",    "mp2",
+      "mp3",          "pcm_alaw",  "pcm_f32le",  "pcm_f64le",  "pcm_mulaw",     "pcm_s16le", "pcm_s24le",
+      "pcm_s32le",    "pcm_s64le", "pcm_u8",     "speex",      "vorbis",        "wmav1",     "wmav2"}},
+    {"flv",
+     {"aac", "adpcm_swf", "mp3", "nellymoser", "pcm_alaw", "pcm_mulaw", "pcm_s16be", "pcm_s16le", "pcm_u8"}},
 }};
 
 bool Same(const QString &text, const char *name)
