@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 
 namespace MediaCheck {
@@ -83,9 +84,14 @@ double FileSeconds(const QString &path)
 
 int StreamCount(const QString &path, const QString &type)
 {
-    const QStringList types =
-        Probe({"-show_entries", "stream=codec_type", "-of", "default=nw=1:nk=1", path}).split(u'\n');
-    return static_cast<int>(types.count(type));
+    // Transport streams list their streams once more under each program, so
+    // each stream counts once by its index.
+    QStringList streams =
+        Probe({"-show_entries", "stream=index,codec_type", "-of", "csv=p=0", path}).split(u'\n');
+    streams.removeDuplicates();
+    return static_cast<int>(std::count_if(streams.cbegin(), streams.cend(), [&type](const QString &line) {
+        return line.section(u',', 1, 1) == type;
+    }));
 }
 
 QString DecodeErrors(const QString &path)
