@@ -258,3 +258,40 @@ TEST_F(ShapeRender, InterlacedSourceIsDeinterlaced)
     EXPECT_NEAR(VideoRate(output), 25, 0.75);
     EXPECT_NEAR(VideoSeconds(output), 1, 0.08);
 }
+
+TEST_F(ShapeRender, PreviewShowsWhatTheRenderMakesInEveryMode)
+{
+    // The preview's AVI stream, written to a file instead of the player, and
+    // the render at "720p": the picture areas agree at the preview's scale.
+    for (int mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(mode);
+        RenderSettings settings = Small(mode);
+        settings.cbRenderScale = 3;  // 720p
+        settings.cbPreviewScale = 6; // 240p
+        const VideoEntry entry = Entry(portrait, 180, 320);
+        const QRect rendered =
+            PictureArea(GrabFrame(Render(entry, settings, QString("full%1").arg(mode)), 0.5));
+        QStringList preview =
+            ComposeRenderCommand(entry, true, settings, workspace->workspace.folders, {}).arguments;
+        ASSERT_EQ(preview.last(), "-");
+        const QString previewFile = workspace->path(QString("preview%1.avi").arg(mode));
+        preview.last() = previewFile;
+        ASSERT_TRUE(RunFfmpeg(preview));
+        const QImage shown = GrabFrame(previewFile, 0.5);
+        ASSERT_EQ(shown.size(), QSize(outputWidth, outputHeight));
+        const QRect previewed = PictureArea(shown);
+        EXPECT_NEAR(previewed.width(), rendered.width() * outputWidth / 1280.0, 3);
+        EXPECT_NEAR(previewed.height(), rendered.height() * outputHeight / 720.0, 3);
+    }
+    // A portrait render previewed at "240p" is shown upright, as large as 240 lines hold.
+    RenderSettings portraitOutput = Small(0);
+    portraitOutput.cbRenderScale = 8; // "720p Dikey"
+    portraitOutput.cbPreviewScale = 6;
+    QStringList preview = ComposeRenderCommand(Entry(portrait, 180, 320), true, portraitOutput,
+                                               workspace->workspace.folders, {})
+                              .arguments;
+    const QString previewFile = workspace->path("preview-portrait.avi");
+    preview.last() = previewFile;
+    ASSERT_TRUE(RunFfmpeg(preview));
+    EXPECT_EQ(GrabFrame(previewFile, 0.5).size(), QSize(134, 240));
+}
