@@ -16,7 +16,10 @@ enum class AspectMode {
 
 // Whether the source is simply scaled to the box: in "Uzat", for a source of
 // unknown shape, and for one whose shape is the box's within 1 % (which then
-// keeps exactly the graph it always had). Any other index counts as "Sığdır".
+// keeps exactly the graph it always had). The shape compared is the source's
+// before the crop: a crop of such a source takes edges off and the rest still
+// fills the box; for any other source the cropped picture is what is fitted.
+// Any other index counts as "Sığdır".
 bool ScalesPlainly(int mode, const SourceTraits &source, const PixelSize &box);
 
 // The steps that bring a source of another shape to the box, in place of the
