@@ -1,6 +1,7 @@
 #include "render/RenderBatch.h"
 
 #include "render/RenderProgress.h"
+#include "videolist/MediaProbe.h"
 
 #include <QDir>
 
@@ -22,7 +23,7 @@ RenderBatch::RenderBatch(const Workspace &workspace, const QList<VideoEntry> &en
 {
     for (qsizetype i = 0; i < entries.size(); ++i) {
         m_jobs[i].arguments = ArgumentsFor(entries[i]);
-        m_jobs[i].sourceSeconds = TimeTextSeconds(entries[i].durationText);
+        m_jobs[i].sourceSeconds = WholeSeconds(entries[i].seconds);
     }
 }
 

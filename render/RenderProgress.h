@@ -3,11 +3,6 @@
 #include <QString>
 #include <QStringView>
 
-// Seconds of a time text laid out as "hh:nn:ss" (hours, minutes and seconds at
-// fixed places, anything after the eighth character ignored); a part that is
-// not a whole number counts as 0.
-int TimeTextSeconds(QStringView text);
-
 // The expected length of a job's output in whole seconds: the source's length
 // less the trimmed seconds, divided by the speed factor, rounded to the nearest
 // whole number with a half going to the even neighbour.
