@@ -18,6 +18,10 @@ Rational ParseRational(const QString &text);
 // ffmpeg's av_display_rotation_get does, so -90 there means 90 clockwise; the
 // older "TAG:rotate" tag gives it clockwise already. The matrix wins when
 // both are there. Angles between quarter turns go to the nearest one.
+// Downstream only whether the sides swap (rotation % 180) matters: ffmpeg
+// turns the decoded picture upright by itself (autorotate), so filters see
+// the viewer's picture. (ffmpeg 5.1 stores "-metadata:s:v rotate=90" on a
+// stream copy as a counterclockwise quarter, which reads here as 270.)
 int DisplayRotation(const QStringList &streamBlock);
 
 // Fills the stream fields of the entry from the stream lines of one probe:
