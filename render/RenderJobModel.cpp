@@ -7,6 +7,7 @@ const QStringList columns = {QStringLiteral("Dosya Adı"), QStringLiteral("Başl
 const QString finished = QStringLiteral("100%");
 const QString failed = QStringLiteral("Hata");
 const QString stopped = QStringLiteral("Durduruldu");
+const QString incomplete = QStringLiteral("Eksik");
 } // namespace Caption
 } // namespace
 
@@ -46,6 +47,8 @@ QString RenderJobModel::ProgressText(const RenderRow &row)
         return Caption::failed;
     case RenderRow::State::Stopped:
         return Caption::stopped;
+    case RenderRow::State::Incomplete:
+        return Caption::incomplete;
     default:
         return row.progressText;
     }
@@ -53,7 +56,8 @@ QString RenderJobModel::ProgressText(const RenderRow &row)
 
 QString RenderJobModel::DetailsText(const RenderRow &row)
 {
-    return row.state == RenderRow::State::Failed ? row.lastLines.join(u'\n') : QString();
+    const bool told = row.state == RenderRow::State::Failed || row.state == RenderRow::State::Incomplete;
+    return told ? row.lastLines.join(u'\n') : QString();
 }
 
 int RenderJobModel::rowCount(const QModelIndex &parent) const
