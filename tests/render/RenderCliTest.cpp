@@ -101,7 +101,7 @@ TEST_F(RenderCli, ToolFailingItsCheckSkipsEveryJob)
     const CliResult result = render({source, source});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err.count("FFMpeg dosya versiyonları uyumsuz!"), 2) << result.err.toStdString();
-    EXPECT_EQ(result.err.count("atlandı"), 2);
+    EXPECT_EQ(result.err.count(source + " atlandı"), 2) << result.err.toStdString();
     EXPECT_TRUE(
         result.err.trimmed().endsWith("2 video işlendi: 0 tamam, 0 eksik, 0 hata, 0 durduruldu, 2 atlandı"));
     EXPECT_TRUE(QDir(outputFolder).isEmpty());
@@ -439,17 +439,9 @@ TEST_F(RenderCli, EndTrimKeepsTheFractionOfTheLength)
 // "eksik", says why, and leaves the earlier output in place.
 TEST_F(RenderCli, SourceCutInHalfEndsEksik)
 {
-    const QString whole = tw.path("in/bütün.mp4");
-    QDir().mkpath(tw.path("in"));
-    ASSERT_EQ(
-        RunProgram("ffmpeg", {},
-                   {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=4", "-f",
-                    "lavfi", "-i", "sine=duration=4", "-c:v", "mpeg4", "-movflags", "+faststart", whole})
-            .exitCode,
-        0);
-    const QByteArray bytes = FileBytes(whole);
+    const QString whole = clip("bütün.mp4", 4);
     const QString half = tw.path("in/yarım.mp4");
-    WriteFile(half, bytes.left(bytes.size() / 2));
+    ASSERT_TRUE(MakeHalfClip(half, 4));
     WriteFile(outputFolder + "/yarım.mp4", "earlier result");
     const CliResult result = render({half, whole});
     EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
