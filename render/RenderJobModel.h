@@ -68,6 +68,7 @@ public:
 
 private:
     QVariant DisplayText(const RenderRow &row, int column) const;
+    QVariant ToolTip(const RenderRow &row, int column) const;
 
     QList<RenderRow> m_rows;
 };

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -44,7 +45,7 @@ std::optional<double> ExactTimeSeconds(QStringView text)
     const double hours = parts[0].toUInt(&hoursOk);
     const double minutes = parts[1].toUInt(&minutesOk);
     const double seconds = parts[2].toDouble(&secondsOk);
-    if (!hoursOk || !minutesOk || !secondsOk || seconds < 0)
+    if (!hoursOk || !minutesOk || !secondsOk || !std::isfinite(seconds) || seconds < 0)
         return std::nullopt;
     const double value = hours * 3600 + minutes * 60 + seconds;
     return negative ? -value : value;

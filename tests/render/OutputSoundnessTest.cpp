@@ -121,9 +121,10 @@ TEST(RenderProgress, ExactLengthsComeFromTheDurationAndTheLastReport)
         const char *text;
         std::optional<double> seconds;
     } times[] = {
-        {"00:00:04.60", 4.6},    {"01:02:03.5", 3723.5},     {" 00:00:01.76 ", 1.76},
-        {"-00:00:00.04", -0.04}, {"100:00:00.00", 360000.0}, {"N/A", std::nullopt},
-        {"00:00", std::nullopt}, {"", std::nullopt},         {"aa:00:01.00", std::nullopt},
+        {"00:00:04.60", 4.6},        {"01:02:03.5", 3723.5},      {" 00:00:01.76 ", 1.76},
+        {"-00:00:00.04", -0.04},     {"100:00:00.00", 360000.0},  {"N/A", std::nullopt},
+        {"00:00", std::nullopt},     {"", std::nullopt},          {"aa:00:01.00", std::nullopt},
+        {"00:00:nan", std::nullopt}, {"00:00:inf", std::nullopt},
     };
     for (const auto &t : times) {
         SCOPED_TRACE(t.text);
@@ -287,6 +288,9 @@ TEST(RenderJobModel, ShortOutputReadsEksikAndTellsWhy)
     EXPECT_EQ(progress.data(RenderJobModel::PercentRole).toInt(), 44);
     EXPECT_EQ(RenderJobModel::DetailsText(row), row.lastLines.join(u'\n'));
     EXPECT_EQ(progress.data(Qt::ToolTipRole).toString(), row.lastLines.join(u'\n'));
+    // The file's cell also names the file the job writes.
+    EXPECT_EQ(model.index(0, RenderJobModel::colFile).data(Qt::ToolTipRole).toString(),
+              "Çıkış dosyası: /out/a.mp4\n" + row.lastLines.join(u'\n'));
     EXPECT_EQ(model.CountInState(RenderRow::State::Incomplete), 1);
     EXPECT_EQ(model.CountInState(RenderRow::State::Failed), 0);
 }
