@@ -66,6 +66,14 @@ QStringList WriteFailureLines(const QStringList &output)
     return lines;
 }
 
+QStringList WriteFailureReason(const QStringList &output, int maxLines)
+{
+    const QStringList failures = WriteFailureLines(output);
+    if (failures.isEmpty() || maxLines < 1)
+        return {};
+    return QStringList{Caption::notWritten} + failures.mid(0, maxLines - 1);
+}
+
 bool FallsShort(double writtenSeconds, double expectedSeconds)
 {
     return expectedSeconds - writtenSeconds > std::max(1.0, expectedSeconds * 0.05);
@@ -86,9 +94,9 @@ OutputVerdict JudgeOutput(const QStringList &output, const QString &temporaryPat
                           std::optional<double> expectedSeconds, std::optional<double> writtenSeconds)
 {
     using Kind = OutputVerdict::Kind;
-    const QStringList failures = WriteFailureLines(output);
-    if (!failures.isEmpty())
-        return {Kind::Failed, QStringList{Caption::notWritten} + failures.mid(0, reasonLineCount)};
+    const QStringList notWritten = WriteFailureReason(output, reasonLineCount);
+    if (!notWritten.isEmpty())
+        return {Kind::Failed, notWritten};
     const auto empty = std::find_if(output.begin(), output.end(),
                                     [](const QString &line) { return line.contains(emptyMark); });
     if (empty != output.end())

@@ -25,6 +25,11 @@ struct OutputVerdict
 // trailer", "No space left on device" …).
 QStringList WriteFailureLines(const QStringList &output);
 
+// Why ffmpeg could not write its output, as the user reads it: a sentence,
+// then ffmpeg's lines about it, at most maxLines in all; empty when nothing
+// says so.
+QStringList WriteFailureReason(const QStringList &output, int maxLines);
+
 // Whether the written length falls short of the expected one by more than
 // the larger of 1 second and 5 %.
 bool FallsShort(double writtenSeconds, double expectedSeconds);

@@ -18,7 +18,6 @@ namespace {
 namespace Caption {
 const QString cannotPlace = QStringLiteral("Çıkış dosyası yerine konamadı: %1");
 const QString notStarted = QStringLiteral("ffmpeg çalıştırılamadı: %1");
-const QString notWritten = QStringLiteral("ffmpeg çıkış dosyasını yazamadı:");
 } // namespace Caption
 
 RenderRow::State StateOf(OutputVerdict::Kind kind)
@@ -214,10 +213,8 @@ QStringList RenderJobRunner::FailureReason(const ToolRun &run) const
     if (!run.started)
         return {Caption::notStarted.arg(m_workspace.ToolPath(m_workspace.tools.FFMpeg))};
     // A full disk shows among many lines; it leads the reason.
-    const QStringList notWritten = WriteFailureLines(run.lines);
-    if (!notWritten.isEmpty())
-        return QStringList{Caption::notWritten} + notWritten.mid(0, failureLineCount - 1);
-    return FailureDetails(run.lines, failureLineCount);
+    const QStringList notWritten = WriteFailureReason(run.lines, failureLineCount);
+    return notWritten.isEmpty() ? FailureDetails(run.lines, failureLineCount) : notWritten;
 }
 
 void RenderJobRunner::EndJob(int index, const ToolRun &run, const OutputVerdict &verdict,

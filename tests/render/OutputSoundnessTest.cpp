@@ -104,7 +104,7 @@ TEST(OutputVerdict, WriteFailuresEmptyAndShortOutputsAreNotSound)
     }
 }
 
-TEST(OutputVerdict, WriteFailureLinesAreTakenOnceEach)
+TEST(OutputVerdict, WriteFailureLinesAreTakenOnceEachAndLeadTheReason)
 {
     const QStringList output{"Input #0, mov", "Error writing trailer of x.mkv: No space left on device",
                              "frame= 1 time=00:00:01.00 bitrate=1",
@@ -112,6 +112,10 @@ TEST(OutputVerdict, WriteFailureLinesAreTakenOnceEach)
                              "Error writing trailer of x.mkv: No space left on device"};
     EXPECT_EQ(WriteFailureLines(output), QStringList({output[1], output[3]}));
     EXPECT_TRUE(WriteFailureLines({"Conversion failed!", "[libx264] Invalid bitrate"}).isEmpty());
+    // The reason leads with a sentence and keeps to its number of lines.
+    EXPECT_EQ(WriteFailureReason(output, 2), QStringList({"ffmpeg çıkış dosyasını yazamadı:", output[1]}));
+    EXPECT_EQ(WriteFailureReason(output, 12).size(), 3);
+    EXPECT_TRUE(WriteFailureReason({"Conversion failed!"}, 12).isEmpty());
 }
 
 TEST(RenderProgress, ExactLengthsComeFromTheDurationAndTheLastReport)
