@@ -64,7 +64,9 @@ RenderBatch BatchFor(const TestWorkspace &tw, const QList<VideoEntry> &entries,
 RenderSettings SmallSettings()
 {
     RenderSettings settings;
-    settings.cbRenderScale = static_cast<int>(RenderSettingsItems::RenderScale().size()) - 1; // "240p"
+    // By name: the portrait and square sizes come after "240p" in the list.
+    settings.cbRenderScale =
+        static_cast<int>(RenderSettingsItems::RenderScale().indexOf(QStringLiteral("240p")));
     settings.cbBitrate = QStringLiteral("500");
     return settings;
 }
