@@ -36,14 +36,14 @@ double ParseProbeSeconds(const QString &value);
 // 11.5 gives 12), as the list shows them; 0 for anything not above 0.
 int WholeSeconds(double seconds);
 
-// WholeSeconds as "hh:nn:ss" with the locale's
-// time separator. Hours are the total hours (at least two digits), so a
-// 25-hour recording reads 25:00:00 and can be trimmed correctly later.
+// WholeSeconds as "hh:nn:ss" with the locale's time separator. Hours are the
+// total hours (at least two digits), so a 25-hour recording reads 25:00:00
+// and can be trimmed correctly later.
 QString DurationText(double seconds);
 
-// The program's one reader of a duration or time text, the list's
-// "h…h:nn:ss" and ffmpeg's "Duration: " and "time=" reports alike, back to
-// whole seconds: hours are the text before the first ":" (or the locale's
+// The program's one reader of a duration or time text into whole seconds,
+// for the list's "h…h:nn:ss" and ffmpeg's "Duration: " and "time=" reports
+// alike: hours are the text before the first ":" (or the locale's
 // separator), minutes and seconds the two characters after it and after the
 // next one; anything later (ffmpeg's hundredths) is ignored, and a part that
 // is not a plain integer counts 0.
