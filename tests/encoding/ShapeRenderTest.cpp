@@ -295,3 +295,42 @@ TEST_F(ShapeRender, PreviewShowsWhatTheRenderMakesInEveryMode)
     ASSERT_TRUE(RunFfmpeg(preview));
     EXPECT_EQ(GrabFrame(previewFile, 0.5).size(), QSize(134, 240));
 }
+
+TEST_F(ShapeRender, PortraitOutputPlacesFramePictureFilterAndLogoInItsBox)
+{
+    // A landscape source rendered at "720p Dikey" with a frame picture, a
+    // filter picture and a logo at "Sağ Alt": the frame covers the portrait
+    // output, the logo sits in its bottom right corner.
+    const WorkFolders &folders = workspace->workspace.folders;
+    const QString frame = workspace->path("frame.png"), filter = workspace->path("filter.png"),
+                  logo = workspace->path("logo.png");
+    ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i",
+                           "color=c=white:s=90x160,format=rgba,geq=r=255:g=255:b=255:"
+                           "a='255*(1-between(X,W/5,4*W/5)*between(Y,H/5,4*H/5))'",
+                           "-frames:v", "1", frame}));
+    ASSERT_TRUE(
+        RunFfmpeg({"-f", "lavfi", "-i", "color=c=black@0.0:s=64x64,format=rgba", "-frames:v", "1", filter}));
+    ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "color=c=red:s=100x50", "-frames:v", "1", logo}));
+    const QString source = workspace->path("landscape.mp4");
+    ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "color=c=blue:s=320x180:r=25:d=1", "-c:v", "libx264",
+                           "-preset", "ultrafast", "-pix_fmt", "yuv420p", source}));
+    RenderSettings settings = Small(0);
+    settings.cbRenderScale = 8; // "720p Dikey"
+    settings.cbFilter = 1;
+    settings.cbFrame = 5;
+    settings.cbLogo = 1;
+    settings.cbLogoPosition = 9; // "Sağ Alt"
+    const RenderCommand command =
+        ComposeRenderCommand(Entry(source, 320, 180), false, settings, folders, {filter, frame, logo});
+    EXPECT_TRUE(command.optionText.contains("[2:v] scale=720x1280 [frame]; [3:v] scale=50x25 [logo]"))
+        << command.optionText.toStdString();
+    const QString output = workspace->path("portrait-output.mp4");
+    ASSERT_TRUE(RunFfmpeg(command.arguments + QStringList{output})) << command.optionText.toStdString();
+    const QImage picture = GrabFrame(output, 0.5);
+    ASSERT_EQ(picture.size(), QSize(720, 1280));
+    EXPECT_GT(qGray(picture.pixel(20, 20)), 200) << "the frame's white border covers the corner";
+    const QRgb logoPixel = picture.pixel(720 - 10 - 25, 1280 - 10 - 12);
+    EXPECT_TRUE(qRed(logoPixel) > 150 && qGreen(logoPixel) < 100) << "the logo in the bottom right corner";
+    const QRgb centre = picture.pixel(360, 640);
+    EXPECT_TRUE(qBlue(centre) > 150 && qRed(centre) < 100) << "the video in the middle of its box";
+}
