@@ -42,7 +42,7 @@ TEST(NumberFormat, WholeNumbersAndTruncation)
 TEST(RenderGeometry, SizeTableAndSplitting)
 {
     // The portrait and square sizes come after the old items, which keep their indexes.
-    const char *sizes[] = {"3840x2160", "2560x1440", "1920x1080", "1280x720",  "854x480",
+    const char *sizes[] = {"3840x2160", "2560x1440", "1920x1080", "1280x720", "854x480",
                            "640x360",   "426x240",   "1080x1920", "720x1280", "1080x1080"};
     for (int index = 0; index < 10; ++index)
         EXPECT_EQ(ScaleSizeText(index), sizes[index]);
