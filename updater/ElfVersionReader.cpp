@@ -153,6 +153,12 @@ std::optional<FileVersion> FindVersionNote(const ElfBytes &elf)
 
 } // namespace
 
+std::optional<FileVersion> VersionInBytes(const QByteArray &ABytes)
+{
+    const ElfBytes elf(ABytes);
+    return elf.isElf() ? FindVersionNote(elf) : std::nullopt;
+}
+
 FileVersion ReadFileVersion(const QString &AFileName)
 {
     QFile file(AFileName);
@@ -163,8 +169,7 @@ FileVersion ReadFileVersion(const QString &AFileName)
     const QByteArray bytes =
         mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size())
                : file.readAll();
-    const ElfBytes elf(bytes);
-    const std::optional<FileVersion> version = elf.isElf() ? FindVersionNote(elf) : std::nullopt;
+    const std::optional<FileVersion> version = VersionInBytes(bytes);
     if (!version)
         throw KalvestaError(Caption::kNoVersion.arg(AFileName));
     return *version;

@@ -1,44 +1,134 @@
 #include "updater/UpdaterLock.h"
 
-#include <QCryptographicHash>
-#include <QDir>
+#include "updater/SystemErrorText.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace Caption {
+const QString kCannotLock = QStringLiteral("Güncelleme kilidi alınamadı (%1): %2.");
+const QString kForeignLock =
+    QStringLiteral("Güncelleme kilidi alınamadı (%1): dosya başka bir kullanıcının.");
+const QString kLockKeepsChanging =
+    QStringLiteral("Güncelleme kilidi alınamadı (%1): dosya kilitlenirken sürekli değiştiriliyor.");
+const QString kNoFolder = QStringLiteral("Güncelleme kilidi alınamadı: program klasörü %1 bulunamadı.");
+} // namespace Caption
+
+namespace {
+
+// A lock file that vanishes or is replaced between its opening and its
+// locking is opened again this many times.
+constexpr int kLockAttempts = 5;
+
+QByteArray Native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// The runtime folder, when it is a folder of this user that nobody else can
+// write to (the XDG rule); created like that when it is named but missing.
+QString PrivateRuntimeFolder()
+{
+    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty() || !QFileInfo(folder).isAbsolute())
+        return {};
+    ::mkdir(Native(folder).constData(), 0700);
+    struct stat status
+    {
+    };
+    if (::lstat(Native(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+        status.st_uid != ::getuid() || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0 ||
+        ::access(Native(folder).constData(), W_OK | X_OK) != 0)
+        return {};
+    return folder;
+}
+
+QString ProgramFolder(const QString &program)
+{
+    return QFileInfo(program).absolutePath();
+}
+
+QString LockNameFor(const FileIdentity &folder)
+{
+    return QStringLiteral("kalvesta-updater-%1-%2.lock")
+        .arg(quint64(folder.device))
+        .arg(quint64(folder.inode));
+}
+
+bool OwnRegularFile(int handle)
+{
+    struct stat status
+    {
+    };
+    return ::fstat(handle, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::getuid();
+}
+
+} // namespace
+
+QString UpdaterLock::LockFileFor(const QString &AProgram)
+{
+    const QString programFolder = ProgramFolder(AProgram);
+    const std::optional<FileIdentity> folder = IdentityBehind(programFolder);
+    if (!folder)
+        return {};
+    const QString runtime = PrivateRuntimeFolder();
+    if (!runtime.isEmpty())
+        return runtime + u'/' + LockNameFor(*folder);
+    return programFolder + QStringLiteral("/.") + LockNameFor(*folder);
+}
 
 UpdaterLock::UpdaterLock(const QString &AProgram)
 {
     const QString fileName = LockFileFor(AProgram);
-    QDir().mkpath(QFileInfo(fileName).path());
-    // Close-on-exec: the program the updater starts must not inherit the lock.
-    const int handle =
-        ::open(QFile::encodeName(fileName).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (handle < 0)
-        return;
-    if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
-        ::close(handle);
+    if (fileName.isEmpty()) {
+        m_problem = Caption::kNoFolder.arg(ProgramFolder(AProgram));
         return;
     }
-    m_handle = handle;
+    TakeAt(fileName);
+    // A runtime folder that cannot hold the lock after all leaves the
+    // program's own folder.
+    const QString fallback = ProgramFolder(AProgram) + QStringLiteral("/.") + QFileInfo(fileName).fileName();
+    if (m_state == State::Unavailable && fallback != fileName)
+        TakeAt(fallback);
 }
 
-UpdaterLock::~UpdaterLock()
+void UpdaterLock::TakeAt(const QString &AFileName)
 {
-    if (m_handle >= 0)
-        ::close(m_handle);
-}
-
-QString UpdaterLock::LockFileFor(const QString &AProgram)
-{
-    const QFileInfo program(AProgram);
-    const QString realPath = program.exists() ? program.canonicalFilePath() : program.absoluteFilePath();
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    const QByteArray key =
-        QCryptographicHash::hash(realPath.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
-    return folder + QStringLiteral("/kalvesta-updater-") + QString::fromLatin1(key) + QStringLiteral(".lock");
+    const QString shown = QFileInfo(AFileName).fileName();
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        // Close-on-exec: the program the updater starts must not inherit the lock.
+        FileHandle handle(
+            ::open(Native(AFileName).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!handle.IsOpen()) {
+            m_state = State::Unavailable;
+            m_problem = Caption::kCannotLock.arg(shown, LastSystemErrorText());
+            return;
+        }
+        if (!OwnRegularFile(handle.Get())) {
+            m_state = State::Unavailable;
+            m_problem = Caption::kForeignLock.arg(shown);
+            return;
+        }
+        if (::flock(handle.Get(), LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            m_state = error == EWOULDBLOCK ? State::Busy : State::Unavailable;
+            m_problem =
+                m_state == State::Busy ? QString() : Caption::kCannotLock.arg(shown, SystemErrorText(error));
+            return;
+        }
+        // The lock counts only while the name still leads to the locked file.
+        if (IdentityAt(AFileName) == IdentityOf(handle.Get())) {
+            m_handle = std::move(handle);
+            m_state = State::Held;
+            m_problem.clear();
+            return;
+        }
+    }
+    m_state = State::Unavailable;
+    m_problem = Caption::kLockKeepsChanging.arg(shown);
 }

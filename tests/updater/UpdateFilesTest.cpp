@@ -93,7 +93,7 @@ TEST(ProcessKiller, EndsOnlyProcessesRunningTheProgramsOwnFile)
         ASSERT_TRUE(processes[i].waitForStarted());
     }
 
-    EXPECT_EQ(KillProcessesRunning(program), 2);
+    EXPECT_EQ(EndProcessesRunning(program), 2);
     EXPECT_TRUE(processes[0].waitForFinished(20000));
     EXPECT_TRUE(processes[1].waitForFinished(20000));
     for (int i = 2; i < 4; ++i) {
