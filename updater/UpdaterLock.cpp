@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -68,33 +69,39 @@ bool OwnRegularFile(int handle)
     return ::fstat(handle, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::getuid();
 }
 
+// Where the lock may lie, the preferred place first.
+QStringList LockFileCandidates(const QString &program)
+{
+    const QString programFolder = ProgramFolder(program);
+    const std::optional<FileIdentity> folder = IdentityBehind(programFolder);
+    if (!folder)
+        return {};
+    QStringList candidates;
+    if (const QString runtime = PrivateRuntimeFolder(); !runtime.isEmpty())
+        candidates << runtime + u'/' + LockNameFor(*folder);
+    candidates << programFolder + QStringLiteral("/.") + LockNameFor(*folder);
+    return candidates;
+}
+
 } // namespace
 
 QString UpdaterLock::LockFileFor(const QString &AProgram)
 {
-    const QString programFolder = ProgramFolder(AProgram);
-    const std::optional<FileIdentity> folder = IdentityBehind(programFolder);
-    if (!folder)
-        return {};
-    const QString runtime = PrivateRuntimeFolder();
-    if (!runtime.isEmpty())
-        return runtime + u'/' + LockNameFor(*folder);
-    return programFolder + QStringLiteral("/.") + LockNameFor(*folder);
+    return LockFileCandidates(AProgram).value(0);
 }
 
 UpdaterLock::UpdaterLock(const QString &AProgram)
 {
-    const QString fileName = LockFileFor(AProgram);
-    if (fileName.isEmpty()) {
+    const QStringList candidates = LockFileCandidates(AProgram);
+    if (candidates.isEmpty())
         m_problem = Caption::kNoFolder.arg(ProgramFolder(AProgram));
-        return;
-    }
-    TakeAt(fileName);
     // A runtime folder that cannot hold the lock after all leaves the
     // program's own folder.
-    const QString fallback = ProgramFolder(AProgram) + QStringLiteral("/.") + QFileInfo(fileName).fileName();
-    if (m_state == State::Unavailable && fallback != fileName)
-        TakeAt(fallback);
+    for (const QString &fileName : candidates) {
+        TakeAt(fileName);
+        if (m_state != State::Unavailable)
+            return;
+    }
 }
 
 void UpdaterLock::TakeAt(const QString &AFileName)

@@ -15,6 +15,20 @@ void LoopbackHttpServer::Serve(const QString &path, const Answer &answer)
     m_answers[path] = answer;
 }
 
+QString LoopbackHttpServer::ServeBehindRedirects(const QString &path, int redirects, const Answer &answer)
+{
+    QString at = path;
+    for (int hop = 1; hop <= redirects; ++hop) {
+        const QString next =
+            hop == redirects ? path + QStringLiteral("/final") : path + QStringLiteral("/%1").arg(hop);
+        const QByteArray location = hop % 2 == 0 ? next.toUtf8() : Url(next).toEncoded();
+        Serve(at, {302, "", location});
+        at = next;
+    }
+    Serve(at, answer);
+    return at;
+}
+
 QUrl LoopbackHttpServer::Url(const QString &path) const
 {
     return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
@@ -58,6 +72,10 @@ void LoopbackHttpServer::Respond(QTcpSocket *socket, const QByteArray &request)
     connect(socket, &QTcpSocket::bytesWritten, this, [this, path](qint64 bytes) { m_sent[path] += bytes; });
 
     const Answer answer = m_answers.value(path, Answer{404, "not here"});
+    if (answer.silent)
+        return;
+    if (answer.endlessHead)
+        return SendHeadWithoutEnd(socket);
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\n";
     if (!answer.noLength)
         head += "Content-Length: " +
@@ -79,6 +97,18 @@ void LoopbackHttpServer::Respond(QTcpSocket *socket, const QByteArray &request)
         if (socket->bytesToWrite() == 0)
             socket->disconnectFromHost();
     });
+}
+
+// A header line every few milliseconds, for as long as the client listens.
+void LoopbackHttpServer::SendHeadWithoutEnd(QTcpSocket *socket)
+{
+    socket->write("HTTP/1.1 200 Answer\r\n");
+    auto *timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [socket] {
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            socket->write("X-Padding: more\r\n");
+    });
+    timer->start(20);
 }
 
 void LoopbackHttpServer::Drip(QTcpSocket *socket, const QByteArray &body, int intervalMs)
