@@ -22,9 +22,9 @@ const QString kFolderNotWritable = QStringLiteral("Program klasörüne yazılam�
 const QString kUnreadable = QStringLiteral("İndirilen dosya okunamadı: %1.");
 const QString kNewFileNotReady = QStringLiteral("%1 hazırlanamadı: %2.");
 const QString kNoBackup = QStringLiteral("%1 yedeği yazılamadı: %2.");
-const QString kChanged = QStringLiteral("%1 doğrulandıktan sonra değiştirildi; o dosya yüklenmez.");
-const QString kChangedRestarted = QStringLiteral(
-    "%1 doğrulandıktan sonra değiştirildi; o dosya yüklenmez.\nEski sürüm yeniden başlatıldı.");
+const QString kChanged = QStringLiteral("%1 artık indirilen dosya değil; güncelleme yüklenmedi.");
+const QString kChangedRestarted =
+    QStringLiteral("%1 artık indirilen dosya değil; güncelleme yüklenmedi.\nEski sürüm yeniden başlatıldı.");
 const QString kNotReplaced = QStringLiteral("%1 yerine konamadı: %2.\nEski sürüm yeniden başlatıldı.");
 const QString kSwappedOut =
     QStringLiteral("%1 yerine doğrulanmamış bir dosya kondu.\nEski sürüm geri yüklendi ve başlatıldı.");

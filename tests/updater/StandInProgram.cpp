@@ -1,11 +1,13 @@
 // A tiny program standing in for Kalvesta in the updater's tests. It carries
 // the version note 1.1.1.STANDIN_BUILD (or, with STANDIN_NOTE_AS_DATA, the
-// same bytes as plain data only). Started with "--wait" it waits until it is
-// ended; with "--close-on-term" it closes in order on SIGTERM (writes
-// "closed" to closed.txt beside itself and exits 0); with "--ignore-term" it
-// ignores SIGTERM; these two write "ready" to ready.txt once they wait.
-// Started without arguments it appends its build number to
-// started.txt beside itself and ends.
+// same bytes as plain data only). Started without arguments it appends its
+// build number to started.txt beside itself and ends. Otherwise it waits:
+//   --wait                      until it is ended
+//   --close-on-term             closes in order on SIGTERM: writes "closed" to
+//                               closed.txt beside itself and exits 0
+//   --close-on-term-when-told   the same, but exits only once go.txt appears
+//   --ignore-term               ignores SIGTERM
+// All but --wait write "ready" to ready.txt once they wait.
 #include "updater/VersionNoteLayout.h"
 
 #include <csignal>
@@ -43,7 +45,7 @@ int main(int argc, char *argv[])
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "--ignore-term")
         std::signal(SIGTERM, SIG_IGN);
-    if (mode == "--close-on-term")
+    if (mode == "--close-on-term" || mode == "--close-on-term-when-told")
         std::signal(SIGTERM, OnTerm);
     if (!mode.empty()) {
         // SIGTERM stays blocked except inside sigsuspend, so it cannot slip
@@ -58,6 +60,8 @@ int main(int argc, char *argv[])
         while (!termed)
             sigsuspend(&waiting);
         std::ofstream(OwnFolder() + "/closed.txt", std::ios::app) << "closed\n";
+        while (mode == "--close-on-term-when-told" && ::access((OwnFolder() + "/go.txt").c_str(), F_OK) != 0)
+            ::usleep(10000);
         return 0;
     }
     std::ofstream(OwnFolder() + "/started.txt", std::ios::app) << STANDIN_BUILD << "\n";

@@ -1,9 +1,12 @@
 #include "updater/UpdaterProgram.h"
 #include "app/MsgDlg.h"
 #include "tests/updater/LoopbackHttpServer.h"
+#include "tests/updater/ScopedEnvironment.h"
 #include "tests/updater/UpdaterTestKit.h"
 #include "updater/CodeSignature.h"
 #include "updater/UpdateDownloader.h"
+#include "updater/UpdateNetwork.h"
+#include "updater/UpdaterLock.h"
 #include "updater/UpdaterMainForm.h"
 
 #include <QApplication>
@@ -101,6 +104,7 @@ int RunUpdaterProcess(const QStringList &arguments)
 RunRecord RunUpdater(const QStringList &arguments, const WindowAction &action = ClickCancel)
 {
     RunRecord record;
+    const QWidgetList before = QApplication::topLevelWidgets();
     SetMsgDlgResponder([&](TMsgDlgType, const QString &text) {
         record.reports << text;
         return int(mrYes);
@@ -109,7 +113,7 @@ RunRecord RunUpdater(const QStringList &arguments, const WindowAction &action = 
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             auto *form = qobject_cast<Updater::TMainForm *>(widget);
-            if (!form || !form->isVisible() || record.windowShown)
+            if (!form || !form->isVisible() || record.windowShown || before.contains(widget))
                 continue;
             record.windowShown = true;
             record.title = form->windowTitle();
@@ -475,6 +479,213 @@ TEST_F(UpdaterProgram, CancelDuringTheDownloadLeavesEverythingAsItWas)
     EXPECT_TRUE(run.reports.isEmpty());
     EXPECT_EQ(run.exitCode, 0);
     ExpectInstalledUntouched();
+}
+
+TEST_F(UpdaterProgram, RedirectChainsOfUpToTenHopsInstall)
+{
+    const QByteArray download = SignBytes(StandInBytes(9), releaseKey);
+    for (const int redirects : {1, 2, 3, 10}) {
+        SCOPED_TRACE(redirects);
+        WriteBytes(program, installedBytes, true);
+        QFile::remove(backup);
+        QFile::remove(folder + "/started.txt");
+        const QString manifestPath = QStringLiteral("/chain%1/version.xml").arg(redirects);
+        const QString downloadPath = QStringLiteral("/chain%1/kalvesta").arg(redirects);
+        const QString finalPath = server.ServeBehindRedirects(downloadPath, redirects, {200, download});
+        server.ServeBehindRedirects(manifestPath, redirects, {200, Manifest("9", server.Url(downloadPath))});
+
+        const RunRecord run = RunUpdater({program, server.Url(manifestPath).toString()}, ClickDownload);
+
+        EXPECT_TRUE(run.windowShown);
+        EXPECT_TRUE(run.reports.isEmpty()) << run.reports.join('\n').toStdString();
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(ReadBytes(program), download);
+        EXPECT_EQ(WaitForFileText(folder + "/started.txt"), "9\n");
+        EXPECT_EQ(server.RequestCount(finalPath), 1);
+    }
+}
+
+TEST_F(UpdaterProgram, ChainsThatDoNotEndInTheFileAreRefusedWithTheirOwnReason)
+{
+    const QByteArray good = SignBytes(StandInBytes(9), releaseKey);
+    const QString notInstalled = QStringLiteral("Güncelleme yüklenemedi:\nİndirilemedi: ");
+    struct Case
+    {
+        const char *what;
+        int redirects;
+        LoopbackHttpServer::Answer last;
+        QString report;
+    };
+    const Case cases[] = {
+        {"eleven redirects", 11, {200, good}, notInstalled + "Sunucu 10 kereden fazla yönlendirdi."},
+        {"a chain ending in 404", 2, {404, "missing"}, notInstalled + "Sunucu 404 yanıtını verdi."},
+        {"a redirect without a location", 1, {302, ""}, notInstalled + "Sunucu 302 yanıtını verdi."},
+        {"a chain ending in 304", 3, {304, ""}, notInstalled + "Sunucu 304 yanıtını verdi."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QStringLiteral("/refused/%1").arg(c.what).replace(u' ', u'-');
+        const QString finalPath = server.ServeBehindRedirects(path, c.redirects, c.last);
+        OfferManifest(Manifest("9", server.Url(path)));
+        const RunRecord run = RunUpdater(Arguments(), ClickDownload);
+        EXPECT_TRUE(run.windowShown);
+        EXPECT_EQ(run.reports.join('\n').toStdString(), c.report.toStdString());
+        EXPECT_EQ(run.exitCode, 1);
+        ExpectInstalledUntouched();
+        if (c.redirects > kMaximumRedirects)
+            EXPECT_EQ(server.RequestCount(finalPath), 0);
+    }
+
+    // A manifest behind too many redirects is no manifest: nothing is shown.
+    server.ServeBehindRedirects("/far/version.xml", 11, {200, Manifest("9", server.Url("/kalvesta"))});
+    const RunRecord far = RunUpdater({program, server.Url("/far/version.xml").toString()});
+    EXPECT_FALSE(far.windowShown);
+    EXPECT_TRUE(far.reports.isEmpty());
+    EXPECT_EQ(far.exitCode, 0);
+}
+
+TEST_F(UpdaterProgram, AnInstalledProgramWithoutAValidSignatureIsNamedAsTheCause)
+{
+    QByteArray tampered = installedBytes;
+    tampered[100] = char(tampered[100] ^ 0x20);
+    const QString rejected = QStringLiteral("Güncelleme doğrulanamadı:\n");
+    struct Case
+    {
+        const char *what;
+        QByteArray installed;
+        QString report;
+    };
+    const Case cases[] = {
+        {"unsigned", StandInBytes(8),
+         rejected + "Yüklü program imzasız; güncelleme yalnız imzalı bir programın üzerine kurulur."},
+        {"broken signature", tampered, rejected + "Yüklü programın imzası geçerli değil."},
+        {"another signer", SignBytes(StandInBytes(8), MakeTestKeyPem()),
+         rejected + "İndirilen dosya yüklü programla aynı imzacıdan değil."},
+    };
+    ServeDownload({200, SignBytes(StandInBytes(9), releaseKey)});
+    OfferBuild("9");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(program, c.installed, true);
+        installedBytes = c.installed;
+        const RunRecord run = RunUpdater(Arguments(), ClickDownload);
+        EXPECT_EQ(run.reports.join('\n').toStdString(), c.report.toStdString());
+        EXPECT_EQ(run.exitCode, 1);
+        ExpectInstalledUntouched();
+    }
+}
+
+TEST_F(UpdaterProgram, SaysSoWhenNoLockCanBeMade)
+{
+    const ScopedEnvironment noRuntime("XDG_RUNTIME_DIR", std::nullopt);
+    const QString lockFile = UpdaterLock::LockFileFor(program);
+    ASSERT_TRUE(QDir().mkpath(lockFile));
+    OfferBuild("9");
+
+    const RunRecord run = RunUpdater(Arguments());
+
+    EXPECT_FALSE(run.windowShown);
+    EXPECT_EQ(run.reports, QStringList{UpdaterLock(program).Problem()});
+    EXPECT_TRUE(run.reports.value(0).startsWith(QStringLiteral("Güncelleme kilidi alınamadı (")));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(server.RequestCount("/update/version.xml"), 0);
+}
+
+TEST_F(UpdaterProgram, AProgramNamedLikeALeftoverSurvivesAndIsUpdated)
+{
+    const QString dotNew = folder + "/kalvesta.new";
+    WriteBytes(dotNew, installedBytes, true);
+    const QByteArray download = SignBytes(StandInBytes(9), releaseKey);
+    ServeDownload({200, download});
+    OfferBuild("9");
+
+    const RunRecord cancelled = RunUpdater({dotNew, Arguments()[1]});
+    EXPECT_TRUE(cancelled.windowShown);
+    EXPECT_EQ(ReadBytes(dotNew), installedBytes);
+
+    const RunRecord installed = RunUpdater({dotNew, Arguments()[1]}, ClickDownload);
+    EXPECT_TRUE(installed.reports.isEmpty()) << installed.reports.join('\n').toStdString();
+    EXPECT_EQ(ReadBytes(dotNew), download);
+    EXPECT_EQ(ReadBytes(folder + "/kalvesta.old"), installedBytes);
+    EXPECT_FALSE(Exists(folder + "/kalvesta.new.new"));
+}
+
+// A lock file deleted while the first updater holds it lets a second one in;
+// the second removes the first's download as a leftover and starts its own
+// (an empty file as yet). Whenever that happens, the first installs nothing
+// but the file it verified: here, nothing.
+TEST_F(UpdaterProgram, ADeletedLockCannotGetAnythingButTheVerifiedFileInstalled)
+{
+    const QByteArray download = SignBytes(StandInBytes(9), releaseKey);
+    ServeDownload({200, download});
+    OfferBuild("9");
+    server.Serve("/second/version.xml", {200, Manifest("8", server.Url("/kalvesta"))});
+    const QString itsName =
+        QStringLiteral("kalvesta-standin.new artık indirilen dosya değil; güncelleme yüklenmedi.");
+    struct Case
+    {
+        const char *when;
+        QString report;
+        bool runningCopyClosed;
+        QString startedAgain;
+    };
+    const Case cases[] = {
+        {"while it downloads", "Güncelleme yüklenemedi:\n" + itsName, false, ""},
+        {"while the running copy closes",
+         "Güncelleme yüklenemedi:\n" + itsName + "\nEski sürüm yeniden başlatıldı.", true, "8\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.when);
+        for (const char *name : {"started.txt", "closed.txt", "ready.txt", "go.txt", "kalvesta-standin.new"})
+            QFile::remove(folder + "/" + name);
+        QProcess runningCopy;
+        runningCopy.start(program, {"--close-on-term-when-told"});
+        ASSERT_TRUE(runningCopy.waitForStarted());
+        ASSERT_EQ(WaitForFileText(folder + "/ready.txt"), "ready\n");
+        int secondExit = -1;
+        bool secondDone = false;
+        const int secondRequestsBefore = server.RequestCount("/second/version.xml");
+        const auto secondUpdater = [&] {
+            if (secondDone)
+                return;
+            secondDone = true;
+            QFile::remove(UpdaterLock::LockFileFor(program));
+            secondExit = RunUpdaterProcess({program, server.Url("/second/version.xml").toString()});
+            WriteBytes(newFile, ""); // the second updater's download, just begun
+            WriteBytes(folder + "/go.txt", "");
+        };
+        QTimer closeWatcher;
+        const bool whileClosing = c.runningCopyClosed;
+        QObject::connect(&closeWatcher, &QTimer::timeout, [&] {
+            if (whileClosing && QFile::exists(folder + "/closed.txt"))
+                secondUpdater();
+        });
+        closeWatcher.start(5);
+
+        const RunRecord run = RunUpdater(Arguments(), [&](Updater::TMainForm &form) {
+            if (!whileClosing)
+                QObject::connect(form.IdHTTP1, &UpdateDownloader::Work, &form, secondUpdater);
+            form.Button1->click();
+        });
+
+        EXPECT_TRUE(secondDone);
+        EXPECT_EQ(secondExit, 0);
+        EXPECT_EQ(server.RequestCount("/second/version.xml") - secondRequestsBefore, 1)
+            << "the second updater got past the lock";
+        EXPECT_EQ(run.reports.join('\n').toStdString(), c.report.toStdString());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(ReadBytes(program), installedBytes);
+        EXPECT_EQ(ReadBytes(newFile), "");
+        if (!whileClosing) {
+            EXPECT_TRUE(ProcessAlive(runningCopy.processId()));
+            WriteBytes(folder + "/go.txt", "");
+            runningCopy.kill();
+        }
+        EXPECT_TRUE(runningCopy.waitForFinished(20000));
+        EXPECT_EQ(QFile::exists(folder + "/closed.txt"), c.runningCopyClosed);
+        if (!c.startedAgain.isEmpty())
+            EXPECT_EQ(WaitForFileText(folder + "/started.txt"), c.startedAgain);
+    }
 }
 
 TEST(UpdateDownloader, AStalledDownloadFails)
