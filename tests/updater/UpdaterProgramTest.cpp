@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -308,7 +309,7 @@ TEST_F(UpdaterProgram, ADownloadThatIsNotAGenuineNewerBuildIsRefused)
          {200, SignBytes(StandInBytes(8), releaseKey)},
          rejected + "İndirilen sürüm yüklü sürümle aynı.",
          limits},
-        {"cut off", {200, good, {}, good.size() / 2}, notInstalled, limits},
+        {"cut off", {200, good, {}, good.size() / 2}, notInstalled + "Sunucu bağlantıyı kapattı.", limits},
         {"not found", {404, "missing"}, notInstalled + "Sunucu 404 yanıtını verdi.", limits},
         {"endless",
          {200, good, {}, -1, false, -1, true, -1},
@@ -688,22 +689,74 @@ TEST_F(UpdaterProgram, ADeletedLockCannotGetAnythingButTheVerifiedFileInstalled)
     }
 }
 
-TEST(UpdateDownloader, AStalledDownloadFails)
+// A server that stops sending, one whose answer's head never ends and one
+// that never answers each get their own sentence.
+TEST(UpdateDownloader, AStalledDownloadFailsSayingWhatStalled)
+{
+    struct Case
+    {
+        const char *path;
+        LoopbackHttpServer::Answer answer;
+        QString reason;
+        qint64 announced, received;
+    };
+    const Case cases[] = {
+        {"/stalled",
+         {200, QByteArray(4096, 'x'), {}, 1000, true},
+         QStringLiteral("Sunucudan 0.3 saniyedir veri gelmiyor."),
+         4096,
+         1000},
+        {"/endless-head",
+         {200, "x", {}, -1, false, -1, false, 0, 0, true},
+         QStringLiteral("Sunucunun yanıtı 0.3 saniyede başlamadı."),
+         -1,
+         -1},
+        {"/silent",
+         {200, "x", {}, -1, false, -1, false, 0, 0, false, true},
+         QStringLiteral("Sunucunun yanıtı 0.3 saniyede başlamadı."),
+         -1,
+         -1},
+    };
+    LoopbackHttpServer server;
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        server.Serve(c.path, c.answer);
+        UpdateDownloader downloader(nullptr, DownloadLimits{300});
+        qint64 announced = -1;
+        QObject::connect(&downloader, &UpdateDownloader::WorkBegin, [&](qint64 total) { announced = total; });
+        qint64 received = -1;
+        QObject::connect(&downloader, &UpdateDownloader::Work, [&](qint64 count) { received = count; });
+        const UpdateDownloader::Result result =
+            downloader.Download(server.Url(c.path), dir.filePath("k.new"));
+        EXPECT_EQ(result.status, UpdateDownloader::Status::Failed);
+        EXPECT_EQ(result.errorText.toStdString(), c.reason.toStdString());
+        EXPECT_EQ(announced, c.announced);
+        EXPECT_EQ(received, c.received);
+        EXPECT_FALSE(QFile::exists(dir.filePath("k.new")));
+    }
+}
+
+// A file that cannot be written names the system's reason, not an unknown
+// error. The file size limit stands in for a full disk here.
+TEST(UpdateDownloader, AWriteFailureNamesTheSystemsReason)
 {
     LoopbackHttpServer server;
-    server.Serve("/stalled", {200, QByteArray(4096, 'x'), {}, 1000, true});
+    server.Serve("/large", {200, QByteArray(1024 * 1024, 'x')});
     QTemporaryDir dir;
-    UpdateDownloader downloader(nullptr, DownloadLimits{300});
-    qint64 announced = 0;
-    QObject::connect(&downloader, &UpdateDownloader::WorkBegin, [&](qint64 total) { announced = total; });
-    qint64 received = 0;
-    QObject::connect(&downloader, &UpdateDownloader::Work, [&](qint64 count) { received = count; });
-    const UpdateDownloader::Result result =
-        downloader.Download(server.Url("/stalled"), dir.filePath("k.new"));
+    UpdateDownloader downloader;
+    rlimit original{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = original;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const UpdateDownloader::Result result = downloader.Download(server.Url("/large"), dir.filePath("k.new"));
+    setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, oldHandler);
+
     EXPECT_EQ(result.status, UpdateDownloader::Status::Failed);
-    EXPECT_EQ(result.errorText, QStringLiteral("Sunucudan 0.3 saniyedir veri gelmiyor."));
-    EXPECT_EQ(announced, 4096);
-    EXPECT_EQ(received, 1000);
+    EXPECT_EQ(result.errorText.toStdString(), "k.new yazılamadı: dosya, dosya sisteminin sınırından büyük.");
     EXPECT_FALSE(QFile::exists(dir.filePath("k.new")));
 }
 
