@@ -1,6 +1,7 @@
 #include "updater/ElfVersionReader.h"
 
 #include "tools/Text.h"
+#include "updater/SystemErrorText.h"
 #include "updater/VersionNoteLayout.h"
 
 #include <QFile>
@@ -163,7 +164,7 @@ FileVersion ReadFileVersion(const QString &AFileName)
 {
     QFile file(AFileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw KalvestaError(Caption::kUnreadable.arg(AFileName, file.errorString()));
+        throw KalvestaError(Caption::kUnreadable.arg(AFileName, LastSystemErrorText()));
     // Mapped, not read: the file may be a large download.
     uchar *mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
     const QByteArray bytes =
