@@ -47,7 +47,7 @@ qint64 Announced(QNetworkReply *reply)
 // opens what lies there already, a link least of all), written through its
 // own descriptor so a failure names the system's reason, kept within its
 // bounds, synced and handed over when whole and removed otherwise.
-class DownloadFile
+class UpdateDownloader::DownloadFile
 {
 public:
     DownloadFile(const QString &fileName, qint64 maxBytes) : m_fileName(fileName), m_maxBytes(maxBytes) {}

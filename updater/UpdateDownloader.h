@@ -7,7 +7,6 @@
 #include <QString>
 #include <QUrl>
 
-class DownloadFile;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
@@ -61,6 +60,7 @@ signals:
     void Work(qint64 AWorkCount);
 
 private:
+    class DownloadFile;
     struct HopEnd;
     HopEnd FetchHop(QNetworkAccessManager &network, const QUrl &url, DownloadFile &file, QTimer &deadline,
                     int redirectsSoFar);
