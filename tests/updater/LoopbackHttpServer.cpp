@@ -1,13 +1,34 @@
 #include "tests/updater/LoopbackHttpServer.h"
 
+#include "tests/updater/TestCertificate.h"
+
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <memory>
 
-LoopbackHttpServer::LoopbackHttpServer()
+LoopbackHttpServer::LoopbackHttpServer() : m_server(std::make_unique<QTcpServer>())
 {
-    m_server.listen(QHostAddress::LocalHost, 0);
-    connect(&m_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::Accept);
+    Listen();
+}
+
+LoopbackHttpServer::LoopbackHttpServer(const TestCertificate &ACertificate)
+    : m_scheme(QStringLiteral("https"))
+{
+    auto server = std::make_unique<QSslServer>();
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(ACertificate.certificate);
+    configuration.setPrivateKey(ACertificate.key);
+    server->setSslConfiguration(configuration);
+    m_server = std::move(server);
+    Listen();
+}
+
+void LoopbackHttpServer::Listen()
+{
+    m_server->listen(QHostAddress::LocalHost, 0);
+    // Over https a connection is pending only once its handshake is done.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &LoopbackHttpServer::Accept);
 }
 
 void LoopbackHttpServer::Serve(const QString &path, const Answer &answer)
@@ -31,7 +52,7 @@ QString LoopbackHttpServer::ServeBehindRedirects(const QString &path, int redire
 
 QUrl LoopbackHttpServer::Url(const QString &path) const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(m_scheme).arg(m_server->serverPort()).arg(path));
 }
 
 QUrl LoopbackHttpServer::UnreachableUrl()
@@ -45,15 +66,19 @@ QUrl LoopbackHttpServer::UnreachableUrl()
 
 void LoopbackHttpServer::Accept()
 {
-    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
         auto request = std::make_shared<QByteArray>();
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket, request] {
+        const auto take = [this, socket, request] {
             const bool wasComplete = request->contains("\r\n\r\n");
             request->append(socket->readAll());
             if (!wasComplete && request->contains("\r\n\r\n"))
                 Respond(socket, *request);
-        });
+        };
+        connect(socket, &QTcpSocket::readyRead, this, take);
+        // Over https the request may have come with the handshake already.
+        if (socket->bytesAvailable() > 0)
+            take();
     }
 }
 

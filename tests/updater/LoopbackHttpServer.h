@@ -6,8 +6,10 @@
 #include <QObject>
 #include <QTcpServer>
 #include <QUrl>
+#include <memory>
 
 class QTcpSocket;
+struct TestCertificate;
 
 // A tiny HTTP/1.1 server on 127.0.0.1 for the updater's tests: serves fixed
 // answers by path, can cut a body off or stall in the middle of it, drip it,
@@ -34,6 +36,8 @@ public:
     };
 
     LoopbackHttpServer();
+    // The same server over https with the given certificate.
+    explicit LoopbackHttpServer(const TestCertificate &ACertificate);
 
     void Serve(const QString &path, const Answer &answer);
     // Serves answer at path behind a chain of redirects: path answers 302 to
@@ -51,13 +55,15 @@ public:
     static QUrl UnreachableUrl();
 
 private:
+    void Listen();
     void Accept();
     void Respond(QTcpSocket *socket, const QByteArray &request);
     void Drip(QTcpSocket *socket, const QByteArray &body, int intervalMs);
     void Generate(QTcpSocket *socket, qint64 bytes);
     void SendHeadWithoutEnd(QTcpSocket *socket);
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
+    QString m_scheme = QStringLiteral("http");
     QHash<QString, Answer> m_answers;
     QHash<QString, QHash<QByteArray, QByteArray>> m_headers;
     QHash<QString, int> m_counts;

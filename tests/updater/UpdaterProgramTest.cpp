@@ -2,6 +2,7 @@
 #include "app/MsgDlg.h"
 #include "tests/updater/LoopbackHttpServer.h"
 #include "tests/updater/ScopedEnvironment.h"
+#include "tests/updater/TestCertificate.h"
 #include "tests/updater/UpdaterTestKit.h"
 #include "updater/CodeSignature.h"
 #include "updater/UpdateDownloader.h"
@@ -20,6 +21,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
@@ -142,6 +144,16 @@ protected:
     void OfferBuild(const QByteArray &update) { OfferManifest(Manifest(update, server.Url("/kalvesta"))); }
     void OfferManifest(const QByteArray &manifest) { server.Serve("/update/version.xml", {200, manifest}); }
     void ServeDownload(const LoopbackHttpServer::Answer &answer) { server.Serve("/kalvesta", answer); }
+
+    // Puts the installed build back as a new file (the started copy of the
+    // build just installed may still be ending, and a running program's file
+    // cannot be written).
+    void ReinstallOldBuild() const
+    {
+        QFile::remove(program);
+        QFile::remove(folder + "/started.txt");
+        WriteBytes(program, installedBytes, true);
+    }
 
     void ExpectInstalledUntouched() const
     {
@@ -487,9 +499,8 @@ TEST_F(UpdaterProgram, RedirectChainsOfUpToTenHopsInstall)
     const QByteArray download = SignBytes(StandInBytes(9), releaseKey);
     for (const int redirects : {1, 2, 3, 10}) {
         SCOPED_TRACE(redirects);
-        WriteBytes(program, installedBytes, true);
+        ReinstallOldBuild();
         QFile::remove(backup);
-        QFile::remove(folder + "/started.txt");
         const QString manifestPath = QStringLiteral("/chain%1/version.xml").arg(redirects);
         const QString downloadPath = QStringLiteral("/chain%1/kalvesta").arg(redirects);
         const QString finalPath = server.ServeBehindRedirects(downloadPath, redirects, {200, download});
@@ -504,6 +515,57 @@ TEST_F(UpdaterProgram, RedirectChainsOfUpToTenHopsInstall)
         EXPECT_EQ(WaitForFileText(folder + "/started.txt"), "9\n");
         EXPECT_EQ(server.RequestCount(finalPath), 1);
     }
+}
+
+// What began over https stays there on every hop: a chain of https
+// redirects installs; one plain http hop anywhere in it refuses the download
+// (and the manifest) without even asking the http address.
+TEST_F(UpdaterProgram, OverHttpsEveryHopStaysOnHttps)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "Qt has no TLS backend here";
+    const TestCertificate certificate = MakeLoopbackCertificate();
+    TrustForThisProcess(certificate.certificate);
+    LoopbackHttpServer secure(certificate);
+    const QByteArray download = SignBytes(StandInBytes(9), releaseKey);
+    secure.ServeBehindRedirects("/secure", 3, {200, download});
+    secure.Serve("/mixed", {302, "", secure.Url("/mixed/1").toEncoded()});
+    secure.Serve("/mixed/1", {302, "", server.Url("/mixed/2").toEncoded()});
+    server.Serve("/mixed/2", {302, "", secure.Url("/mixed/final").toEncoded()});
+    secure.Serve("/mixed/final", {200, download});
+    struct Case
+    {
+        const char *what;
+        QString link;
+        QStringList reports;
+        QByteArray installed;
+    };
+    const Case cases[] = {
+        {"https all the way", secure.Url("/secure").toString(), {}, download},
+        {"one http hop",
+         secure.Url("/mixed").toString(),
+         {QStringLiteral(
+             "Güncelleme yüklenemedi:\nİndirilemedi: https bağlantısından güvensiz bir http adresine "
+             "yönlendirildi.")},
+         installedBytes},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ReinstallOldBuild();
+        secure.ServeBehindRedirects("/version.xml", 2, {200, Manifest("9", QUrl(c.link))});
+        const RunRecord run = RunUpdater({program, secure.Url("/version.xml").toString()}, ClickDownload);
+        EXPECT_TRUE(run.windowShown);
+        EXPECT_EQ(run.reports, c.reports);
+        EXPECT_EQ(ReadBytes(program), c.installed);
+    }
+    EXPECT_EQ(server.RequestCount("/mixed/2"), 0);
+
+    server.Serve("/plain/version.xml", {200, Manifest("9", secure.Url("/secure"))});
+    secure.Serve("/version.xml", {302, "", server.Url("/plain/version.xml").toEncoded()});
+    const RunRecord downgraded = RunUpdater({program, secure.Url("/version.xml").toString()});
+    EXPECT_FALSE(downgraded.windowShown);
+    EXPECT_TRUE(downgraded.reports.isEmpty());
+    EXPECT_EQ(server.RequestCount("/plain/version.xml"), 0);
 }
 
 TEST_F(UpdaterProgram, ChainsThatDoNotEndInTheFileAreRefusedWithTheirOwnReason)
