@@ -12,12 +12,12 @@
 #include <unistd.h>
 
 namespace Caption {
-const QString kCannotLock = QStringLiteral("Güncelleme kilidi alınamadı (%1): %2.");
-const QString kForeignLock =
-    QStringLiteral("Güncelleme kilidi alınamadı (%1): dosya başka bir kullanıcının.");
+// The reason first, then the lock file's name on a line of its own.
+const QString kCannotLock = QStringLiteral("Güncelleme kilidi alınamadı: %2.\n%1");
+const QString kForeignLock = QStringLiteral("Güncelleme kilidi alınamadı: dosya başka bir kullanıcının.\n%1");
 const QString kLockKeepsChanging =
-    QStringLiteral("Güncelleme kilidi alınamadı (%1): dosya kilitlenirken sürekli değiştiriliyor.");
-const QString kNoFolder = QStringLiteral("Güncelleme kilidi alınamadı: program klasörü %1 bulunamadı.");
+    QStringLiteral("Güncelleme kilidi alınamadı: dosya kilitlenirken sürekli değiştiriliyor.\n%1");
+const QString kNoFolder = QStringLiteral("Güncelleme kilidi alınamadı: program klasörü bulunamadı.\n%1");
 } // namespace Caption
 
 namespace {

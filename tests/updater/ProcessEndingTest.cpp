@@ -40,7 +40,7 @@ TEST(ProcessEnding, AsksWithSigtermFirstAndForcesWithSigkillAfterTheGrace)
 
         EXPECT_EQ(EndProcessesRunning(program, c.graceMs), 1);
 
-        ASSERT_TRUE(copy.waitForFinished(20000));
+        ASSERT_TRUE(WaitForEnd(copy));
         EXPECT_EQ(copy.exitStatus(), c.exitStatus);
         EXPECT_EQ(copy.exitCode(), c.exitCode);
         EXPECT_EQ(QFile::exists(dir.filePath("closed.txt")), c.closedInOrder);

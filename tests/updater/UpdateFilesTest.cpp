@@ -126,8 +126,8 @@ TEST(ProcessKiller, EndsOnlyProcessesRunningTheProgramsOwnFile)
     }
 
     EXPECT_EQ(EndProcessesRunning(program), 2);
-    EXPECT_TRUE(processes[0].waitForFinished(20000));
-    EXPECT_TRUE(processes[1].waitForFinished(20000));
+    EXPECT_TRUE(WaitForEnd(processes[0]));
+    EXPECT_TRUE(WaitForEnd(processes[1]));
     for (int i = 2; i < 4; ++i) {
         EXPECT_TRUE(ProcessAlive(processes[i].processId())) << paths[i].toStdString();
         processes[i].kill();

@@ -124,14 +124,14 @@ TEST_F(UpdaterLockPlace, SaysWhyWhenNoLockCanBeMade)
     const UpdaterLock blocked(program);
     EXPECT_EQ(blocked.GetState(), UpdaterLock::State::Unavailable);
     EXPECT_EQ(blocked.Problem().toStdString(),
-              QStringLiteral("Güncelleme kilidi alınamadı (%1): bu adda bir klasör var.")
+              QStringLiteral("Güncelleme kilidi alınamadı: bu adda bir klasör var.\n%1")
                   .arg(QFileInfo(lockFile).fileName())
                   .toStdString());
 
     const UpdaterLock noFolder(dir.filePath("gone/kalvesta"));
     EXPECT_EQ(noFolder.GetState(), UpdaterLock::State::Unavailable);
     EXPECT_EQ(noFolder.Problem(),
-              QStringLiteral("Güncelleme kilidi alınamadı: program klasörü %1 bulunamadı.")
+              QStringLiteral("Güncelleme kilidi alınamadı: program klasörü bulunamadı.\n%1")
                   .arg(dir.filePath("gone")));
 }
 

@@ -90,16 +90,21 @@ void ExpectShownWhole(const QString &text)
 
 // Runs the updater program as its own process and waits for its end while
 // this process's event loop keeps the loopback server serving.
-int RunUpdaterProcess(const QStringList &arguments)
+int RunProcess(const QString &program, const QStringList &arguments)
 {
-    QProcess updater;
+    QProcess process;
     QEventLoop loop;
-    QObject::connect(&updater, &QProcess::finished, &loop, &QEventLoop::quit);
-    updater.start(QStringLiteral(KALVESTA_UPDATER_PATH), arguments);
-    if (!updater.waitForStarted())
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    process.start(program, arguments);
+    if (!process.waitForStarted())
         return -1;
     loop.exec();
-    return updater.exitStatus() == QProcess::NormalExit ? updater.exitCode() : -1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+int RunUpdaterProcess(const QStringList &arguments)
+{
+    return RunProcess(QStringLiteral(KALVESTA_UPDATER_PATH), arguments);
 }
 
 // Runs the updater in this process (so the loopback server keeps serving);
@@ -276,7 +281,7 @@ TEST_F(UpdaterProgram, AGenuineNewerBuildIsSwappedInWithABackupAndStarted)
     EXPECT_TRUE(QFile::permissions(program) & QFile::ExeOwner);
     EXPECT_EQ(ReadBytes(folder + "/kalvesta-standin.old"), installedBytes);
     EXPECT_FALSE(QFile::exists(folder + "/kalvesta-standin.new"));
-    EXPECT_TRUE(runningCopy.waitForFinished(20000));
+    EXPECT_TRUE(WaitForEnd(runningCopy));
     EXPECT_EQ(WaitForFileText(folder + "/started.txt"), "9\n");
     EXPECT_EQ(FolderEntries(), QStringList({"kalvesta-standin", "kalvesta-standin.old", "started.txt"}));
     EXPECT_TRUE(ProcessAlive(namesakeProcess.processId()));
@@ -593,6 +598,7 @@ TEST_F(UpdaterProgram, ChainsThatDoNotEndInTheFileAreRefusedWithTheirOwnReason)
         const RunRecord run = RunUpdater(Arguments(), ClickDownload);
         EXPECT_TRUE(run.windowShown);
         EXPECT_EQ(run.reports.join('\n').toStdString(), c.report.toStdString());
+        ExpectShownWhole(run.reports.join('\n'));
         EXPECT_EQ(run.exitCode, 1);
         ExpectInstalledUntouched();
         if (c.redirects > kMaximumRedirects)
@@ -633,9 +639,39 @@ TEST_F(UpdaterProgram, AnInstalledProgramWithoutAValidSignatureIsNamedAsTheCause
         installedBytes = c.installed;
         const RunRecord run = RunUpdater(Arguments(), ClickDownload);
         EXPECT_EQ(run.reports.join('\n').toStdString(), c.report.toStdString());
+        ExpectShownWhole(run.reports.join('\n'));
         EXPECT_EQ(run.exitCode, 1);
         ExpectInstalledUntouched();
     }
+}
+
+// A bind mount shows the program's folder under a second path; an updater
+// started there still meets the lock (it ends silently, before fetching the
+// manifest) because the lock follows the folder's identity.
+TEST_F(UpdaterProgram, TheLockHoldsAcrossABindMountOfTheFolder)
+{
+    if (RunProcess("unshare", {"-rm", "true"}) != 0)
+        GTEST_SKIP() << "no private mount namespace here";
+    const QString mountPoint = dir.filePath("Bound Folder");
+    QDir().mkpath(mountPoint);
+    server.Serve("/nothing-newer.xml", {200, Manifest("8", server.Url("/kalvesta"))});
+    const QStringList throughBindMount = {"-rm",
+                                          "sh",
+                                          "-c",
+                                          R"(mount --bind "$1" "$2" && exec "$3" "$2/kalvesta-standin" "$4")",
+                                          "sh",
+                                          folder,
+                                          mountPoint,
+                                          QStringLiteral(KALVESTA_UPDATER_PATH),
+                                          server.Url("/nothing-newer.xml").toString()};
+    {
+        const UpdaterLock held(program);
+        ASSERT_TRUE(held.IsHeld());
+        EXPECT_EQ(RunProcess("unshare", throughBindMount), 0);
+        EXPECT_EQ(server.RequestCount("/nothing-newer.xml"), 0);
+    }
+    EXPECT_EQ(RunProcess("unshare", throughBindMount), 0);
+    EXPECT_EQ(server.RequestCount("/nothing-newer.xml"), 1);
 }
 
 TEST_F(UpdaterProgram, SaysSoWhenNoLockCanBeMade)
@@ -649,7 +685,9 @@ TEST_F(UpdaterProgram, SaysSoWhenNoLockCanBeMade)
 
     EXPECT_FALSE(run.windowShown);
     EXPECT_EQ(run.reports, QStringList{UpdaterLock(program).Problem()});
-    EXPECT_TRUE(run.reports.value(0).startsWith(QStringLiteral("Güncelleme kilidi alınamadı (")));
+    EXPECT_TRUE(run.reports.value(0).startsWith(
+        QStringLiteral("Güncelleme kilidi alınamadı: bu adda bir klasör var.\n")));
+    ExpectShownWhole(run.reports.value(0));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(server.RequestCount("/update/version.xml"), 0);
 }
@@ -736,6 +774,7 @@ TEST_F(UpdaterProgram, ADeletedLockCannotGetAnythingButTheVerifiedFileInstalled)
         EXPECT_EQ(server.RequestCount("/second/version.xml") - secondRequestsBefore, 1)
             << "the second updater got past the lock";
         EXPECT_EQ(run.reports.join('\n').toStdString(), c.report.toStdString());
+        ExpectShownWhole(run.reports.join('\n'));
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(ReadBytes(program), installedBytes);
         EXPECT_EQ(ReadBytes(newFile), "");
@@ -744,7 +783,7 @@ TEST_F(UpdaterProgram, ADeletedLockCannotGetAnythingButTheVerifiedFileInstalled)
             WriteBytes(folder + "/go.txt", "");
             runningCopy.kill();
         }
-        EXPECT_TRUE(runningCopy.waitForFinished(20000));
+        EXPECT_TRUE(WaitForEnd(runningCopy));
         EXPECT_EQ(QFile::exists(folder + "/closed.txt"), c.runningCopyClosed);
         if (!c.startedAgain.isEmpty())
             EXPECT_EQ(WaitForFileText(folder + "/started.txt"), c.startedAgain);
