@@ -29,8 +29,6 @@ void AddExtension(X509 *certificate, int id, const char *value)
     X509_EXTENSION_free(extension);
 }
 
-} // namespace
-
 TestCertificate MakeLoopbackCertificate()
 {
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
@@ -38,10 +36,7 @@ TestCertificate MakeLoopbackCertificate()
     std::unique_ptr<X509, decltype(&X509_free)> certificate(X509_new(), &X509_free);
     X509 *x509 = certificate.get();
     X509_set_version(x509, 2);
-    // Certificates of several runs in one process must not share a name and
-    // serial number, or the store takes one for the other.
-    static long serial = 0;
-    ASN1_INTEGER_set(X509_get_serialNumber(x509), ++serial);
+    ASN1_INTEGER_set(X509_get_serialNumber(x509), 1);
     X509_gmtime_adj(X509_getm_notBefore(x509), -3600);
     X509_gmtime_adj(X509_getm_notAfter(x509), 24 * 3600);
     X509_set_pubkey(x509, key.get());
@@ -60,9 +55,16 @@ TestCertificate MakeLoopbackCertificate()
     return {QSslCertificate(certificatePem, QSsl::Pem), QSslKey(keyPem, QSsl::Ec, QSsl::Pem)};
 }
 
-void TrustForThisProcess(const QSslCertificate &certificate)
+} // namespace
+
+const TestCertificate &TrustedLoopbackCertificate()
 {
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.addCaCertificate(certificate);
-    QSslConfiguration::setDefaultConfiguration(configuration);
+    static const TestCertificate certificate = [] {
+        const TestCertificate made = MakeLoopbackCertificate();
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.addCaCertificate(made.certificate);
+        QSslConfiguration::setDefaultConfiguration(configuration);
+        return made;
+    }();
+    return certificate;
 }

@@ -11,7 +11,7 @@ struct TestCertificate
     QSslKey key;
 };
 
-TestCertificate MakeLoopbackCertificate();
-
-// Makes this process's network requests trust the certificate from now on.
-void TrustForThisProcess(const QSslCertificate &certificate);
+// The certificate of this test process, made on first use and trusted by
+// its network requests from then on. One serves every test: Qt's TLS layer
+// keeps the trusted certificates it has started with.
+const TestCertificate &TrustedLoopbackCertificate();

@@ -529,9 +529,7 @@ TEST_F(UpdaterProgram, OverHttpsEveryHopStaysOnHttps)
 {
     if (!QSslSocket::supportsSsl())
         GTEST_SKIP() << "Qt has no TLS backend here";
-    const TestCertificate certificate = MakeLoopbackCertificate();
-    TrustForThisProcess(certificate.certificate);
-    LoopbackHttpServer secure(certificate);
+    LoopbackHttpServer secure(TrustedLoopbackCertificate());
     const QByteArray download = SignBytes(StandInBytes(9), releaseKey);
     secure.ServeBehindRedirects("/secure", 3, {200, download});
     secure.Serve("/mixed", {302, "", secure.Url("/mixed/1").toEncoded()});
