@@ -93,11 +93,6 @@ bool IsSuccessStatus(QNetworkReply *AReply)
     return status >= 200 && status < 300;
 }
 
-bool IsRedirect(QNetworkReply *AReply)
-{
-    return IsRedirectStatus(StatusOf(AReply)) && !LocationOf(AReply).isEmpty();
-}
-
 QString ReplyFailureText(QNetworkReply *AReply, int AStallLimitMs)
 {
     const int status = StatusOf(AReply);

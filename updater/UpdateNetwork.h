@@ -46,7 +46,6 @@ Hop NextHop(QNetworkReply *AReply, int ARedirectsSoFar);
 // Whether the reply's status says its body is the file asked for (2xx); a
 // redirect's or an error page's body is never taken.
 bool IsSuccessStatus(QNetworkReply *AReply);
-bool IsRedirect(QNetworkReply *AReply);
 
 // Why a reply failed, in Turkish. The status a server answered with is named
 // first; a transfer that ran into its stall limit says whether the answer's
