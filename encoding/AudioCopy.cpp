@@ -17,7 +17,7 @@ struct CopyableCodecs
 // ffmpeg wrote a one-second tone, which was copied into each container as a
 // render copies it and counted when the copy succeeded and decoded without an
 // error. FLV takes PCM and ADPCM only at its own rates (44.1, 22.05, 11.025
-// kHz); the probe does not keep the sample rate, so they count as copyable.
+// kHz), and a 48 kHz track is refused, so they are encoded rather than risked.
 const std::array<CopyableCodecs, 4> copyable = {{
     {"mp4", {"aac", "ac3", "alac", "dts", "eac3", "mp2", "mp3", "opus", "vorbis"}},
     {"mkv",
@@ -32,8 +32,7 @@ const std::array<CopyableCodecs, 4> copyable = {{
       "adpcm_yamaha", "dfpwm",     "dts",        "eac3",       "g723_1",        "gsm_ms",    "mp2",
       "mp3",          "pcm_alaw",  "pcm_f32le",  "pcm_f64le",  "pcm_mulaw",     "pcm_s16le", "pcm_s24le",
       "pcm_s32le",    "pcm_s64le", "pcm_u8",     "speex",      "vorbis",        "wmav1",     "wmav2"}},
-    {"flv",
-     {"aac", "adpcm_swf", "mp3", "nellymoser", "pcm_alaw", "pcm_mulaw", "pcm_s16be", "pcm_s16le", "pcm_u8"}},
+    {"flv", {"aac", "mp3"}},
 }};
 
 bool Same(const QString &text, const char *name)
