@@ -32,6 +32,12 @@ QStringList OutputPaths(const RenderBatch &batch)
     return paths;
 }
 
+// One line per item, so that a failure reads as text.
+std::string Lines(const QStringList &items)
+{
+    return items.join(u'\n').toStdString();
+}
+
 qint64 EndedPid()
 {
     QProcess done;
@@ -153,8 +159,8 @@ TEST_F(ShardedBatch, EachShareHasItsJobsWithTheWholeBatchNames)
             QStringList shareSources;
             for (const RenderJob &job : share.Jobs())
                 shareSources << job.sourcePath;
-            EXPECT_EQ(shareSources, expectedSources) << number << "/" << count;
-            EXPECT_EQ(OutputPaths(share), expectedOutputs) << number << "/" << count;
+            EXPECT_EQ(Lines(shareSources), Lines(expectedSources)) << number << "/" << count;
+            EXPECT_EQ(Lines(OutputPaths(share)), Lines(expectedOutputs)) << number << "/" << count;
             EXPECT_EQ(share.Target().outputFolder, whole.Target().outputFolder);
             EXPECT_EQ(share.Pictures(), whole.Pictures()) << "one set of picture copies";
         }
@@ -177,7 +183,7 @@ TEST_F(ShardedBatch, NamesStayWhenOtherSharesHaveWrittenTheirOutputs)
             ASSERT_TRUE(PutOutputInPlace(temporary, job.outputPath));
         }
     }
-    EXPECT_EQ(OutputPaths(Whole()), before);
+    EXPECT_EQ(Lines(OutputPaths(Whole())), Lines(before));
 }
 
 TEST(TemporaryOutputHost, NamesCarryThisMachinesTag)
@@ -243,8 +249,8 @@ TEST(TemporaryOutputHost, SweepLeavesAnotherMachinesFilesUntilADayOld)
     removed.sort();
     QStringList expected{otherOld, ownDead, ownOld};
     expected.sort();
-    EXPECT_EQ(removed, expected);
+    EXPECT_EQ(Lines(removed), Lines(expected));
     QStringList kept{otherRunning, otherLive, ownLive};
     kept.sort();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), kept);
+    EXPECT_EQ(Lines(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name)), Lines(kept));
 }

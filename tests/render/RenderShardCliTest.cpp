@@ -15,6 +15,12 @@ using namespace RenderTestKit;
 
 namespace {
 
+// One line per item, so that a failure reads as text.
+std::string Lines(const QStringList &items)
+{
+    return items.join(u'\n').toStdString();
+}
+
 const QStringList smallRender{"--set", "cbRenderScale=6", "--set", "cbBitrate=500"};
 
 void WriteFile(const QString &path, const QByteArray &bytes)
@@ -113,8 +119,8 @@ TEST_F(RenderShard, ThreeSharesUnderGnuParallelWriteWhatOneRunWrites)
     const QStringList commands = one.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(commands.size(), sources.size()) << one.out.toStdString();
     const QStringList names = FolderNames(outputFolder);
-    EXPECT_EQ(names, QStringList({foreignTemporary, "clip (2).mp4", "clip (3).mp4", "clip.mp4", "e.mp4",
-                                  "old.mp4", "x (2).mp4", "x (3).mp4", "x.mp4"}));
+    EXPECT_EQ(Lines(names), Lines({foreignTemporary, "clip (2).mp4", "clip (3).mp4", "clip.mp4", "e.mp4",
+                                   "old.mp4", "x (2).mp4", "x (3).mp4", "x.mp4"}));
     EXPECT_TRUE(ProbeSummary(outputFolder + "/old.mp4").contains("codec_type=video"));
 
     ResetOutputFolder();
@@ -123,17 +129,17 @@ TEST_F(RenderShard, ThreeSharesUnderGnuParallelWriteWhatOneRunWrites)
                    QStringList{"--will-cite", "--tag", "-q", QStringLiteral(KALVESTA_CLI_PATH)} +
                        RenderArguments({"--shard", "{}/3"}) + QStringList{":::", "1", "2", "3"});
     ASSERT_EQ(shards.exitCode, 0) << shards.err.toStdString();
-    EXPECT_EQ(FolderNames(outputFolder), names);
+    EXPECT_EQ(Lines(FolderNames(outputFolder)), Lines(names));
     EXPECT_TRUE(ProbeSummary(outputFolder + "/old.mp4").contains("codec_type=video"));
     // Each shard ran exactly its round-robin share of the one run's commands,
     // byte for byte and in order; together they ran each command once.
     const QMap<QString, QStringList> byShard = CommandsByShard(shards.out);
-    EXPECT_EQ(byShard.keys(), QStringList({"1", "2", "3"})) << shards.out.toStdString();
+    EXPECT_EQ(Lines(byShard.keys()), Lines({"1", "2", "3"})) << shards.out.toStdString();
     for (int number = 1; number <= 3; ++number) {
         QStringList share;
         for (qsizetype i = number - 1; i < commands.size(); i += 3)
             share << commands[i];
-        EXPECT_EQ(byShard.value(QString::number(number)), share) << "shard " << number;
+        EXPECT_EQ(Lines(byShard.value(QString::number(number))), Lines(share)) << "shard " << number;
     }
 }
 
@@ -154,7 +160,7 @@ TEST_F(RenderShard, BadShareIsRefusedInTurkishBeforeAnythingRuns)
     const CliResult noValue = RunCli(RenderArguments({}) + QStringList{"--shard"});
     EXPECT_EQ(noValue.exitCode, 2);
     EXPECT_TRUE(noValue.err.startsWith("usage: kalvesta-cli render")) << noValue.err.toStdString();
-    EXPECT_EQ(FolderNames(outputFolder), before);
+    EXPECT_EQ(Lines(FolderNames(outputFolder)), Lines(before));
 }
 
 // A share is checked as the whole batch is: a missing file of another share
@@ -178,5 +184,5 @@ TEST_F(RenderShard, ShareChecksTheWholeBatchAndMayHaveNoJob)
     EXPECT_TRUE(
         empty.err.trimmed().endsWith("0 video işlendi: 0 tamam, 0 eksik, 0 hata, 0 durduruldu, 0 atlandı"))
         << empty.err.toStdString();
-    EXPECT_EQ(FolderNames(outputFolder), before);
+    EXPECT_EQ(Lines(FolderNames(outputFolder)), Lines(before));
 }
