@@ -15,7 +15,6 @@ struct BatchShard
     int count = 1;  // N
 
     bool Holds(int jobIndex) const { return jobIndex % count == number - 1; }
-    bool IsWholeBatch() const { return count == 1; }
 };
 
 // "K/N" with 1 ≤ K ≤ N, both decimal (no sign, no spaces); nothing for
