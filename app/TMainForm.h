@@ -11,6 +11,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class PresetRow;
 class QPushButton;
 class RenderSettingsPages;
 class RenderStart;
@@ -86,6 +87,8 @@ public:
     QWidget *TabSheet2;
     QWidget *TabSheet3;
     RenderSettingsPages *SettingsPages;
+    // The presets, beside the page tabs.
+    PresetRow *PresetPanel;
     // "Önizleme" and "Başlat", and the preview they keep.
     RenderStart *Render;
 
@@ -100,6 +103,7 @@ private:
     void initVideoList();
     void initOutputFolderRow();
     void initSettingsPages();
+    void initPresets();
     void initRenderStart();
     void FitToScreen();
     void FormCreate();

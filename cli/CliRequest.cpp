@@ -26,6 +26,8 @@ bool ParseCliRequest(const QStringList &arguments, const QStringList &allowedOpt
             request.preview = true;
         else if (argument == QLatin1String("--output") && allowed("--output") && hasValue)
             request.outputFolder = arguments[++i];
+        else if (argument == QLatin1String("--existing") && allowed("--existing") && hasValue)
+            request.existing = arguments[++i];
         else if (argument == QLatin1String("--settings") && hasValue)
             request.settingsFile = arguments[++i];
         else if (argument == QLatin1String("--set") && hasValue)

@@ -13,11 +13,12 @@ struct CliRequest
     QString outputFolder;    // --output DIR
     QString settingsFile;    // --settings FILE
     QStringList assignments; // --set NAME=VALUE, in the order given
+    QString existing;        // --existing overwrite|rename|skip, as given
     QStringList files;
 };
 
 // Reads the arguments, accepting only "--settings", "--set" and the flags
-// named in allowedOptions ("--preview", "--output"). False for anything else.
+// named in allowedOptions ("--preview", "--output", "--existing"). False for anything else.
 // "--" ends the options: every argument after it is a file.
 bool ParseCliRequest(const QStringList &arguments, const QStringList &allowedOptions, CliRequest &request);
 

@@ -2,29 +2,49 @@
 #include "cli/CliRenderReport.h"
 #include "cli/CliRequest.h"
 #include "cli/CliStopSignal.h"
+#include "cli/PrintableText.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/OverlayPictures.h"
 #include "render/RenderBatch.h"
 #include "render/RenderJobRunner.h"
+#include "render/RunCheck.h"
 #include "tools/Text.h"
 #include "tools/ToolRunner.h"
 #include "videolist/ProbeQueue.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <optional>
 #include <unistd.h>
 
-// kalvesta-cli render --output DIR [--settings FILE] [--set NAME=VALUE]... FILE...:
-// renders the files as "Başlat" renders the video list, one job after another.
+// kalvesta-cli render --output DIR [--existing overwrite|rename|skip] [--settings FILE]
+// [--set NAME=VALUE]... FILE...: renders the files as "Başlat" renders the
+// video list, one job after another, after the same checks: a file that can
+// give no output is left out with its reason, and an output name that is
+// taken already is overwritten (the default), renamed or skipped.
 
 namespace {
 
-constexpr char usage[] =
-    "usage: kalvesta-cli render --output DIR [--settings FILE] [--set NAME=VALUE]... FILE...\n";
+constexpr char usage[] = "usage: kalvesta-cli render --output DIR [--existing overwrite|rename|skip] "
+                         "[--settings FILE] [--set NAME=VALUE]... FILE...\n";
 
 namespace Caption {
 const QString outputFolderMissing = QStringLiteral("Çıkış klasörü bulunamadı.");
+const QString skipped = QStringLiteral("%1 atlandı: %2");
+const QString renamed = QStringLiteral("%1 -> %2: %3");
 } // namespace Caption
+
+// --existing: what to do with an output name that is taken already.
+std::optional<ExistingChoice> ExistingChoiceNamed(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String("overwrite"))
+        return ExistingChoice::Overwrite;
+    if (name == QLatin1String("rename"))
+        return ExistingChoice::Rename;
+    if (name == QLatin1String("skip"))
+        return ExistingChoice::Skip;
+    return std::nullopt;
+}
 
 // A stop by a signal exits with StopSignals::ExitCode() (130, or 129 for SIGHUP).
 enum ExitStatus { allDone = 0, someFailed = 1, badArguments = 2 };
@@ -41,28 +61,23 @@ RenderJobRunner::ToolCheck ReportingToolCheck(const Workspace &ws, QTextStream &
     };
 }
 
-// The files' entries as the probes hand them out, in the files' order.
-struct ProbedEntries
+// Tells what the checks left out or renamed, before the first job.
+void ReportPlan(const RunPlan &plan, QTextStream &err)
 {
-    ProbeQueue &probes;
-    QList<VideoEntry> entries;
-};
+    for (const SkippedJob &job : plan.skipped)
+        err << Caption::skipped.arg(PrintableText(job.sourcePath), job.reason) << "\n";
+    for (const RenamedJob &job : plan.renamed)
+        err << Caption::renamed.arg(PrintableText(job.sourcePath), PrintableText(job.outputPath), job.reason)
+            << "\n";
+    err.flush();
+}
 
-int RunJobs(const Workspace &ws, const RenderBatch &batch, ProbedEntries &probed, CliStopSignal &stopSignal,
+int RunJobs(const Workspace &ws, const RenderBatch &batch, bool problemsLeftOut, CliStopSignal &stopSignal,
             QTextStream &err)
 {
     RenderJobRunner runner(ws, batch, ReportingToolCheck(ws, err));
-    // Each job waits only for its own file's probe: the first job starts as
-    // soon as its file is probed, the others are probed while it encodes.
-    runner.SetArgumentSource([&batch, &probed](int index) -> std::optional<QStringList> {
-        probed.probes.WaitFor(index + 1);
-        if (index >= probed.entries.size())
-            return std::nullopt;
-        return batch.ArgumentsFor(probed.entries.at(index));
-    });
     CliRenderReport report(*runner.Model(), err, ::isatty(STDERR_FILENO) == 1);
     QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &runner, &RenderJobRunner::Stop);
-    QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &probed.probes, &ProbeQueue::Stop);
     try {
         runner.Run();
     } catch (const KalvestaError &error) {
@@ -71,7 +86,8 @@ int RunJobs(const Workspace &ws, const RenderBatch &batch, ProbedEntries &probed
     report.ShowSummary();
     if (stopSignal.Received())
         return stopSignal.ExitCode();
-    return runner.CountInState(RenderRow::State::Succeeded) == runner.Count() ? allDone : someFailed;
+    const bool allSucceeded = runner.CountInState(RenderRow::State::Succeeded) == runner.Count();
+    return allSucceeded && !problemsLeftOut ? allDone : someFailed;
 }
 
 } // namespace
@@ -79,7 +95,12 @@ int RunJobs(const Workspace &ws, const RenderBatch &batch, ProbedEntries &probed
 int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &err)
 {
     CliRequest request;
-    if (!ParseCliRequest(arguments, {"--output"}, request) || request.outputFolder.isEmpty()) {
+    if (!ParseCliRequest(arguments, {"--output", "--existing"}, request) || request.outputFolder.isEmpty()) {
+        err << usage;
+        return badArguments;
+    }
+    const std::optional<ExistingChoice> existingChoice = ExistingChoiceNamed(request.existing);
+    if (!existingChoice) {
         err << usage;
         return badArguments;
     }
@@ -89,28 +110,23 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
     }
     const Workspace ws = Workspace::Standard(QCoreApplication::applicationDirPath());
     // Watched from here on, so that an interrupt during the probes ends the
-    // run as well: the running probe at once, and no tool starts after it.
+    // run as well: the running probes at once, and no tool starts after them.
     CliStopSignal stopSignal;
     QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &ToolRunner::EndAll);
     ProbeQueue probes(ws);
-    ProbedEntries probed{probes, {}};
+    QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &probes, &ProbeQueue::Stop);
+    QList<VideoEntry> entries;
+    QObject::connect(&probes, &ProbeQueue::EntryReady,
+                     [&entries](const VideoEntry &entry) { entries.append(entry); });
     QStringList sources;
-    // The first file is probed alone, so that nothing slows the one probe the
-    // first job waits for; the others are probed side by side once it is done,
-    // while the first job encodes.
-    QObject::connect(&probes, &ProbeQueue::EntryReady, [&probed, &sources](const VideoEntry &entry) {
-        probed.entries.append(entry);
-        if (probed.entries.size() == 1)
-            probed.probes.Add(sources.mid(1));
-    });
     RenderSettings settings;
     try {
         RequireFiles(request.files);
         RequireDeployedTools(ws);
         for (const QString &file : std::as_const(request.files))
             sources << WholePath(file);
-        // The probe runs while the settings are read and the run is prepared.
-        probes.Add(sources.mid(0, 1));
+        // The probes run while the settings are read and the run is prepared.
+        probes.Add(sources);
         settings = LoadCliSettings(request, ws.folders);
         // The run copies the chosen pictures into TempDir.
         ws.folders.CreateFolders();
@@ -119,9 +135,17 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
         err << "kalvesta-cli render: " << error.text << "\n";
         return badArguments;
     }
+    // Every file is looked at before the first job, as "Başlat" does.
+    probes.WaitFor(sources.size());
     if (stopSignal.Received())
         return stopSignal.ExitCode();
+    if (entries.size() != sources.size())
+        return someFailed;
     // Outputs are named here, before anything runs, so none can be a source.
-    const RenderBatch batch(ws, sources, settings, WholePath(request.outputFolder));
-    return RunJobs(ws, batch, probed, stopSignal, err);
+    RenderBatch batch(ws, entries, settings, WholePath(request.outputFolder));
+    const RunFindings findings = CheckRun(entries, settings, batch.Jobs());
+    const RunPlan plan = PlanRun(batch.Jobs(), findings, *existingChoice, settings.cbExtension);
+    ReportPlan(plan, err);
+    batch.ReplaceJobs(plan.jobs);
+    return RunJobs(ws, batch, !findings.problems.isEmpty(), stopSignal, err);
 }
