@@ -72,10 +72,14 @@ void ReportPlan(const RunPlan &plan, QTextStream &err)
     err.flush();
 }
 
+// An empty argument source: a run stopped while its files were probed, whose
+// jobs are all told as skipped.
 int RunJobs(const Workspace &ws, const RenderBatch &batch, bool problemsLeftOut, CliStopSignal &stopSignal,
-            QTextStream &err)
+            QTextStream &err, RenderJobRunner::ArgumentSource arguments = {})
 {
     RenderJobRunner runner(ws, batch, ReportingToolCheck(ws, err));
+    if (arguments)
+        runner.SetArgumentSource(std::move(arguments));
     CliRenderReport report(*runner.Model(), err, ::isatty(STDERR_FILENO) == 1);
     QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &runner, &RenderJobRunner::Stop);
     try {
@@ -137,10 +141,10 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
     }
     // Every file is looked at before the first job, as "Başlat" does.
     probes.WaitFor(sources.size());
-    if (stopSignal.Received())
-        return stopSignal.ExitCode();
-    if (entries.size() != sources.size())
-        return someFailed;
+    if (stopSignal.Received() || entries.size() != sources.size()) {
+        const RenderBatch stopped(ws, sources, settings, WholePath(request.outputFolder));
+        return RunJobs(ws, stopped, false, stopSignal, err, [](int) { return std::nullopt; });
+    }
     // Outputs are named here, before anything runs, so none can be a source.
     RenderBatch batch(ws, entries, settings, WholePath(request.outputFolder));
     const RunFindings findings = CheckRun(entries, settings, batch.Jobs());
