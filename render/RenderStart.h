@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <functional>
+#include <optional>
 
 class QWidget;
 class RenderBatch;

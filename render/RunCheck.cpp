@@ -57,9 +57,12 @@ QString CropProblemText(const VideoEntry &entry, const RenderSettings &settings)
     return reasons.join(u' ');
 }
 
+// Read-only is what the file's mode says, whoever asks: the superuser may
+// write anything, but a file its owner made read-only is still not to be
+// replaced.
 bool IsReplaceable(const QFileInfo &output)
 {
-    return output.isFile() && output.isWritable();
+    return output.isFile() && output.isWritable() && output.permission(QFileDevice::WriteOwner);
 }
 
 QString NewOutputPath(const RenderJob &job, const QString &extension, const QSet<QString> &taken)

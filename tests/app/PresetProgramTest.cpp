@@ -121,6 +121,7 @@ TEST_F(PresetProgram, SavedPresetOutlivesARestartAndRendersAsFromTheShell)
     const QByteArray text =
         damaged.readAll().replace("cbRenderScale=6", QStringLiteral("cbRenderScale=kırk").toUtf8());
     damaged.resize(0);
+    damaged.seek(0);
     damaged.write(text);
     damaged.close();
     const QString refused = run("settings");

@@ -126,8 +126,8 @@ TEST_F(PresetsTest, SavedPresetReadsBackWholeAndListsAfterTheBuiltIns)
     Presets::Save(folders, QStringLiteral("ayşe"), RenderSettings{});
 
     EXPECT_EQ(Presets::Load(folders, "Zeynep", noPictures()), changed);
-    EXPECT_EQ(Presets::AllNames(folders),
-              Presets::BuiltInNames() + QStringList{QStringLiteral("ayşe"), "Zeynep"});
+    const QStringList userNames{QStringLiteral("ayşe"), "Zeynep"};
+    EXPECT_EQ(Presets::AllNames(folders), Presets::BuiltInNames() + userNames);
     // The file is the text `kalvesta-cli render --settings` reads, marked with its version.
     const QStringList lines = ReadLinesFile(folders.PresetDir + "Zeynep.preset");
     EXPECT_EQ(lines.first(), "SettingsVersion=1");

@@ -152,6 +152,7 @@ TEST_F(RunPlanTest, EachChoiceDoesWhatItSays)
         EXPECT_TRUE(plan.skipped[0].reason.contains(QStringLiteral("okunamadı")));
     }
     const RunPlan overwrite = PlanRun(jobs, findings, ExistingChoice::Overwrite, "mp4");
+    ASSERT_EQ(overwrite.renamed.size(), 1);
     EXPECT_TRUE(overwrite.renamed[0].reason.contains(QStringLiteral("salt okunur")));
     const RunPlan skip = PlanRun(jobs, findings, ExistingChoice::Skip, "mp4");
     ASSERT_EQ(skip.skipped.size(), 3);
