@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -214,7 +215,7 @@ TEST_F(PresetWindow, StartPresetIsAppliedAtTheNextStart)
     // A start preset that became damaged: its reason, and the defaults.
     QFile file(presetFile(QStringLiteral("Açılış")));
     ASSERT_TRUE(file.open(QIODevice::Append));
-    file.write("cbFlipVideo=7\r\n");
+    file.write("cbNoSuchSetting=7\r\n");
     file.close();
     messages.clear();
     restart();
