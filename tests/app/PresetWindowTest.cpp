@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -73,6 +74,12 @@ protected:
 TEST_F(PresetWindow, ListsTheBuiltInsBesideThePageTabs)
 {
     EXPECT_EQ(form->RenderPageControl->cornerWidget(Qt::TopRightCorner), row());
+    // Beside the tabs it takes no height of its own, and it leaves the window
+    // narrow enough for a 960 pixel wide screen.
+    const QTabBar *tabs = form->RenderPageControl->findChild<QTabBar *>();
+    ASSERT_TRUE(tabs);
+    EXPECT_LE(tabs->sizeHint().width() + row()->minimumSizeHint().width(), 960 - 16);
+    EXPECT_LE(row()->minimumSizeHint().height(), tabs->sizeHint().height() + 8);
     QStringList items;
     for (int i = 0; i < row()->cbPresets->count(); ++i)
         items << row()->cbPresets->itemText(i);
