@@ -20,6 +20,8 @@ const QString save = QStringLiteral("Kaydet");
 const QString remove = QStringLiteral("Sil");
 const QString startMark = QStringLiteral("Açılışta");
 const QString startMarkTip = QStringLiteral("Program her açılışta bu hazır ayarla başlasın");
+const QString saveTip = QStringLiteral("Şimdiki ayarları bir adla hazır ayar olarak sakla");
+const QString removeTip = QStringLiteral("Seçili hazır ayarı sil");
 const QString saveTitle = QStringLiteral("Hazır Ayarı Kaydet");
 const QString namePrompt = QStringLiteral("Hazır ayarın adı:");
 const QString replace =
@@ -58,6 +60,8 @@ PresetRow::PresetRow(const WorkFolders &folders, const Settings &settings, QWidg
     btnSavePreset->setObjectName(QStringLiteral("btnSavePreset"));
     btnDeletePreset = new QPushButton(Caption::remove, this);
     btnDeletePreset->setObjectName(QStringLiteral("btnDeletePreset"));
+    btnSavePreset->setToolTip(Caption::saveTip);
+    btnDeletePreset->setToolTip(Caption::removeTip);
     cbStartPreset = new QCheckBox(Caption::startMark, this);
     cbStartPreset->setObjectName(QStringLiteral("cbStartPreset"));
     cbStartPreset->setToolTip(Caption::startMarkTip);
