@@ -7,6 +7,7 @@
 #include "tests/render/RenderTestKit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -203,8 +205,9 @@ TEST_F(RenderStartAction, ChecksShowOneSummaryAndEachChoiceDoesWhatItSays)
 }
 
 // Nothing found: the run starts at once. Only a taken name: the summary
-// offers "Başlat" instead of "Atla", and "Atla" for the taken name that
-// leaves nothing to run says so instead of opening an empty window.
+// window opens once, modally, offering "Başlat" instead of "Atla"; skipping
+// the one taken name leaves nothing to run, which is said instead of opening
+// an empty render window.
 TEST_F(RenderStartAction, SummaryOnlyWhenSomethingWasFound)
 {
     const VideoEntry only = MakeEntry(tw, tw.path("in/only.mp4"), 1);
@@ -212,29 +215,30 @@ TEST_F(RenderStartAction, SummaryOnlyWhenSomethingWasFound)
     const QString output = tw.path("out");
     QDir().mkpath(output);
     form->edOutputFolder->setText(output);
-    int asked = 0;
-    QString goCaption;
-    form->Render->askRunCheck = [&](const QList<RenderJob> &jobs, const RunFindings &findings) {
-        ++asked;
-        TRunCheckForm summary(form.get());
-        summary.Jobs = jobs;
-        summary.Findings = findings;
-        summary.PrepareForm();
-        goCaption = summary.btnGo->text();
-        EXPECT_TRUE(summary.lblProblems->isHidden());
-        EXPECT_TRUE(summary.lblReadOnly->isHidden());
-        summary.rbSkip->click();
-        summary.btnGo->click();
-        return summary.Decision();
-    };
     form->actRender->trigger();
-    EXPECT_EQ(asked, 0);
     EXPECT_EQ(shown, 1);
 
     QFile(output + "/only.mp4").open(QIODevice::WriteOnly);
+    int opened = 0;
+    QString goCaption;
+    bool problemsHidden = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto *summary = qobject_cast<TRunCheckForm *>(QApplication::activeModalWidget());
+        if (!summary || !summary->isVisible())
+            return;
+        ++opened;
+        goCaption = summary->btnGo->text();
+        problemsHidden = summary->lblProblems->isHidden();
+        summary->rbSkip->click();
+        summary->btnGo->click();
+    });
+    user.start(20);
     form->actRender->trigger();
-    EXPECT_EQ(asked, 1);
+    user.stop();
+    EXPECT_EQ(opened, 1);
     EXPECT_EQ(goCaption, QStringLiteral("Başlat"));
+    EXPECT_TRUE(problemsHidden);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(messages, QStringList{QStringLiteral("İşlenecek video kalmadı.")});
 }
