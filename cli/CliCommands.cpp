@@ -15,7 +15,9 @@ const QList<CliCommand> &CliCommands()
          "command [--preview] [--settings FILE] [--set NAME=VALUE]... FILE   the ffmpeg option text for FILE",
          RunCommandCommand},
         {"render",
-         "render --output DIR [--settings FILE] [--set NAME=VALUE]... FILE...   renders every FILE into DIR",
+         "render --output DIR [--existing overwrite|rename|skip] [--settings FILE] [--set NAME=VALUE]... "
+         "FILE...   "
+         "renders every FILE into DIR",
          RunRenderCommand},
     };
     return commands;
