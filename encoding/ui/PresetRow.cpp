@@ -53,8 +53,9 @@ PresetRow::PresetRow(const WorkFolders &folders, const Settings &settings, QWidg
     cbPresets = new QComboBox(this);
     cbPresets->setObjectName(QStringLiteral("cbPresets"));
     cbPresets->setPlaceholderText(Caption::placeholder);
-    cbPresets->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    cbPresets->setMinimumContentsLength(12);
+    // A long name must not widen the window; the open list shows it whole.
+    cbPresets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbPresets->setMinimumContentsLength(18);
     lblPreset->setBuddy(cbPresets);
     btnSavePreset = new QPushButton(Caption::save, this);
     btnSavePreset->setObjectName(QStringLiteral("btnSavePreset"));

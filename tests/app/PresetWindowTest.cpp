@@ -87,6 +87,12 @@ TEST_F(PresetWindow, ListsTheBuiltInsBesideThePageTabs)
     EXPECT_EQ(row()->cbPresets->currentIndex(), -1);
     // No start preset marked: the defaults, as every start before.
     EXPECT_EQ(form->CurrentRenderSettings(), RenderSettings{});
+
+    // Nor does a long preset name widen it.
+    const int width = row()->sizeHint().width();
+    Presets::Save(tw.workspace.folders, QString(200, u'W'), RenderSettings{});
+    row()->FillPresetList(QString(200, u'W'));
+    EXPECT_EQ(row()->sizeHint().width(), width);
 }
 
 // Choosing applies every value, and the frame and logo controls follow it as
