@@ -72,8 +72,8 @@ void ReportPlan(const RunPlan &plan, QTextStream &err)
     err.flush();
 }
 
-// An empty argument source: a run stopped while its files were probed, whose
-// jobs are all told as skipped.
+// `arguments` is given only for a run stopped while its files were probed:
+// it hands out none, so every job is told as skipped.
 int RunJobs(const Workspace &ws, const RenderBatch &batch, bool problemsLeftOut, CliStopSignal &stopSignal,
             QTextStream &err, RenderJobRunner::ArgumentSource arguments = {})
 {
