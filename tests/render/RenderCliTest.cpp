@@ -365,3 +365,32 @@ TEST_F(RenderCli, ChecksBeforeTheFirstJobLeaveOutWhatCannotRunAndHonourExisting)
         EXPECT_NEAR(ProbeSeconds(outputFolder + "/long.mp4"), 1, 0.5) << name;
     }
 }
+
+// Skipping a taken name is what the user asked for, not a failure; a
+// settings file of a newer version is refused before anything runs.
+TEST_F(RenderCli, SkippingATakenNameIsNoFailureAndNewerSettingsAreRefused)
+{
+    const QString source = clip("a.mp4", 0.5);
+    QFile earlier(outputFolder + "/a.mp4");
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    const CliResult skipped = render({source}, {"--existing", "skip"});
+    EXPECT_EQ(skipped.exitCode, 0) << skipped.err.toStdString();
+    EXPECT_TRUE(
+        skipped.err.startsWith(source + " atlandı: Çıktı dosyası zaten var: " + outputFolder + "/a.mp4\n"))
+        << skipped.err.toStdString();
+    EXPECT_TRUE(skipped.err.trimmed().endsWith("0 video işlendi, 0 hata")) << skipped.err.toStdString();
+    EXPECT_EQ(FileBytes(outputFolder + "/a.mp4"), "earlier");
+
+    const QString newer = tw.path("newer.preset");
+    QFile file(newer);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("SettingsVersion=2\r\ncbSomethingNew=1\r\n");
+    file.close();
+    const CliResult refused = render({source}, {"--settings", newer});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("daha yeni bir sürümüyle yazılmış (biçim 2)")))
+        << refused.err.toStdString();
+    EXPECT_EQ(FileBytes(outputFolder + "/a.mp4"), "earlier");
+}
