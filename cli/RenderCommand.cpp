@@ -125,6 +125,7 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
     QStringList sources;
     RenderSettings settings;
     try {
+        RequireUsableWorkFolders(ws.folders);
         RequireFiles(request.files);
         RequireDeployedTools(ws);
         for (const QString &file : std::as_const(request.files))
@@ -132,8 +133,6 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
         // The probes run while the settings are read and the run is prepared.
         probes.Add(sources);
         settings = LoadCliSettings(request, ws.folders);
-        // The run copies the chosen pictures into TempDir.
-        ws.folders.CreateFolders();
         RemoveLeftOverlayCopies(ws.folders);
     } catch (const KalvestaError &error) {
         err << "kalvesta-cli render: " << error.text << "\n";

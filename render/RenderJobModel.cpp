@@ -7,6 +7,8 @@ const QStringList columns = {QStringLiteral("Dosya Adı"), QStringLiteral("Başl
 const QString finished = QStringLiteral("100%");
 const QString failed = QStringLiteral("Hata");
 const QString stopped = QStringLiteral("Durduruldu");
+const QString incomplete = QStringLiteral("Eksik");
+const QString output = QStringLiteral("Çıkış dosyası: %1");
 } // namespace Caption
 } // namespace
 
@@ -46,6 +48,8 @@ QString RenderJobModel::ProgressText(const RenderRow &row)
         return Caption::failed;
     case RenderRow::State::Stopped:
         return Caption::stopped;
+    case RenderRow::State::Incomplete:
+        return Caption::incomplete;
     default:
         return row.progressText;
     }
@@ -53,7 +57,8 @@ QString RenderJobModel::ProgressText(const RenderRow &row)
 
 QString RenderJobModel::DetailsText(const RenderRow &row)
 {
-    return row.state == RenderRow::State::Failed ? row.lastLines.join(u'\n') : QString();
+    const bool told = row.state == RenderRow::State::Failed || row.state == RenderRow::State::Incomplete;
+    return told ? row.lastLines.join(u'\n') : QString();
 }
 
 int RenderJobModel::rowCount(const QModelIndex &parent) const
@@ -84,6 +89,19 @@ QVariant RenderJobModel::DisplayText(const RenderRow &row, int column) const
     }
 }
 
+QVariant RenderJobModel::ToolTip(const RenderRow &row, int column) const
+{
+    // The file's cell names the file written, which may be numbered or
+    // shortened to fit the file system.
+    QStringList lines;
+    if (column == colFile && !row.outputPath.isEmpty())
+        lines << Caption::output.arg(row.outputPath);
+    const QString details = DetailsText(row);
+    if (!details.isEmpty())
+        lines << details;
+    return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
+}
+
 QVariant RenderJobModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= Count())
@@ -95,10 +113,8 @@ QVariant RenderJobModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return index.column() == colFile ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                          : QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    case Qt::ToolTipRole: {
-        const QString details = DetailsText(row);
-        return details.isEmpty() ? QVariant() : QVariant(details);
-    }
+    case Qt::ToolTipRole:
+        return ToolTip(row, index.column());
     case StateRole:
         return static_cast<int>(row.state);
     case StartRole:

@@ -1,7 +1,10 @@
 #include "render/RenderJobRunner.h"
 
+#include "encoding/TrimRule.h"
 #include "render/FailureDetails.h"
+#include "render/LeftoverOutputs.h"
 #include "render/OutputSwap.h"
+#include "render/OutputVerdict.h"
 #include "render/RenderProgress.h"
 #include "render/RenderTimeText.h"
 
@@ -16,6 +19,18 @@ namespace Caption {
 const QString cannotPlace = QStringLiteral("Çıkış dosyası yerine konamadı: %1");
 const QString notStarted = QStringLiteral("ffmpeg çalıştırılamadı: %1");
 } // namespace Caption
+
+RenderRow::State StateOf(OutputVerdict::Kind kind)
+{
+    switch (kind) {
+    case OutputVerdict::Kind::Sound:
+        return RenderRow::State::Succeeded;
+    case OutputVerdict::Kind::Incomplete:
+        return RenderRow::State::Incomplete;
+    default:
+        return RenderRow::State::Failed;
+    }
+}
 } // namespace
 
 RenderJobRunner::RenderJobRunner(const Workspace &workspace, const RenderBatch &batch, ToolCheck checkTool,
@@ -83,6 +98,7 @@ void RenderJobRunner::Run()
         m_running = false;
         m_pictures.reset();
     });
+    SweepOutputFolders();
     for (int index = 0; index < Count(); ++index) {
         emit JobEntered(index);
         QCoreApplication::processEvents();
@@ -98,6 +114,8 @@ void RenderJobRunner::Run()
             SetRow(index, row);
             continue;
         }
+        if (RefuseTrim(index))
+            continue;
         RunJob(index);
     }
     m_running = false;
@@ -105,13 +123,38 @@ void RenderJobRunner::Run()
     emit Finished();
 }
 
+void RenderJobRunner::SweepOutputFolders() const
+{
+    QSet<QString> folders;
+    for (const RenderJob &job : m_jobs)
+        folders.insert(QFileInfo(job.outputPath).path());
+    for (const QString &folder : std::as_const(folders))
+        SweepLeftoverOutputs(folder);
+}
+
 void RenderJobRunner::FetchArguments(int index)
 {
-    const std::optional<QStringList> arguments = m_argumentSource(index);
-    if (arguments)
-        m_jobs[index].arguments = *arguments;
-    else
+    const std::optional<RenderJob> job = m_argumentSource(index);
+    if (job) {
+        m_jobs[index].arguments = job->arguments;
+        m_jobs[index].sourceSeconds = job->sourceSeconds;
+    } else {
         m_abort = true; // the files are no longer being probed: the run was stopped
+    }
+}
+
+bool RenderJobRunner::RefuseTrim(int index)
+{
+    // ffmpeg would "succeed" with an output of no length; the job is refused
+    // before it writes anything.
+    const double seconds = m_jobs.at(index).sourceSeconds;
+    if (!TrimLeavesNothing(seconds, m_target.timeStart, m_target.timeEnd))
+        return false;
+    RenderRow row = Row(index);
+    row.state = RenderRow::State::Failed;
+    row.lastLines = {TrimProblemText(seconds, m_target.timeStart, m_target.timeEnd)};
+    SetRow(index, row);
+    return true;
 }
 
 ToolCommand RenderJobRunner::JobCommand(int index, const QString &outputPath) const
@@ -152,33 +195,45 @@ void RenderJobRunner::RunJob(int index)
     RenderRow ended = Row(index);
     ended.expected = progress.Expected();
     SetRow(index, ended);
-    EndJob(index, run, temporaryPath, clock.elapsed());
+    EndJob(index, run, Verdict(run, temporaryPath, progress), temporaryPath, clock.elapsed());
 }
 
-QStringList RenderJobRunner::FailureReason(const ToolRun &run, const QString &outputPath) const
+OutputVerdict RenderJobRunner::Verdict(const ToolRun &run, const QString &temporaryPath,
+                                       const RenderProgress &progress) const
+{
+    if (run.stopped)
+        return {};
+    if (!run.succeeded())
+        return {OutputVerdict::Kind::Failed, FailureReason(run)};
+    return JudgeOutput(run.lines, temporaryPath, progress.ExactExpected(), progress.LastTime());
+}
+
+QStringList RenderJobRunner::FailureReason(const ToolRun &run) const
 {
     if (!run.started)
         return {Caption::notStarted.arg(m_workspace.ToolPath(m_workspace.tools.FFMpeg))};
-    if (run.succeeded())
-        return {Caption::cannotPlace.arg(outputPath)};
-    return FailureDetails(run.lines, failureLineCount);
+    // A full disk shows among many lines; it leads the reason.
+    const QStringList notWritten = WriteFailureReason(run.lines, failureLineCount);
+    return notWritten.isEmpty() ? FailureDetails(run.lines, failureLineCount) : notWritten;
 }
 
-void RenderJobRunner::EndJob(int index, const ToolRun &run, const QString &temporaryPath, qint64 elapsedMs)
+void RenderJobRunner::EndJob(int index, const ToolRun &run, const OutputVerdict &verdict,
+                             const QString &temporaryPath, qint64 elapsedMs)
 {
     RenderRow row = Row(index);
     row.endText = ClockText(QTime::currentTime());
     row.elapsedText = ElapsedText(elapsedMs);
-    if (run.stopped) {
-        row.state = RenderRow::State::Stopped;
-    } else if (run.succeeded() && PutOutputInPlace(temporaryPath, row.outputPath)) {
-        row.state = RenderRow::State::Succeeded;
+    row.state = run.stopped ? RenderRow::State::Stopped : StateOf(verdict.kind);
+    row.lastLines = verdict.reason;
+    // Only a sound output replaces the earlier one; any other stays where it
+    // was written and goes with the temporary file.
+    if (row.state == RenderRow::State::Succeeded && !PutOutputInPlace(temporaryPath, row.outputPath)) {
+        row.state = RenderRow::State::Failed;
+        row.lastLines = {Caption::cannotPlace.arg(row.outputPath)};
+    }
+    if (row.state == RenderRow::State::Succeeded) {
         row.percent = 100;
         row.progressText = QStringLiteral("100%");
-    } else {
-        // A failed tool run must not look like a finished one.
-        row.state = RenderRow::State::Failed;
-        row.lastLines = FailureReason(run, row.outputPath);
     }
     SetRow(index, row);
 }

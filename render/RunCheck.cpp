@@ -23,7 +23,7 @@ const QString notReplaceable =
 } // namespace Caption
 
 // The probe's length; for an entry that carries only the list's texts, the
-// duration text's whole seconds plus one: the text drops the fraction, so no
+// duration text's whole seconds plus one: the text holds no fraction, so no
 // trim that leaves something is refused.
 double KnownSeconds(const VideoEntry &entry)
 {

@@ -160,7 +160,7 @@ void TVideoRenderForm::PrepareForm()
     QList<int> plannedSeconds;
     const RenderTarget &target = Batch.Target();
     for (const RenderJob &job : Batch.Jobs())
-        plannedSeconds << ExpectedSeconds(job.sourceSeconds, target.timeStart, target.timeEnd,
+        plannedSeconds << ExpectedSeconds(qRound(job.sourceSeconds), target.timeStart, target.timeEnd,
                                           target.videoSpeed);
     m_overview = std::make_unique<RunOverview>(plannedSeconds);
     m_runMs = 0;
@@ -188,7 +188,8 @@ void TVideoRenderForm::FitColumns(const QLocale &locale)
          {QTime(0, 0), QTime(10, 58, 58), QTime(12, 59, 59), QTime(18, 58, 58), QTime(23, 59, 59)})
         clocks << ClockText(time, locale);
     QStringList progress{QStringLiteral("100%")};
-    for (RenderRow::State state : {RenderRow::State::Failed, RenderRow::State::Stopped}) {
+    for (RenderRow::State state :
+         {RenderRow::State::Failed, RenderRow::State::Stopped, RenderRow::State::Incomplete}) {
         RenderRow row;
         row.state = state;
         progress << RenderJobModel::ProgressText(row);

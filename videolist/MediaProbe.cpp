@@ -112,8 +112,8 @@ VideoEntry EntryFromProbe(const QString &path, const ToolRun &run)
 
     VideoEntry entry;
     entry.Caption = path;
-    entry.durationText =
-        DurationText(ParseProbeSeconds(ValueOf(sections.format, QStringLiteral("duration"))));
+    entry.seconds = ParseProbeSeconds(ValueOf(sections.format, QStringLiteral("duration")));
+    entry.durationText = DurationText(entry.seconds);
     entry.typeText = TypeText(path);
     entry.sizeText = SizeText(ProbeSize(sections.format, path));
     entry.resolutionText = ResolutionText(ValueOf(sections.streams, QStringLiteral("width")),
