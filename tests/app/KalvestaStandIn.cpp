@@ -18,9 +18,11 @@
 #include "app/KalvestaMain.h"
 #include "app/MsgDlg.h"
 #include "app/TMainForm.h"
+#include "cli/ShellQuote.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/ui/PresetRow.h"
 #include "encoding/ui/RenderSettingsPages.h"
+#include "render/RenderJob.h"
 #include "render/RenderStart.h"
 #include "render/TVideoRenderForm.h"
 
@@ -153,6 +155,21 @@ void closeTheRenderWindowWhenDone(TMainForm &form)
     poll->start(50);
 }
 
+// The render command of the entry with the window's settings, as
+// `kalvesta-cli command --output` prints it: ffmpeg, "-y", the arguments and
+// the output file, quoted for a shell.
+QString RenderCommandLine(const TMainForm &form, const VideoEntry &entry, const QString &outputFolder)
+{
+    const Workspace &ws = form.workspace;
+    const RenderSettings settings = form.CurrentRenderSettings();
+    OutputNames names;
+    names.Protect(entry.Caption);
+    const QString output = names.Claim(outputFolder, entry.Caption, settings.cbExtension);
+    const RenderCommand command = BuildRenderCommand(&entry, false, settings, ws.folders);
+    return ShellLine(QStringList{ws.ToolPath(ws.tools.FFMpeg), QStringLiteral("-y")} + command.arguments +
+                     QStringList{output});
+}
+
 bool presetScript(TMainForm &form, const QByteArray &role)
 {
     const QString preset = qEnvironmentVariable("KALVESTA_STANDIN_PRESET");
@@ -175,10 +192,9 @@ bool presetScript(TMainForm &form, const QByteArray &role)
         whenListed(form, files, [&form, preset] {
             choosePreset(form, preset);
             const VideoEntry entry = form.VideoList->EntryAt(0);
-            printLine(QStringLiteral("command\t") +
-                      BuildRenderCommand(&entry, false, form.CurrentRenderSettings(), form.workspace.folders)
-                          .optionText);
-            form.edOutputFolder->setText(qEnvironmentVariable("KALVESTA_STANDIN_OUTPUT"));
+            const QString output = qEnvironmentVariable("KALVESTA_STANDIN_OUTPUT");
+            printLine(QStringLiteral("command\t") + RenderCommandLine(form, entry, output));
+            form.edOutputFolder->setText(output);
             pressStartInTheRenderWindow(form);
             closeTheRenderWindowWhenDone(form);
             form.actRender->trigger();

@@ -101,7 +101,7 @@ TEST_F(PresetProgram, SavedPresetOutlivesARestartAndRendersAsFromTheShell)
     EXPECT_TRUE(summary.contains("height=240")) << summary.toStdString();
 
     // The same file from the shell: the same command, the same video.
-    const CliResult command = RunCli({"command", "--settings", file, source});
+    const CliResult command = RunCli({"command", "--output", tw.path("out"), "--settings", file, source});
     ASSERT_EQ(command.exitCode, 0) << command.err.toStdString();
     EXPECT_EQ(command.out.trimmed(), commands.first().trimmed());
     QDir().mkpath(tw.path("shell"));
