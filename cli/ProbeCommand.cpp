@@ -16,10 +16,11 @@ namespace {
 
 QString ProbeLine(const QString &path, const VideoEntry &entry)
 {
+    // Formatted from the typed values exactly as the list's columns are.
     return QStringList{
-        PrintableText(path),  entry.durationText,
-        entry.typeText,       entry.sizeText,
-        entry.resolutionText, entry.hasAudio ? QStringLiteral("audio") : QStringLiteral("noaudio")}
+        PrintableText(path),   DurationText(entry.seconds),
+        entry.typeText,        SizeText(entry.bytes),
+        ResolutionText(entry), entry.hasAudio ? QStringLiteral("audio") : QStringLiteral("noaudio")}
         .join(u'\t');
 }
 

@@ -1,6 +1,7 @@
 #include "render/RenderBatch.h"
 
 #include "render/RenderProgress.h"
+#include "videolist/MediaProbe.h"
 
 #include <QDir>
 
@@ -51,7 +52,7 @@ RenderJob RenderBatch::JobFor(int index, const VideoEntry &entry) const
 {
     RenderJob job = m_jobs.at(index);
     job.arguments = ArgumentsFor(entry);
-    job.sourceSeconds = entry.seconds > 0 ? entry.seconds : TimeTextSeconds(entry.durationText);
+    job.sourceSeconds = entry.seconds > 0 ? entry.seconds : DurationToSeconds(entry.durationText);
     return job;
 }
 

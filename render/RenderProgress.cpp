@@ -1,6 +1,7 @@
 #include "render/RenderProgress.h"
 
 #include "tools/Text.h"
+#include "videolist/MediaProbe.h"
 
 #include <QList>
 #include <algorithm>
@@ -12,23 +13,11 @@ const QString durationKey = QStringLiteral("Duration: ");
 const QString timeKey = QStringLiteral("time=");
 const QString bitrateKey = QStringLiteral("bitrate");
 
-int twoDigitField(QStringView text, qsizetype from)
-{
-    bool ok = false;
-    const int value = text.mid(from, 2).toInt(&ok);
-    return ok ? value : 0;
-}
-
 bool isLineEnd(QChar c)
 {
     return c == u'\r' || c == u'\n';
 }
 } // namespace
-
-int TimeTextSeconds(QStringView text)
-{
-    return twoDigitField(text, 0) * 3600 + twoDigitField(text, 3) * 60 + twoDigitField(text, 6);
-}
 
 std::optional<double> ExactTimeSeconds(QStringView text)
 {
@@ -140,7 +129,7 @@ void RenderProgress::ReadDuration()
         return;
     }
     m_durationRead = true;
-    m_expected = ExpectedSeconds(TimeTextSeconds(text), m_timeStart, m_timeEnd, m_videoSpeed);
+    m_expected = ExpectedSeconds(DurationToSeconds(text), m_timeStart, m_timeEnd, m_videoSpeed);
     m_sourceSeconds = ExactTimeSeconds(text);
     m_reportFrom = comma;
     m_scanned = comma;
@@ -177,7 +166,7 @@ bool RenderProgress::ReadReports()
             continue;
         // T / E x 100 cut toward zero, on whole numbers so that 29 of 100
         // seconds reads 29 and not 28.
-        m_percent = static_cast<int>(static_cast<long long>(TimeTextSeconds(text)) * 100 / m_expected);
+        m_percent = static_cast<int>(static_cast<long long>(DurationToSeconds(text)) * 100 / m_expected);
         m_hasPercent = true;
         changed = true;
     }

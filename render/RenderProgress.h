@@ -4,11 +4,6 @@
 #include <QStringView>
 #include <optional>
 
-// Seconds of a time text laid out as "hh:nn:ss" (hours, minutes and seconds at
-// fixed places, anything after the eighth character ignored); a part that is
-// not a whole number counts as 0.
-int TimeTextSeconds(QStringView text);
-
 // Seconds of a time text "[-]h…h:mm:ss[.ff…]" to the fraction; nothing when
 // the text is no such time ("N/A").
 std::optional<double> ExactTimeSeconds(QStringView text);

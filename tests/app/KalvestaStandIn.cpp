@@ -1,6 +1,7 @@
 // The window program as `kalvesta` starts it (the same RunKalvesta), with a
 // scripted user instead of a person, chosen by KALVESTA_STANDIN:
-//   list     waits for the files of the command line, prints the list, quits
+//   list     waits for the files of the command line, prints the list, quits;
+//            prints every message as "message" TAB its lines joined by " | "
 //   render   waits for the files, starts "Başlat" into KALVESTA_STANDIN_OUTPUT
 //   preview  waits for the files, starts "Önizleme" of the first
 //   shot-main    waits for the files, saves the main window as KALVESTA_STANDIN_SHOT
@@ -260,6 +261,14 @@ void script(TMainForm &form)
 int main(int argc, char *argv[])
 {
     const QByteArray role = qgetenv("KALVESTA_STANDIN");
+    // The list role reads what the program tells the user, one line each.
+    if (role == "list")
+        SetMsgDlgResponder([](TMsgDlgType, const QString &text) {
+            std::printf("message\t%s\n",
+                        QString(text).replace(u'\n', QStringLiteral(" | ")).toUtf8().constData());
+            std::fflush(stdout);
+            return int(mrYes);
+        });
     // From the start: a start preset that cannot be read is told while the
     // main window is made.
     if (role.startsWith("preset") || role == "settings")
