@@ -1,9 +1,7 @@
 #include "render/RunCheck.h"
 
-#include "encoding/RenderGeometry.h"
 #include "encoding/TrimRule.h"
 #include "render/FileIdentity.h"
-#include "render/RenderProgress.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -22,34 +20,13 @@ const QString notReplaceable =
     QStringLiteral("Çıktı dosyası zaten var ve salt okunur; üzerine yazılmadı, yeni adı verildi.");
 } // namespace Caption
 
-// The probe's length; for an entry that carries only the list's texts, the
-// duration text's whole seconds plus one: the text holds no fraction, so no
-// trim that leaves something is refused.
-double KnownSeconds(const VideoEntry &entry)
-{
-    if (entry.seconds > 0)
-        return entry.seconds;
-    const int textSeconds = TimeTextSeconds(entry.durationText);
-    return textSeconds > 0 ? textSeconds + 1 : 0;
-}
-
-// The display size; for an entry that carries only the list's texts, the
-// resolution text's.
-PixelSize KnownSize(const VideoEntry &entry)
-{
-    if (entry.width > 0 && entry.height > 0)
-        return {entry.DisplayWidth(), entry.DisplayHeight()};
-    return SplitSizeText(entry.resolutionText);
-}
-
 // The crop filter cuts the amounts (only those above 0) from the picture as
 // the decoder hands it over, turned upright, so the display size decides.
 QString CropProblemText(const VideoEntry &entry, const RenderSettings &settings)
 {
     QStringList reasons;
-    const PixelSize size = KnownSize(entry);
-    const int width = size.width;
-    const int height = size.height;
+    const int width = entry.DisplayWidth();
+    const int height = entry.DisplayHeight();
     if (width > 0 && settings.edCropLeft > 0 && settings.edCropLeft >= width)
         reasons << Caption::cropWidth.arg(settings.edCropLeft).arg(width);
     if (height > 0 && settings.edCropTop > 0 && settings.edCropTop >= height)
@@ -84,7 +61,7 @@ QString EntryProblemText(const VideoEntry &entry, const RenderSettings &settings
     if (!entry.readable)
         return Caption::unreadable;
     QStringList reasons;
-    reasons << TrimProblemText(KnownSeconds(entry), settings.edTimeStart, settings.edTimeEnd);
+    reasons << TrimProblemText(entry.seconds, settings.edTimeStart, settings.edTimeEnd);
     reasons << CropProblemText(entry, settings);
     reasons.removeAll(QString());
     return reasons.join(u' ');

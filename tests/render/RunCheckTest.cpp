@@ -49,9 +49,6 @@ TEST(RunCheck, EntriesThatCanGiveNoOutput)
 {
     VideoEntry unreadable = Entry(0, 0, 0);
     unreadable.readable = false;
-    VideoEntry textsOnly;
-    textsOnly.durationText = "00:00:12";
-    textsOnly.resolutionText = "160x120";
     const ProblemCase cases[] = {
         {"unreadable", unreadable, Cut(0, 0), "okunamadı"},
         {"start cut past the end", Entry(12), Cut(30, 0), "tamamını"},
@@ -68,9 +65,6 @@ TEST(RunCheck, EntriesThatCanGiveNoOutput)
         {"upright height of a turned clip", Entry(12, 1920, 1080, 270), Cut(0, 0, 0, 1200), ""},
         {"unknown size", Entry(12, 0, 0), Cut(0, 0, 5000, 5000), ""},
         {"trim and crop together", Entry(3), Cut(3, 0, 320, 0), "genişlik"},
-        {"only the list's texts: too long a trim", textsOnly, Cut(13, 0), "tamamını"},
-        {"only the list's texts: a fraction may be left", textsOnly, Cut(12, 0), ""},
-        {"only the list's texts: crop", textsOnly, Cut(0, 0, 0, 120), "yükseklik"},
     };
     for (const ProblemCase &c : cases) {
         const QString reason = EntryProblemText(c.entry, c.settings);
