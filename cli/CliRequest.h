@@ -14,6 +14,7 @@ struct CliRequest
     QString outputFolder;      // --output DIR
     QString settingsFile;      // --settings FILE
     QStringList assignments;   // --set NAME=VALUE, in the order given
+    QString existing;          // --existing overwrite|rename|skip, as given
     QStringList files;
 
     QString shard;              // --shard K/N, as given (null when not given)
@@ -22,7 +23,7 @@ struct CliRequest
 
 // Reads the arguments, accepting only "--settings", "--set" and the flags
 // named in allowedOptions ("--preview", "--output", "--keep-pictures",
-// "--shard", "--print-commands"). False for anything else.
+// "--existing", "--shard", "--print-commands"). False for anything else.
 // "--" ends the options: every argument after it is a file.
 bool ParseCliRequest(const QStringList &arguments, const QStringList &allowedOptions, CliRequest &request);
 
