@@ -1,5 +1,6 @@
 #include "tests/render/RenderTestKit.h"
 #include "tests/support/CliProcess.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TestMedia.h"
 
 #include <QDir>
@@ -342,15 +343,6 @@ std::optional<FullDiskRun> RunOnSmallDisk(const QString &folder, const QString &
     }
     disk.names.sort();
     return disk;
-}
-
-qint64 EndedPid()
-{
-    QProcess done;
-    done.start(QStringLiteral("true"), {});
-    const qint64 pid = done.waitForStarted() ? done.processId() : 0;
-    done.waitForFinished();
-    return pid;
 }
 
 void WriteFile(const QString &path, const QByteArray &bytes)
