@@ -7,20 +7,21 @@
 #include "render/RenderBatch.h"
 #include "render/RenderJobRunner.h"
 #include "tools/Text.h"
-#include "tools/ToolRunner.h"
 #include "videolist/ProbeQueue.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <unistd.h>
 
-// kalvesta-cli render --output DIR [--settings FILE] [--set NAME=VALUE]... FILE...:
-// renders the files as "Başlat" renders the video list, one job after another.
+// kalvesta-cli render --output DIR [--jobs N] [--settings FILE] [--set NAME=VALUE]... FILE...:
+// renders the files as "Başlat" renders the video list, one job after another
+// or N at once.
 
 namespace {
 
 constexpr char usage[] =
-    "usage: kalvesta-cli render --output DIR [--settings FILE] [--set NAME=VALUE]... FILE...\n";
+    "usage: kalvesta-cli render --output DIR [--jobs N] [--settings FILE] [--set NAME=VALUE]... FILE...\n";
 
 namespace Caption {
 const QString outputFolderMissing = QStringLiteral("Çıkış klasörü bulunamadı.");
@@ -49,22 +50,30 @@ struct ProbedEntries
 };
 
 int RunJobs(const Workspace &ws, const RenderBatch &batch, ProbedEntries &probed, CliStopSignal &stopSignal,
-            QTextStream &err)
+            int jobs, QTextStream &err)
 {
     RenderJobRunner runner(ws, batch, ReportingToolCheck(ws, err));
+    runner.SetParallelJobs(jobs);
     // Each job waits only for its own file's probe: the first job starts as
     // soon as its file is probed, the others are probed while it encodes.
     runner.SetArgumentSource([&batch, &probed](int index) -> std::optional<RenderJob> {
-        probed.probes.WaitFor(index + 1);
         if (index >= probed.entries.size())
             return std::nullopt;
         return batch.JobFor(index, probed.entries.at(index));
     });
+    QObject::connect(&probed.probes, &ProbeQueue::EntryReady, &runner, &RenderJobRunner::ArgumentsMayBeReady,
+                     Qt::QueuedConnection);
     CliRenderReport report(*runner.Model(), err, ::isatty(STDERR_FILENO) == 1);
     QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &runner, &RenderJobRunner::Stop);
-    QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &probed.probes, &ProbeQueue::Stop);
+    QObject::connect(&runner, &RenderJobRunner::RunError,
+                     [&err](const QString &text) { err << "kalvesta-cli render: " << text << "\n"; });
+    // The command's one event loop: it turns until the run is over.
+    QEventLoop loop;
+    QObject::connect(&runner, &RenderJobRunner::Finished, &loop, &QEventLoop::quit);
     try {
         runner.Run();
+        if (runner.IsRunning())
+            loop.exec();
     } catch (const KalvestaError &error) {
         err << "kalvesta-cli render: " << error.text << "\n";
     }
@@ -79,7 +88,7 @@ int RunJobs(const Workspace &ws, const RenderBatch &batch, ProbedEntries &probed
 int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &err)
 {
     CliRequest request;
-    if (!ParseCliRequest(arguments, {"--output"}, request) || request.outputFolder.isEmpty()) {
+    if (!ParseCliRequest(arguments, {"--output", "--jobs"}, request) || request.outputFolder.isEmpty()) {
         err << usage;
         return badArguments;
     }
@@ -91,8 +100,8 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
     // Watched from here on, so that an interrupt during the probes ends the
     // run as well: the running probe at once, and no tool starts after it.
     CliStopSignal stopSignal;
-    QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &ToolRunner::EndAll);
     ProbeQueue probes(ws);
+    QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &probes, &ProbeQueue::Stop);
     ProbedEntries probed{probes, {}};
     QStringList sources;
     // The first file is probed alone, so that nothing slows the one probe the
@@ -122,5 +131,5 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
         return stopSignal.ExitCode();
     // Outputs are named here, before anything runs, so none can be a source.
     const RenderBatch batch(ws, sources, settings, WholePath(request.outputFolder));
-    return RunJobs(ws, batch, probed, stopSignal, err);
+    return RunJobs(ws, batch, probed, stopSignal, request.jobs, err);
 }

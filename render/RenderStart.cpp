@@ -38,6 +38,13 @@ void RenderStart::ClosePreview()
     Preview.Close();
 }
 
+void RenderStart::StopAll()
+{
+    ClosePreview();
+    if (m_shownForm)
+        m_shownForm->StopAndClose();
+}
+
 void RenderStart::actRenderPreviewExecute()
 {
     ClosePreview();
@@ -76,9 +83,13 @@ void RenderStart::actRenderExecute()
     // Every entry, checked or not, in list order; all commands, output names
     // and picture copies are made before the window opens.
     TVideoRenderForm form(m_source.window);
-    form.Batch = RenderBatch(*m_source.workspace, entries, m_source.settings(), outputFolder);
+    const RenderSettings settings = m_source.settings();
+    form.Batch = RenderBatch(*m_source.workspace, entries, settings, outputFolder);
+    form.parallelJobs = settings.cbParallelJobs + 1;
     form.workspace = *m_source.workspace;
     form.checkFile = m_source.checkFile;
     form.PrepareForm();
+    m_shownForm = &form;
     showRenderForm(form);
+    m_shownForm = nullptr;
 }

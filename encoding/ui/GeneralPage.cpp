@@ -19,6 +19,7 @@ namespace Caption {
 const QString renderScale = QStringLiteral("Çözünürlük / Bitrate (kbps)");
 const QString preset = QStringLiteral("Render Hızı");
 const QString fullCpu = QStringLiteral("%100 CPU");
+const QString parallelJobs = QStringLiteral("Aynı Anda");
 const QString flip = QStringLiteral("Çevirme");
 const QString timeCut = QStringLiteral("Süre Kes (Baştan/Sondan)");
 const QString seconds = QStringLiteral("saniye");
@@ -107,7 +108,9 @@ void RenderSettingsPages::initOutputColumn(QWidget *page, QGridLayout *grid)
     cbPreset = settingControl<QComboBox>(page, "cbPreset");
     btnFullCPU = settingControl<QCheckBox>(page, "btnFullCPU");
     btnFullCPU->setText(Caption::fullCpu);
-    addRow(grid, 1, Label1, Row(page, {cbPreset, btnFullCPU}));
+    cbParallelJobs = settingControl<QComboBox>(page, "cbParallelJobs");
+    addRow(grid, 1, Label1,
+           Row(page, {cbPreset, btnFullCPU, label(page, Caption::parallelJobs), cbParallelJobs}));
     btnFullCPU->setVisible(false);
 
     cbFlipVideo = settingControl<QComboBox>(page, "cbFlipVideo");

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace RenderTestKit;
@@ -29,8 +30,11 @@ protected:
         form->Render->showRenderForm = [this](TVideoRenderForm &renderForm) {
             ++shown;
             jobs = renderForm.Batch.Jobs();
-            if (runJobs)
+            if (runJobs) {
                 renderForm.btnStart->click();
+                // The window is gone once this returns: its run ends first.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !renderForm.runner()->IsRunning(); }, 300000));
+            }
         };
     }
     void TearDown() override
