@@ -24,17 +24,16 @@ for i in $(seq 1 "$files"); do
     sources+=("$clip")
 done
 
-# The option texts the program builds; the shell runs them as written.
-options=()
+# The command lines the program prints (ffmpeg, its options and the output
+# file, quoted for the shell); the shell runs them as written.
+commands=()
 for clip in "${sources[@]}"; do
-    options+=("$("$cli" command "$clip")")
+    commands+=("$("$cli" command --output "$area/shell" "$clip")")
 done
 
 run_shell() {
-    local i=0
-    for opt in "${options[@]}"; do
-        i=$((i + 1))
-        eval "\"$ffmpeg\" -y $opt \"$area/shell/clip$i.mp4\"" >/dev/null 2>&1
+    for line in "${commands[@]}"; do
+        eval "$line" >/dev/null 2>&1
     done
 }
 

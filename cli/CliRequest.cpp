@@ -62,7 +62,11 @@ bool ParseCliRequest(const QStringList &arguments, const QStringList &allowedOpt
             request.jobs = arguments[++i].toInt(&number);
             if (!number || request.jobs < 1)
                 return false;
-        } else if (argument == QLatin1String("--settings") && hasValue)
+        } else if (argument == QLatin1String("--shard") && allowed("--shard") && hasValue)
+            request.shard = arguments[++i];
+        else if (argument == QLatin1String("--print-commands") && allowed("--print-commands"))
+            request.printCommands = true;
+        else if (argument == QLatin1String("--settings") && hasValue)
             request.settingsFile = arguments[++i];
         else if (argument == QLatin1String("--set") && hasValue)
             request.assignments << arguments[++i];

@@ -16,12 +16,15 @@ struct CliRequest
     int jobs = 1;              // --jobs N: jobs run at once, at least 1
     QStringList assignments;   // --set NAME=VALUE, in the order given
     QStringList files;
+
+    QString shard;              // --shard K/N, as given (null when not given)
+    bool printCommands = false; // --print-commands
 };
 
 // Reads the arguments, accepting only "--settings", "--set" and the flags
 // named in allowedOptions ("--preview", "--output", "--keep-pictures",
-// "--jobs"). False for anything else, and for a job count that is not a
-// whole number of at least 1.
+// "--jobs", "--shard", "--print-commands"). False for anything else, and for
+// a job count that is not a whole number of at least 1.
 // "--" ends the options: every argument after it is a file.
 bool ParseCliRequest(const QStringList &arguments, const QStringList &allowedOptions, CliRequest &request);
 

@@ -4,6 +4,7 @@
 #include "encoding/CommandBuilder.h"
 #include "encoding/OverlayPictures.h"
 #include "encoding/RenderSettings.h"
+#include "render/BatchShard.h"
 #include "render/RenderJob.h"
 #include "videolist/VideoEntry.h"
 
@@ -34,6 +35,11 @@ public:
     // The job at index completed for its source's entry: its arguments and
     // the source's length.
     RenderJob JobFor(int index, const VideoEntry &entry) const;
+
+    // The jobs of one share of this run, in order, with the output paths
+    // this whole run gave them: N shares write exactly the files one run
+    // writes. The share keeps the run's picture copies alive with it.
+    RenderBatch Share(const BatchShard &shard) const;
 
     const QList<RenderJob> &Jobs() const { return m_jobs; }
     const RenderTarget &Target() const { return m_target; }

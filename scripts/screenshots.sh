@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots from the real program under Xvfb: the main
-# window with a filled list and the render window during a run. The window
+# window with a filled list and the render window during a run; then the
+# picture of the four "Görüntü Oranı" modes (scripts/aspect-modes.sh). The window
 # program runs with a scripted user (tests/app/KalvestaStandIn.cpp, the same
 # start-up as `kalvesta`) in a private data folder; the PNGs go to
 # docs/screenshots/.
@@ -40,4 +41,6 @@ run shot-main "$out/main-window.png" "$clips/tatil-2024.mp4" "$clips/dogum-gunu.
 # A file that is no video, so that the run shows a failed job beside the running one.
 printf 'video değil\n' > "$clips/bozuk.mp4"
 run shot-render "$out/render-window.png" "$clips/bozuk.mp4" "$clips/tatil-2024.mp4" "$clips/dogum-gunu.mkv" "$clips/sunum kaydı.mp4"
+# The four modes of "Görüntü Oranı", rendered by kalvesta-cli.
+bash scripts/aspect-modes.sh "$build"
 ls -l "$out"

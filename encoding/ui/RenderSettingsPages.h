@@ -53,6 +53,7 @@ public:
     QCheckBox *btnFullCPU;
     QComboBox *cbParallelJobs;
     QComboBox *cbFlipVideo;
+    QComboBox *cbAspectMode;
     QSpinBox *edTimeStart;
     QSpinBox *edTimeEnd;
     QSpinBox *edCropLeft;
