@@ -245,11 +245,8 @@ void RenderJobRunner::StartJob(int index)
     SetRow(index, row);
 
     auto owned = std::unique_ptr<ActiveJob>(
-        new ActiveJob{index,
-                      TemporaryOutputPath(row.outputPath),
-                      RenderProgress(m_target.timeStart, m_target.timeEnd, m_target.videoSpeed),
-                      {},
-                      {}});
+        new ActiveJob{index, TemporaryOutputPath(row.outputPath),
+                      RenderProgress(m_target.timeStart, m_target.timeEnd, m_target.videoSpeed)});
     ActiveJob *job = owned.get();
     m_active.push_back(std::move(owned));
     job->clock.start();
