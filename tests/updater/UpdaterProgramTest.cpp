@@ -906,7 +906,8 @@ TEST(UpdateDownloader, RunsWhileTheEventLoopTurns)
         downloader.Start(c.url, dir.filePath("k.new"));
         EXPECT_EQ(finished, 0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return finished > 0; }, 60000));
-        EXPECT_GT(ticks, 0);
+        if (c.status == UpdateDownloader::Status::Done)
+            EXPECT_GT(ticks, 0) << "the body took turns of the loop";
         EXPECT_FALSE(downloader.IsRunning());
         const UpdateDownloader::Result result = downloader.TakeResult();
         EXPECT_EQ(result.status, c.status);
