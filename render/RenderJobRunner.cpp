@@ -124,15 +124,23 @@ void RenderJobRunner::Run()
     m_started = true;
     m_running = true;
     m_abort = false;
-    // An error thrown by the first tool check ends the run before any job
-    // ran; the run is over then too, and its picture copies go.
-    auto runOver = qScopeGuard([this] {
+    SweepOutputFolders();
+    try {
+        Dispatch();
+    } catch (const KalvestaError &error) {
+        // Once a job runs, the run goes on to its end like a stop.
+        if (!m_active.empty()) {
+            m_abort = true;
+            emit RunError(error.text);
+            DispatchReported();
+            return;
+        }
+        // An error of the first tool check ends the run before any job ran;
+        // the run is over then too, and its picture copies go.
         m_running = false;
         m_pictures.reset();
-    });
-    SweepOutputFolders();
-    Dispatch();
-    runOver.dismiss();
+        throw;
+    }
 }
 
 // Starts jobs in list order until as many run as may, a job waits for its

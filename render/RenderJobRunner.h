@@ -63,9 +63,10 @@ public:
     bool OutputFolderExists() const;
 
     // Starts the run and returns; Finished tells when the last job has ended
-    // or been skipped. A run happens once: a second call does nothing. An
-    // error of the first tool check is thrown from here; a later one ends the
-    // run as a stop does and is told through RunError. The batch's picture copies
+    // or been skipped (it may come before Run() returns, when no job had to
+    // run). A run happens once: a second call does nothing. An error of a
+    // tool check before any job runs is thrown from here; a later one ends
+    // the run as a stop does and is told through RunError. The batch's picture copies
     // are let go when the run ends. First the output folders are swept of
     // the temporary files that killed programs left there. A job whose trims
     // leave nothing of its source fails without running; a job succeeds only

@@ -271,8 +271,9 @@ void TVideoRenderForm::btnStartClick()
     m_tick->start();
     ReportErrors([this] { m_runner->Run(); });
     // An error of the first tool check ends the run before any job ran; the
-    // button keeps its caption and the close box ends the window.
-    if (!m_runner->IsRunning())
+    // button keeps its caption and the close box ends the window. (A run that
+    // had nothing to start has already ended through Finished.)
+    if (!m_runner->IsRunning() && m_tick->isActive())
         RunEnded();
 }
 
