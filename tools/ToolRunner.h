@@ -1,13 +1,12 @@
 #pragma once
 
 #include "tools/ToolCommand.h"
+#include "tools/ToolProcess.h"
 #include "tools/ToolRun.h"
 
 #include <QObject>
 #include <QStringList>
 #include <functional>
-
-class ToolProcess;
 
 // Progress callback: the decoded text of the chunk just read (only that chunk)
 // and the run's stop flag, which the callback sets to true to stop the run.
@@ -22,7 +21,7 @@ class ToolRunner : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int stopGraceMs = 3000;
+    static constexpr int stopGraceMs = ToolProcess::stopGraceMs;
 
     explicit ToolRunner(QObject *parent = nullptr);
     ~ToolRunner() override;
