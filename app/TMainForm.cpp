@@ -7,6 +7,7 @@
 #include "app/SettingsFile.h"
 #include "app/WindowPlacement.h"
 #include "encoding/OverlayPictures.h"
+#include "encoding/ui/PresetRow.h"
 #include "encoding/ui/RenderSettingsPages.h"
 #include "render/RenderStart.h"
 #include "render/TThumbnailForm.h"
@@ -89,6 +90,7 @@ TMainForm::TMainForm(const Workspace &ws, QWidget *parent)
     initVideoList();
     initOutputFolderRow();
     initSettingsPages();
+    initPresets();
     initRenderStart();
     layout->addWidget(VideoList, 1);
     layout->addWidget(Panel4);
@@ -234,6 +236,21 @@ void TMainForm::initSettingsPages()
     panelRow->insertSpacing(1, 24);
 }
 
+void TMainForm::initPresets()
+{
+    PresetRow::Settings settings;
+    settings.current = [this] { return CurrentRenderSettings(); };
+    settings.pictureItems = [this] { return CurrentPictureItems(); };
+    // A preset is the user's own choice: the frame and logo controls follow it.
+    settings.apply = [pages = SettingsPages](const RenderSettings &values) {
+        pages->SetSettings(values);
+        pages->cbFrameChange();
+        pages->cbLogoChange();
+    };
+    PresetPanel = new PresetRow(workspace.folders, settings, RenderPageControl);
+    RenderPageControl->setCornerWidget(PresetPanel, Qt::TopRightCorner);
+}
+
 RenderSettings TMainForm::CurrentRenderSettings() const
 {
     return SettingsPages->Settings();
@@ -307,12 +324,16 @@ bool TMainForm::CheckFile(const QString &AFileName)
 
 void TMainForm::LoadSettings()
 {
-    edOutputFolder->setText(SettingsFile::LoadOutputFolder(workspace.folders.SettingsFile()));
+    const QString path = workspace.folders.SettingsFile();
+    edOutputFolder->setText(SettingsFile::LoadOutputFolder(path));
+    // With no start preset marked, a start begins from the defaults.
+    PresetPanel->SetStartPreset(SettingsFile::LoadStartPreset(path));
+    PresetPanel->ApplyStartPreset();
 }
 
 void TMainForm::SaveSettings()
 {
-    SettingsFile::SaveOutputFolder(workspace.folders.SettingsFile(), edOutputFolder->text());
+    SettingsFile::Save(workspace.folders.SettingsFile(), edOutputFolder->text(), PresetPanel->StartPreset());
 }
 
 void TMainForm::btnSelectFolderClick()

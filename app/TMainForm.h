@@ -12,6 +12,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class PresetRow;
 class QPushButton;
 class RenderSettingsPages;
 class RenderStart;
@@ -89,6 +90,8 @@ public:
     QWidget *TabSheet2;
     QWidget *TabSheet3;
     RenderSettingsPages *SettingsPages;
+    // The presets, beside the page tabs.
+    PresetRow *PresetPanel;
     // "Önizleme" and "Başlat", and the preview they keep.
     RenderStart *Render;
 
@@ -103,6 +106,7 @@ private:
     void initVideoList();
     void initOutputFolderRow();
     void initSettingsPages();
+    void initPresets();
     void initRenderStart();
     void FitToScreen();
     void FormCreate();

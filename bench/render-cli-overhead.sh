@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # What kalvesta-cli adds to a batch render: the same ffmpeg commands once run
 # back to back from the shell and once through `kalvesta-cli render` (which
-# also probes every file, checks the tool and parses the progress; the first
-# job starts once its file is probed, the other files are probed while it
-# encodes). Runs both in pairs, one right after the other, and prints the
+# also probes every file, checks the tool and parses the progress; all files
+# are probed side by side and checked before the first job starts). Runs both in pairs, one right after the other, and prints the
 # median of the per-pair differences in wall and CPU (user + system, children
 # included) time. Target: within 3 % wall and 3 % CPU.
 #

@@ -8,30 +8,48 @@
 #include "encoding/OverlayPictures.h"
 #include "render/RenderBatch.h"
 #include "render/RenderJobRunner.h"
+#include "render/RunCheck.h"
 #include "tools/Text.h"
 #include "videolist/ProbeQueue.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <optional>
 #include <unistd.h>
 
-// kalvesta-cli render --output DIR [--jobs N] [--shard K/N] [--print-commands]
-// [--settings FILE] [--set NAME=VALUE]... FILE...: renders the files as
-// "Başlat" renders the video list, one job after another or N at once; with
-// --shard only the K-th of N shares of them, named as the whole batch names
-// them.
+// kalvesta-cli render --output DIR [--jobs N] [--existing overwrite|rename|skip]
+// [--shard K/N] [--print-commands] [--settings FILE] [--set NAME=VALUE]... FILE...:
+// renders the files as "Başlat" renders the video list, one job after another
+// or N at once, after the same checks: a file that can give no output is left out with its
+// reason, and an output name that is taken already is overwritten (the
+// default), renamed or skipped. With --shard only the K-th of N shares of the
+// files is rendered, named as the whole batch names them.
 
 namespace {
 
 constexpr char usage[] =
-    "usage: kalvesta-cli render --output DIR [--jobs N] [--shard K/N] [--print-commands] "
-    "[--settings FILE] [--set NAME=VALUE]... FILE...\n";
+    "usage: kalvesta-cli render --output DIR [--jobs N] [--existing overwrite|rename|skip] "
+    "[--shard K/N] [--print-commands] [--settings FILE] [--set NAME=VALUE]... FILE...\n";
 
 namespace Caption {
 const QString outputFolderMissing = QStringLiteral("Çıkış klasörü bulunamadı.");
+const QString skipped = QStringLiteral("%1 atlandı: %2");
+const QString renamed = QStringLiteral("%1 -> %2: %3");
 const QString badShard = QStringLiteral("Geçersiz --shard değeri: %1 (K/N biçiminde olmalı, 1 ≤ K ≤ N).");
 } // namespace Caption
+
+// --existing: what to do with an output name that is taken already.
+std::optional<ExistingChoice> ExistingChoiceNamed(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String("overwrite"))
+        return ExistingChoice::Overwrite;
+    if (name == QLatin1String("rename"))
+        return ExistingChoice::Rename;
+    if (name == QLatin1String("skip"))
+        return ExistingChoice::Skip;
+    return std::nullopt;
+}
 
 // A stop by a signal exits with StopSignals::ExitCode() (130, or 129 for SIGHUP).
 enum ExitStatus { allDone = 0, someFailed = 1, badArguments = 2 };
@@ -48,12 +66,16 @@ RenderJobRunner::ToolCheck ReportingToolCheck(const Workspace &ws, QTextStream &
     };
 }
 
-// The files' entries as the probes hand them out, in the files' order.
-struct ProbedEntries
+// Tells what the checks left out or renamed, before the first job.
+void ReportPlan(const RunPlan &plan, QTextStream &err)
 {
-    ProbeQueue &probes;
-    QList<VideoEntry> entries;
-};
+    for (const SkippedJob &job : plan.skipped)
+        err << Caption::skipped.arg(PrintableText(job.sourcePath), job.reason) << "\n";
+    for (const RenamedJob &job : plan.renamed)
+        err << Caption::renamed.arg(PrintableText(job.sourcePath), PrintableText(job.outputPath), job.reason)
+            << "\n";
+    err.flush();
+}
 
 // With --print-commands each job's whole ffmpeg command is printed on
 // standard output once it is made, just before the job runs, as `command`
@@ -76,28 +98,22 @@ QStringList ShareOf(const QStringList &sources, const BatchShard &shard)
     return share;
 }
 
-int RunJobs(const Workspace &ws, const RenderBatch &batch, ProbedEntries &probed, CliStopSignal &stopSignal,
-            int jobs, QTextStream *commandsOut, QTextStream &err)
+// Runs the jobs, `jobs` of them at once, in the command's one event loop.
+// skipAll: the run was stopped while its files were probed; every job is
+// told as skipped.
+int RunJobs(const Workspace &ws, const RenderBatch &batch, bool problemsLeftOut, CliStopSignal &stopSignal,
+            int jobs, QTextStream &err, RenderJobRunner::ArgumentSource arguments = {}, bool skipAll = false)
 {
     RenderJobRunner runner(ws, batch, ReportingToolCheck(ws, err));
     runner.SetParallelJobs(jobs);
-    // Each job waits only for its own file's probe: the first job starts as
-    // soon as its file is probed, the others are probed while it encodes.
-    runner.SetArgumentSource([&ws, &batch, &probed, commandsOut](int index) -> std::optional<RenderJob> {
-        if (index >= probed.entries.size())
-            return std::nullopt;
-        const RenderJob job = batch.JobFor(index, probed.entries.at(index));
-        if (commandsOut)
-            PrintCommand(*commandsOut, ws, job);
-        return job;
-    });
-    QObject::connect(&probed.probes, &ProbeQueue::EntryReady, &runner, &RenderJobRunner::ArgumentsMayBeReady,
-                     Qt::QueuedConnection);
+    if (arguments)
+        runner.SetArgumentSource(std::move(arguments));
     CliRenderReport report(*runner.Model(), err, ::isatty(STDERR_FILENO) == 1);
     QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &runner, &RenderJobRunner::Stop);
     QObject::connect(&runner, &RenderJobRunner::RunError,
                      [&err](const QString &text) { err << "kalvesta-cli render: " << text << "\n"; });
-    // The command's one event loop: it turns until the run is over.
+    if (skipAll)
+        runner.Stop();
     QEventLoop loop;
     QObject::connect(&runner, &RenderJobRunner::Finished, &loop, &QEventLoop::quit);
     try {
@@ -110,7 +126,19 @@ int RunJobs(const Workspace &ws, const RenderBatch &batch, ProbedEntries &probed
     report.ShowSummary();
     if (stopSignal.Received())
         return stopSignal.ExitCode();
-    return runner.CountInState(RenderRow::State::Succeeded) == runner.Count() ? allDone : someFailed;
+    const bool allSucceeded = runner.CountInState(RenderRow::State::Succeeded) == runner.Count();
+    return allSucceeded && !problemsLeftOut ? allDone : someFailed;
+}
+
+// Turns the command's event loop until every file given is probed (or the
+// probes are stopped).
+void WaitForProbes(ProbeQueue &probes, qint64 count)
+{
+    if (probes.DoneCount() >= count)
+        return;
+    QEventLoop loop;
+    QObject::connect(&probes, &ProbeQueue::Idle, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace
@@ -118,7 +146,8 @@ int RunJobs(const Workspace &ws, const RenderBatch &batch, ProbedEntries &probed
 int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     CliRequest request;
-    if (!ParseCliRequest(arguments, {"--output", "--jobs", "--shard", "--print-commands"}, request) ||
+    if (!ParseCliRequest(arguments, {"--output", "--jobs", "--existing", "--shard", "--print-commands"},
+                         request) ||
         request.outputFolder.isEmpty()) {
         err << usage;
         return badArguments;
@@ -129,54 +158,64 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
         err << Caption::badShard.arg(PrintableText(request.shard)) << "\n";
         return badArguments;
     }
+    const std::optional<ExistingChoice> existingChoice = ExistingChoiceNamed(request.existing);
+    if (!existingChoice) {
+        err << usage;
+        return badArguments;
+    }
     if (!QFileInfo(request.outputFolder).isDir()) {
         err << Caption::outputFolderMissing << "\n";
         return badArguments;
     }
     const Workspace ws = Workspace::Standard(QCoreApplication::applicationDirPath());
     // Watched from here on, so that an interrupt during the probes ends the
-    // run as well: the running probe at once, and no tool starts after it.
+    // run as well: the running probes at once, and no tool starts after them.
     CliStopSignal stopSignal;
     ProbeQueue probes(ws);
     QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &probes, &ProbeQueue::Stop);
-    ProbedEntries probed{probes, {}};
+    QList<VideoEntry> entries;
+    QObject::connect(&probes, &ProbeQueue::EntryReady,
+                     [&entries](const VideoEntry &entry) { entries.append(entry); });
     QStringList sources;      // every file of the batch: the outputs are named over them all
     QStringList shareSources; // the files this program renders, the only ones it probes
-    // The first file is probed alone, so that nothing slows the one probe the
-    // first job waits for; the others are probed side by side once it is done,
-    // while the first job encodes.
-    QObject::connect(&probes, &ProbeQueue::EntryReady, [&probed, &shareSources](const VideoEntry &entry) {
-        probed.entries.append(entry);
-        if (probed.entries.size() == 1)
-            probed.probes.Add(shareSources.mid(1));
-    });
     RenderSettings settings;
     try {
         RequireUsableWorkFolders(ws.folders);
-        // Every file of the batch, not only the share's: each share stops
-        // where one run over them all would.
         RequireFiles(request.files);
         RequireDeployedTools(ws);
         for (const QString &file : std::as_const(request.files))
             sources << WholePath(file);
         shareSources = ShareOf(sources, *shard);
-        // The probe runs while the settings are read and the run is prepared.
-        probes.Add(shareSources.mid(0, 1));
+        // The probes run while the settings are read and the run is prepared.
+        probes.Add(shareSources);
         settings = LoadCliSettings(request, ws.folders);
         RemoveLeftOverlayCopies(ws.folders);
     } catch (const KalvestaError &error) {
         err << "kalvesta-cli render: " << error.text << "\n";
         return badArguments;
     }
-    if (stopSignal.Received())
-        return stopSignal.ExitCode();
+    // Every file is looked at before the first job, as "Başlat" does.
+    WaitForProbes(probes, shareSources.size());
     // Outputs are named here, before anything runs, so none can be a source;
     // a share's names are those the whole batch gives, and they depend only
     // on the paths and on the files there before the run (sources, earlier
-    // results), never on another share's progress: another share writes only
-    // under names this batch gave it, which are neither sources nor the names
-    // of this share's jobs. Only this share's files are probed.
-    const RenderBatch batch =
-        RenderBatch(ws, sources, settings, WholePath(request.outputFolder)).Share(*shard);
-    return RunJobs(ws, batch, probed, stopSignal, request.jobs, request.printCommands ? &out : nullptr, err);
+    // results), never on another share's progress.
+    RenderBatch batch = RenderBatch(ws, sources, settings, WholePath(request.outputFolder)).Share(*shard);
+    if (stopSignal.Received() || entries.size() != shareSources.size())
+        return RunJobs(ws, batch, false, stopSignal, request.jobs, err, {}, true);
+    QList<RenderJob> jobs;
+    for (int i = 0; i < batch.Count(); ++i)
+        jobs << batch.JobFor(i, entries.at(i));
+    const RunFindings findings = CheckRun(entries, settings, jobs);
+    const RunPlan plan = PlanRun(jobs, findings, *existingChoice, settings.cbExtension);
+    ReportPlan(plan, err);
+    batch.ReplaceJobs(plan.jobs);
+    RenderJobRunner::ArgumentSource printed;
+    if (request.printCommands)
+        printed = [&ws, &batch, &out](int index) -> std::optional<RenderJob> {
+            const RenderJob &job = batch.Jobs().at(index);
+            PrintCommand(out, ws, job);
+            return job;
+        };
+    return RunJobs(ws, batch, !findings.problems.isEmpty(), stopSignal, request.jobs, err, printed);
 }

@@ -42,6 +42,9 @@ public:
     RenderBatch Share(const BatchShard &shard) const;
 
     const QList<RenderJob> &Jobs() const { return m_jobs; }
+    // The run after its checks: the jobs kept, in order, some with another
+    // output path (render/RunCheck.h decides which).
+    void ReplaceJobs(const QList<RenderJob> &jobs) { m_jobs = jobs; }
     const RenderTarget &Target() const { return m_target; }
     int Count() const { return static_cast<int>(m_jobs.size()); }
     bool IsEmpty() const { return m_jobs.isEmpty(); }

@@ -123,7 +123,6 @@ void RenderJobRunner::Run()
         return;
     m_started = true;
     m_running = true;
-    m_abort = false;
     SweepOutputFolders();
     try {
         Dispatch();

@@ -73,7 +73,8 @@ public:
     // when its output is sound (OutputVerdict), and ends "Eksik" when it is
     // clearly shorter than expected.
     void Run();
-    // Ends every running job's tool and skips the jobs not started yet.
+    // Ends every running job's tool and skips the jobs not started yet; a
+    // stop before Run() skips every job.
     void Stop();
     int RunningJobs() const { return int(m_active.size()); }
 
