@@ -576,122 +576,120 @@ TEST_F(RenderCli, InterruptDuringTwoRunningJobsKeepsBothEarlierOutputs)
     EXPECT_EQ(FileBytes(outputFolder + "/second.mp4"), "earlier second.mp4");
     EXPECT_EQ(FolderNames(outputFolder), QStringList({"first.mp4", "second.mp4"}));
     EXPECT_FALSE(AnyProcessMentions(outputFolder));
+}
 
-    namespace {
+namespace {
 
-    struct ExistingCase
-    {
-        QStringList option;
-        QByteArray takenAfter;    // "taken.mp4" afterwards; empty: a new video
-        QStringList newFiles;     // made besides the outputs of "long.mp4"
-        QStringList skippedLines; // besides those of the entries with problems
-        int rendered;
+struct ExistingCase
+{
+    QStringList option;
+    QByteArray takenAfter;    // "taken.mp4" afterwards; empty: a new video
+    QStringList newFiles;     // made besides the outputs of "long.mp4"
+    QStringList skippedLines; // besides those of the entries with problems
+    int rendered;
+};
+
+} // namespace
+
+// Before the first job: an entry whose trim leaves nothing and an unreadable
+// one are told as "atlandı" with their reason and left out; a taken output
+// name is overwritten, renamed or skipped as --existing says, and a
+// read-only one is never replaced.
+TEST_F(RenderCli, ChecksBeforeTheFirstJobLeaveOutWhatCannotRunAndHonourExisting)
+{
+    const QString longer = clip("long.mp4", 3);
+    const QString shorter = clip("short.mp4", 1);
+    const QString taken = clip("taken.mp4", 3);
+    const QString locked = clip("locked.mp4", 3);
+    const QString broken = tw.path("in/broken.mp4");
+    QFile junk(broken);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 4096; ++i)
+        junk.putChar(char((i * 131 + 7) % 251));
+    junk.close();
+
+    const QString skippedTaken = taken + " atlandı: Çıktı dosyası zaten var: " + outputFolder + "/taken.mp4";
+    const QString skippedLocked =
+        locked + " atlandı: Çıktı dosyası zaten var: " + outputFolder + "/locked.mp4";
+    const ExistingCase cases[] = {
+        {{}, {}, {"locked (2).mp4"}, {}, 3},
+        {{"--existing", "overwrite"}, {}, {"locked (2).mp4"}, {}, 3},
+        {{"--existing", "rename"}, "earlier", {"taken (2).mp4", "locked (2).mp4"}, {}, 3},
+        {{"--existing", "skip"}, "earlier", {}, {skippedTaken, skippedLocked}, 1},
     };
-
-    } // namespace
-
-    // Before the first job: an entry whose trim leaves nothing and an unreadable
-    // one are told as "atlandı" with their reason and left out; a taken output
-    // name is overwritten, renamed or skipped as --existing says, and a
-    // read-only one is never replaced.
-    TEST_F(RenderCli, ChecksBeforeTheFirstJobLeaveOutWhatCannotRunAndHonourExisting)
-    {
-        const QString longer = clip("long.mp4", 3);
-        const QString shorter = clip("short.mp4", 1);
-        const QString taken = clip("taken.mp4", 3);
-        const QString locked = clip("locked.mp4", 3);
-        const QString broken = tw.path("in/broken.mp4");
-        QFile junk(broken);
-        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-        for (int i = 0; i < 4096; ++i)
-            junk.putChar(char((i * 131 + 7) % 251));
-        junk.close();
-
-        const QString skippedTaken =
-            taken + " atlandı: Çıktı dosyası zaten var: " + outputFolder + "/taken.mp4";
-        const QString skippedLocked =
-            locked + " atlandı: Çıktı dosyası zaten var: " + outputFolder + "/locked.mp4";
-        const ExistingCase cases[] = {
-            {{}, {}, {"locked (2).mp4"}, {}, 3},
-            {{"--existing", "overwrite"}, {}, {"locked (2).mp4"}, {}, 3},
-            {{"--existing", "rename"}, "earlier", {"taken (2).mp4", "locked (2).mp4"}, {}, 3},
-            {{"--existing", "skip"}, "earlier", {}, {skippedTaken, skippedLocked}, 1},
-        };
-        for (const ExistingCase &c : cases) {
-            const std::string name = c.option.join(' ').toStdString();
-            QDir(outputFolder).removeRecursively();
-            QDir().mkpath(outputFolder);
-            for (const QString &earlier : {QStringLiteral("taken.mp4"), QStringLiteral("locked.mp4")}) {
-                QFile file(outputFolder + "/" + earlier);
-                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                file.write("earlier");
-            }
-            ASSERT_TRUE(
-                QFile::setPermissions(outputFolder + "/locked.mp4", QFile::ReadOwner | QFile::ReadUser));
-
-            const CliResult result = render({longer, shorter, broken, taken, locked},
-                                            c.option + QStringList{"--set", "edTimeStart=2"});
-            EXPECT_EQ(result.exitCode, 1) << name << result.err.toStdString();
-            QStringList skipped{
-                shorter +
-                    QStringLiteral(" atlandı: Baştan ve sondan kesilen süre videonun tamamını kaplıyor."),
-                broken + QStringLiteral(" atlandı: Dosya okunamadı; video olarak açılamıyor.")};
-            skipped += c.skippedLines;
-            for (const QString &line : skipped)
-                EXPECT_TRUE(result.err.contains(line + "\n")) << name << ": " << line.toStdString() << "\n"
-                                                              << result.err.toStdString();
-            // Told before the first job, which counts only what runs.
-            EXPECT_LT(result.err.indexOf(shorter + " atlandı"), result.err.indexOf("[1/"));
-            EXPECT_TRUE(result.err.contains(QStringLiteral("[1/%1] %2 tamam").arg(c.rendered).arg(longer)))
-                << name;
-            EXPECT_TRUE(result.err.trimmed().endsWith(
-                QStringLiteral("%1 video işlendi: %1 tamam, 0 eksik, 0 hata, 0 durduruldu, 0 atlandı")
-                    .arg(c.rendered)))
-                << name << result.err.toStdString();
-
-            EXPECT_EQ(FileBytes(outputFolder + "/locked.mp4"), "earlier") << name;
-            if (c.takenAfter.isEmpty())
-                EXPECT_TRUE(ProbeSummary(outputFolder + "/taken.mp4").contains("codec_type=video")) << name;
-            else
-                EXPECT_EQ(FileBytes(outputFolder + "/taken.mp4"), c.takenAfter) << name;
-            QStringList expected = QStringList{"long.mp4", "taken.mp4", "locked.mp4"} + c.newFiles;
-            expected.sort();
-            QStringList names = FolderNames(outputFolder);
-            names.sort();
-            EXPECT_EQ(names, expected) << name;
-            for (const QString &made : c.newFiles)
-                EXPECT_NEAR(ProbeSeconds(outputFolder + "/" + made), 1, 0.5) << name << made.toStdString();
-            EXPECT_NEAR(ProbeSeconds(outputFolder + "/long.mp4"), 1, 0.5) << name;
+    for (const ExistingCase &c : cases) {
+        const std::string name = c.option.join(' ').toStdString();
+        QDir(outputFolder).removeRecursively();
+        QDir().mkpath(outputFolder);
+        for (const QString &earlier : {QStringLiteral("taken.mp4"), QStringLiteral("locked.mp4")}) {
+            QFile file(outputFolder + "/" + earlier);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("earlier");
         }
-    }
+        ASSERT_TRUE(QFile::setPermissions(outputFolder + "/locked.mp4", QFile::ReadOwner | QFile::ReadUser));
 
-    // Skipping a taken name is what the user asked for, not a failure; a
-    // settings file of a newer version is refused before anything runs.
-    TEST_F(RenderCli, SkippingATakenNameIsNoFailureAndNewerSettingsAreRefused)
-    {
-        const QString source = clip("a.mp4", 0.5);
-        QFile earlier(outputFolder + "/a.mp4");
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier");
-        earlier.close();
-        const CliResult skipped = render({source}, {"--existing", "skip"});
-        EXPECT_EQ(skipped.exitCode, 0) << skipped.err.toStdString();
-        EXPECT_TRUE(skipped.err.startsWith(source + " atlandı: Çıktı dosyası zaten var: " + outputFolder +
-                                           "/a.mp4\n"))
-            << skipped.err.toStdString();
-        EXPECT_TRUE(skipped.err.trimmed().endsWith(
-            "0 video işlendi: 0 tamam, 0 eksik, 0 hata, 0 durduruldu, 0 atlandı"))
-            << skipped.err.toStdString();
-        EXPECT_EQ(FileBytes(outputFolder + "/a.mp4"), "earlier");
+        const CliResult result = render({longer, shorter, broken, taken, locked},
+                                        c.option + QStringList{"--set", "edTimeStart=2"});
+        EXPECT_EQ(result.exitCode, 1) << name << result.err.toStdString();
+        QStringList skipped{
+            shorter + QStringLiteral(" atlandı: Baştan ve sondan kesilen süre videonun tamamını kaplıyor."),
+            broken + QStringLiteral(" atlandı: Dosya okunamadı; video olarak açılamıyor.")};
+        skipped += c.skippedLines;
+        for (const QString &line : skipped)
+            EXPECT_TRUE(result.err.contains(line + "\n")) << name << ": " << line.toStdString() << "\n"
+                                                          << result.err.toStdString();
+        // Told before the first job, which counts only what runs.
+        EXPECT_LT(result.err.indexOf(shorter + " atlandı"), result.err.indexOf("[1/"));
+        EXPECT_TRUE(result.err.contains(QStringLiteral("[1/%1] %2 tamam").arg(c.rendered).arg(longer)))
+            << name;
+        EXPECT_TRUE(result.err.trimmed().endsWith(
+            QStringLiteral("%1 video işlendi: %1 tamam, 0 eksik, 0 hata, 0 durduruldu, 0 atlandı")
+                .arg(c.rendered)))
+            << name << result.err.toStdString();
 
-        const QString newer = tw.path("newer.preset");
-        QFile file(newer);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("SettingsVersion=2\r\ncbSomethingNew=1\r\n");
-        file.close();
-        const CliResult refused = render({source}, {"--settings", newer});
-        EXPECT_EQ(refused.exitCode, 2);
-        EXPECT_TRUE(refused.err.contains(QStringLiteral("daha yeni bir sürümüyle yazılmış (biçim 2)")))
-            << refused.err.toStdString();
-        EXPECT_EQ(FileBytes(outputFolder + "/a.mp4"), "earlier");
+        EXPECT_EQ(FileBytes(outputFolder + "/locked.mp4"), "earlier") << name;
+        if (c.takenAfter.isEmpty())
+            EXPECT_TRUE(ProbeSummary(outputFolder + "/taken.mp4").contains("codec_type=video")) << name;
+        else
+            EXPECT_EQ(FileBytes(outputFolder + "/taken.mp4"), c.takenAfter) << name;
+        QStringList expected = QStringList{"long.mp4", "taken.mp4", "locked.mp4"} + c.newFiles;
+        expected.sort();
+        QStringList names = FolderNames(outputFolder);
+        names.sort();
+        EXPECT_EQ(names, expected) << name;
+        for (const QString &made : c.newFiles)
+            EXPECT_NEAR(ProbeSeconds(outputFolder + "/" + made), 1, 0.5) << name << made.toStdString();
+        EXPECT_NEAR(ProbeSeconds(outputFolder + "/long.mp4"), 1, 0.5) << name;
     }
+}
+
+// Skipping a taken name is what the user asked for, not a failure; a
+// settings file of a newer version is refused before anything runs.
+TEST_F(RenderCli, SkippingATakenNameIsNoFailureAndNewerSettingsAreRefused)
+{
+    const QString source = clip("a.mp4", 0.5);
+    QFile earlier(outputFolder + "/a.mp4");
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    const CliResult skipped = render({source}, {"--existing", "skip"});
+    EXPECT_EQ(skipped.exitCode, 0) << skipped.err.toStdString();
+    EXPECT_TRUE(
+        skipped.err.startsWith(source + " atlandı: Çıktı dosyası zaten var: " + outputFolder + "/a.mp4\n"))
+        << skipped.err.toStdString();
+    EXPECT_TRUE(
+        skipped.err.trimmed().endsWith("0 video işlendi: 0 tamam, 0 eksik, 0 hata, 0 durduruldu, 0 atlandı"))
+        << skipped.err.toStdString();
+    EXPECT_EQ(FileBytes(outputFolder + "/a.mp4"), "earlier");
+
+    const QString newer = tw.path("newer.preset");
+    QFile file(newer);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("SettingsVersion=2\r\ncbSomethingNew=1\r\n");
+    file.close();
+    const CliResult refused = render({source}, {"--settings", newer});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("daha yeni bir sürümüyle yazılmış (biçim 2)")))
+        << refused.err.toStdString();
+    EXPECT_EQ(FileBytes(outputFolder + "/a.mp4"), "earlier");
+}
