@@ -55,7 +55,6 @@ TMainForm::TMainForm(const UpdateOffer &AOffer, QWidget *parent)
     connect(Button2, &QPushButton::clicked, this, &TMainForm::Button2Click);
     connect(IdHTTP1, &UpdateDownloader::WorkBegin, this, &TMainForm::IdHTTP1WorkBegin);
     connect(IdHTTP1, &UpdateDownloader::Work, this, &TMainForm::IdHTTP1Work);
-    connect(IdHTTP1, &UpdateDownloader::Finished, this, &TMainForm::DownloadFinished);
 }
 
 void TMainForm::BuildPanel()
@@ -75,21 +74,10 @@ void TMainForm::Button1Click()
 {
     Button1->setEnabled(false);
     ProgressBar1->show();
-    const UpdateFiles files = UpdateFilesFor(FileName);
-    if (const std::optional<InstallResult> refused = RefuseInstall(files))
-        return EndInstall(*refused);
-    // The download runs while the window handles its events; its end goes on
-    // with the install.
-    IdHTTP1->Start(QUrl(DownloadLink), files.newFile);
-}
-
-void TMainForm::DownloadFinished()
-{
-    EndInstall(InstallDownloaded(UpdateFilesFor(FileName), IdHTTP1->TakeResult()));
-}
-
-void TMainForm::EndInstall(const InstallResult &result)
-{
+    // The install waits for the download (UpdateDownloader::Download): its
+    // tests hold a second updater's run inside the download's progress, and
+    // that order is only certain while the download waits there.
+    const InstallResult result = InstallUpdate(UpdateFilesFor(FileName), QUrl(DownloadLink), *IdHTTP1);
     Failed = result.outcome == InstallResult::Outcome::Failed;
     ProgressBar1->hide();
     close();
@@ -97,7 +85,7 @@ void TMainForm::EndInstall(const InstallResult &result)
         ReportError(result.message);
 }
 
-// While a download runs, "İptal" stops it; its end then closes the window.
+// While a download runs, "İptal" stops it; Button1Click then closes the window.
 void TMainForm::Button2Click()
 {
     if (IdHTTP1->IsRunning())

@@ -8,7 +8,6 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class UpdateDownloader;
-struct InstallResult;
 
 namespace Updater {
 
@@ -40,8 +39,6 @@ protected:
 private:
     void BuildPanel();
     void Button1Click();
-    void DownloadFinished();
-    void EndInstall(const InstallResult &result);
     void Button2Click();
     void IdHTTP1WorkBegin(qint64 AWorkCountMax);
     void IdHTTP1Work(qint64 AWorkCount);

@@ -109,13 +109,14 @@ void RenderSettingsPages::initOutputColumn(QWidget *page, QGridLayout *grid)
     cbPreset = settingControl<QComboBox>(page, "cbPreset");
     btnFullCPU = settingControl<QCheckBox>(page, "btnFullCPU");
     btnFullCPU->setText(Caption::fullCpu);
-    cbParallelJobs = settingControl<QComboBox>(page, "cbParallelJobs");
-    addRow(grid, 1, Label1,
-           Row(page, {cbPreset, btnFullCPU, label(page, Caption::parallelJobs), cbParallelJobs}));
+    addRow(grid, 1, Label1, Row(page, {cbPreset, btnFullCPU}));
     btnFullCPU->setVisible(false);
 
     cbFlipVideo = settingControl<QComboBox>(page, "cbFlipVideo");
-    addRow(grid, 2, label(page, Caption::flip), Row(page, {cbFlipVideo}));
+    // How many jobs "Başlat" runs at once shares the short row of the flip.
+    cbParallelJobs = settingControl<QComboBox>(page, "cbParallelJobs");
+    addRow(grid, 2, label(page, Caption::flip),
+           Row(page, {cbFlipVideo, label(page, Caption::parallelJobs), cbParallelJobs}));
 
     cbAspectMode = settingControl<QComboBox>(page, "cbAspectMode");
     addRow(grid, 3, label(page, Caption::aspectMode), Row(page, {cbAspectMode}));
