@@ -36,12 +36,16 @@ public:
     RenderBatch Batch;
     Workspace workspace;
     RenderJobRunner::ToolCheck checkFile;
+    int parallelJobs = 1; // "Aynı Anda"
 
     // Fills one row per job and makes the window ready to run them.
     void PrepareForm();
     void btnStartClick();
     void btnFinishClick();
     void btnOpenFolderClick();
+    // The program is ending (a stop signal): every running job is stopped and
+    // the window closes once the run is over, at once when none runs.
+    void StopAndClose();
     // Gives the time columns room for their texts in the locale's long time
     // format (12-hour ones included) and the other columns for theirs.
     void FitColumns(const QLocale &locale = QLocale::system());
@@ -75,7 +79,7 @@ private:
     void SetActiveRow(int index);
     void ShowDetails();
     void initOverview();
-    void RunJobs();
+    void RunFinished();
     void RunEnded();
     bool Running() const;
     qint64 RunMs() const;
@@ -83,6 +87,7 @@ private:
 
     RenderJobRunner *m_runner = nullptr;
     QElapsedTimer m_endedAt;
+    bool m_closeWhenEnded = false;
     std::unique_ptr<RunOverview> m_overview;
     QElapsedTimer m_runClock;
     qint64 m_runMs = 0; // the run's length once it has ended

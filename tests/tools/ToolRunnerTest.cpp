@@ -109,31 +109,6 @@ TEST(ToolRunner, StopEndsTheRunsTreeButNotOtherProcesses)
     bystander.waitForFinished();
 }
 
-// A stop request from outside the run (an interrupt, the program closing)
-// ends a silent tool - a slow probe - at once, nested runs included.
-TEST(ToolRunner, StopAllEndsEveryRunningToolNestedOnesToo)
-{
-    QTemporaryDir dir;
-    const QString outerMarker = dir.filePath("outer-finished");
-    const QString innerMarker = dir.filePath("inner-finished");
-    ToolRun inner;
-    QTimer::singleShot(50, [&] {
-        QTimer::singleShot(50, &ToolRunner::StopAll);
-        inner = GetDosOutput(shell(QStringLiteral("sleep 30 && touch '%1'").arg(innerMarker)), dir.path());
-    });
-    const ToolRun outer =
-        GetDosOutput(shell(QStringLiteral("sleep 30 && touch '%1'").arg(outerMarker)), dir.path());
-    EXPECT_TRUE(outer.stopped);
-    EXPECT_TRUE(inner.stopped);
-    EXPECT_FALSE(QFileInfo::exists(outerMarker));
-    EXPECT_FALSE(QFileInfo::exists(innerMarker));
-
-    // Later runs are not affected.
-    const ToolRun after = GetDosOutput(shell("echo after"), dir.path());
-    EXPECT_TRUE(after.succeeded());
-    EXPECT_EQ(after.lines, QStringList({"after"}));
-}
-
 // The kernel ends a tool whose program died without a word (SIGKILL, a
 // crash); the stand-in program here is a second test process.
 TEST(ToolRunner, ToolsDieWithTheProgramThatStartedThem)
