@@ -32,7 +32,7 @@ TEST(RenderSettingsText, WritesEveryMemberByNameWithDefaults)
           "cbFrame=Yok",      "cbLogo=Yok",        "cbVideoScale=30%",   "cbVideoPosition=5",
           "cbLogoPosition=1", "cbLogoScale=50x50", "tbFilterOpacity=50", "cbGreyscale=0",
           "tbContrast=10",    "tbGammaRed=100",    "cbPreviewScale=5",   "cbPreviewNoAudio=1",
-          "cbParallelJobs=1"})
+          "cbParallelJobs=0"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
 }
 
