@@ -4,6 +4,7 @@
 // handled between entries) and compares it with the 200 ffprobe commands the
 // list used to run for them, two per file, back to back. Target: a ratio of
 // at most 0.35.
+#include "app/Workspace.h"
 #include "videolist/ProbeQueue.h"
 #include "videolist/VideoListView.h"
 
@@ -78,7 +79,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir root;
-    const Workspace ws{WorkFolders::Below(root.path()), ToolSet::Configured()};
+    const Workspace ws{WorkFolders::Below(root.path()), ToolSet::Configured(), {}};
     ws.folders.CreateFolders();
     if (!Run("bash",
              {QString::fromUtf8(BuildConfig::sourceDir) + "/scripts/deploy-tools.sh", ws.folders.WorkDir}))

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/Workspace.h"
 #include "encoding/RenderSettings.h"
 #include "render/PreviewPlayer.h"
 #include "videolist/VideoEntry.h"
@@ -9,6 +8,7 @@
 #include <QObject>
 #include <functional>
 
+struct Workspace;
 class QWidget;
 class TVideoRenderForm;
 

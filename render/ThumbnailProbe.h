@@ -1,10 +1,11 @@
 #pragma once
 
-#include "app/Workspace.h"
 #include "tools/ToolCommand.h"
 #include "videolist/VideoEntry.h"
 
 #include <QString>
+
+struct Workspace;
 
 // The thumbnail picker asks ffprobe once for the source's length; the slider
 // then offers every whole second of it.

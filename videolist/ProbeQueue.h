@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/Workspace.h"
 #include "videolist/VideoEntry.h"
 
 #include <QObject>
@@ -8,6 +7,8 @@
 #include <QTimer>
 #include <deque>
 #include <memory>
+
+struct Workspace;
 
 // How many ffprobe runs go at once by default: one per core. A probe is
 // almost all ffprobe starting up (loading its libraries), which keeps one

@@ -33,7 +33,9 @@ TEST(VideoListActions, MainWindowActionsDriveTheList)
     ASSERT_EQ(list->Count(), 2);
     EXPECT_EQ(list->EntryAt(0).resolutionText, "160x120");
 
-    list->AppendEntry(VideoEntry{"third"});
+    VideoEntry third;
+    third.Caption = "third";
+    list->AppendEntry(third);
     form.actSelectAll->trigger();
     EXPECT_EQ(Checks(*list), (QStringList{"1", "1", "1"}));
     form.actSelectNone->trigger();
