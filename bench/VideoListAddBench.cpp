@@ -79,7 +79,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir root;
-    const Workspace ws{WorkFolders::Below(root.path()), ToolSet::Configured(), {}};
+    const Workspace ws{WorkFolders::Below(root.path()), ToolSet::Configured()};
     ws.folders.CreateFolders();
     if (!Run("bash",
              {QString::fromUtf8(BuildConfig::sourceDir) + "/scripts/deploy-tools.sh", ws.folders.WorkDir}))

@@ -33,9 +33,7 @@ TEST(VideoListActions, MainWindowActionsDriveTheList)
     ASSERT_EQ(list->Count(), 2);
     EXPECT_EQ(list->EntryAt(0).resolutionText, "160x120");
 
-    VideoEntry third;
-    third.Caption = "third";
-    list->AppendEntry(third);
+    list->AppendEntry(VideoEntry{"third"});
     form.actSelectAll->trigger();
     EXPECT_EQ(Checks(*list), (QStringList{"1", "1", "1"}));
     form.actSelectNone->trigger();
