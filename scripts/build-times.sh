@@ -15,21 +15,16 @@ git clone -q . "$scratch/src"
 cd "$scratch/src"
 export CCACHE_DISABLE=1
 
-# The wall-clock time of a command, in seconds with one decimal.
-seconds() {
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    local tenths=$(((end - start) / 100000000))
-    echo "$((tenths / 10)).$((tenths % 10))"
+# A command's wall-clock and CPU time (its own and its children's): on a busy
+# machine the CPU time is the steadier of the two.
+measure() {
+    local TIMEFORMAT="%1R s wall, %1U + %1S s CPU"
+    { time "$@" >/dev/null 2>&1; } 2>&1
 }
 
 echo "load before: $(uptime)"
-configure=$(seconds cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release)
-build=$(seconds cmake --build build -j "$jobs")
-echo "cold: configure ${configure} s + build ${build} s (${jobs} jobs)"
+echo "cold configure: $(measure cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release)"
+echo "cold build (${jobs} jobs): $(measure cmake --build build -j "$jobs")"
 touch app/Workspace.h
-touched=$(seconds cmake --build build -j "$jobs")
-echo "touched app/Workspace.h: ${touched} s"
+echo "after touching app/Workspace.h: $(measure cmake --build build -j "$jobs")"
 echo "load after: $(uptime)"

@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -175,16 +174,17 @@ TEST(ToolRunner, ToolsDieWithTheProgramThatStartedThem)
 
 TEST(ToolRunner, GracefulStopThenHardEndForToolsThatIgnoreIt)
 {
+    // The tool notes the polite request and carries on for ever, so once the
+    // run is back, only the hard end can have ended it.
+    QTemporaryDir dir;
+    const QString politeRequest = dir.filePath("got-term");
     ToolRunner runner;
-    QElapsedTimer clock;
-    clock.start();
-    // Stopped once it has said that it ignores the polite request.
-    const ToolRun run = runner.Run(shell("trap '' TERM; echo started; while :; do sleep 0.1; done"),
-                                   QDir::tempPath(), [&](const QString &, bool &) { runner.Stop(); });
+    const ToolRun run =
+        runner.Run(shell(QStringLiteral("trap \"touch '%1'\" TERM; echo started; while :; do sleep 0.1; done")
+                             .arg(politeRequest)),
+                   dir.path(), [&](const QString &, bool &) { runner.Stop(); });
     EXPECT_TRUE(run.stopped);
-    // The tool ignores the polite request, so only the hard end after the
-    // grace period can have ended it.
-    EXPECT_GE(clock.elapsed(), ToolRunner::stopGraceMs);
+    EXPECT_TRUE(QFileInfo::exists(politeRequest));
 }
 
 TEST(ToolRunner, EventsAreHandledWhileAToolRuns)
