@@ -542,8 +542,8 @@ namespace {
 
 // What one updater run left behind: its exit code (-1 when it did not end by
 // itself) and the largest resident memory of that one process, in KiB. The
-// kernel's account of the process, taken as it is reaped, counts neither the
-// other children this test program has had nor their children.
+// kernel's account of it, taken as it is reaped, leaves out every other
+// process this test program has started.
 struct MeasuredRun
 {
     int exitCode = -1;
