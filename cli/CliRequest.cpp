@@ -1,5 +1,6 @@
 #include "cli/CliRequest.h"
 
+#include "app/Workspace.h"
 #include "cli/PrintableText.h"
 #include "encoding/RenderSettingsText.h"
 #include "tools/LineList.h"

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "app/Workspace.h"
+#include "app/WorkFolders.h"
 #include "encoding/RenderSettings.h"
 
 #include <QStringList>
+
+struct Workspace;
 
 // What the sub-commands that build commands share: the options they accept,
 // the settings they assemble and the checks made before any tool runs.

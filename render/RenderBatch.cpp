@@ -1,5 +1,6 @@
 #include "render/RenderBatch.h"
 
+#include "app/Workspace.h"
 #include "render/RenderProgress.h"
 #include "videolist/MediaProbe.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Workspace.h"
+#include "app/WorkFolders.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/OverlayPictures.h"
 #include "encoding/RenderSettings.h"
@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 #include <memory>
+
+struct Workspace;
 
 // One run, made ready before anything is written: for every entry, in order,
 // its command and its output path. The chosen pictures are copied once for

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/Workspace.h"
 #include "encoding/RenderSettings.h"
 #include "render/PreviewPlayer.h"
 #include "render/RunCheck.h"
@@ -12,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+struct Workspace;
 class QWidget;
 class RenderBatch;
 class TVideoRenderForm;

@@ -1,5 +1,6 @@
 #include "render/ThumbnailGrab.h"
 
+#include "app/Workspace.h"
 #include "render/ThumbnailFiles.h"
 #include "tools/ToolRunner.h"
 

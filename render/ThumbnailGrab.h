@@ -1,10 +1,11 @@
 #pragma once
 
-#include "app/Workspace.h"
 #include "tools/ToolCommand.h"
 
 #include <QByteArray>
 #include <QString>
+
+struct Workspace;
 
 // One frame of a source, taken by ffmpeg as a JPEG picture.
 

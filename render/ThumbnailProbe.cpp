@@ -1,5 +1,6 @@
 #include "render/ThumbnailProbe.h"
 
+#include "app/Workspace.h"
 #include "tools/LineList.h"
 #include "tools/ToolRunner.h"
 #include "videolist/MediaProbe.h"

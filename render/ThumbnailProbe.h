@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/Workspace.h"
 #include "tools/ToolCommand.h"
 #include "videolist/VideoEntry.h"
 
 #include <QString>
 #include <optional>
+
+struct Workspace;
 
 // The thumbnail picker asks ffprobe once for the source's length; the slider
 // then offers every whole second of it.

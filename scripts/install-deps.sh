@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kalvesta needs to build, run and test, but only
 # when something is missing: a machine that has everything returns at once.
+# ccache keeps rebuilds short, lld links the tests, clang-format is the
+# layout check .ci/run makes.
 # With the argument "fuzz" it adds what the fuzz targets need (clang with
 # libFuzzer and the sanitizer runtimes); nothing else asks for those.
 set -euo pipefail
@@ -8,6 +10,7 @@ set -euo pipefail
 packages=(
     qt6-base-dev qt6-translations-l10n libgl-dev ffmpeg libssl-dev libgtest-dev libbenchmark-dev
     cmake ninja-build g++ make xvfb xauth x11-utils openbox
+    ccache lld clang-format
     libqt6svg6 desktop-file-utils appstream dpkg-dev file
     parallel # runs shares of a batch side by side (docs/scale-out.md) and its test
 )

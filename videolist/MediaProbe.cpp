@@ -1,5 +1,6 @@
 #include "videolist/MediaProbe.h"
 
+#include "app/Workspace.h"
 #include "tools/LineList.h"
 #include "tools/ToolRunner.h"
 #include "videolist/ProbeStreams.h"

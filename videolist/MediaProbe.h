@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/Workspace.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolRunner.h"
 #include "videolist/VideoEntry.h"
 
 #include <QString>
+
+struct Workspace;
 
 // What ffprobe tells about one source file, turned into the list's texts.
 

@@ -10,6 +10,8 @@
 #include <deque>
 #include <memory>
 
+struct Workspace;
+
 // How many ffprobe runs go at once by default: one per core. A probe is
 // almost all ffprobe starting up (loading its libraries), which keeps one
 // core busy, so more runs than cores only queue inside the system.

@@ -31,18 +31,21 @@ struct VideoEntry
     bool Checked = false;
 
     // Typed values of the probe. Unknown values stay at their defaults.
-    double seconds = 0;          // the container's duration
-    qint64 bytes = -1;           // the file's size
-    int width = 0;               // coded size of the first video stream
+    double seconds = 0; // the container's duration
+    qint64 bytes = -1;  // the file's size
+    int width = 0;      // coded size of the first video stream
     int height = 0;
-    Rational frameRate;          // avg_frame_rate, else r_frame_rate
-    Rational sampleAspect;       // sample (pixel) aspect ratio; unknown means square
-    int rotation = 0;            // display rotation in degrees: 0, 90, 180 or 270
-    QString fieldOrder;          // ffprobe's field_order: "progressive", "tt", "bb", "tb", "bt", or empty
-    QStringList audioCodecs;     // codec_name of every audio stream, in stream order
+    Rational frameRate;      // avg_frame_rate, else r_frame_rate
+    Rational sampleAspect;   // sample (pixel) aspect ratio; unknown means square
+    int rotation = 0;        // display rotation in degrees: 0, 90, 180 or 270
+    QString fieldOrder;      // ffprobe's field_order: "progressive", "tt", "bb", "tb", "bt", or empty
+    QStringList audioCodecs; // codec_name of every audio stream, in stream order
 
     // The size as a viewer sees it: width and height swapped for a quarter turn.
     int DisplayWidth() const { return rotation % 180 == 0 ? width : height; }
     int DisplayHeight() const { return rotation % 180 == 0 ? height : width; }
-    bool IsInterlaced() const { return !fieldOrder.isEmpty() && fieldOrder != "progressive" && fieldOrder != "unknown"; }
+    bool IsInterlaced() const
+    {
+        return !fieldOrder.isEmpty() && fieldOrder != "progressive" && fieldOrder != "unknown";
+    }
 };

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Workspace.h"
 #include "videolist/VideoEntry.h"
 
 class ProbeQueue;
+struct Workspace;
 
 #include <QList>
 #include <QStringList>

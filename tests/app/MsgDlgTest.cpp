@@ -1,4 +1,5 @@
 #include "app/MsgDlg.h"
+#include "tests/support/ModalWindowWatch.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,12 +16,14 @@ namespace {
 // Runs `act` on the dialog once it is shown and returns ShowMsgDlg's result.
 int showAnd(TMsgDlgType type, const QString &text, int seconds, std::function<void(TMsgForm &)> act)
 {
-    QTimer::singleShot(0, [act] {
-        auto *form = qobject_cast<TMsgForm *>(QApplication::activeModalWidget());
+    const ModalWindowWatch watch([act](QWidget *window) {
+        auto *form = qobject_cast<TMsgForm *>(window);
         ASSERT_NE(form, nullptr);
         act(*form);
     });
-    return ShowMsgDlg(type, text, seconds);
+    const int result = ShowMsgDlg(type, text, seconds);
+    EXPECT_TRUE(watch.Seen());
+    return result;
 }
 
 void key(TMsgForm &form, Qt::Key k)

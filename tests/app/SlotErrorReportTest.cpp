@@ -37,8 +37,9 @@ void hideFfmpeg(const Workspace &ws, bool leaveAFolder)
 {
     const QString ffmpeg = ws.ToolPath(ws.tools.FFMpeg);
     ASSERT_TRUE(QFile::rename(ffmpeg, ffmpeg + ".kept"));
-    if (leaveAFolder)
+    if (leaveAFolder) {
         ASSERT_TRUE(QDir().mkdir(ffmpeg));
+    }
 }
 
 void restoreFfmpeg(const Workspace &ws)

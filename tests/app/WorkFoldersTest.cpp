@@ -1,4 +1,5 @@
 #include "app/WorkFolders.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -7,7 +8,7 @@
 TEST(WorkFolders, FollowTheUsersDataFolderAndEndInASlash)
 {
     QTemporaryDir dir;
-    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+    const ScopedEnvironmentVariable dataHome("XDG_DATA_HOME", dir.path().toUtf8());
     const WorkFolders f = WorkFolders::Standard();
     EXPECT_EQ(f.WorkDir, dir.path() + "/Kalvesta/");
     EXPECT_EQ(f.BinDir, f.WorkDir + "Bin/");

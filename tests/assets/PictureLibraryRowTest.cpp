@@ -1,6 +1,8 @@
 #include "assets/ui/PictureLibraryRow.h"
 #include "app/MsgDlg.h"
 #include "assets/ui/ImagePicturePanel.h"
+#include "tests/support/ModalWindowWatch.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/TestWorkspace.h"
 
 #include <QApplication>
@@ -31,15 +33,15 @@ class LibraryRowTest : public ::testing::Test
 {
 protected:
     TestWorkspace area{false};
+    // The desktop's trash of a home on the same file system as the
+    // libraries: XDG_DATA_HOME/Trash inside the private area.
+    ScopedEnvironmentVariable home{"HOME", area.root().toUtf8()};
     QWidget page;
     QList<Question> asked;
     int answer = mrYes;
 
     void SetUp() override
     {
-        // The desktop's trash of a home on the same file system as the
-        // libraries: XDG_DATA_HOME/Trash inside the private area.
-        qputenv("HOME", area.root().toUtf8());
         SetMsgDlgResponder([this](TMsgDlgType type, const QString &text) {
             asked << Question{type, text};
             return answer;
@@ -333,8 +335,8 @@ TEST_F(LibraryRowTest, TheRealWindowPicksAndCloses)
     PictureLibraryRow *filter = row(PictureKind::Filter);
     importing(filter, {makePicture(outside("one.png")), makePicture(outside("two.png"))});
     filter->List->setCurrentIndex(0);
-    QTimer::singleShot(0, [] {
-        auto *form = qobject_cast<TImagePreviewForm *>(QApplication::activeModalWidget());
+    const ModalWindowWatch watch([](QWidget *window) {
+        auto *form = qobject_cast<TImagePreviewForm *>(window);
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Önizleme"));
         EXPECT_EQ(form->Button1->text(), QStringLiteral("Seç"));
@@ -344,6 +346,7 @@ TEST_F(LibraryRowTest, TheRealWindowPicksAndCloses)
         form->Button1->click();
     });
     filter->ImagePreviewClick();
+    EXPECT_TRUE(watch.Seen());
     EXPECT_EQ(filter->List->currentText(), "two");
 }
 

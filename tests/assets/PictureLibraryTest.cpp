@@ -1,5 +1,6 @@
 #include "assets/PictureLibrary.h"
 #include "assets/ImageFit.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/TestMedia.h"
 
 #include <QDir>
@@ -55,8 +56,8 @@ TEST(PictureLibrary, UpperCaseExtensionIsFoundUnderItsRealName)
     EXPECT_EQ(PictureFilePath(folder, "gone"), folder + "gone.png");
 
     // The desktop's trash beside the library (a home on the same file system).
-    qputenv("HOME", dir.path().toUtf8());
-    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+    const ScopedEnvironmentVariable home("HOME", dir.path().toUtf8());
+    const ScopedEnvironmentVariable dataHome("XDG_DATA_HOME", dir.filePath("data").toUtf8());
     QDir().mkpath(dir.filePath("data"));
     EXPECT_TRUE(DeletePicture(folder, "Shout"));
     EXPECT_EQ(GetFilesInDirectory(folder, "*.png"), QStringList({"quiet"}));

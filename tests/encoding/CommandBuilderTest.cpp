@@ -185,8 +185,9 @@ TEST_F(CommandBuilderTest, InputsComeInTheOrderSourceFilterFrameLogo)
             const QString input = command.arguments[i + 1];
             inputs << (input == entry.Caption ? QString("src")
                                               : input.mid(folders.TempDir.size()).section('_', 0, 0));
-            if (input != entry.Caption)
+            if (input != entry.Caption) {
                 EXPECT_TRUE(input.endsWith("_" + tick + ".png")) << input.toStdString();
+            }
         }
         EXPECT_EQ(inputs, c.inputs);
     }
@@ -496,7 +497,7 @@ TEST(OverlayPictures, CopyReplacesAnOlderCopyAndAFailedCopyKeepsIt)
     const RenderSettings settings = WithPictures(0, 0, 1);
     const QString copy = folders.TempDir + TempPictureName("logo", "77");
     EXPECT_EQ(copy, folders.TempDir + "logo_77.png");
-    for (const QByteArray content : {QByteArray("first"), QByteArray("second")}) {
+    for (const QByteArray &content : {QByteArray("first"), QByteArray("second")}) {
         ASSERT_TRUE(PutPicture(folders.LogoDir, "Marka", content));
         CopyOverlayPictures(settings, folders, "77");
         EXPECT_EQ(ReadAll(copy), content);

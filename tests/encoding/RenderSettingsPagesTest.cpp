@@ -35,8 +35,9 @@ protected:
         folders.CreateFolders();
         static QTemporaryDir made;
         const QString picture = made.filePath("p.png");
-        if (!QFile::exists(picture))
+        if (!QFile::exists(picture)) {
             ASSERT_TRUE(TestMedia::MakePng(picture));
+        }
         QFile::copy(picture, folders.LogoDir + "brand.png");
         QFile::copy(picture, folders.FrameDir + "gold.png");
         auto *general = new QWidget;
@@ -224,8 +225,9 @@ TEST_F(SettingsPagesTest, DoubleClickOnALabelResetsOnlyItsSlider)
         EXPECT_EQ((pages->*c.label)->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseDClick(pages->*c.label, Qt::LeftButton);
         EXPECT_EQ((pages->*c.slider)->value(), c.neutral) << (pages->*c.label)->text().toStdString();
-        if (c.slider != &P::tbGamma)
+        if (c.slider != &P::tbGamma) {
             EXPECT_EQ(pages->tbGamma->value(), 42);
+        }
     }
     EXPECT_EQ(pages->lblGammaRedResult->text(), "1,0");
 

@@ -58,8 +58,9 @@ protected:
         folders.CreateFolders();
         static QTemporaryDir made;
         const QString picture = made.filePath("p.png");
-        if (!QFile::exists(picture))
+        if (!QFile::exists(picture)) {
             ASSERT_TRUE(TestMedia::MakePng(picture));
+        }
         QFile::copy(picture, folders.FilterDir + "rain.png");
         QFile::copy(picture, folders.FrameDir + "gold.png");
         QFile::copy(picture, folders.LogoDir + "brand.png");

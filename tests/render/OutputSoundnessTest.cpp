@@ -125,8 +125,9 @@ TEST(RenderProgress, ExactLengthsComeFromTheDurationAndTheLastReport)
         SCOPED_TRACE(t.text);
         const std::optional<double> seconds = ExactTimeSeconds(QString::fromUtf8(t.text));
         ASSERT_EQ(seconds.has_value(), t.seconds.has_value());
-        if (seconds)
+        if (seconds) {
             EXPECT_NEAR(*seconds, *t.seconds, 1e-9);
+        }
     }
 
     // 4.6 s less a second from the start at double speed: 1.8 s expected.

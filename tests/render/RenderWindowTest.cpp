@@ -241,8 +241,8 @@ TEST_F(RenderWindow, ShortOutputReadsEksikAndAnEmptyTrimIsRefused)
     EXPECT_TRUE(selectRow(*refused, 0).contains("videonun tamamını kaplıyor"))
         << selectRow(*refused, 0).toStdString();
     EXPECT_TRUE(messages.isEmpty());
-    for (const QString &name : {"half.mp4", "whole.mp4"})
-        EXPECT_EQ(FileBytes(outputFolder + "/" + name), earlierBytes) << name.toStdString();
+    for (const char *name : {"half.mp4", "whole.mp4"})
+        EXPECT_EQ(FileBytes(outputFolder + "/" + name), earlierBytes) << name;
     EXPECT_EQ(FolderNames(outputFolder), QStringList({"half.mp4", "whole.mp4"}));
 }
 
@@ -519,8 +519,9 @@ TEST_F(RenderWindow, ColumnsHoldTheirTextsInTurkishAndTwelveHourEnglish)
             row.progressText = "99%";
             model->SetRow(index, row);
         }
-        if (locale.language() == QLocale::English)
+        if (locale.language() == QLocale::English) {
             ASSERT_TRUE(model->Row(0).startText.endsWith("PM")) << model->Row(0).startText.toStdString();
+        }
         form->FitColumns(locale);
         form->show();
         QApplication::processEvents();

@@ -16,7 +16,6 @@ bool DeployTools(const QString &workDir)
 
 TestWorkspace::TestWorkspace(bool deployTools)
 {
-    qputenv("XDG_DATA_HOME", m_dir.path().toUtf8());
     workspace.folders = WorkFolders::Standard();
     workspace.tools = ToolSet::Configured();
     workspace.folders.CreateFolders();

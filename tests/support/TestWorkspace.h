@@ -1,13 +1,14 @@
 #pragma once
 
 #include "app/Workspace.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 
 #include <QTemporaryDir>
 
-// A private work area for one test: XDG_DATA_HOME points into a temporary
-// folder (the real home is never touched), the work folders are created and
-// the build's copies of the tools are deployed into its Bin/ folder by the
-// same script `make run` uses.
+// A private work area for one test: while it lives XDG_DATA_HOME points into
+// a temporary folder (the real home is never touched), the work folders are
+// created and the build's copies of the tools are deployed into its Bin/
+// folder by the same script `make run` uses.
 class TestWorkspace
 {
 public:
@@ -23,6 +24,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    ScopedEnvironmentVariable m_dataHome{"XDG_DATA_HOME", m_dir.path().toUtf8()};
 };
 
 // Runs the deployment script for a work folder; returns whether it worked.

@@ -27,7 +27,7 @@ XvfbSession::XvfbSession()
     if (number.isEmpty())
         return;
     m_display = QStringLiteral(":") + QString::fromLatin1(number);
-    qputenv("DISPLAY", m_display.toLatin1());
+    m_displayVariable.emplace("DISPLAY", m_display.toLatin1());
 }
 
 XvfbSession::~XvfbSession()

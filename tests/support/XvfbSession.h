@@ -1,10 +1,14 @@
 #pragma once
 
+#include "tests/support/ScopedEnvironmentVariable.h"
+
 #include <QProcess>
 #include <QString>
+#include <optional>
 
 // Starts a private Xvfb server for tests that need a real window (ffplay) and
-// points DISPLAY at it; the server ends with the object.
+// points DISPLAY at it; the server ends with the object and DISPLAY gets its
+// old value back.
 class XvfbSession
 {
 public:
@@ -16,4 +20,5 @@ public:
 private:
     QProcess m_server;
     QString m_display;
+    std::optional<ScopedEnvironmentVariable> m_displayVariable;
 };

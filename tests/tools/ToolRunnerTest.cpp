@@ -3,12 +3,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -33,13 +31,26 @@ TEST(ToolRunner, CollectsOutputOfBothStreamsAsLines)
     EXPECT_TRUE(run.lines.contains("err"));
 }
 
+// Shell code that waits until the file exists: the tool writes its next piece
+// only once the test has received the last one, so every piece arrives on its
+// own however busy the machine is.
+QString waitForFile(const QString &path)
+{
+    return QStringLiteral("while [ ! -e '%1' ]; do sleep 0.01; done").arg(path);
+}
+
 TEST(ToolRunner, KeepsLinesWholeAcrossSeparateWrites)
 {
-    int calls = 0;
-    const ToolRun run = GetDosOutput(shell("printf 'ab'; sleep 0.2; printf 'c\\r'; sleep 0.2; printf '\\nd'"),
-                                     QDir::tempPath(), [&](const QString &, bool &) { ++calls; });
+    QTemporaryDir dir;
+    const QString script = QStringLiteral("printf 'ab'; %1; printf 'c\\r'; %2; printf '\\nd'")
+                               .arg(waitForFile(dir.filePath("1")), waitForFile(dir.filePath("2")));
+    QStringList pieces;
+    const ToolRun run = GetDosOutput(shell(script), dir.path(), [&](const QString &piece, bool &) {
+        pieces << piece;
+        QFile(dir.filePath(QString::number(pieces.size()))).open(QIODevice::WriteOnly);
+    });
+    EXPECT_EQ(pieces, QStringList({"ab", "c\r", "\nd"}));
     EXPECT_EQ(run.lines, QStringList({"abc", "d"}));
-    EXPECT_GE(calls, 2);
     EXPECT_TRUE(run.succeeded());
 }
 
@@ -88,7 +99,7 @@ TEST(ToolRunner, StopEndsTheRunsTreeButNotOtherProcesses)
     const QString childPidFile = dir.filePath("child.pid");
     int calls = 0;
     const ToolRun run = GetDosOutput(
-        shell(QStringLiteral("sleep 30 & echo $! > '%1'; echo first; sleep 0.3; echo second; wait")
+        shell(QStringLiteral("sleep 30 & echo $! > '%1'; echo first; sleep 30; echo second; wait")
                   .arg(childPidFile)),
         dir.path(), [&](const QString &, bool &stop) {
             ++calls;
@@ -101,9 +112,7 @@ TEST(ToolRunner, StopEndsTheRunsTreeButNotOtherProcesses)
     QFile pidFile(childPidFile);
     ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
     const qint64 childPid = pidFile.readAll().trimmed().toLongLong();
-    for (int i = 0; i < 50 && ProcessAlive(childPid); ++i)
-        QThread::msleep(20);
-    EXPECT_FALSE(ProcessAlive(childPid));
+    EXPECT_TRUE(AllEnded({childPid}));
     EXPECT_EQ(bystander.state(), QProcess::Running);
     bystander.kill();
     bystander.waitForFinished();
@@ -140,25 +149,32 @@ TEST(ToolRunner, ToolsDieWithTheProgramThatStartedThem)
 
 TEST(ToolRunner, GracefulStopThenHardEndForToolsThatIgnoreIt)
 {
+    // The tool notes the polite request and carries on for ever, so once the
+    // run is back, only the hard end can have ended it.
+    QTemporaryDir dir;
+    const QString politeRequest = dir.filePath("got-term");
     ToolRunner runner;
-    QTimer::singleShot(300, &runner, [&] { runner.Stop(); });
-    QElapsedTimer clock;
-    clock.start();
     const ToolRun run =
-        runner.Run(shell("trap '' TERM; echo started; while :; do sleep 0.1; done"), QDir::tempPath());
+        runner.Run(shell(QStringLiteral("trap \"touch '%1'\" TERM; echo started; while :; do sleep 0.1; done")
+                             .arg(politeRequest)),
+                   dir.path(), [&](const QString &, bool &) { runner.Stop(); });
     EXPECT_TRUE(run.stopped);
-    // The tool ignores the polite request, so only the hard end after the
-    // grace period can have ended it.
-    EXPECT_GE(clock.elapsed(), ToolRunner::stopGraceMs);
+    EXPECT_TRUE(QFileInfo::exists(politeRequest));
 }
 
 TEST(ToolRunner, EventsAreHandledWhileAToolRuns)
 {
-    bool timerFired = false;
-    QTimer::singleShot(50, [&] { timerFired = true; });
-    const ToolRun run = GetDosOutput(shell("sleep 0.4"), QDir::tempPath());
+    // The tool ends well only when a timer of this program has fired while
+    // it ran, and gives up after a minute when none does.
+    QTemporaryDir dir;
+    const QString marker = dir.filePath("timer-fired");
+    QTimer::singleShot(50, [&] { QFile(marker).open(QIODevice::WriteOnly); });
+    const ToolRun run = GetDosOutput(
+        shell(QStringLiteral(
+                  "i=0; while [ ! -e '%1' ]; do i=$((i+1)); [ $i -gt 6000 ] && exit 1; sleep 0.01; done")
+                  .arg(marker)),
+        dir.path());
     EXPECT_TRUE(run.succeeded());
-    EXPECT_TRUE(timerFired);
 }
 
 TEST(ToolRunner, PipesFirstStageIntoSecond)

@@ -30,8 +30,9 @@ TEST(ManifestReader, FindsTheFirstElementDepthFirstIgnoringCase)
         ASSERT_TRUE(document.setContent(QByteArray(c.xml))) << c.xml;
         const QDomElement found = FindNode(document.documentElement(), QStringLiteral("update"));
         EXPECT_EQ(found.isNull(), c.found == nullptr) << c.xml;
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(found.text(), QString::fromUtf8(c.found)) << c.xml;
+        }
     }
 }
 

@@ -30,6 +30,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -944,12 +947,48 @@ TEST(UpdaterExecutable, EndsSilentlyWhenNothingNewerIsOffered)
 
 namespace {
 
-// The largest resident memory any ended child of this process had, in KiB.
-long LargestChildMemoryKiB()
+// What one updater run left behind: its exit code (-1 when it did not end by
+// itself) and the largest resident memory of that one process, in KiB. The
+// kernel's account of it, taken as it is reaped, leaves out every other
+// process this test program has started.
+struct MeasuredRun
 {
+    int exitCode = -1;
+    long peakMemoryKiB = -1;
+};
+
+// Runs the updater as RunUpdaterProcess does, but started and reaped here, so
+// that wait4 hands over its resource use; the event loop keeps the loopback
+// server serving meanwhile.
+MeasuredRun RunMeasuredUpdaterProcess(const QStringList &arguments)
+{
+    std::vector<QByteArray> words{QByteArray(KALVESTA_UPDATER_PATH)};
+    for (const QString &argument : arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    MeasuredRun run;
+    if (pid < 0)
+        return run;
+    int status = 0;
     rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss;
+    if (!QTest::qWaitFor([&] { return ::wait4(pid, &status, WNOHANG, &usage) == pid; }, 120000)) {
+        ::kill(pid, SIGKILL);
+        ::wait4(pid, &status, 0, &usage);
+        return run;
+    }
+    run.peakMemoryKiB = usage.ru_maxrss;
+    if (WIFEXITED(status))
+        run.exitCode = WEXITSTATUS(status);
+    return run;
 }
 
 TEST(UpdaterExecutable, AnOversizedManifestEndsSilentlyWithSmallMemory)
@@ -965,11 +1004,13 @@ TEST(UpdaterExecutable, AnOversizedManifestEndsSilentlyWithSmallMemory)
 
     for (const char *path : {"/100MB.xml", "/endless.xml"}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(RunUpdaterProcess({program, server.Url(path).toString()}), 0);
+        const MeasuredRun run = RunMeasuredUpdaterProcess({program, server.Url(path).toString()});
+        EXPECT_EQ(run.exitCode, 0);
         EXPECT_LT(server.BytesSent(path), 16 * 1024 * 1024);
+        std::printf("updater's largest memory %ld KiB\n", run.peakMemoryKiB);
+        EXPECT_GT(run.peakMemoryKiB, 0);
+        EXPECT_LT(run.peakMemoryKiB, 200 * 1024);
     }
-    std::printf("largest child memory %ld KiB\n", LargestChildMemoryKiB());
-    EXPECT_LT(LargestChildMemoryKiB(), 200 * 1024);
     EXPECT_EQ(ReadBytes(program), StandInBytes(8));
 }
 

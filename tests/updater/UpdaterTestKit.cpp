@@ -1,9 +1,7 @@
 #include "tests/updater/UpdaterTestKit.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
+#include <QTest>
 #include <memory>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -52,14 +50,14 @@ void WriteBytes(const QString &fileName, const QByteArray &bytes, bool executabl
 
 QString WaitForFileText(const QString &fileName)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(fileName) && waited.elapsed() < 20000) {
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
-    QThread::msleep(50);
-    return QString::fromUtf8(ReadBytes(fileName));
+    QByteArray text;
+    const bool whole = QTest::qWaitFor(
+        [&] {
+            text = ReadBytes(fileName);
+            return text.endsWith('\n');
+        },
+        20000);
+    return whole ? QString::fromUtf8(text) : QString();
 }
 
 bool WaitForEnd(QProcess &process)

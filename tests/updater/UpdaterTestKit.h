@@ -24,5 +24,7 @@ void WriteBytes(const QString &fileName, const QByteArray &bytes, bool executabl
 // have been taken note of already.
 bool WaitForEnd(QProcess &process);
 
-// Waits (up to a generous limit) until the file exists and returns its text.
+// Waits (up to a generous limit) until the file holds whole lines and returns
+// its text. The stand-ins end what they write with a newline, the mark that
+// the writing is done: a file that merely exists may still be empty.
 QString WaitForFileText(const QString &fileName);
