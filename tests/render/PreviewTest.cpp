@@ -315,7 +315,8 @@ TEST_F(Preview, ClosingReturnsAtOnceAndTheOwnerLeavesNoProcessBehind)
         if (destroyEarly)
             preview.reset();
         EXPECT_TRUE(AllEnded({playerPid, encoderPid}, playerWaitMs));
-        if (!destroyEarly)
+        if (!destroyEarly) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return preview->ClosingCount() == 0; }, playerWaitMs));
+        }
     }
 }

@@ -197,13 +197,16 @@ TEST_F(RenderStartAction, ChecksShowOneSummaryAndEachChoiceDoesWhatItSays)
         names.sort();
         EXPECT_EQ(names, c.outputs) << c.name;
         EXPECT_EQ(FileBytes(output + "/locked.mp4"), "earlier") << c.name;
-        if (c.takenAfter.isEmpty())
+        if (c.takenAfter.isEmpty()) {
             EXPECT_TRUE(ProbeSummary(output + "/taken.mp4").contains("height=240")) << c.name;
-        else
+        } else {
             EXPECT_EQ(FileBytes(output + "/taken.mp4"), c.takenAfter) << c.name;
-        for (const QString &made : c.outputs)
-            if (made != "locked.mp4" && (made != "taken.mp4" || c.takenAfter.isEmpty()))
+        }
+        for (const QString &made : c.outputs) {
+            if (made != "locked.mp4" && (made != "taken.mp4" || c.takenAfter.isEmpty())) {
                 EXPECT_NEAR(ProbeSeconds(output + "/" + made), 1, 0.5) << c.name << made.toStdString();
+            }
+        }
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
 }
