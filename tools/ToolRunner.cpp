@@ -181,8 +181,16 @@ ToolRun ToolRunner::Run(const ToolCommand &command, const QString &workDir, cons
     result.stopped = a.stopped;
     const QProcess &last = (a.hasPipe && a.first.exitCode() == 0) ? a.second : a.first;
     result.exitCode = last.exitCode();
-    result.crashed = !a.stopped && (a.first.exitStatus() == QProcess::CrashExit ||
-                                    (a.hasPipe && a.second.exitStatus() == QProcess::CrashExit));
+    // A crash that was not our stop; QProcess then gives the number of the
+    // signal that ended the process as its exit code.
+    const auto crashedBySignal = [&a](const QProcess &process) {
+        return !a.stopped && process.exitStatus() == QProcess::CrashExit;
+    };
+    const QProcess *crashed = crashedBySignal(a.first)                   ? &a.first
+                              : (a.hasPipe && crashedBySignal(a.second)) ? &a.second
+                                                                         : nullptr;
+    result.crashed = crashed != nullptr;
+    result.signal = crashed ? crashed->exitCode() : 0;
     m_active = outer;
     emit Finished();
     return result;

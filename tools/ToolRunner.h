@@ -18,6 +18,7 @@ struct ToolRun
     bool started = false; // false: the tool could not be started or the working folder is missing
     bool stopped = false; // the run was stopped by its callback or by Stop()
     bool crashed = false; // ended by a signal it was not sent by us
+    int signal = 0;       // that signal's number when crashed, else 0
     int exitCode = -1;
 
     bool succeeded() const { return started && !stopped && !crashed && exitCode == 0; }
