@@ -15,9 +15,11 @@
 #include "tools/ToolFolder.h"
 #include "tools/ToolRunner.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -61,6 +64,7 @@ const QString pageEffects = QStringLiteral("Efektler");
 const QString pageHidden = QStringLiteral("TabSheet3");
 const QString noThumbnailEntry = QStringLiteral("Küçük resim için listeden bir videoya tıklayın.");
 const QString unreadableThumbnail = QStringLiteral("Bu dosya okunamadı; küçük resmi alınamaz.");
+const QString withShortcut = QStringLiteral("%1 (%2)");
 } // namespace Caption
 
 const QSize defaultSize(1102, 571);
@@ -70,6 +74,28 @@ constexpr int frameAllowance = 8;
 QString defaultPickFolder(QWidget *parent, const QString &title, const QString &start)
 {
     return QFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
+}
+
+// A settings page that scrolls when the window is smaller than the page, so a
+// small or scaled screen never makes the window wider than the screen.
+QScrollArea *ScrollingPage(QWidget *page)
+{
+    auto *area = new QScrollArea;
+    area->setObjectName(page->objectName() + QStringLiteral("Scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidget(page);
+    return area;
+}
+
+// A control Tab stops at; the edit inside a spin box or a list is its
+// owner's part.
+bool IsTabStop(const QWidget *widget)
+{
+    const QWidget *parent = widget->parentWidget();
+    return (widget->focusPolicy() & Qt::TabFocus) && !widget->isWindow() &&
+           !qobject_cast<const QAbstractSpinBox *>(parent) && !qobject_cast<const QComboBox *>(parent);
 }
 } // namespace
 
@@ -91,6 +117,7 @@ TMainForm::TMainForm(const Workspace &ws, QWidget *parent)
     layout->addWidget(VideoList, 1);
     layout->addWidget(Panel4);
     layout->addWidget(RenderPageControl);
+    initTabOrder();
 
     FitToScreen();
     FormCreate();
@@ -141,9 +168,39 @@ void TMainForm::initActions()
     actGroupCreate->setVisible(false);
     for (QAction *action : {actRenderPreview, actThumbnail, actRender})
         action->setEnabled(false);
+    initShortcuts();
 
     ConnectReported(actOpenOutputFolder, &QAction::triggered, this, &TMainForm::actOpenOutputFolderExecute);
     ConnectReported(actThumbnail, &QAction::triggered, this, &TMainForm::actThumbnailExecute);
+}
+
+// Every toolbar command has a key, named in its tooltip. The list's own
+// commands (Delete, Alt+Up, Alt+Down) act only while the list has the focus,
+// so the keys keep their meaning in the settings' edits and lists.
+void TMainForm::initShortcuts()
+{
+    const struct
+    {
+        QAction *action;
+        QList<QKeySequence> keys;
+        bool listOnly;
+    } shortcuts[] = {
+        {actVideoLocal, {QKeySequence(Qt::CTRL | Qt::Key_O)}, false},
+        {actVideoDelete, {QKeySequence(Qt::Key_Delete)}, true},
+        {actVideoUp, {QKeySequence(Qt::ALT | Qt::Key_Up)}, true},
+        {actVideoDown, {QKeySequence(Qt::ALT | Qt::Key_Down)}, true},
+        {actOpenOutputFolder, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}, false},
+        {actRenderPreview, {QKeySequence(Qt::Key_F5)}, false},
+        {actThumbnail, {QKeySequence(Qt::CTRL | Qt::Key_T)}, false},
+        {actRender, {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}, false},
+    };
+    for (const auto &shortcut : shortcuts) {
+        shortcut.action->setShortcuts(shortcut.keys);
+        shortcut.action->setShortcutContext(shortcut.listOnly ? Qt::WidgetWithChildrenShortcut
+                                                              : Qt::WindowShortcut);
+        shortcut.action->setToolTip(Caption::withShortcut.arg(
+            shortcut.action->text(), shortcut.keys.first().toString(QKeySequence::NativeText)));
+    }
 }
 
 void TMainForm::initToolBar()
@@ -165,14 +222,19 @@ void TMainForm::initToolBar()
             continue;
         }
         toolBar->addAction(action);
-        if (QWidget *button = toolBar->widgetForAction(action))
+        if (QWidget *button = toolBar->widgetForAction(action)) {
             button->setMinimumSize(66, 52);
+            // Reachable with Tab too, after the settings pages.
+            button->setFocusPolicy(Qt::TabFocus);
+        }
     }
 }
 
 void TMainForm::initVideoList()
 {
     VideoList = new VideoListView(&workspace, this);
+    // The list's own keys (see initShortcuts) live on the list.
+    VideoList->addActions({actVideoDelete, actVideoUp, actVideoDown});
     ConnectReported(actVideoLocal, &QAction::triggered, VideoList, &VideoListView::actVideoLocalExecute);
     ConnectReported(actVideoDelete, &QAction::triggered, VideoList, &VideoListView::actVideoDeleteExecute);
     ConnectReported(actVideoUp, &QAction::triggered, VideoList, &VideoListView::actVideoUpExecute);
@@ -224,12 +286,38 @@ void TMainForm::initSettingsPages()
     TabSheet2 = new QWidget;
     TabSheet3 = new QWidget(this);
     TabSheet3->hide();
-    RenderPageControl->addTab(TabSheet1, Caption::pageGeneral);
-    RenderPageControl->addTab(TabSheet2, Caption::pageEffects);
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     SettingsPages = new RenderSettingsPages(TabSheet1, TabSheet2, TabSheet3, Panel4, workspace.folders, this);
+    RenderPageControl->addTab(ScrollingPage(TabSheet1), Caption::pageGeneral);
+    RenderPageControl->addTab(ScrollingPage(TabSheet2), Caption::pageEffects);
     auto *panelRow = static_cast<QHBoxLayout *>(Panel4->layout());
     panelRow->insertWidget(0, SettingsPages->PreviewStrip);
     panelRow->insertSpacing(1, 24);
+}
+
+// Tab goes from the list to the output folder, then through the pages left
+// to right, then along the toolbar.
+void TMainForm::initTabOrder()
+{
+    QList<QWidget *> chain{VideoList, edOutputFolder, btnSelectFolder};
+    for (QWidget *strip : SettingsPages->PreviewStrip->findChildren<QWidget *>()) {
+        if (IsTabStop(strip))
+            chain << strip;
+    }
+    chain << RenderPageControl;
+    for (QWidget *page : {TabSheet1, TabSheet2}) {
+        for (QWidget *control : page->findChildren<QWidget *>()) {
+            if (IsTabStop(control))
+                chain << control;
+        }
+    }
+    for (QAction *action : toolBar->actions()) {
+        if (QWidget *button = toolBar->widgetForAction(action); button && IsTabStop(button))
+            chain << button;
+    }
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
 }
 
 RenderSettings TMainForm::CurrentRenderSettings() const
@@ -262,7 +350,7 @@ void TMainForm::initRenderStart()
 void TMainForm::FormCreate()
 {
     setWindowTitle(Caption::title + GetVersionText());
-    RenderPageControl->setCurrentWidget(TabSheet1);
+    RenderPageControl->setCurrentIndex(0);
     workspace.folders.CreateFolders();
     // Picture copies of runs whose program was killed are of no use to anyone.
     RemoveLeftOverlayCopies(workspace.folders);

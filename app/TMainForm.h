@@ -96,11 +96,13 @@ protected:
 
 private:
     void initActions();
+    void initShortcuts();
     void initToolBar();
     void initVideoList();
     void initOutputFolderRow();
     void initSettingsPages();
     void initRenderStart();
+    void initTabOrder();
     void FitToScreen();
     void FormCreate();
     void FormClose();

@@ -54,7 +54,8 @@ public:
     int CountInState(RenderRow::State state) const;
 
     // What "İşlem" says: the percentage while running, "100%" for a finished
-    // job, "Hata" and "Durduruldu" for the others; nothing for a job that never ran.
+    // job, "Hata", "Durduruldu" and "Atlandı" (never ran) for the others;
+    // nothing for a job still waiting.
     static QString ProgressText(const RenderRow &row);
     // The failed job's reason as one text; empty for every other job.
     static QString DetailsText(const RenderRow &row);

@@ -1,6 +1,7 @@
 #include "render/RenderJobRunner.h"
 
 #include "render/FailureDetails.h"
+#include "render/FailureReasons.h"
 #include "render/OutputSwap.h"
 #include "render/RenderProgress.h"
 #include "render/RenderTimeText.h"
@@ -75,15 +76,55 @@ void RenderJobRunner::Run()
     if (m_started)
         return;
     m_started = true;
+    QList<int> every;
+    for (int index = 0; index < Count(); ++index)
+        every << index;
+    RunJobs(every);
+}
+
+QList<int> RenderJobRunner::JobsToRunAgain() const
+{
+    QList<int> again;
+    if (!IsFinished())
+        return again;
+    for (int index = 0; index < Count(); ++index) {
+        switch (Row(index).state) {
+        case RenderRow::State::Failed:
+        case RenderRow::State::Stopped:
+        case RenderRow::State::Skipped:
+            again << index;
+            break;
+        default:
+            break;
+        }
+    }
+    return again;
+}
+
+void RenderJobRunner::RunAgain()
+{
+    const QList<int> again = JobsToRunAgain();
+    if (again.isEmpty())
+        return;
+    // The rows start afresh; the jobs keep their arguments and output names,
+    // so the same sources and earlier outputs stay protected.
+    for (int index : again) {
+        RenderRow row;
+        row.sourcePath = Row(index).sourcePath;
+        row.outputPath = Row(index).outputPath;
+        SetRow(index, row);
+    }
+    RunJobs(again);
+}
+
+void RenderJobRunner::RunJobs(const QList<int> &indexes)
+{
     m_running = true;
     m_abort = false;
     // An error thrown by the tool check ends the loop; the run is over then
-    // too, and its picture copies go.
-    const auto runOver = qScopeGuard([this] {
-        m_running = false;
-        m_pictures.reset();
-    });
-    for (int index = 0; index < Count(); ++index) {
+    // too.
+    const auto runOver = qScopeGuard([this] { RunEnded(); });
+    for (int index : indexes) {
         emit JobEntered(index);
         QCoreApplication::processEvents();
         // The check is made for every job, even after a stop, so a tool that
@@ -100,9 +141,16 @@ void RenderJobRunner::Run()
         }
         RunJob(index);
     }
-    m_running = false;
-    m_pictures.reset();
+    RunEnded();
     emit Finished();
+}
+
+// The picture copies stay while some job may still run again.
+void RenderJobRunner::RunEnded()
+{
+    m_running = false;
+    if (JobsToRunAgain().isEmpty())
+        m_pictures.reset();
 }
 
 void RenderJobRunner::FetchArguments(int index)
@@ -155,13 +203,24 @@ void RenderJobRunner::RunJob(int index)
     EndJob(index, run, temporaryPath, clock.elapsed());
 }
 
-QStringList RenderJobRunner::FailureReason(const ToolRun &run, const QString &outputPath) const
+QStringList RenderJobRunner::FailureReason(int index, const ToolRun &run, const QString &outputPath) const
 {
     if (!run.started)
         return {Caption::notStarted.arg(m_workspace.ToolPath(m_workspace.tools.FFMpeg))};
     if (run.succeeded())
         return {Caption::cannotPlace.arg(outputPath)};
-    return FailureDetails(run.lines, failureLineCount);
+    QStringList reason = FailureDetails(run.lines, failureLineCount);
+    // A sentence in the user's words leads ffmpeg's own when the failure is
+    // one users meet.
+    FailureFacts facts;
+    facts.output = run.lines;
+    facts.sourcePath = m_jobs.at(index).sourcePath;
+    facts.signal = run.crashed ? run.signal : 0;
+    facts.outputFolderGone = !OutputFolderExists();
+    const QString sentence = FailureReasonText(facts);
+    if (!sentence.isEmpty())
+        reason.prepend(sentence);
+    return reason;
 }
 
 void RenderJobRunner::EndJob(int index, const ToolRun &run, const QString &temporaryPath, qint64 elapsedMs)
@@ -178,7 +237,7 @@ void RenderJobRunner::EndJob(int index, const ToolRun &run, const QString &tempo
     } else {
         // A failed tool run must not look like a finished one.
         row.state = RenderRow::State::Failed;
-        row.lastLines = FailureReason(run, row.outputPath);
+        row.lastLines = FailureReason(index, run, row.outputPath);
     }
     SetRow(index, row);
 }

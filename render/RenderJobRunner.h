@@ -47,8 +47,14 @@ public:
 
     // Runs every job; returns when the last has ended or been skipped. A run
     // happens once: a second call does nothing. The batch's picture copies
-    // are let go when the run ends.
+    // are let go when the run ends with nothing to run again.
     void Run();
+    // After a run: the jobs that failed, were stopped or were skipped.
+    QList<int> JobsToRunAgain() const;
+    // Runs those jobs again, in job order, with the same arguments and output
+    // names as before; returns when the last has ended. Does nothing while a
+    // run goes on or before the first.
+    void RunAgain();
     // Ends the running job's tool and skips the jobs after it.
     void Stop();
 
@@ -69,12 +75,14 @@ signals:
 
 private:
     void Init();
+    void RunJobs(const QList<int> &indexes);
+    void RunEnded();
     void SetRow(int index, const RenderRow &row);
     void FetchArguments(int index);
     void RunJob(int index);
     ToolCommand JobCommand(int index, const QString &outputPath) const;
     void EndJob(int index, const ToolRun &run, const QString &temporaryPath, qint64 elapsedMs);
-    QStringList FailureReason(const ToolRun &run, const QString &outputPath) const;
+    QStringList FailureReason(int index, const ToolRun &run, const QString &outputPath) const;
 
     Workspace m_workspace;
     QList<RenderJob> m_jobs;

@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
     qt6-base-dev qt6-translations-l10n libgl-dev ffmpeg libssl-dev libgtest-dev libbenchmark-dev
-    cmake ninja-build g++ make xvfb xauth x11-utils
+    cmake ninja-build g++ make xvfb xauth x11-utils dbus-daemon
     libqt6svg6 desktop-file-utils appstream dpkg-dev file
 )
 if [ "${1:-}" = fuzz ]; then

@@ -24,6 +24,8 @@ const QString videoFilters =
                    "mp4  (*.mp4 *.MP4);;mkv (*.mkv *.MKV);;avi (*.avi *.AVI);;"
                    "flv (*.flv *.FLV)");
 const QString deleteQuestion = QStringLiteral("Seçili videolar listeden çıkartılsın mı?");
+const QString deleteHighlightedQuestion =
+    QStringLiteral("İşaretli video yok. Vurgulanan video listeden çıkartılsın mı?\n%1");
 const QString unreadable = QStringLiteral("Bu dosya okunamadı.");
 } // namespace Caption
 
@@ -257,8 +259,10 @@ void VideoListView::actVideoDeleteExecute()
     const QList<VideoEntry> entries = Entries();
     const bool anyChecked =
         std::any_of(entries.begin(), entries.end(), [](const VideoEntry &e) { return e.Checked; });
-    if (!anyChecked)
+    if (!anyChecked) {
+        DeleteHighlighted();
         return;
+    }
     if (ShowMsgDlg(mtConfirmation, Caption::deleteQuestion, 0) == mrNo)
         return;
     setUpdatesEnabled(false);
@@ -267,6 +271,19 @@ void VideoListView::actVideoDeleteExecute()
             delete takeTopLevelItem(i);
     }
     setUpdatesEnabled(true);
+}
+
+// With nothing checked, "Sil" (or the Delete key) means the entry the user
+// is on; it goes only after a yes.
+void VideoListView::DeleteHighlighted()
+{
+    const int index = SelectedIndex();
+    if (index < 0)
+        return;
+    const QString name = QFileInfo(EntryAt(index).Caption).fileName();
+    if (ShowMsgDlg(mtConfirmation, Caption::deleteHighlightedQuestion.arg(name), 0) == mrNo)
+        return;
+    delete takeTopLevelItem(index);
 }
 
 void VideoListView::actVideoUpExecute()

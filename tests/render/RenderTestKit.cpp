@@ -45,7 +45,8 @@ RenderBatch BatchFor(const TestWorkspace &tw, const QList<VideoEntry> &entries,
 RenderSettings SmallSettings()
 {
     RenderSettings settings;
-    settings.cbRenderScale = static_cast<int>(RenderSettingsItems::RenderScale().size()) - 1; // "240p"
+    settings.cbRenderScale =
+        static_cast<int>(RenderSettingsItems::RenderScale().indexOf(QStringLiteral("240p")));
     settings.cbBitrate = QStringLiteral("500");
     return settings;
 }

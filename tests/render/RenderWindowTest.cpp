@@ -72,6 +72,15 @@ protected:
             EXPECT_TRUE(cell(form, row, column).isEmpty()) << "row " << row << " column " << column;
     }
 
+    // A job that never ran: its path and "Atlandı", no times.
+    static void expectSkipped(const TVideoRenderForm &form, int row, const QString &path)
+    {
+        EXPECT_EQ(cell(form, row, colFile), path);
+        for (int column = colStart; column < colProgress; ++column)
+            EXPECT_TRUE(cell(form, row, column).isEmpty()) << "row " << row << " column " << column;
+        EXPECT_EQ(cell(form, row, colProgress), "Atlandı") << "row " << row;
+    }
+
     static void expectTimes(const TVideoRenderForm &form, int row)
     {
         for (int column : {colStart, colEnd, colElapsed})
@@ -178,7 +187,7 @@ TEST_F(RenderWindow, ToolFailingItsCheckSkipsEveryJobAndSaysSoEachTime)
     form->btnStart->click();
     EXPECT_EQ(messages, QStringList(3, "FFMpeg dosya versiyonları uyumsuz!"));
     for (int row = 0; row < 3; ++row)
-        expectOnlyPath(*form, row, entry.Caption);
+        expectSkipped(*form, row, entry.Caption);
     EXPECT_TRUE(QDir(outputFolder).isEmpty());
     EXPECT_EQ(form->btnFinish->text(), "Kapat");
 }
@@ -239,13 +248,89 @@ TEST_F(RenderWindow, StopDuringTheSecondOfFiveJobsKeepsTheEarlierOutput)
     EXPECT_EQ(cell(*form, 1, colProgress), "Durduruldu");
     EXPECT_EQ(form->runner()->Row(1).state, RenderRow::State::Stopped);
     for (int row = 2; row < 5; ++row)
-        expectOnlyPath(*form, row, longer.Caption);
+        expectSkipped(*form, row, longer.Caption);
     EXPECT_FALSE(AnyProcessMentions(outputFolder));
     EXPECT_EQ(FileBytes(outputFolder + "/job2.mp4"), earlierBytes);
     EXPECT_EQ(FolderNames(outputFolder), QStringList({"job1.mp4", "job2.mp4"}));
     EXPECT_EQ(form->btnFinish->text(), "Kapat");
     EXPECT_FALSE(form->btnStart->isEnabled());
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(RenderWindow, StopAfterTwoOfSevenShowsTheShareDoneAndYenidenDeneRunsTheRest)
+{
+    // At 5 % speed every job runs long enough to be stopped; all are equally
+    // long, so each is a seventh of the run however the share is weighed.
+    RenderSettings slow = SmallSettings();
+    slow.tbVideoSpeed = 5;
+    QList<VideoEntry> entries;
+    for (int job = 1; job <= 7; ++job)
+        entries << MakeEntry(tw, tw.path(QStringLiteral("in/job%1.mp4").arg(job)), 1);
+    writeEarlierOutput("job3.mp4");
+    auto form = open(entries, slow);
+    EXPECT_FALSE(form->btnRetry->isVisibleTo(form.get()));
+    bool stopped = false;
+    QObject::connect(form->runner(), &RenderJobRunner::RowChanged, form.get(), [&](int index) {
+        if (index == 2 && !stopped && !form->runner()->Row(2).progressText.isEmpty()) {
+            stopped = true;
+            form->btnFinish->click();
+        }
+    });
+    form->btnStart->click();
+
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(cell(*form, 0, colProgress), "100%");
+    EXPECT_EQ(cell(*form, 1, colProgress), "100%");
+    EXPECT_EQ(cell(*form, 2, colProgress), "Durduruldu");
+    for (int row = 3; row < 7; ++row)
+        expectSkipped(*form, row, entries.at(row).Caption);
+    // Two of seven jobs are done: 28 %, not 100 %.
+    EXPECT_EQ(form->windowTitle(), "Video Render (28%)");
+    EXPECT_EQ(FileBytes(outputFolder + "/job3.mp4"), earlierBytes);
+    EXPECT_TRUE(form->btnRetry->isVisibleTo(form.get()));
+    EXPECT_EQ(form->runner()->JobsToRunAgain(), QList<int>({2, 3, 4, 5, 6}));
+
+    form->btnRetry->click();
+
+    for (int row = 0; row < 7; ++row) {
+        EXPECT_EQ(cell(*form, row, colProgress), "100%") << "row " << row;
+        expectTimes(*form, row);
+    }
+    EXPECT_EQ(form->windowTitle(), "Video Render (100%)");
+    EXPECT_FALSE(form->btnRetry->isVisibleTo(form.get()));
+    EXPECT_EQ(form->btnFinish->text(), "Kapat");
+    EXPECT_TRUE(form->btnFinish->isEnabled() ||
+                QTest::qWaitFor([&] { return form->btnFinish->isEnabled(); }, 5000));
+    EXPECT_EQ(form->Summary().done, 7);
+    // The same output names as the first run: job3's earlier output is now
+    // replaced by the finished job, and nothing else is there.
+    EXPECT_NE(FileBytes(outputFolder + "/job3.mp4"), earlierBytes);
+    QStringList names;
+    for (int job = 1; job <= 7; ++job)
+        names << QStringLiteral("job%1.mp4").arg(job);
+    EXPECT_EQ(FolderNames(outputFolder), names);
+    EXPECT_TRUE(FolderNames(tw.workspace.folders.TempDir).isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+TEST_F(RenderWindow, YenidenDeneRunsAFailedJobAgainOnceItsSourceIsMended)
+{
+    const QString source = writeBrokenSource("in/later.mp4");
+    auto form = open({VideoEntry{source}});
+    form->btnStart->click();
+    EXPECT_EQ(cell(*form, 0, colProgress), "Hata");
+    EXPECT_TRUE(selectRow(*form, 0).startsWith("Kaynak dosyanın biçimi tanınmadı"))
+        << selectRow(*form, 0).toStdString();
+    ASSERT_TRUE(form->btnRetry->isVisibleTo(form.get()));
+
+    // The user puts the right file in place and tries again.
+    QFile::remove(source);
+    ASSERT_TRUE(TestMedia::MakeClip(source, 0.5, true, "160x120"));
+    form->btnRetry->click();
+    EXPECT_EQ(cell(*form, 0, colProgress), "100%");
+    EXPECT_TRUE(selectRow(*form, 0).isEmpty());
+    EXPECT_FALSE(form->btnRetry->isVisibleTo(form.get()));
+    EXPECT_TRUE(ProbeSummary(outputFolder + "/later.mp4").contains("codec_type=video"));
 }
 
 TEST_F(RenderWindow, SourcesSharingABaseNameKeepBothResults)
@@ -437,10 +522,13 @@ TEST_F(RenderWindow, ARunLongerThanTheAlertTimeEndingInTheBackgroundAlertsOnce)
         EXPECT_EQ(window, form.get());
         ++alerts;
     };
+    QStringList notices;
+    form->notify = [&](const QString &text) { notices << text; };
     form->alertAfterMs = 0; // every run counts as long here
     ASSERT_FALSE(form->isActiveWindow());
     form->btnStart->click();
     EXPECT_EQ(alerts, 1);
+    EXPECT_EQ(notices, QStringList{"1 video işlendi, 0 hata"});
     EXPECT_EQ(form->Summary().done, 1);
 }
 
