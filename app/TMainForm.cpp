@@ -89,12 +89,12 @@ QScrollArea *ScrollingPage(QWidget *page)
     return area;
 }
 
-// A control Tab stops at; the edit inside a spin box or a list is its
-// owner's part.
-bool IsTabStop(const QWidget *widget)
+// A control of the window that Tab stops at; the edit inside a spin box or
+// a list is its owner's part, and a list's popup is a window of its own.
+bool IsTabStop(const QWidget *widget, const QWidget *window)
 {
     const QWidget *parent = widget->parentWidget();
-    return (widget->focusPolicy() & Qt::TabFocus) && !widget->isWindow() &&
+    return (widget->focusPolicy() & Qt::TabFocus) && widget->window() == window &&
            !qobject_cast<const QAbstractSpinBox *>(parent) && !qobject_cast<const QComboBox *>(parent);
 }
 } // namespace
@@ -125,19 +125,23 @@ TMainForm::TMainForm(const Workspace &ws, QWidget *parent)
 
 TMainForm::~TMainForm() = default;
 
-// The form's own size where the screen has room for it and its title bar,
-// centred; a smaller screen gets a smaller window.
-void TMainForm::FitToScreen()
+// The form's own size where the screen has room for it and its title bar; a
+// smaller screen gets a smaller window, down to the least its controls need
+// (the settings pages scroll below their own size).
+QSize TMainForm::sizeHint() const
 {
     const QScreen *screen = this->screen();
-    if (!screen) {
-        resize(defaultSize);
-        return;
-    }
+    if (!screen)
+        return defaultSize;
     const QRect room = screen->availableGeometry();
     const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const QSize frame(2 * frameAllowance, titleBar + 2 * frameAllowance);
-    resize(defaultSize.boundedTo(room.size() - frame));
+    return defaultSize.boundedTo(room.size() - frame).expandedTo(minimumSizeHint());
+}
+
+void TMainForm::FitToScreen()
+{
+    resize(sizeHint());
     CentreOnScreen(*this);
 }
 
@@ -302,18 +306,18 @@ void TMainForm::initTabOrder()
 {
     QList<QWidget *> chain{VideoList, edOutputFolder, btnSelectFolder};
     for (QWidget *strip : SettingsPages->PreviewStrip->findChildren<QWidget *>()) {
-        if (IsTabStop(strip))
+        if (IsTabStop(strip, this))
             chain << strip;
     }
     chain << RenderPageControl;
     for (QWidget *page : {TabSheet1, TabSheet2}) {
         for (QWidget *control : page->findChildren<QWidget *>()) {
-            if (IsTabStop(control))
+            if (IsTabStop(control, this))
                 chain << control;
         }
     }
     for (QAction *action : toolBar->actions()) {
-        if (QWidget *button = toolBar->widgetForAction(action); button && IsTabStop(button))
+        if (QWidget *button = toolBar->widgetForAction(action); button && IsTabStop(button, this))
             chain << button;
     }
     for (qsizetype i = 1; i < chain.size(); ++i)

@@ -40,6 +40,9 @@ public:
     // The filter, frame and logo lists' items as they are filled now.
     PictureItems CurrentPictureItems() const;
 
+    // The window's own size, as much of it as the screen has room for.
+    QSize sizeHint() const override;
+
     // Files named on the command line ("Open with" of a file manager) are
     // added once the window runs, exactly as dropped files are.
     void AddCommandLineFiles(const QStringList &arguments);

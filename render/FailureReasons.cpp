@@ -39,6 +39,9 @@ struct Pattern
 // "invalid data").
 const Pattern patterns[] = {
     {"No space left on device", &Caption::noSpace, nullptr},
+    // A file that only its name calls an mp4 lacks a moov atom too; ffmpeg
+    // then says it guessed the format.
+    {"misdetection possible", &Caption::unknownFormat, nullptr},
     {"moov atom not found", &Caption::damagedSource, nullptr},
     {"Invalid data found when processing input", &Caption::unknownFormat, nullptr},
     {"Permission denied", &Caption::outputNotWritable, &Caption::sourceNotReadable},

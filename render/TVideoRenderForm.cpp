@@ -396,6 +396,7 @@ void TVideoRenderForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // The font is the one the window shows only now.
-    FitColumns(m_columnLocale);
+    if (m_runner)
+        FitColumns(m_columnLocale);
     CentreOnScreen(*this);
 }

@@ -5,6 +5,8 @@
 //   preview  waits for the files, starts "Önizleme" of the first
 //   shot-main    waits for the files, saves the main window as KALVESTA_STANDIN_SHOT
 //   shot-render  starts a render and saves the render window during the run
+// With KALVESTA_STANDIN_WHOLE_SCREEN set, a shot is of the whole screen, so it
+// shows that the window fits there.
 // The tests send it signals from outside, as a desktop or a terminal would;
 // scripts/screenshots.sh runs the shot roles under Xvfb.
 #include "app/KalvestaMain.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 
@@ -84,7 +87,10 @@ void ShowFirstFailure(QWidget *window)
 void saveShot(QWidget *window)
 {
     const QString path = qEnvironmentVariable("KALVESTA_STANDIN_SHOT");
-    if (!window->grab().save(path, "PNG", 9))
+    const QPixmap shot = qEnvironmentVariableIsSet("KALVESTA_STANDIN_WHOLE_SCREEN")
+                             ? window->screen()->grabWindow(0)
+                             : window->grab();
+    if (!shot.save(path, "PNG", 9))
         std::fprintf(stderr, "cannot save %s\n", qPrintable(path));
 }
 

@@ -59,8 +59,11 @@ TEST(MainFormFit, FitsTheScreenWithEveryControlReachable)
     EXPECT_LE(least.height() + titleBar, screen.height()) << parts;
     // Even the size the window would like fits, so no window manager has a
     // reason to make it larger than the screen.
-    EXPECT_LE(form.sizeHint().width(), 960) << form.sizeHint().width();
-    EXPECT_LE(form.sizeHint().height() + titleBar, 540) << form.sizeHint().height();
+    EXPECT_LE(form.sizeHint().width(), screen.width()) << form.sizeHint().width();
+    EXPECT_LE(form.sizeHint().height() + titleBar, screen.height())
+        << "tool bar " << form.toolBar->sizeHint().height() << ", list "
+        << form.VideoList->sizeHint().height() << ", strip " << form.Panel4->sizeHint().height() << ", pages "
+        << form.RenderPageControl->sizeHint().height();
     EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(form.frameGeometry()))
         << form.frameGeometry().width() << " × " << form.frameGeometry().height();
     EXPECT_GE(form.width(), least.width());

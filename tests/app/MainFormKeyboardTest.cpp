@@ -1,3 +1,4 @@
+#include "app/ErrorReport.h"
 #include "app/MsgDlg.h"
 #include "app/TMainForm.h"
 #include "tests/support/TestWorkspace.h"
@@ -39,6 +40,13 @@ protected:
     void SetUp() override
     {
         form.show();
+        // The tool set-up may leave a notice about this test's missing
+        // tools; it is not what these tests are about.
+        QApplication::processEvents();
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window != &form && window->isVisible())
+                window->close();
+        }
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         for (const QString &name : {"a.mp4", "b.mp4", "c.mp4"})
@@ -180,6 +188,7 @@ TEST_F(MainFormKeyboard, TabGoesFromTheListToTheFolderThenThePagesThenTheToolbar
 // A button with the keyboard's focus looks different from one without.
 TEST_F(MainFormKeyboard, EveryButtonShowsItsFocus)
 {
+    ApplyLightStyle(); // the program's look, as at its start
     QList<QAbstractButton *> buttons{form.btnSelectFolder};
     for (QAction *action : form.toolBar->actions()) {
         if (auto *button = qobject_cast<QAbstractButton *>(form.toolBar->widgetForAction(action));
@@ -190,10 +199,12 @@ TEST_F(MainFormKeyboard, EveryButtonShowsItsFocus)
         if (button->isVisible())
             buttons << button;
     }
+    // Focus moved by the keyboard (a shortcut, as Tab does), so the window
+    // knows the keyboard is in use.
     for (QAbstractButton *button : buttons) {
-        form.VideoList->setFocus(Qt::TabFocusReason);
+        form.VideoList->setFocus(Qt::ShortcutFocusReason);
         const QImage plain = button->grab().toImage();
-        button->setFocus(Qt::TabFocusReason);
+        button->setFocus(Qt::ShortcutFocusReason);
         ASSERT_TRUE(button->hasFocus()) << button->text().toStdString();
         const QImage focused = button->grab().toImage();
         EXPECT_NE(plain, focused) << button->text().toStdString();

@@ -147,6 +147,9 @@ TEST_F(FailureReasons, SourcesThatAreNoGoodVideoAreToldApart)
         {"cut.mp4", firstHalf, Reason::damaged, "moov atom not found"},
         {"noise.mkv", noise, Reason::unknownFormat, "Invalid data found"},
         {"text.avi", "no video here\n", Reason::unknownFormat, "Invalid data found"},
+        // Only its name says mp4: no index either, but no video at all.
+        {"noise.mp4", noise, Reason::unknownFormat, "moov atom not found"},
+        {"text.mp4", "no video here\n", Reason::unknownFormat, "moov atom not found"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
