@@ -16,6 +16,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QIcon>
 #include <QLineEdit>
 #include <QScreen>
@@ -84,12 +86,28 @@ void ShowFirstFailure(QWidget *window)
     }
 }
 
+// The whole screen once the window shows on it: a window manager maps the
+// window a moment after it is shown, and the screen is black until then.
+QPixmap WholeScreen(QWidget *window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const QPixmap shot = window->screen()->grabWindow(0);
+        const QPoint centre = window->frameGeometry().center() * window->devicePixelRatio();
+        if (shot.toImage().pixelColor(centre) != QColor(Qt::black) || clock.elapsed() > 10000)
+            return shot;
+        QEventLoop wait;
+        QTimer::singleShot(50, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+}
+
 void saveShot(QWidget *window)
 {
     const QString path = qEnvironmentVariable("KALVESTA_STANDIN_SHOT");
-    const QPixmap shot = qEnvironmentVariableIsSet("KALVESTA_STANDIN_WHOLE_SCREEN")
-                             ? window->screen()->grabWindow(0)
-                             : window->grab();
+    const QPixmap shot =
+        qEnvironmentVariableIsSet("KALVESTA_STANDIN_WHOLE_SCREEN") ? WholeScreen(window) : window->grab();
     if (!shot.save(path, "PNG", 9))
         std::fprintf(stderr, "cannot save %s\n", qPrintable(path));
 }
