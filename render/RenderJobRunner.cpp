@@ -207,16 +207,20 @@ QStringList RenderJobRunner::FailureReason(int index, const ToolRun &run, const 
 {
     if (!run.started)
         return {Caption::notStarted.arg(m_workspace.ToolPath(m_workspace.tools.FFMpeg))};
-    if (run.succeeded())
-        return {Caption::cannotPlace.arg(outputPath)};
-    QStringList reason = FailureDetails(run.lines, failureLineCount);
     // A sentence in the user's words leads ffmpeg's own when the failure is
-    // one users meet.
+    // one users meet. After a run that went well only the folder can be to
+    // blame.
     FailureFacts facts;
-    facts.output = run.lines;
     facts.sourcePath = m_jobs.at(index).sourcePath;
-    facts.signal = run.crashed ? run.signal : 0;
     facts.outputFolderGone = !OutputFolderExists();
+    QStringList reason;
+    if (run.succeeded()) {
+        reason << Caption::cannotPlace.arg(outputPath);
+    } else {
+        reason = FailureDetails(run.lines, failureLineCount);
+        facts.output = run.lines;
+        facts.signal = run.crashed ? run.signal : 0;
+    }
     const QString sentence = FailureReasonText(facts);
     if (!sentence.isEmpty())
         reason.prepend(sentence);

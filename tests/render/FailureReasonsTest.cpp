@@ -197,10 +197,18 @@ TEST_F(FailureReasons, CodecTheContainerCannotTakeAndAFolderThatWentAway)
     pcmInMp4.arguments = QStringList{"-i", source, "-c:v", "mpeg4", "-c:a", "pcm_s16le"};
     expectReason(run({pcmInMp4}), Reason::codec, "codec not currently supported in container");
 
+    // Gone before the job: ffmpeg cannot open its output.
     auto runner = runnerFor({jobFor(source)});
     ASSERT_TRUE(QDir(outputFolder).removeRecursively());
     runner->Run();
     expectReason(runner->Row(0), Reason::folderGone, "No such file or directory");
+
+    // Gone while the job runs: ffmpeg finishes a file nobody can reach, and
+    // the finished output has nowhere to go.
+    QDir().mkpath(outputFolder);
+    const RenderRow row =
+        run({jobFor(source, true)}, [&](pid_t) { ASSERT_TRUE(QDir(outputFolder).removeRecursively()); });
+    expectReason(row, Reason::folderGone, QStringLiteral("Çıkış dosyası yerine konamadı"));
 }
 
 TEST_F(FailureReasons, AnUnknownFailureKeepsFfmpegsLinesAlone)
