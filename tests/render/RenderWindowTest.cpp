@@ -555,11 +555,15 @@ TEST_F(RenderWindow, ColumnsHoldTheirTextsInTurkishAndTwelveHourEnglish)
     const VideoEntry entry{tw.path("in/a.mp4")};
     for (const QLocale &locale :
          {QLocale(QLocale::Turkish, QLocale::Turkey), QLocale(QLocale::English, QLocale::UnitedStates)}) {
-        auto form = open({entry, entry, entry, entry});
+        auto form = open({entry, entry, entry, entry, entry});
         RenderJobModel *model = form->runner()->Model();
         const QTime times[] = {QTime(12, 59, 59), QTime(23, 58, 58), QTime(10, 8, 8), QTime(0, 0, 0)};
         const RenderRow::State states[] = {RenderRow::State::Succeeded, RenderRow::State::Failed,
                                            RenderRow::State::Stopped, RenderRow::State::Running};
+        // A job that never ran says so: "Atlandı".
+        RenderRow skipped = model->Row(4);
+        skipped.state = RenderRow::State::Skipped;
+        model->SetRow(4, skipped);
         for (int index = 0; index < 4; ++index) {
             RenderRow row = model->Row(index);
             row.startText = ClockText(times[index], locale);
