@@ -202,8 +202,10 @@ void TMainForm::initShortcuts()
         shortcut.action->setShortcuts(shortcut.keys);
         shortcut.action->setShortcutContext(shortcut.listOnly ? Qt::WidgetWithChildrenShortcut
                                                               : Qt::WindowShortcut);
+        // Named as the keys are printed on the keyboard ("Del", not Qt's
+        // Turkish "Sil", which would read "Sil (Sil)").
         shortcut.action->setToolTip(Caption::withShortcut.arg(
-            shortcut.action->text(), shortcut.keys.first().toString(QKeySequence::NativeText)));
+            shortcut.action->text(), shortcut.keys.first().toString(QKeySequence::PortableText)));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/ErrorReport.h"
 #include "app/MsgDlg.h"
 #include "app/TMainForm.h"
+#include "app/TurkishQtTexts.h"
 #include "tests/support/TestWorkspace.h"
 
 #include <QAbstractButton>
@@ -84,10 +85,17 @@ TEST_F(MainFormKeyboard, EveryToolbarCommandHasAKeyNamedInItsTooltip)
         {form.actThumbnail, QKeySequence(Qt::CTRL | Qt::Key_T)},
         {form.actRender, QKeySequence(Qt::CTRL | Qt::Key_Return)},
     };
+    // Qt's Turkish texts in place, as in the program: the keys keep the
+    // names printed on them.
+    InstallTurkishQtTexts();
+    const TMainForm translated(test.workspace);
+    EXPECT_EQ(translated.actVideoDelete->toolTip(), "Sil (Del)");
+    EXPECT_EQ(translated.actVideoUp->toolTip(), "Yukarı Taşı (Alt+Up)");
+    EXPECT_EQ(translated.actRender->toolTip(), "Başlat (Ctrl+Return)");
     for (const auto &c : cases) {
         EXPECT_EQ(c.action->shortcut(), c.key) << c.action->text().toStdString();
         EXPECT_EQ(c.action->toolTip(),
-                  c.action->text() + " (" + c.key.toString(QKeySequence::NativeText) + ")");
+                  c.action->text() + " (" + c.key.toString(QKeySequence::PortableText) + ")");
     }
     // Every visible command on the toolbar is in the table.
     for (QAction *action : form.toolBar->actions()) {
