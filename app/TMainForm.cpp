@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -70,6 +71,9 @@ const QString withShortcut = QStringLiteral("%1 (%2)");
 const QSize defaultSize(1102, 571);
 // What a window manager's border may take on each side.
 constexpr int frameAllowance = 8;
+// The least height of the video list, in lines of its font: its header and
+// a few entries.
+constexpr int listLeastLines = 6;
 
 QString defaultPickFolder(QWidget *parent, const QString &title, const QString &start)
 {
@@ -77,10 +81,21 @@ QString defaultPickFolder(QWidget *parent, const QString &title, const QString &
 }
 
 // A settings page that scrolls when the window is smaller than the page, so a
-// small or scaled screen never makes the window wider than the screen.
+// small or scaled screen never makes the window wider than the screen. It
+// asks for room for its horizontal scroll bar too: on a narrow screen the
+// bar then does not hide the page's last row.
+class PageScrollArea : public QScrollArea
+{
+public:
+    QSize sizeHint() const override
+    {
+        return QScrollArea::sizeHint() + QSize(0, horizontalScrollBar()->sizeHint().height());
+    }
+};
+
 QScrollArea *ScrollingPage(QWidget *page)
 {
-    auto *area = new QScrollArea;
+    auto *area = new PageScrollArea;
     area->setObjectName(page->objectName() + QStringLiteral("Scroll"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
@@ -114,6 +129,10 @@ TMainForm::TMainForm(const Workspace &ws, QWidget *parent)
     initOutputFolderRow();
     initSettingsPages();
     initRenderStart();
+    // On a low screen the list gives up height before the settings pages do:
+    // it keeps room for a few entries, and the pages scroll only after that.
+    VideoList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    VideoList->setMinimumHeight(listLeastLines * VideoList->fontMetrics().height());
     layout->addWidget(VideoList, 1);
     layout->addWidget(Panel4);
     layout->addWidget(RenderPageControl);
