@@ -66,6 +66,9 @@ const QString pageHidden = QStringLiteral("TabSheet3");
 const QString noThumbnailEntry = QStringLiteral("Küçük resim için listeden bir videoya tıklayın.");
 const QString unreadableThumbnail = QStringLiteral("Bu dosya okunamadı; küçük resmi alınamaz.");
 const QString withShortcut = QStringLiteral("%1 (%2)");
+const QString refusedFiles = QStringLiteral("Bu dosyalar listeye eklenmedi:");
+const QString refusedMissing = QStringLiteral("%1 (dosya bulunamadı)");
+const QString refusedKind = QStringLiteral("%1 (video dosyası değil)");
 } // namespace Caption
 
 const QSize defaultSize(1102, 571);
@@ -458,7 +461,7 @@ void TMainForm::actThumbnailExecute()
     }
     TThumbnailForm picker(workspace, this);
     picker.FileName = entry.Caption;
-    picker.KnownDuration = ThumbnailKnownDuration(entry);
+    picker.KnownSeconds = ThumbnailKnownSeconds(entry);
     picker.PrepareForm();
     picker.exec();
 }
@@ -470,11 +473,27 @@ void TMainForm::AddCommandLineFiles(const QStringList &arguments)
         const QUrl url(argument);
         paths << QFileInfo(url.isLocalFile() ? url.toLocalFile() : argument).absoluteFilePath();
     }
-    if (paths.isEmpty())
-        return;
-    // Queued behind the tool set-up, like the probes of a drop.
-    QMetaObject::invokeMethod(
-        VideoList, [list = VideoList, paths] { list->VideoListDropFiles(paths); }, Qt::QueuedConnection);
+    const SortedPaths sorted = SortVideoPaths(paths);
+    // Queued behind the tool set-up, like the probes of a drop. Unlike a drop,
+    // where the user sees what was dropped, a file named on the command line
+    // that is not taken is told, all of them in one message.
+    if (!sorted.missing.isEmpty() || !sorted.otherKinds.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, sorted] { ReportRefusedFiles(sorted); }, Qt::QueuedConnection);
+    if (!sorted.videos.isEmpty())
+        QMetaObject::invokeMethod(
+            VideoList, [list = VideoList, videos = sorted.videos] { list->AddVideoFiles(videos); },
+            Qt::QueuedConnection);
+}
+
+void TMainForm::ReportRefusedFiles(const SortedPaths &sorted)
+{
+    QStringList lines{Caption::refusedFiles};
+    for (const QString &path : sorted.missing)
+        lines << Caption::refusedMissing.arg(QDir::toNativeSeparators(path));
+    for (const QString &path : sorted.otherKinds)
+        lines << Caption::refusedKind.arg(QDir::toNativeSeparators(path));
+    ShowMsgDlgNotice(mtError, lines.join(u'\n'), this);
 }
 
 void TMainForm::CloseOnSignal()

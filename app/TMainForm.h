@@ -2,6 +2,7 @@
 
 #include "app/Workspace.h"
 #include "encoding/RenderSettingsText.h"
+#include "videolist/VideoFileName.h"
 #include "videolist/VideoListView.h"
 
 #include <QMainWindow>
@@ -44,7 +45,9 @@ public:
     QSize sizeHint() const override;
 
     // Files named on the command line ("Open with" of a file manager) are
-    // added once the window runs, exactly as dropped files are.
+    // added once the window runs, the same video kinds as dropped files; the
+    // named files that are missing or of another kind are told in one
+    // message.
     void AddCommandLineFiles(const QStringList &arguments);
     // SIGTERM, SIGHUP or SIGINT: every running tool is stopped as "Durdur"
     // stops a job, no new one starts, the open dialogs and then the main
@@ -109,4 +112,5 @@ private:
     void FitToScreen();
     void FormCreate();
     void FormClose();
+    void ReportRefusedFiles(const SortedPaths &sorted);
 };

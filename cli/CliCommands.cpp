@@ -12,7 +12,9 @@ const QList<CliCommand> &CliCommands()
         {"probe", "probe FILE...   duration, type, size, resolution and audio of each file, tab-separated",
          RunProbeCommand},
         {"command",
-         "command [--preview] [--settings FILE] [--set NAME=VALUE]... FILE   the ffmpeg option text for FILE",
+         "command [--preview] [--output DIR] [--keep-pictures] [--settings FILE] [--set NAME=VALUE]... FILE  "
+         " "
+         "the ffmpeg command for FILE, quoted for a POSIX shell",
          RunCommandCommand},
         {"render",
          "render --output DIR [--settings FILE] [--set NAME=VALUE]... FILE...   renders every FILE into DIR",

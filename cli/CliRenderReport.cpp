@@ -6,10 +6,12 @@
 namespace {
 namespace Caption {
 const QString succeeded = QStringLiteral("tamam");
+const QString incomplete = QStringLiteral("eksik");
 const QString failed = QStringLiteral("Hata");
 const QString stopped = QStringLiteral("durduruldu");
 const QString skipped = QStringLiteral("atlandı");
-const QString summary = QStringLiteral("%1 video işlendi, %2 hata");
+const QString summary =
+    QStringLiteral("%1 video işlendi: %2 tamam, %3 eksik, %4 hata, %5 durduruldu, %6 atlandı");
 } // namespace Caption
 
 const QString finishedProgress = QStringLiteral("100%");
@@ -82,7 +84,11 @@ void CliRenderReport::ShowEnd(int index)
                 QStringLiteral(" -> ") + PrintableText(row.outputPath);
         break;
     case RenderRow::State::Failed:
-        line += Caption::failed + u' ' + row.elapsedText;
+    case RenderRow::State::Incomplete:
+        // A job refused before it ran has no time to show.
+        line += row.state == RenderRow::State::Failed ? Caption::failed : Caption::incomplete;
+        if (!row.elapsedText.isEmpty())
+            line += u' ' + row.elapsedText;
         for (const QString &output : row.lastLines)
             line += QStringLiteral("\n    ") + PrintableText(output);
         break;
@@ -102,7 +108,13 @@ void CliRenderReport::ShowEnd(int index)
 
 void CliRenderReport::ShowSummary()
 {
-    const int errors = m_model.Count() - m_model.CountInState(RenderRow::State::Succeeded);
-    m_err << Caption::summary.arg(m_model.Count()).arg(errors) << "\n";
+    using State = RenderRow::State;
+    m_err << Caption::summary.arg(m_model.Count())
+                 .arg(m_model.CountInState(State::Succeeded))
+                 .arg(m_model.CountInState(State::Incomplete))
+                 .arg(m_model.CountInState(State::Failed))
+                 .arg(m_model.CountInState(State::Stopped))
+                 .arg(m_model.CountInState(State::Skipped))
+          << "\n";
     m_err.flush();
 }

@@ -8,8 +8,9 @@ class RenderJobModel;
 
 // What `kalvesta-cli render` tells on standard error: one line per job with
 // its percentage as it moves (redrawn in place on a terminal, a new line per
-// change otherwise), the job's end state (a failed job followed by ffmpeg's
-// reason), and a summary line. It follows the run's job model.
+// change otherwise), the job's end state (a failed or short job followed by
+// its reason), and a summary line counting each end state apart. It follows
+// the run's job model.
 class CliRenderReport
 {
 public:

@@ -5,12 +5,41 @@
 #include "tools/LineList.h"
 #include "tools/Text.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace Caption {
 const QString settingsFileMissing = QStringLiteral("Ayar dosyası bulunamadı: ");
 const QString fileMissing = QStringLiteral("Dosya bulunamadı: ");
+const QString workFolderUnusable = QStringLiteral("Çalışma klasörü kullanılamıyor: %1 (%2)");
+const QString notAFolder = QStringLiteral("%1 bir klasör değil");
+const QString notWritable = QStringLiteral("%1 klasörüne yazılamıyor");
+const QString notCreated = QStringLiteral("%1 oluşturulamadı");
 } // namespace Caption
+
+namespace {
+
+// The nearest part of path that exists.
+QString ExistingPart(QString path)
+{
+    while (!path.isEmpty() && !QFileInfo::exists(path) && path != QLatin1String("/"))
+        path = QFileInfo(QDir::cleanPath(path)).path();
+    return path;
+}
+
+// Why a work folder cannot be used; empty when it can.
+QString FolderProblem(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return info.isWritable() ? QString() : Caption::notWritable.arg(PrintableText(folder));
+    const QString existing = ExistingPart(folder);
+    if (!existing.isEmpty() && !QFileInfo(existing).isDir())
+        return Caption::notAFolder.arg(PrintableText(existing));
+    return Caption::notCreated.arg(PrintableText(folder));
+}
+
+} // namespace
 
 bool ParseCliRequest(const QStringList &arguments, const QStringList &allowedOptions, CliRequest &request)
 {
@@ -24,6 +53,8 @@ bool ParseCliRequest(const QStringList &arguments, const QStringList &allowedOpt
         const bool hasValue = i + 1 < arguments.size();
         if (argument == QLatin1String("--preview") && allowed("--preview"))
             request.preview = true;
+        else if (argument == QLatin1String("--keep-pictures") && allowed("--keep-pictures"))
+            request.keepPictures = true;
         else if (argument == QLatin1String("--output") && allowed("--output") && hasValue)
             request.outputFolder = arguments[++i];
         else if (argument == QLatin1String("--settings") && hasValue)
@@ -57,6 +88,16 @@ void RequireFiles(const QStringList &files)
     for (const QString &file : files)
         if (!QFileInfo(file).isFile())
             throw KalvestaError(Caption::fileMissing + PrintableText(file));
+}
+
+void RequireUsableWorkFolders(const WorkFolders &folders)
+{
+    folders.CreateFolders();
+    for (const QString &folder : {folders.WorkDir, folders.TempDir}) {
+        const QString problem = FolderProblem(folder);
+        if (!problem.isEmpty())
+            throw KalvestaError(Caption::workFolderUnusable.arg(PrintableText(folders.WorkDir), problem));
+    }
 }
 
 void RequireDeployedTools(const Workspace &ws)

@@ -9,15 +9,17 @@
 // the settings they assemble and the checks made before any tool runs.
 struct CliRequest
 {
-    bool preview = false;    // --preview
-    QString outputFolder;    // --output DIR
-    QString settingsFile;    // --settings FILE
-    QStringList assignments; // --set NAME=VALUE, in the order given
+    bool preview = false;      // --preview
+    bool keepPictures = false; // --keep-pictures
+    QString outputFolder;      // --output DIR
+    QString settingsFile;      // --settings FILE
+    QStringList assignments;   // --set NAME=VALUE, in the order given
     QStringList files;
 };
 
 // Reads the arguments, accepting only "--settings", "--set" and the flags
-// named in allowedOptions ("--preview", "--output"). False for anything else.
+// named in allowedOptions ("--preview", "--output", "--keep-pictures"). False
+// for anything else.
 // "--" ends the options: every argument after it is a file.
 bool ParseCliRequest(const QStringList &arguments, const QStringList &allowedOptions, CliRequest &request);
 
@@ -27,6 +29,12 @@ RenderSettings LoadCliSettings(const CliRequest &request, const WorkFolders &fol
 
 // Throws KalvestaError naming the first file that does not exist.
 void RequireFiles(const QStringList &files);
+
+// Makes the work folders; throws KalvestaError ("Çalışma klasörü
+// kullanılamıyor: …") when the work folder or its Temp/ cannot be made or
+// written (the data folder lies below a file, say), before any tool runs
+// there and fails for a reason it cannot name.
+void RequireUsableWorkFolders(const WorkFolders &folders);
 
 // Throws KalvestaError when the probe tool is not deployed in BinDir.
 void RequireDeployedTools(const Workspace &ws);

@@ -1,39 +1,103 @@
 #include "cli/CliCommand.h"
 #include "cli/CliRequest.h"
+#include "cli/PrintableText.h"
+#include "cli/ShellQuote.h"
 #include "encoding/CommandBuilder.h"
+#include "encoding/OverlayPictures.h"
+#include "render/RenderJob.h"
 #include "tools/Text.h"
 #include "videolist/MediaProbe.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
-// kalvesta-cli command [--preview] [--settings FILE] [--set NAME=VALUE]... FILE:
-// prints the option text the window would build for FILE, so the user can see
-// and reuse exactly what will run.
+// kalvesta-cli command [--preview] [--output DIR] [--keep-pictures] [--settings FILE]
+// [--set NAME=VALUE]... FILE: prints the ffmpeg command the window would run
+// for FILE as one line for a POSIX shell, so the user can see exactly what
+// will run and run it again by pasting it, whatever the file's name holds.
 
 namespace {
 
-constexpr char usage[] =
-    "usage: kalvesta-cli command [--preview] [--settings FILE] [--set NAME=VALUE]... FILE\n";
+constexpr char usage[] = "usage: kalvesta-cli command [--preview] [--output DIR] [--keep-pictures] "
+                         "[--settings FILE] [--set NAME=VALUE]... FILE\n";
+
+namespace Caption {
+const QString pictureKept = QStringLiteral("Resim kopyası: %1");
+const QString outputFolderMissing = QStringLiteral("Çıkış klasörü bulunamadı.");
+} // namespace Caption
+
+// The file a render of source into folder writes, named as a run names it.
+QString OutputPathFor(const QString &folder, const QString &source, const QString &extension)
+{
+    OutputNames names;
+    names.Protect(source);
+    return names.Claim(folder, source, extension);
+}
+
+// The whole command: ffmpeg, its arguments and the output file; a preview
+// pipes into the player instead.
+QStringList CommandWords(const Workspace &ws, const RenderCommand &command, const QString &outputPath)
+{
+    const QString ffmpeg = ws.ToolPath(ws.tools.FFMpeg);
+    if (command.playerArguments.isEmpty())
+        return QStringList{ffmpeg, QStringLiteral("-y")} + command.arguments + QStringList{outputPath};
+    return QStringList{ffmpeg} + command.arguments;
+}
+
+QString CommandLine(const Workspace &ws, const RenderCommand &command, const QString &outputPath)
+{
+    const QString line = ShellLine(CommandWords(ws, command, outputPath));
+    if (command.playerArguments.isEmpty())
+        return line;
+    return line + QStringLiteral(" | ") +
+           ShellLine(QStringList{PreviewPlayerPath(ws.folders)} + command.playerArguments);
+}
+
+// The chosen pictures are copied for the command to name. They go when the
+// program ends, unless they are to stay for the printed line to be run.
+QString BuildLine(const Workspace &ws, const CliRequest &request, const RenderSettings &settings,
+                  const VideoEntry &entry, QTextStream &err)
+{
+    const QString folder =
+        WholePath(request.outputFolder.isEmpty() ? QDir::currentPath() : request.outputFolder);
+    const QString output = OutputPathFor(QDir::cleanPath(folder), entry.Caption, settings.cbExtension);
+    if (!request.keepPictures) {
+        const OverlayCopies copies(settings, ws.folders);
+        return CommandLine(
+            ws, ComposeRenderCommand(entry, request.preview, settings, ws.folders, copies.Paths()), output);
+    }
+    const QString tick = TickText();
+    const OverlayPicturePaths pictures = TempPicturePaths(settings, ws.folders.TempDir, tick);
+    CopyOverlayPictures(settings, ws.folders, tick);
+    for (const QString &copy : {pictures.filter, pictures.frame, pictures.logo}) {
+        if (!copy.isEmpty())
+            err << Caption::pictureKept.arg(PrintableText(copy)) << "\n";
+    }
+    return CommandLine(ws, ComposeRenderCommand(entry, request.preview, settings, ws.folders, pictures),
+                       output);
+}
 
 } // namespace
 
 int RunCommandCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     CliRequest request;
-    if (!ParseCliRequest(arguments, {"--preview"}, request) || request.files.size() != 1) {
+    if (!ParseCliRequest(arguments, {"--preview", "--output", "--keep-pictures"}, request) ||
+        request.files.size() != 1) {
         err << usage;
         return 2;
     }
     try {
         const Workspace ws = Workspace::Standard(QCoreApplication::applicationDirPath());
+        RequireUsableWorkFolders(ws.folders);
+        if (!request.outputFolder.isEmpty() && !QFileInfo(request.outputFolder).isDir())
+            throw KalvestaError(Caption::outputFolderMissing);
         RequireFiles(request.files);
         RequireDeployedTools(ws);
         const RenderSettings settings = LoadCliSettings(request, ws.folders);
-        // The builder copies the chosen pictures into TempDir.
-        ws.folders.CreateFolders();
         const VideoEntry entry = ProbeVideoFile(ws, WholePath(request.files.first()));
-        out << BuildRenderCommand(&entry, request.preview, settings, ws.folders).optionText << "\n";
+        out << BuildLine(ws, request, settings, entry, err) << "\n";
         return 0;
     } catch (const KalvestaError &error) {
         err << "kalvesta-cli command: " << error.text << "\n";

@@ -16,10 +16,11 @@ namespace {
 
 QString ProbeLine(const QString &path, const VideoEntry &entry)
 {
+    // Formatted from the typed values exactly as the list's columns are.
     return QStringList{
-        PrintableText(path),  entry.durationText,
-        entry.typeText,       entry.sizeText,
-        entry.resolutionText, entry.hasAudio ? QStringLiteral("audio") : QStringLiteral("noaudio")}
+        PrintableText(path),   DurationText(entry.seconds),
+        entry.typeText,        SizeText(entry.bytes),
+        ResolutionText(entry), entry.hasAudio ? QStringLiteral("audio") : QStringLiteral("noaudio")}
         .join(u'\t');
 }
 
@@ -36,13 +37,13 @@ int RunProbeCommand(const QStringList &arguments, QTextStream &out, QTextStream 
     }
     const Workspace ws = Workspace::Standard(QCoreApplication::applicationDirPath());
     try {
+        // The probes run in the work folder, which a new user does not have yet.
+        RequireUsableWorkFolders(ws.folders);
         RequireDeployedTools(ws);
     } catch (const KalvestaError &error) {
         err << "kalvesta-cli probe: " << error.text << "\n";
         return 2;
     }
-    // The probes run in the work folder, which a new user does not have yet.
-    ws.folders.CreateFolders();
     // The files are probed several at a time; the lines still come in the
     // order of the arguments, each missing file reported in its place.
     QStringList existing;

@@ -54,11 +54,11 @@ int RunJobs(const Workspace &ws, const RenderBatch &batch, ProbedEntries &probed
     RenderJobRunner runner(ws, batch, ReportingToolCheck(ws, err));
     // Each job waits only for its own file's probe: the first job starts as
     // soon as its file is probed, the others are probed while it encodes.
-    runner.SetArgumentSource([&batch, &probed](int index) -> std::optional<QStringList> {
+    runner.SetArgumentSource([&batch, &probed](int index) -> std::optional<RenderJob> {
         probed.probes.WaitFor(index + 1);
         if (index >= probed.entries.size())
             return std::nullopt;
-        return batch.ArgumentsFor(probed.entries.at(index));
+        return batch.JobFor(index, probed.entries.at(index));
     });
     CliRenderReport report(*runner.Model(), err, ::isatty(STDERR_FILENO) == 1);
     QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &runner, &RenderJobRunner::Stop);
@@ -105,6 +105,7 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
     });
     RenderSettings settings;
     try {
+        RequireUsableWorkFolders(ws.folders);
         RequireFiles(request.files);
         RequireDeployedTools(ws);
         for (const QString &file : std::as_const(request.files))
@@ -112,8 +113,6 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
         // The probe runs while the settings are read and the run is prepared.
         probes.Add(sources.mid(0, 1));
         settings = LoadCliSettings(request, ws.folders);
-        // The run copies the chosen pictures into TempDir.
-        ws.folders.CreateFolders();
         RemoveLeftOverlayCopies(ws.folders);
     } catch (const KalvestaError &error) {
         err << "kalvesta-cli render: " << error.text << "\n";

@@ -10,6 +10,7 @@
 #include "videolist/MediaProbe.h"
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -54,20 +55,30 @@ OptionPiece FractionOption(const QString &option, long double value)
     return {u' ' + option + u' ' + FractionText(value), {option, FractionText(value)}};
 }
 
+// The source's length in whole milliseconds: the probe's exact figure, else
+// what the list shows.
+qint64 SourceMilliseconds(const VideoEntry &entry)
+{
+    if (entry.seconds > 0)
+        return std::llround(entry.seconds * 1000);
+    return static_cast<qint64>(DurationToSeconds(entry.durationText)) * 1000;
+}
+
 void AddTrim(OptionPieces &pieces, const VideoEntry &entry, const RenderSettings &settings)
 {
     // -ss and -t act on the output, after setpts has re-timed the video, so
     // the source seconds are turned into output seconds here.
     const long double speed = settings.tbVideoSpeed > 0 ? settings.tbVideoSpeed : 100;
-    const auto outputSeconds = [speed](qint64 sourceSeconds) {
-        return static_cast<long double>(sourceSeconds) * 100 / speed;
+    const auto outputSeconds = [speed](qint64 sourceMs) {
+        return static_cast<long double>(sourceMs) / 1000 * 100 / speed;
     };
     const qint64 start = settings.edTimeStart > 0 ? settings.edTimeStart : 0;
     if (start > 0)
-        pieces.add(FractionOption(QStringLiteral("-ss"), outputSeconds(start)));
+        pieces.add(FractionOption(QStringLiteral("-ss"), outputSeconds(start * 1000)));
     if (settings.edTimeEnd > 0) {
-        const qint64 length =
-            static_cast<qint64>(DurationToSeconds(entry.durationText)) - settings.edTimeEnd - start;
+        // The exact length, so cutting a second from a 4.6-second clip leaves
+        // 3.6 seconds, not 3.
+        const qint64 length = SourceMilliseconds(entry) - (settings.edTimeEnd + start) * 1000;
         pieces.add(FractionOption(QStringLiteral("-t"), outputSeconds(length)));
     }
 }

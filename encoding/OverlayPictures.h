@@ -33,7 +33,8 @@ OverlayPicturePaths TempPicturePaths(const RenderSettings &settings, const QStri
 // Copies the chosen filter, frame picture and logo from their libraries into
 // TempDir, replacing an older copy of the same name. A copy that fails is
 // left to ffmpeg to report, since the command names the file anyway. These
-// copies stay: the printed command of `kalvesta-cli command` names them.
+// copies stay: `kalvesta-cli command --keep-pictures` leaves them for the
+// line it prints.
 void CopyOverlayPictures(const RenderSettings &settings, const WorkFolders &folders, const QString &tick);
 
 // One set of picture copies for a whole run or preview: made once in a folder

@@ -1,8 +1,9 @@
-// ffprobe's output, whatever it holds, gives list texts that read back: the
-// duration text turns into the seconds it was made from.
+// ffprobe's output, whatever it holds, gives an entry whose typed values stay
+// in their ranges and whose texts read back: the duration text turns into
+// the seconds it was made from, the size text is the viewer's size.
 #include "fuzz/FuzzCheck.h"
 #include "tools/LineKeeper.h"
-#include "tools/LineList.h"
+#include "tools/ToolRunner.h"
 #include "videolist/MediaProbe.h"
 
 #include <cmath>
@@ -11,20 +12,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     LineKeeper output;
     output.appendBytes(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
-    const QStringList lines = output.lines();
+    ToolRun run;
+    run.started = true;
+    run.exitCode = 0;
+    run.lines = output.lines();
+    // A name with no file behind it: the size comes from the output or not at all.
+    const VideoEntry entry = EntryFromProbe(QStringLiteral("/nonexistent/fuzz.mp4"), run);
 
-    const double seconds = ParseProbeSeconds(ValueOf(lines, QStringLiteral("duration")));
-    FUZZ_CHECK(std::isfinite(seconds) && seconds >= 0);
-    const QString duration = DurationText(seconds);
-    FUZZ_CHECK(DurationToSeconds(duration) == static_cast<qint64>(std::nearbyint(seconds)));
+    FUZZ_CHECK(std::isfinite(entry.seconds) && entry.seconds >= 0);
+    FUZZ_CHECK(DurationToSeconds(entry.durationText) == WholeSeconds(entry.seconds));
+    FUZZ_CHECK(entry.sizeText.isEmpty() || entry.sizeText.endsWith(QStringLiteral("B")));
+    FUZZ_CHECK(entry.width >= 0 && entry.height >= 0);
+    FUZZ_CHECK(entry.rotation == 0 || entry.rotation == 90 || entry.rotation == 180 || entry.rotation == 270);
+    FUZZ_CHECK(entry.frameRate.IsKnown() || entry.frameRate == Rational{});
+    FUZZ_CHECK(entry.sampleAspect.IsKnown() || entry.sampleAspect == Rational{});
+    FUZZ_CHECK(entry.hasAudio == !entry.audioCodecs.isEmpty());
+    FUZZ_CHECK(entry.audioCodec == entry.audioCodecs.value(0));
 
-    bool ok = false;
-    const qint64 bytes = ValueOf(lines, QStringLiteral("size")).toLongLong(&ok);
-    const QString sizeText = SizeText(ok ? bytes : -1);
-    FUZZ_CHECK(sizeText.isEmpty() || sizeText.endsWith(QStringLiteral("B")));
-
-    const QString width = ValueOf(lines, QStringLiteral("width"));
-    const QString height = ValueOf(lines, QStringLiteral("height"));
-    FUZZ_CHECK(ResolutionText(width, height).size() == width.size() + height.size() + 1);
+    const bool sized = entry.width > 0 && entry.height > 0;
+    const QString resolution =
+        sized ? QString::number(entry.DisplayWidth()) + u'x' + QString::number(entry.DisplayHeight())
+              : QStringLiteral("x");
+    FUZZ_CHECK(entry.resolutionText == resolution);
     return 0;
 }

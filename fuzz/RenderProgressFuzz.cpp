@@ -1,5 +1,6 @@
 // Progress parsing does not depend on how the pipe cut ffmpeg's output: the
-// text fed in chunks gives the expected length and percentage of the whole.
+// text fed in chunks gives the expected length, percentage and last output
+// time of the whole.
 #include "fuzz/FuzzCheck.h"
 #include "render/RenderProgress.h"
 
@@ -33,5 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(chunked.HasPercent() == whole.HasPercent());
     FUZZ_CHECK(chunked.Percent() == whole.Percent());
     FUZZ_CHECK(chunked.PercentText() == whole.PercentText());
+    FUZZ_CHECK(chunked.ExactExpected() == whole.ExactExpected());
+    FUZZ_CHECK(chunked.LastTime() == whole.LastTime());
     return 0;
 }

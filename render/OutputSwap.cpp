@@ -9,10 +9,10 @@
 QString TemporaryOutputPath(const QString &finalPath)
 {
     const QFileInfo info(finalPath);
-    const QString prefix = info.path() + QStringLiteral("/.") + info.completeBaseName() + u'.';
+    const QString prefix = info.path() + QStringLiteral("/.kv-");
     const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
     for (;;) {
-        const QString unique = QStringLiteral("kalvesta-%1-%2")
+        const QString unique = QStringLiteral("%1-%2")
                                    .arg(QCoreApplication::applicationPid())
                                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         const QString path = prefix + unique + suffix;

@@ -7,9 +7,12 @@
 // killed program) never leaves a damaged file under the final name, and an
 // older result of that name stays until a new one is complete.
 
-// ".<final name without extension>.<unique part>.<extension>" in the final
-// file's folder: hidden, and still ending in the container's extension,
-// from which ffmpeg picks the format. No file of that name exists yet.
+// ".kv-<pid>-<random>.<extension>" in the final file's folder: hidden, short
+// whatever the final name's length (so it fits wherever the final name fits),
+// still ending in the container's extension, from which ffmpeg picks the
+// format, and naming the program that writes it, so a later run can tell a
+// leftover of a killed program from a file still being written. No file of
+// that name exists yet.
 QString TemporaryOutputPath(const QString &finalPath);
 
 // Renames the finished file over the final name (replacing an older one).

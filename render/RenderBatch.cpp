@@ -1,6 +1,7 @@
 #include "render/RenderBatch.h"
 
 #include "render/RenderProgress.h"
+#include "videolist/MediaProbe.h"
 
 #include <QDir>
 
@@ -20,10 +21,8 @@ RenderBatch::RenderBatch(const Workspace &workspace, const QList<VideoEntry> &en
                          const RenderSettings &settings, const QString &outputFolder)
     : RenderBatch(workspace, SourcePaths(entries), settings, outputFolder)
 {
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        m_jobs[i].arguments = ArgumentsFor(entries[i]);
-        m_jobs[i].sourceSeconds = TimeTextSeconds(entries[i].durationText);
-    }
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        m_jobs[i] = JobFor(static_cast<int>(i), entries[i]);
 }
 
 RenderBatch::RenderBatch(const Workspace &workspace, const QStringList &sourcePaths,
@@ -47,6 +46,14 @@ RenderBatch::RenderBatch(const Workspace &workspace, const QStringList &sourcePa
 QStringList RenderBatch::ArgumentsFor(const VideoEntry &entry) const
 {
     return ComposeRenderCommand(entry, false, m_settings, m_folders, m_picturePaths).arguments;
+}
+
+RenderJob RenderBatch::JobFor(int index, const VideoEntry &entry) const
+{
+    RenderJob job = m_jobs.at(index);
+    job.arguments = ArgumentsFor(entry);
+    job.sourceSeconds = entry.seconds > 0 ? entry.seconds : DurationToSeconds(entry.durationText);
+    return job;
 }
 
 PreviewBatch MakePreviewBatch(const Workspace &workspace, const VideoEntry &entry,

@@ -31,6 +31,9 @@ public:
 
     // The ffmpeg arguments of a job of this run for its source's entry.
     QStringList ArgumentsFor(const VideoEntry &entry) const;
+    // The job at index completed for its source's entry: its arguments and
+    // the source's length.
+    RenderJob JobFor(int index, const VideoEntry &entry) const;
 
     const QList<RenderJob> &Jobs() const { return m_jobs; }
     const RenderTarget &Target() const { return m_target; }

@@ -14,6 +14,26 @@ QString OutputFilePath(const QString &outputFolder, const QString &baseName, con
     return outputFolder + u'/' + baseName + u'.' + extension;
 }
 
+QString Utf8Prefix(const QString &text, qsizetype maxBytes)
+{
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const char32_t c = QStringView(text).mid(end).toUcs4().value(0);
+        const qsizetype width = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (bytes + width > maxBytes)
+            break;
+        bytes += width;
+        end += c >= 0x10000 ? 2 : 1;
+    }
+    return text.left(end);
+}
+
+QString FittingFileName(const QString &baseName, const QString &tail)
+{
+    return Utf8Prefix(baseName, maxFileNameBytes - tail.toUtf8().size()) + tail;
+}
+
 void OutputNames::Protect(const QString &path)
 {
     m_claimed.insert(FileIdentity(path));
@@ -22,9 +42,11 @@ void OutputNames::Protect(const QString &path)
 QString OutputNames::Claim(const QString &outputFolder, const QString &sourcePath, const QString &extension)
 {
     const QString baseName = OutputBaseName(sourcePath);
-    QString path = OutputFilePath(outputFolder, baseName, extension);
+    const QString folder = outputFolder + u'/';
+    const QString dotExtension = u'.' + extension;
+    QString path = folder + FittingFileName(baseName, dotExtension);
     for (int number = 2; m_claimed.contains(FileIdentity(path)); ++number)
-        path = OutputFilePath(outputFolder, baseName + QStringLiteral(" (%1)").arg(number), extension);
+        path = folder + FittingFileName(baseName, QStringLiteral(" (%1)").arg(number) + dotExtension);
     m_claimed.insert(FileIdentity(path));
     return path;
 }

@@ -10,8 +10,8 @@ struct RenderJob
 {
     QString sourcePath;
     QStringList arguments;
-    QString outputPath;    // decided before the run; empty: the runner decides when the job starts
-    int sourceSeconds = 0; // the source's probed length, 0 when unknown (for the run's time estimate)
+    QString outputPath;       // decided before the run; empty: the runner decides when the job starts
+    double sourceSeconds = 0; // the source's probed length, 0 when unknown (time estimate, trim check)
 };
 
 // The source's file name without folder and without its last extension
@@ -21,11 +21,24 @@ QString OutputBaseName(const QString &sourcePath);
 // The output folder text as it stands, "/", the name, "." and the extension.
 QString OutputFilePath(const QString &outputFolder, const QString &baseName, const QString &extension);
 
+// File systems take names of at most 255 bytes.
+inline constexpr qsizetype maxFileNameBytes = 255;
+
+// The longest start of text whose UTF-8 form takes at most maxBytes; never
+// cuts a character in two.
+QString Utf8Prefix(const QString &text, qsizetype maxBytes);
+
+// baseName followed by tail (" (2).mp4", ".mp4"), the base cut at a character
+// so that the whole name fits in maxFileNameBytes; numbering and extension
+// always stay whole.
+QString FittingFileName(const QString &baseName, const QString &tail);
+
 // Hands out the output paths of one run. A path that is the same file as an
 // earlier job's output, or as any source of the run (compared by identity, not
 // by text), gets " (2)", " (3)" … before its extension, so no job overwrites
 // another's result or a file that is still to be read. A file left by an
-// earlier run is overwritten as usual.
+// earlier run is overwritten as usual. A name too long for the file system
+// is shortened (FittingFileName).
 class OutputNames
 {
 public:

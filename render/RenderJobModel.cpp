@@ -8,6 +8,8 @@ const QString finished = QStringLiteral("100%");
 const QString failed = QStringLiteral("Hata");
 const QString stopped = QStringLiteral("Durduruldu");
 const QString skipped = QStringLiteral("Atlandı");
+const QString incomplete = QStringLiteral("Eksik");
+const QString output = QStringLiteral("Çıkış dosyası: %1");
 } // namespace Caption
 } // namespace
 
@@ -49,6 +51,8 @@ QString RenderJobModel::ProgressText(const RenderRow &row)
         return Caption::stopped;
     case RenderRow::State::Skipped:
         return Caption::skipped;
+    case RenderRow::State::Incomplete:
+        return Caption::incomplete;
     default:
         return row.progressText;
     }
@@ -56,7 +60,8 @@ QString RenderJobModel::ProgressText(const RenderRow &row)
 
 QString RenderJobModel::DetailsText(const RenderRow &row)
 {
-    return row.state == RenderRow::State::Failed ? row.lastLines.join(u'\n') : QString();
+    const bool told = row.state == RenderRow::State::Failed || row.state == RenderRow::State::Incomplete;
+    return told ? row.lastLines.join(u'\n') : QString();
 }
 
 int RenderJobModel::rowCount(const QModelIndex &parent) const
@@ -87,6 +92,19 @@ QVariant RenderJobModel::DisplayText(const RenderRow &row, int column) const
     }
 }
 
+QVariant RenderJobModel::ToolTip(const RenderRow &row, int column) const
+{
+    // The file's cell names the file written, which may be numbered or
+    // shortened to fit the file system.
+    QStringList lines;
+    if (column == colFile && !row.outputPath.isEmpty())
+        lines << Caption::output.arg(row.outputPath);
+    const QString details = DetailsText(row);
+    if (!details.isEmpty())
+        lines << details;
+    return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
+}
+
 QVariant RenderJobModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= Count())
@@ -98,10 +116,8 @@ QVariant RenderJobModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return index.column() == colFile ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                          : QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    case Qt::ToolTipRole: {
-        const QString details = DetailsText(row);
-        return details.isEmpty() ? QVariant() : QVariant(details);
-    }
+    case Qt::ToolTipRole:
+        return ToolTip(row, index.column());
     case StateRole:
         return static_cast<int>(row.state);
     case StartRole:

@@ -22,7 +22,8 @@ struct RenderRow
     int percent = -1;     // the last percentage as a number, -1 before the first report
     int expected = 0;     // expected output length in seconds, 0 while unknown
     State state = State::Waiting;
-    QStringList lastLines; // a failed job: the end of ffmpeg's output, without its banner
+    QStringList lastLines; // a failed or short job: why (for a failed run, the end of ffmpeg's
+                           // output without its banner)
 };
 
 // The rows of one run, one per job in job order, as a table the render window
@@ -54,10 +55,10 @@ public:
     int CountInState(RenderRow::State state) const;
 
     // What "İşlem" says: the percentage while running, "100%" for a finished
-    // job, "Hata", "Durduruldu" and "Atlandı" (never ran) for the others;
-    // nothing for a job still waiting.
+    // job, "Hata", "Eksik", "Durduruldu" and "Atlandı" (never ran) for the
+    // others; nothing for a job still waiting.
     static QString ProgressText(const RenderRow &row);
-    // The failed job's reason as one text; empty for every other job.
+    // Why a job failed or ended short, as one text; empty for every other job.
     static QString DetailsText(const RenderRow &row);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -67,6 +68,7 @@ public:
 
 private:
     QVariant DisplayText(const RenderRow &row, int column) const;
+    QVariant ToolTip(const RenderRow &row, int column) const;
 
     QList<RenderRow> m_rows;
 };

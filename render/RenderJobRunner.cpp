@@ -1,8 +1,11 @@
 #include "render/RenderJobRunner.h"
 
+#include "encoding/TrimRule.h"
 #include "render/FailureDetails.h"
 #include "render/FailureReasons.h"
+#include "render/LeftoverOutputs.h"
 #include "render/OutputSwap.h"
+#include "render/OutputVerdict.h"
 #include "render/RenderProgress.h"
 #include "render/RenderTimeText.h"
 
@@ -17,6 +20,18 @@ namespace Caption {
 const QString cannotPlace = QStringLiteral("Çıkış dosyası yerine konamadı: %1");
 const QString notStarted = QStringLiteral("ffmpeg çalıştırılamadı: %1");
 } // namespace Caption
+
+RenderRow::State StateOf(OutputVerdict::Kind kind)
+{
+    switch (kind) {
+    case OutputVerdict::Kind::Sound:
+        return RenderRow::State::Succeeded;
+    case OutputVerdict::Kind::Incomplete:
+        return RenderRow::State::Incomplete;
+    default:
+        return RenderRow::State::Failed;
+    }
+}
 } // namespace
 
 RenderJobRunner::RenderJobRunner(const Workspace &workspace, const RenderBatch &batch, ToolCheck checkTool,
@@ -76,6 +91,7 @@ void RenderJobRunner::Run()
     if (m_started)
         return;
     m_started = true;
+    SweepOutputFolders();
     QList<int> every;
     for (int index = 0; index < Count(); ++index)
         every << index;
@@ -90,6 +106,7 @@ QList<int> RenderJobRunner::JobsToRunAgain() const
     for (int index = 0; index < Count(); ++index) {
         switch (Row(index).state) {
         case RenderRow::State::Failed:
+        case RenderRow::State::Incomplete: // its output did not replace the earlier one either
         case RenderRow::State::Stopped:
         case RenderRow::State::Skipped:
             again << index;
@@ -139,6 +156,8 @@ void RenderJobRunner::RunJobs(const QList<int> &indexes)
             SetRow(index, row);
             continue;
         }
+        if (RefuseTrim(index))
+            continue;
         RunJob(index);
     }
     RunEnded();
@@ -153,13 +172,38 @@ void RenderJobRunner::RunEnded()
         m_pictures.reset();
 }
 
+void RenderJobRunner::SweepOutputFolders() const
+{
+    QSet<QString> folders;
+    for (const RenderJob &job : m_jobs)
+        folders.insert(QFileInfo(job.outputPath).path());
+    for (const QString &folder : std::as_const(folders))
+        SweepLeftoverOutputs(folder);
+}
+
 void RenderJobRunner::FetchArguments(int index)
 {
-    const std::optional<QStringList> arguments = m_argumentSource(index);
-    if (arguments)
-        m_jobs[index].arguments = *arguments;
-    else
+    const std::optional<RenderJob> job = m_argumentSource(index);
+    if (job) {
+        m_jobs[index].arguments = job->arguments;
+        m_jobs[index].sourceSeconds = job->sourceSeconds;
+    } else {
         m_abort = true; // the files are no longer being probed: the run was stopped
+    }
+}
+
+bool RenderJobRunner::RefuseTrim(int index)
+{
+    // ffmpeg would "succeed" with an output of no length; the job is refused
+    // before it writes anything.
+    const double seconds = m_jobs.at(index).sourceSeconds;
+    if (!TrimLeavesNothing(seconds, m_target.timeStart, m_target.timeEnd))
+        return false;
+    RenderRow row = Row(index);
+    row.state = RenderRow::State::Failed;
+    row.lastLines = {TrimProblemText(seconds, m_target.timeStart, m_target.timeEnd)};
+    SetRow(index, row);
+    return true;
 }
 
 ToolCommand RenderJobRunner::JobCommand(int index, const QString &outputPath) const
@@ -200,48 +244,65 @@ void RenderJobRunner::RunJob(int index)
     RenderRow ended = Row(index);
     ended.expected = progress.Expected();
     SetRow(index, ended);
-    EndJob(index, run, temporaryPath, clock.elapsed());
+    EndJob(index, run, Verdict(index, run, temporaryPath, progress), temporaryPath, clock.elapsed());
 }
 
-QStringList RenderJobRunner::FailureReason(int index, const ToolRun &run, const QString &outputPath) const
+OutputVerdict RenderJobRunner::Verdict(int index, const ToolRun &run, const QString &temporaryPath,
+                                       const RenderProgress &progress) const
+{
+    if (run.stopped)
+        return {};
+    OutputVerdict verdict =
+        run.succeeded() ? JudgeOutput(run.lines, temporaryPath, progress.ExactExpected(), progress.LastTime())
+                        : OutputVerdict{OutputVerdict::Kind::Failed, FailureReason(run)};
+    if (verdict.kind == OutputVerdict::Kind::Failed && run.started)
+        verdict.reason = LeadWithPlainReason(index, run, verdict.reason);
+    return verdict;
+}
+
+// A sentence in the user's words leads ffmpeg's own when the failure is one
+// users meet (a damaged source, a full disk, ffmpeg killed …).
+QStringList RenderJobRunner::LeadWithPlainReason(int index, const ToolRun &run,
+                                                 const QStringList &reason) const
+{
+    FailureFacts facts;
+    facts.output = run.lines;
+    facts.sourcePath = m_jobs.at(index).sourcePath;
+    facts.signal = run.crashed ? run.signal : 0;
+    facts.outputFolderGone = !OutputFolderExists();
+    const QString sentence = FailureReasonText(facts);
+    return sentence.isEmpty() ? reason : QStringList{sentence} + reason;
+}
+
+QStringList RenderJobRunner::FailureReason(const ToolRun &run) const
 {
     if (!run.started)
         return {Caption::notStarted.arg(m_workspace.ToolPath(m_workspace.tools.FFMpeg))};
-    // A sentence in the user's words leads ffmpeg's own when the failure is
-    // one users meet. After a run that went well only the folder can be to
-    // blame.
-    FailureFacts facts;
-    facts.sourcePath = m_jobs.at(index).sourcePath;
-    facts.outputFolderGone = !OutputFolderExists();
-    QStringList reason;
-    if (run.succeeded()) {
-        reason << Caption::cannotPlace.arg(outputPath);
-    } else {
-        reason = FailureDetails(run.lines, failureLineCount);
-        facts.output = run.lines;
-        facts.signal = run.crashed ? run.signal : 0;
-    }
-    const QString sentence = FailureReasonText(facts);
-    if (!sentence.isEmpty())
-        reason.prepend(sentence);
-    return reason;
+    // A full disk shows among many lines; it leads the reason.
+    const QStringList notWritten = WriteFailureReason(run.lines, failureLineCount);
+    return notWritten.isEmpty() ? FailureDetails(run.lines, failureLineCount) : notWritten;
 }
 
-void RenderJobRunner::EndJob(int index, const ToolRun &run, const QString &temporaryPath, qint64 elapsedMs)
+void RenderJobRunner::EndJob(int index, const ToolRun &run, const OutputVerdict &verdict,
+                             const QString &temporaryPath, qint64 elapsedMs)
 {
     RenderRow row = Row(index);
     row.endText = ClockText(QTime::currentTime());
     row.elapsedText = ElapsedText(elapsedMs);
-    if (run.stopped) {
-        row.state = RenderRow::State::Stopped;
-    } else if (run.succeeded() && PutOutputInPlace(temporaryPath, row.outputPath)) {
-        row.state = RenderRow::State::Succeeded;
+    row.state = run.stopped ? RenderRow::State::Stopped : StateOf(verdict.kind);
+    row.lastLines = verdict.reason;
+    // Only a sound output replaces the earlier one; any other stays where it
+    // was written and goes with the temporary file.
+    if (row.state == RenderRow::State::Succeeded && !PutOutputInPlace(temporaryPath, row.outputPath)) {
+        row.state = RenderRow::State::Failed;
+        // After a run that went well only the folder can be to blame.
+        ToolRun placed;
+        placed.started = true;
+        row.lastLines = LeadWithPlainReason(index, placed, {Caption::cannotPlace.arg(row.outputPath)});
+    }
+    if (row.state == RenderRow::State::Succeeded) {
         row.percent = 100;
         row.progressText = QStringLiteral("100%");
-    } else {
-        // A failed tool run must not look like a finished one.
-        row.state = RenderRow::State::Failed;
-        row.lastLines = FailureReason(index, run, row.outputPath);
     }
     SetRow(index, row);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Workspace.h"
+#include "render/OutputVerdict.h"
 #include "render/RenderBatch.h"
 #include "render/RenderJob.h"
 #include "render/RenderJobModel.h"
@@ -8,6 +9,8 @@
 
 #include <QList>
 #include <QObject>
+
+class RenderProgress;
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,19 +40,26 @@ public:
 
     // For a run whose files are still being probed (a batch made from the
     // source paths): called when the loop reaches a job, after the tool check,
-    // to get the job's ffmpeg arguments. It may wait, handling events (the
-    // running probes', a stop's). Nothing (the probes were stopped) stops the
-    // run as Stop() does: this job and the rest are skipped.
-    using ArgumentSource = std::function<std::optional<QStringList>(int index)>;
+    // to get the job's ffmpeg arguments and its source's length (the rest of
+    // the job given is not used). It may wait, handling events (the running
+    // probes', a stop's). Nothing (the probes were stopped) stops the run as
+    // Stop() does: this job and the rest are skipped.
+    using ArgumentSource = std::function<std::optional<RenderJob>(int index)>;
     void SetArgumentSource(ArgumentSource source) { m_argumentSource = std::move(source); }
 
     bool OutputFolderExists() const;
 
     // Runs every job; returns when the last has ended or been skipped. A run
     // happens once: a second call does nothing. The batch's picture copies
-    // are let go when the run ends with nothing to run again.
+    // are let go when the run ends with nothing to run again. First the
+    // output folders are swept of the temporary files that killed programs
+    // left there. A job whose trims leave nothing of its source fails without
+    // running; a job succeeds only when its output is sound (OutputVerdict),
+    // and ends "Eksik" when it is clearly shorter than expected. A failure
+    // users meet is told first in one Turkish sentence (FailureReasons).
     void Run();
-    // After a run: the jobs that failed, were stopped or were skipped.
+    // After a run: the jobs that failed, ended short ("Eksik"), were stopped
+    // or were skipped.
     QList<int> JobsToRunAgain() const;
     // Runs those jobs again, in job order, with the same arguments and output
     // names as before; returns when the last has ended. Does nothing while a
@@ -78,11 +88,17 @@ private:
     void RunJobs(const QList<int> &indexes);
     void RunEnded();
     void SetRow(int index, const RenderRow &row);
+    void SweepOutputFolders() const;
     void FetchArguments(int index);
+    bool RefuseTrim(int index);
     void RunJob(int index);
     ToolCommand JobCommand(int index, const QString &outputPath) const;
-    void EndJob(int index, const ToolRun &run, const QString &temporaryPath, qint64 elapsedMs);
-    QStringList FailureReason(int index, const ToolRun &run, const QString &outputPath) const;
+    OutputVerdict Verdict(int index, const ToolRun &run, const QString &temporaryPath,
+                          const RenderProgress &progress) const;
+    QStringList LeadWithPlainReason(int index, const ToolRun &run, const QStringList &reason) const;
+    void EndJob(int index, const ToolRun &run, const OutputVerdict &verdict, const QString &temporaryPath,
+                qint64 elapsedMs);
+    QStringList FailureReason(const ToolRun &run) const;
 
     Workspace m_workspace;
     QList<RenderJob> m_jobs;

@@ -1,8 +1,11 @@
 #include "render/RenderProgress.h"
 
 #include "tools/Text.h"
+#include "videolist/MediaProbe.h"
 
+#include <QList>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -10,22 +13,31 @@ const QString durationKey = QStringLiteral("Duration: ");
 const QString timeKey = QStringLiteral("time=");
 const QString bitrateKey = QStringLiteral("bitrate");
 
-int twoDigitField(QStringView text, qsizetype from)
-{
-    bool ok = false;
-    const int value = text.mid(from, 2).toInt(&ok);
-    return ok ? value : 0;
-}
-
 bool isLineEnd(QChar c)
 {
     return c == u'\r' || c == u'\n';
 }
 } // namespace
 
-int TimeTextSeconds(QStringView text)
+std::optional<double> ExactTimeSeconds(QStringView text)
 {
-    return twoDigitField(text, 0) * 3600 + twoDigitField(text, 3) * 60 + twoDigitField(text, 6);
+    text = text.trimmed();
+    const bool negative = text.startsWith(u'-');
+    if (negative)
+        text = text.mid(1);
+    const QList<QStringView> parts = text.split(u':');
+    if (parts.size() != 3)
+        return std::nullopt;
+    bool hoursOk = false;
+    bool minutesOk = false;
+    bool secondsOk = false;
+    const double hours = parts[0].toUInt(&hoursOk);
+    const double minutes = parts[1].toUInt(&minutesOk);
+    const double seconds = parts[2].toDouble(&secondsOk);
+    if (!hoursOk || !minutesOk || !secondsOk || !std::isfinite(seconds) || seconds < 0)
+        return std::nullopt;
+    const double value = hours * 3600 + minutes * 60 + seconds;
+    return negative ? -value : value;
 }
 
 int ExpectedSeconds(int durationSeconds, int timeStart, int timeEnd, int videoSpeed)
@@ -89,7 +101,7 @@ bool RenderProgress::ReadLine()
     // result never depends on where the chunks were cut.
     if (!m_durationRead)
         ReadDuration();
-    return m_durationRead && m_expected != 0 && ReadReports();
+    return m_durationRead && ReadReports();
 }
 
 void RenderProgress::ReadDuration()
@@ -117,7 +129,8 @@ void RenderProgress::ReadDuration()
         return;
     }
     m_durationRead = true;
-    m_expected = ExpectedSeconds(TimeTextSeconds(text), m_timeStart, m_timeEnd, m_videoSpeed);
+    m_expected = ExpectedSeconds(DurationToSeconds(text), m_timeStart, m_timeEnd, m_videoSpeed);
+    m_sourceSeconds = ExactTimeSeconds(text);
     m_reportFrom = comma;
     m_scanned = comma;
     m_keyAt = -1;
@@ -147,12 +160,24 @@ bool RenderProgress::ReadReports()
         const QString text = m_line.mid(textStart, bitrate - textStart);
         if (TrimBlanks(text).isEmpty())
             continue;
+        if (const std::optional<double> time = ExactTimeSeconds(text))
+            m_lastTime = time;
+        if (m_expected == 0)
+            continue;
         // T / E x 100 cut toward zero, on whole numbers so that 29 of 100
         // seconds reads 29 and not 28.
-        m_percent = static_cast<int>(static_cast<long long>(TimeTextSeconds(text)) * 100 / m_expected);
+        m_percent = static_cast<int>(static_cast<long long>(DurationToSeconds(text)) * 100 / m_expected);
         m_hasPercent = true;
         changed = true;
     }
+}
+
+std::optional<double> RenderProgress::ExactExpected() const
+{
+    if (!m_sourceSeconds || m_videoSpeed <= 0)
+        return std::nullopt;
+    const double trimmed = *m_sourceSeconds - std::max(m_timeStart, 0) - std::max(m_timeEnd, 0);
+    return trimmed * 100 / m_videoSpeed;
 }
 
 QString RenderProgress::PercentText() const

@@ -2,11 +2,11 @@
 
 #include <QString>
 #include <QStringView>
+#include <optional>
 
-// Seconds of a time text laid out as "hh:nn:ss" (hours, minutes and seconds at
-// fixed places, anything after the eighth character ignored); a part that is
-// not a whole number counts as 0.
-int TimeTextSeconds(QStringView text);
+// Seconds of a time text "[-]h…h:mm:ss[.ff…]" to the fraction; nothing when
+// the text is no such time ("N/A").
+std::optional<double> ExactTimeSeconds(QStringView text);
 
 // The expected length of a job's output in whole seconds: the source's length
 // less the trimmed seconds, divided by the speed factor, rounded to the nearest
@@ -35,6 +35,14 @@ public:
     // The percentage as shown ("80%"), empty before the first report.
     QString PercentText() const;
 
+    // The expected length to the fraction of a second (the source's length
+    // as ffmpeg read it, less the trims, at the speed); nothing while no
+    // usable duration has been read.
+    std::optional<double> ExactExpected() const;
+    // The output time of the last whole progress report, to the fraction;
+    // nothing before the first. ffmpeg's last report tells how much it wrote.
+    std::optional<double> LastTime() const { return m_lastTime; }
+
 private:
     bool ReadLine();
     void ReadDuration();
@@ -55,4 +63,6 @@ private:
     int m_expected = 0;
     bool m_hasPercent = false;
     int m_percent = 0;
+    std::optional<double> m_sourceSeconds;
+    std::optional<double> m_lastTime;
 };

@@ -143,6 +143,7 @@ RunSummary RunOverview::Summary(qint64 nowMs) const
             ++summary.done;
             break;
         case RenderRow::State::Failed:
+        case RenderRow::State::Incomplete: // not done: its output did not replace the earlier one
             ++summary.failed;
             break;
         case RenderRow::State::Stopped:

@@ -122,7 +122,7 @@ void TThumbnailForm::initSaveDialog()
 
 void TThumbnailForm::PrepareForm()
 {
-    const int maximum = ThumbnailMaximum(FWorkspace, FileName, KnownDuration);
+    const int maximum = ThumbnailMaximum(FWorkspace, FileName, KnownSeconds);
     TrackBar1->setMaximum(maximum);
     TrackBar1->setTickInterval(qMax(1, maximum));
     Button3Click();

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QFileDialog;
 class QLabel;
@@ -23,10 +24,10 @@ public:
     explicit TThumbnailForm(const Workspace &AWorkspace, QWidget *parent = nullptr);
     ~TThumbnailForm() override;
 
-    QString FileName;          // full path of the source; set before PrepareForm
-    QString KnownDuration;     // the list's duration text for it; empty: PrepareForm probes
-    bool ProcessStart = false; // a grab is running; slider moves are ignored meanwhile
-    QString SaveFileName;      // the name the save dialog proposes
+    QString FileName;                   // full path of the source; set before PrepareForm
+    std::optional<double> KnownSeconds; // the list's probed seconds for it; none: PrepareForm probes
+    bool ProcessStart = false;          // a grab is running; slider moves are ignored meanwhile
+    QString SaveFileName;               // the name the save dialog proposes
 
     void PrepareForm();
     void Button3Click();

@@ -184,7 +184,7 @@ void TVideoRenderForm::PrepareForm()
     QList<int> plannedSeconds;
     const RenderTarget &target = Batch.Target();
     for (const RenderJob &job : Batch.Jobs())
-        plannedSeconds << ExpectedSeconds(job.sourceSeconds, target.timeStart, target.timeEnd,
+        plannedSeconds << ExpectedSeconds(qRound(job.sourceSeconds), target.timeStart, target.timeEnd,
                                           target.videoSpeed);
     m_overview = std::make_unique<RunOverview>(plannedSeconds);
     m_runMs = 0;

@@ -33,14 +33,15 @@ int ProbeThumbnailMaximum(const Workspace &AWorkspace, const QString &AFileName)
     return ThumbnailSliderMaximum(ParseProbeSeconds(ValueOf(run.lines, QStringLiteral("duration"))));
 }
 
-int ThumbnailMaximum(const Workspace &AWorkspace, const QString &AFileName, const QString &AKnownDuration)
+int ThumbnailMaximum(const Workspace &AWorkspace, const QString &AFileName,
+                     std::optional<double> AKnownSeconds)
 {
-    if (AKnownDuration.isEmpty())
+    if (!AKnownSeconds)
         return ProbeThumbnailMaximum(AWorkspace, AFileName);
-    return qMax(0, DurationToSeconds(AKnownDuration));
+    return ThumbnailSliderMaximum(*AKnownSeconds);
 }
 
-QString ThumbnailKnownDuration(const VideoEntry &AEntry)
+std::optional<double> ThumbnailKnownSeconds(const VideoEntry &AEntry)
 {
-    return AEntry.readable ? AEntry.durationText : QString();
+    return AEntry.readable ? std::optional<double>(AEntry.seconds) : std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include "videolist/VideoEntry.h"
 
 #include <QString>
+#include <optional>
 
 // The thumbnail picker asks ffprobe once for the source's length; the slider
 // then offers every whole second of it.
@@ -20,9 +21,10 @@ int ThumbnailSliderMaximum(double ASeconds);
 // has no usable duration.
 int ProbeThumbnailMaximum(const Workspace &AWorkspace, const QString &AFileName);
 
-// The slider maximum from the list entry's duration text when there is one
-// (the list rounded it the same way), else from a probe of the file.
-int ThumbnailMaximum(const Workspace &AWorkspace, const QString &AFileName, const QString &AKnownDuration);
+// The slider maximum from the list entry's probed seconds when there are
+// some, else from a probe of the file.
+int ThumbnailMaximum(const Workspace &AWorkspace, const QString &AFileName,
+                     std::optional<double> AKnownSeconds);
 
-// The entry's duration text when its probe read the file, else empty.
-QString ThumbnailKnownDuration(const VideoEntry &AEntry);
+// The entry's probed seconds when its probe read the file, else none.
+std::optional<double> ThumbnailKnownSeconds(const VideoEntry &AEntry);

@@ -2,6 +2,7 @@
 
 #include "tools/LineList.h"
 #include "tools/ToolRunner.h"
+#include "videolist/ProbeStreams.h"
 #include "videolist/VideoFileName.h"
 
 #include <QFileInfo>
@@ -52,26 +53,6 @@ qint64 ProbeSize(const QStringList &formatLines, const QString &path)
     return (ok && size != 0) ? size : FileSizeOf(path);
 }
 
-bool HasAudioStream(const QStringList &streamLines)
-{
-    return streamLines.contains(QStringLiteral("codec_type=audio"), Qt::CaseInsensitive);
-}
-
-// -show_streams prints codec_name before codec_type within each stream block.
-QString FirstAudioCodec(const QStringList &streamLines)
-{
-    QString codec;
-    for (const QString &line : streamLines) {
-        if (line.compare(QLatin1String("[STREAM]"), Qt::CaseInsensitive) == 0)
-            codec.clear();
-        else if (line.startsWith(QLatin1String("codec_name="), Qt::CaseInsensitive))
-            codec = line.mid(11).trimmed();
-        else if (line.compare(QLatin1String("codec_type=audio"), Qt::CaseInsensitive) == 0)
-            return codec;
-    }
-    return {};
-}
-
 // "0.##": at most two decimals, trailing zeros and a bare point dropped.
 QString TwoDecimals(double value)
 {
@@ -88,7 +69,7 @@ QString TwoDigits(qint64 value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
-int PlainInteger(const QString &text)
+int PlainInteger(QStringView text)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -112,14 +93,13 @@ VideoEntry EntryFromProbe(const QString &path, const ToolRun &run)
 
     VideoEntry entry;
     entry.Caption = path;
-    entry.durationText =
-        DurationText(ParseProbeSeconds(ValueOf(sections.format, QStringLiteral("duration"))));
+    entry.seconds = ParseProbeSeconds(ValueOf(sections.format, QStringLiteral("duration")));
+    entry.bytes = ProbeSize(sections.format, path);
+    ReadStreams(sections.streams, entry);
     entry.typeText = TypeText(path);
-    entry.sizeText = SizeText(ProbeSize(sections.format, path));
-    entry.resolutionText = ResolutionText(ValueOf(sections.streams, QStringLiteral("width")),
-                                          ValueOf(sections.streams, QStringLiteral("height")));
-    entry.hasAudio = HasAudioStream(sections.streams);
-    entry.audioCodec = FirstAudioCodec(sections.streams);
+    entry.durationText = DurationText(entry.seconds);
+    entry.sizeText = SizeText(entry.bytes);
+    entry.resolutionText = ResolutionText(entry);
     entry.readable = run.succeeded() && sections.hasFormat;
     return entry;
 }
@@ -144,16 +124,23 @@ double ParseProbeSeconds(const QString &value)
     return std::min(seconds, maxSeconds);
 }
 
+int WholeSeconds(double seconds)
+{
+    if (!(seconds > 0))
+        return 0;
+    // nearbyint follows the default rounding mode: to nearest, ties to even.
+    return static_cast<int>(std::nearbyint(std::min(seconds, maxSeconds)));
+}
+
 QString DurationText(double seconds)
 {
-    // nearbyint follows the default rounding mode: to nearest, ties to even.
-    const auto total = static_cast<qint64>(std::nearbyint(std::clamp(seconds, 0.0, maxSeconds)));
+    const qint64 total = WholeSeconds(seconds);
     const QString separator = TimeSeparator();
     return TwoDigits(total / 3600) + separator + TwoDigits(total / 60 % 60) + separator +
            TwoDigits(total % 60);
 }
 
-int DurationToSeconds(const QString &text)
+int DurationToSeconds(QStringView text)
 {
     // ffmpeg writes ":"; the list writes the locale's separator; a text with
     // neither is read by the fixed "hh:nn:ss" layout.
@@ -184,9 +171,11 @@ QString SizeText(qint64 bytes)
     return {};
 }
 
-QString ResolutionText(const QString &width, const QString &height)
+QString ResolutionText(const VideoEntry &entry)
 {
-    return width + u'x' + height;
+    if (entry.width <= 0 || entry.height <= 0)
+        return QStringLiteral("x");
+    return QString::number(entry.DisplayWidth()) + u'x' + QString::number(entry.DisplayHeight());
 }
 
 QString TimeSeparator()

@@ -14,11 +14,12 @@
 // the list needs comes from one start.
 ToolCommand MediaProbeCommand(const Workspace &ws, const QString &path);
 
-// The entry for the file from the output of MediaProbeCommand: Caption,
-// durationText, typeText, sizeText, resolutionText, hasAudio, audioCodec and
-// readable. The duration and size are the container's ([FORMAT] section),
-// never a stream's. Never fails: an unusable run gives "00:00:00", the file
-// system's size and "x", and clears readable.
+// The entry for the file from the output of MediaProbeCommand: Caption, the
+// typed values (seconds, bytes and the stream fields of ReadStreams), the
+// texts made from them, and readable. The duration and size are the
+// container's ([FORMAT] section), never a stream's. Never fails: an unusable
+// run gives 0 seconds ("00:00:00"), the file system's size and no picture
+// size ("x"), and clears readable.
 VideoEntry EntryFromProbe(const QString &path, const ToolRun &run);
 
 // Runs MediaProbeCommand in the work folder and reads its output.
@@ -31,24 +32,32 @@ qint64 FileSizeOf(const QString &path);
 // anything else that is not a finite, non-negative number.
 double ParseProbeSeconds(const QString &value);
 
-// Whole seconds, ties to the even neighbour, as "hh:nn:ss" with the locale's
-// time separator. Hours are the total hours (at least two digits), so a
-// 25-hour recording reads 25:00:00 and can be trimmed correctly later.
+// Seconds rounded to whole ones, ties to the even neighbour (10.5 gives 10,
+// 11.5 gives 12), as the list shows them; 0 for anything not above 0.
+int WholeSeconds(double seconds);
+
+// WholeSeconds as "hh:nn:ss" with the locale's time separator. Hours are the
+// total hours (at least two digits), so a 25-hour recording reads 25:00:00
+// and can be trimmed correctly later.
 QString DurationText(double seconds);
 
-// A duration or time text "h…h:nn:ss" back to seconds: hours are the text
-// before the first ":" (or the locale's separator), minutes and seconds the
-// two characters after it and after the next one; anything later is ignored,
-// and a part that is not a plain integer counts 0.
-int DurationToSeconds(const QString &text);
+// The program's one reader of a duration or time text into whole seconds,
+// for the list's "h…h:nn:ss" and ffmpeg's "Duration: " and "time=" reports
+// alike: hours are the text before the first ":" (or the locale's
+// separator), minutes and seconds the two characters after it and after the
+// next one; anything later (ffmpeg's hundredths) is ignored, and a part that
+// is not a plain integer counts 0.
+int DurationToSeconds(QStringView text);
 
 // "0.## KB", "0.## MB" or "0.## GB" with the locale's decimal separator, the
 // unit chosen on the unrounded value (1023999 bytes give "1000 KB"). Empty
 // for unknown (negative) sizes and for 1000 GiB and more.
 QString SizeText(qint64 bytes);
 
-// width "x" height exactly as ffprobe printed them; "x" when both are missing.
-QString ResolutionText(const QString &width, const QString &height);
+// The picture size as a viewer sees it, DisplayWidth "x" DisplayHeight: a
+// 1920x1080 clip turned a quarter reads 1080x1920, an anamorphic one its
+// coded size. "x" when the file has no picture size.
+QString ResolutionText(const VideoEntry &entry);
 
 // The locale's separator between hours and minutes (":" in most locales).
 QString TimeSeparator();

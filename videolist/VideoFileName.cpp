@@ -1,6 +1,6 @@
 #include "videolist/VideoFileName.h"
 
-#include <QStringList>
+#include <QFileInfo>
 
 QString FileExtension(const QString &path)
 {
@@ -16,8 +16,41 @@ QString TypeText(const QString &path)
     return FileExtension(path).mid(1);
 }
 
+const QStringList &VideoExtensions()
+{
+    static const QStringList extensions = {"mp4",  "mkv", "avi", "flv",  "mov", "m4v", "3gp", "webm", "mts",
+                                           "m2ts", "ts",  "mpg", "mpeg", "vob", "wmv", "asf", "ogv",  "mxf"};
+    return extensions;
+}
+
 bool IsVideoFileName(const QString &path)
 {
-    static const QStringList videoExtensions = {".mp4", ".mkv", ".avi", ".flv"};
-    return videoExtensions.contains(FileExtension(path), Qt::CaseInsensitive);
+    const QString extension = FileExtension(path);
+    return extension.size() > 1 && VideoExtensions().contains(extension.mid(1), Qt::CaseInsensitive);
+}
+
+QString AnyCasePattern(const QString &extension)
+{
+    QString pattern = QStringLiteral("*.");
+    for (const QChar c : extension) {
+        if (c.toLower() == c.toUpper())
+            pattern += c;
+        else
+            pattern += u'[' + c.toLower() + c.toUpper() + u']';
+    }
+    return pattern;
+}
+
+SortedPaths SortVideoPaths(const QStringList &paths)
+{
+    SortedPaths sorted;
+    for (const QString &path : paths) {
+        if (!QFileInfo(path).isFile())
+            sorted.missing << path;
+        else if (!IsVideoFileName(path))
+            sorted.otherKinds << path;
+        else
+            sorted.videos << path;
+    }
+    return sorted;
 }

@@ -18,11 +18,12 @@ namespace {
 namespace Caption {
 const QStringList columns = {QStringLiteral("Dosya Adı"), QStringLiteral("Süre"), QStringLiteral("Tür"),
                              QStringLiteral("Dosya Boyutu"), QStringLiteral("Çözünürlük")};
+const QString allVideos = QStringLiteral("Tüm video dosyaları");
 // Upper-case patterns too: the file system tells CLIP.MP4 from clip.mp4.
-const QString videoFilters =
-    QStringLiteral("Video Dosyaları (*.mp4 *.mkv *.avi *.flv *.MP4 *.MKV *.AVI *.FLV);;"
-                   "mp4  (*.mp4 *.MP4);;mkv (*.mkv *.MKV);;avi (*.avi *.AVI);;"
-                   "flv (*.flv *.FLV)");
+const QString fourKinds = QStringLiteral("Video Dosyaları (*.mp4 *.mkv *.avi *.flv *.MP4 *.MKV *.AVI *.FLV);;"
+                                         "mp4  (*.mp4 *.MP4);;mkv (*.mkv *.MKV);;avi (*.avi *.AVI);;"
+                                         "flv (*.flv *.FLV)");
+const QString allFiles = QStringLiteral("Tüm dosyalar (*)");
 const QString deleteQuestion = QStringLiteral("Seçili videolar listeden çıkartılsın mı?");
 const QString deleteHighlightedQuestion =
     QStringLiteral("İşaretli video yok. Vurgulanan video listeden çıkartılsın mı?\n%1");
@@ -31,50 +32,55 @@ const QString unreadable = QStringLiteral("Bu dosya okunamadı.");
 
 enum Column { colName, colDuration, colType, colSize, colResolution };
 constexpr int fixedColumnWidth = 90;
-constexpr int hasAudioRole = Qt::UserRole;
-constexpr int readableRole = Qt::UserRole + 1;
-constexpr int audioCodecRole = Qt::UserRole + 2;
+// Each row keeps its whole entry, typed values and all, beside the texts.
+constexpr int entryRole = Qt::UserRole;
+
+// Every kind the program takes first, each in any letter case, then the
+// classic four kinds, then any file at all.
+QString VideoFilters()
+{
+    QStringList patterns;
+    for (const QString &extension : VideoExtensions())
+        patterns << AnyCasePattern(extension);
+    return Caption::allVideos + QStringLiteral(" (") + patterns.join(u' ') + QStringLiteral(");;") +
+           Caption::fourKinds + QStringLiteral(";;") + Caption::allFiles;
+}
 
 QStringList defaultPickVideoFiles(QWidget *parent, const QString &filters)
 {
-    return QFileDialog::getOpenFileNames(parent, QString(), QString(), filters);
+    // The any-case patterns are for the dialog, not for reading.
+    return QFileDialog::getOpenFileNames(parent, QString(), QString(), filters, nullptr,
+                                         QFileDialog::HideNameFilterDetails);
 }
 
 // A file ffprobe could not read keeps its row, marked so the fallback texts
 // are not taken for the file's own.
 void MarkReadable(QTreeWidgetItem *item, bool readable)
 {
-    item->setData(colName, readableRole, readable);
     const QIcon mark = readable ? QIcon() : QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
     item->setIcon(colName, mark);
     for (int column = colName; column <= colResolution; ++column)
         item->setToolTip(column, readable ? QString() : Caption::unreadable);
 }
 
+// The columns are formatted from the typed values, so the list shows what
+// the rest of the program works with.
 void WriteEntry(QTreeWidgetItem *item, const VideoEntry &entry)
 {
     item->setText(colName, entry.Caption);
-    item->setText(colDuration, entry.durationText);
+    item->setText(colDuration, DurationText(entry.seconds));
     item->setText(colType, entry.typeText);
-    item->setText(colSize, entry.sizeText);
-    item->setText(colResolution, entry.resolutionText);
-    item->setData(colName, hasAudioRole, entry.hasAudio);
-    item->setData(colName, audioCodecRole, entry.audioCodec);
+    item->setText(colSize, SizeText(entry.bytes));
+    item->setText(colResolution, ResolutionText(entry));
+    item->setData(colName, entryRole, QVariant::fromValue(entry));
     item->setCheckState(colName, entry.Checked ? Qt::Checked : Qt::Unchecked);
     MarkReadable(item, entry.readable);
 }
 
+// The check box is the user's; everything else is the entry as appended.
 VideoEntry ReadEntry(const QTreeWidgetItem *item)
 {
-    VideoEntry entry;
-    entry.Caption = item->text(colName);
-    entry.durationText = item->text(colDuration);
-    entry.typeText = item->text(colType);
-    entry.sizeText = item->text(colSize);
-    entry.resolutionText = item->text(colResolution);
-    entry.hasAudio = item->data(colName, hasAudioRole).toBool();
-    entry.audioCodec = item->data(colName, audioCodecRole).toString();
-    entry.readable = item->data(colName, readableRole).toBool();
+    VideoEntry entry = item->data(colName, entryRole).value<VideoEntry>();
     entry.Checked = item->checkState(colName) == Qt::Checked;
     return entry;
 }
@@ -251,7 +257,7 @@ void VideoListView::ExchangeListItems(int indexA, int indexB)
 
 void VideoListView::actVideoLocalExecute()
 {
-    AddVideoFiles(pickVideoFiles(this, Caption::videoFilters));
+    AddVideoFiles(pickVideoFiles(this, VideoFilters()));
 }
 
 void VideoListView::actVideoDeleteExecute()

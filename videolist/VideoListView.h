@@ -39,7 +39,8 @@ public:
     void AddVideoFiles(const QStringList &paths);
     // Ends the running probes at once; the files not yet appended are not.
     void StopAdding();
-    // The dropped local paths, in dropped order: only video extensions.
+    // The dropped local paths, in dropped order: only the video kinds of
+    // IsVideoFileName.
     void VideoListDropFiles(const QStringList &paths);
     // Swaps the whole contents of two rows; the selection stays in place.
     void ExchangeListItems(int indexA, int indexB);

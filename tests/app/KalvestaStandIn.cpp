@@ -1,6 +1,7 @@
 // The window program as `kalvesta` starts it (the same RunKalvesta), with a
 // scripted user instead of a person, chosen by KALVESTA_STANDIN:
-//   list     waits for the files of the command line, prints the list, quits
+//   list     waits for the files of the command line, prints the list, quits;
+//            prints every message as "message" TAB its lines joined by " | "
 //   render   waits for the files, starts "Başlat" into KALVESTA_STANDIN_OUTPUT
 //   preview  waits for the files, starts "Önizleme" of the first
 //   shot-main    waits for the files, saves the main window as KALVESTA_STANDIN_SHOT
@@ -10,6 +11,7 @@
 // The tests send it signals from outside, as a desktop or a terminal would;
 // scripts/screenshots.sh runs the shot roles under Xvfb.
 #include "app/KalvestaMain.h"
+#include "app/MsgDlg.h"
 #include "app/TMainForm.h"
 
 #include <QAbstractButton>
@@ -179,5 +181,13 @@ void script(TMainForm &form)
 
 int main(int argc, char *argv[])
 {
+    // The list role reads what the program tells the user, one line each.
+    if (qgetenv("KALVESTA_STANDIN") == "list")
+        SetMsgDlgResponder([](TMsgDlgType, const QString &text) {
+            std::printf("message\t%s\n",
+                        QString(text).replace(u'\n', QStringLiteral(" | ")).toUtf8().constData());
+            std::fflush(stdout);
+            return int(mrYes);
+        });
     return RunKalvesta(argc, argv, script);
 }

@@ -65,23 +65,39 @@ protected:
     }
 };
 
-// "kalvesta FILE…" (and so "Open with") adds the files as a drop does: video
-// files only, in their order, relative names made whole. The window shows
+// "kalvesta FILE…" (and so "Open with") adds the files as a drop does: every
+// video kind in any letter case, in their order, relative names made whole.
+// The named files it does not take are told in one message. The window shows
 // the program's icon.
 TEST_F(WindowProgram, FilesOnTheCommandLineFillTheList)
 {
     const QString first = clip("first.mp4", 1);
     const QString second = clip("SECOND.MKV", 2);
+    const QString phone = tw.path("in/IMG_0001.MOV");
+    ASSERT_TRUE(QFile::copy(first, phone));
     QFile notes(tw.path("in/notes.txt"));
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     notes.close();
 
     QProcess program;
-    start(program, "list", {"SECOND.MKV", notes.fileName(), first}, tw.path("in"), 2);
+    start(program, "list", {"SECOND.MKV", notes.fileName(), "gone.mp4", first, "IMG_0001.MOV"}, tw.path("in"),
+          3);
     ASSERT_TRUE(program.waitForFinished(120000));
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     const QString out = QString::fromUtf8(program.readAllStandardOutput());
-    EXPECT_EQ(out, "icon\n" + second + "\t00:00:02\n" + first + "\t00:00:01\n");
+    EXPECT_EQ(out, "message\tBu dosyalar listeye eklenmedi: | " + tw.path("in/gone.mp4") +
+                       " (dosya bulunamadı) | " + notes.fileName() + " (video dosyası değil)\n" + "icon\n" +
+                       second + "\t00:00:02\n" + first + "\t00:00:01\n" + phone + "\t00:00:01\n");
+}
+
+// Only video files on the command line: nothing is said.
+TEST_F(WindowProgram, CommandLineOfVideosAloneSaysNothing)
+{
+    const QString first = clip("first.mp4", 1);
+    QProcess program;
+    start(program, "list", {first}, tw.path("in"), 1);
+    ASSERT_TRUE(program.waitForFinished(120000));
+    EXPECT_EQ(QString::fromUtf8(program.readAllStandardOutput()), "icon\n" + first + "\t00:00:01\n");
 }
 
 // SIGTERM (a logout, a service manager) and SIGHUP (the terminal closed) close

@@ -189,3 +189,58 @@ TEST_F(CliUnix, InterruptDuringASlowProbeEndsItAtOnce)
 }
 
 } // namespace
+
+// The printed command, pasted into a POSIX shell, runs exactly that ffmpeg
+// command, whatever the file's name holds: nothing in it is run, expanded or
+// sent to the terminal.
+TEST_F(CliUnix, CommandLinePastedIntoAShellRunsExactlyThat)
+{
+    const QString stem =
+        QStringLiteral("kötü $(touch PWNED) `touch PWNED2` 'tek' \"çift\" $HOME; x\nsatır\x1b[31m %s\\n");
+    const QString source = clip(stem + ".mp4", 1);
+    const QString scratch = tw.path("scratch");
+    QDir().mkpath(scratch);
+    const CliResult command =
+        RunCliIn(scratch, {"command", "--output", outputFolder, "--set", "cbRenderScale=6", source});
+    ASSERT_EQ(command.exitCode, 0) << command.err.toStdString();
+    EXPECT_EQ(command.out.count(u'\n'), 1) << command.out.toStdString();
+    EXPECT_TRUE(command.out.endsWith(u'\n'));
+    EXPECT_FALSE(command.out.contains(QChar(0x1b)));
+
+    const CliResult pasted = RunProgram("sh", scratch, {"-c", command.out});
+    ASSERT_EQ(pasted.exitCode, 0) << pasted.err.toStdString();
+    const QString output = outputFolder + "/" + stem + ".mp4";
+    EXPECT_TRUE(TestMedia::Probe(output, "stream=codec_type").contains("codec_type=video"))
+        << output.toStdString();
+    EXPECT_EQ(QDir(outputFolder).entryList(QDir::Files | QDir::Hidden), QStringList{stem + ".mp4"});
+    EXPECT_TRUE(QDir(scratch).isEmpty());
+    EXPECT_EQ(QDir(tw.path("in")).entryList(QDir::Files | QDir::Hidden), QStringList{stem + ".mp4"});
+    EXPECT_FALSE(QFileInfo::exists(tw.path("PWNED")));
+}
+
+// A work folder that cannot be made (the data folder lies below a file) is
+// said to be so, before any tool runs.
+TEST_F(CliUnix, UnusableWorkFolderIsReportedBeforeAnyWork)
+{
+    const QString source = clip("a.mp4", 1);
+    QFile file(tw.path("dosya"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", tw.path("dosya/veri"));
+    const QStringList commands[] = {
+        {"probe", source},
+        {"render", "--output", outputFolder, source},
+        {"command", source},
+    };
+    for (const QStringList &arguments : commands) {
+        SCOPED_TRACE(arguments.first().toStdString());
+        const CliResult result = RunCli(arguments, environment);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+        EXPECT_TRUE(result.err.contains("Çalışma klasörü kullanılamıyor: " + tw.path("dosya/veri/Kalvesta/")))
+            << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(tw.path("dosya") + " bir klasör değil")) << result.err.toStdString();
+        EXPECT_TRUE(QDir(outputFolder).isEmpty());
+    }
+}

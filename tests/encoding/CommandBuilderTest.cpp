@@ -1,5 +1,6 @@
 #include "encoding/CommandBuilder.h"
 #include "encoding/OverlayPictures.h"
+#include "encoding/TrimRule.h"
 #include "tests/encoding/OptionTextSplit.h"
 
 #include <QDir>
@@ -248,6 +249,63 @@ TEST_F(CommandBuilderTest, TrimsAreSourceSecondsAtAnySpeed)
         const RenderCommand command = Build(settings);
         EXPECT_TRUE(command.optionText.endsWith(QString::fromUtf8(c.trim) + " -b:v 5000k"))
             << command.optionText.toStdString();
+    }
+}
+
+// The end cut counts the probe's exact length to the millisecond; a whole
+// length gives the very text it always gave.
+TEST_F(CommandBuilderTest, EndTrimCountsTheExactLength)
+{
+    const struct
+    {
+        double seconds;
+        int start, end, speed;
+        const char *trim;
+    } cases[] = {
+        {4.6, 0, 1, 100, " -t 3.6"},
+        {4.4, 0, 1, 100, " -t 3.4"},
+        {4.4004, 1, 1, 100, " -ss 1 -t 2.4"},
+        {10.0, 2, 2, 200, " -ss 1 -t 3"},
+        {60.0, 5, 10, 150, " -ss 3.33333333333333 -t 30"},
+        {7.5, 0, 2, 50, " -t 11"},
+        {4.6, 2, 0, 100, " -ss 2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.trim);
+        RenderSettings settings;
+        settings.edTimeStart = c.start;
+        settings.edTimeEnd = c.end;
+        settings.tbVideoSpeed = c.speed;
+        entry.seconds = c.seconds;
+        entry.durationText = "00:00:05"; // the list's rounded text no longer counts
+        const RenderCommand command = Build(settings);
+        EXPECT_TRUE(command.optionText.endsWith(QString::fromUtf8(c.trim) + " -b:v 5000k"))
+            << command.optionText.toStdString();
+    }
+}
+
+TEST(TrimRule, CutsThatLeaveNothingOfTheSource)
+{
+    const struct
+    {
+        double seconds;
+        int start, end;
+        bool nothing;
+    } cases[] = {
+        {4.0, 0, 4, true},                                            // -t 0
+        {4.0, 4, 0, true},                                            // start at the end
+        {4.0, 9, 0, true},                                            // start past the end
+        {4.0, 1, 3, true},                                            // start and end meet
+        {4.0, 2, 3, true},                                            // and overlap
+        {4.6, 0, 4, false},                                           // 0.6 s stay
+        {4.6, 2, 2, false}, {4.0, 0, 0, false}, {4.0, -5, -5, false}, // negative cuts cut nothing
+        {0.0, 3, 0, false}, // unknown length: a start cut is ffmpeg's to judge
+        {0.0, 0, 1, true},  // but an end cut needs the length
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.seconds << " " << c.start << " " << c.end);
+        EXPECT_EQ(TrimLeavesNothing(c.seconds, c.start, c.end), c.nothing);
+        EXPECT_EQ(TrimProblemText(c.seconds, c.start, c.end).isEmpty(), !c.nothing);
     }
 }
 

@@ -1,9 +1,11 @@
 #include "tests/support/CliProcess.h"
 #include "tests/support/TestMedia.h"
+#include "videolist/VideoFileName.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -24,6 +26,29 @@ QString readText(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// "Birlikte Aç" offers the program for every kind of video it takes: the
+// shared MIME database's type of each kind (or of one of its readings, as
+// .ts is also a translation file) is in the entry's MimeType.
+void ExpectEveryVideoKindOffered(const QStringList &desktopLines)
+{
+    const QString key = QStringLiteral("MimeType=");
+    QStringList offered;
+    for (const QString &line : desktopLines)
+        if (line.startsWith(key))
+            offered = line.mid(key.size()).split(u';', Qt::SkipEmptyParts);
+    for (const char *classic : {"video/mp4", "video/x-matroska", "video/x-msvideo", "video/x-flv"})
+        EXPECT_TRUE(offered.contains(QLatin1String(classic))) << classic;
+    const QMimeDatabase database;
+    for (const QString &kind : VideoExtensions()) {
+        QStringList types;
+        for (const QMimeType &type : database.mimeTypesForFileName("clip." + kind))
+            types << type.name();
+        EXPECT_TRUE(
+            std::any_of(types.begin(), types.end(), [&](const QString &t) { return offered.contains(t); }))
+            << kind.toStdString() << ": " << types.join(u' ').toStdString();
+    }
 }
 
 // One install into a temporary prefix, shared by the tests of the layout.
@@ -70,7 +95,7 @@ TEST_F(Installed, LaysOutProgramsToolsAndDesktopFiles)
     EXPECT_TRUE(lines.contains("Name=Kalvesta"));
     EXPECT_TRUE(lines.contains("Exec=kalvesta %F"));
     EXPECT_TRUE(lines.contains("Icon=" + appId));
-    EXPECT_TRUE(lines.contains("MimeType=video/mp4;video/x-matroska;video/x-msvideo;video/x-flv;"));
+    ExpectEveryVideoKindOffered(lines);
     EXPECT_TRUE(lines.contains("Categories=AudioVideo;Video;AudioVideoEditing;"));
     EXPECT_TRUE(entry.contains(QStringLiteral("Comment=Videoları")));
     EXPECT_TRUE(QFileInfo(prefix("share/metainfo/" + appId + ".metainfo.xml")).isFile());

@@ -204,11 +204,11 @@ TEST_F(FailureReasons, CodecTheContainerCannotTakeAndAFolderThatWentAway)
     expectReason(runner->Row(0), Reason::folderGone, "No such file or directory");
 
     // Gone while the job runs: ffmpeg finishes a file nobody can reach, and
-    // the finished output has nowhere to go.
+    // the finished output cannot be checked or put in place.
     QDir().mkpath(outputFolder);
     const RenderRow row =
         run({jobFor(source, true)}, [&](pid_t) { ASSERT_TRUE(QDir(outputFolder).removeRecursively()); });
-    expectReason(row, Reason::folderGone, QStringLiteral("Çıkış dosyası yerine konamadı"));
+    expectReason(row, Reason::folderGone, QStringLiteral("Çıkış dosyası"));
 }
 
 TEST_F(FailureReasons, AnUnknownFailureKeepsFfmpegsLinesAlone)

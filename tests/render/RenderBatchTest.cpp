@@ -121,7 +121,7 @@ TEST(OutputSwap, HiddenTemporaryKeepsTheExtensionAndReplacesOnlyWhenPutInPlace)
     Touch(final, "old");
     const QString temporary = TemporaryOutputPath(final);
     EXPECT_EQ(QFileInfo(temporary).path(), dir.path());
-    EXPECT_TRUE(QFileInfo(temporary).fileName().startsWith(".clip.final."));
+    EXPECT_TRUE(QFileInfo(temporary).fileName().startsWith(".kv-"));
     EXPECT_TRUE(temporary.endsWith(".mp4"));
     EXPECT_FALSE(QFile::exists(temporary));
     Touch(temporary, "new");

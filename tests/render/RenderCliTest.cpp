@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace RenderTestKit;
 
@@ -53,7 +54,9 @@ TEST_F(RenderCli, RendersEveryFileAndSummarises)
     const QStringList files{clip("sound.mp4", 1), clip("silent.mov", 1, false), clip("third.mkv", 1)};
     const CliResult result = render(files, {"--set", "cbSepia=1", "--set", "cbLogo=testlogo"});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_TRUE(result.err.trimmed().endsWith("3 video işlendi, 0 hata")) << result.err.toStdString();
+    EXPECT_TRUE(
+        result.err.trimmed().endsWith("3 video işlendi: 3 tamam, 0 eksik, 0 hata, 0 durduruldu, 0 atlandı"))
+        << result.err.toStdString();
     EXPECT_TRUE(result.err.contains("[1/3] " + files[0] + " tamam"));
     EXPECT_TRUE(result.err.contains("%\n")) << "plain progress lines when not on a terminal";
     const QString outputs[] = {"sound.mp4", "silent.mp4", "third.mp4"};
@@ -98,8 +101,9 @@ TEST_F(RenderCli, ToolFailingItsCheckSkipsEveryJob)
     const CliResult result = render({source, source});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err.count("FFMpeg dosya versiyonları uyumsuz!"), 2) << result.err.toStdString();
-    EXPECT_EQ(result.err.count("atlandı"), 2);
-    EXPECT_TRUE(result.err.trimmed().endsWith("2 video işlendi, 2 hata"));
+    EXPECT_EQ(result.err.count(source + " atlandı"), 2) << result.err.toStdString();
+    EXPECT_TRUE(
+        result.err.trimmed().endsWith("2 video işlendi: 0 tamam, 0 eksik, 0 hata, 0 durduruldu, 2 atlandı"));
     EXPECT_TRUE(QDir(outputFolder).isEmpty());
 }
 
@@ -117,7 +121,8 @@ TEST_F(RenderCli, FailedJobDoesNotStopTheNextAndSharedBaseNamesAreNumbered)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.err.contains("[1/3] " + broken + " Hata")) << result.err.toStdString();
     EXPECT_TRUE(result.err.contains("[2/3] " + good + " tamam"));
-    EXPECT_TRUE(result.err.trimmed().endsWith("3 video işlendi, 1 hata"));
+    EXPECT_TRUE(
+        result.err.trimmed().endsWith("3 video işlendi: 2 tamam, 0 eksik, 1 hata, 0 durduruldu, 0 atlandı"));
     EXPECT_TRUE(ProbeSummary(outputFolder + "/clip (2).mp4").contains("codec_type=video"));
     EXPECT_TRUE(ProbeSummary(outputFolder + "/clip (3).mp4").contains("codec_type=audio"));
 }
@@ -147,6 +152,10 @@ TEST_F(RenderCli, InterruptStopsTheRunningToolAndLeavesNothingBehind)
         EXPECT_EQ(cli.exitCode(), 130) << err.toStdString();
         EXPECT_TRUE(err.contains("[2/3] " + longer + " durduruldu")) << err.toStdString();
         EXPECT_TRUE(err.contains("[3/3] " + longer + " atlandı")) << err.toStdString();
+        // Stopped and skipped jobs are no errors.
+        EXPECT_TRUE(
+            err.trimmed().endsWith("3 video işlendi: 1 tamam, 0 eksik, 0 hata, 1 durduruldu, 1 atlandı"))
+            << err.toStdString();
         EXPECT_FALSE(AnyProcessMentions(outputFolder));
     }
 }
@@ -170,7 +179,9 @@ TEST_F(RenderCli, LaterFilesAreProbedWhileTheFirstJobRuns)
                                  .arg(outputFolder, log)));
     const CliResult result = render({first, late});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_TRUE(result.err.trimmed().endsWith("2 video işlendi, 0 hata")) << result.err.toStdString();
+    EXPECT_TRUE(
+        result.err.trimmed().endsWith("2 video işlendi: 2 tamam, 0 eksik, 0 hata, 0 durduruldu, 0 atlandı"))
+        << result.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(FileBytes(log)), "first job started: yes\n");
     EXPECT_TRUE(ProbeSummary(outputFolder + "/late.mp4").contains("codec_type=audio"));
 }
@@ -281,4 +292,212 @@ TEST_F(RenderCli, InterruptKeepsTheEarlierOutputAndLeavesNoOtherFile)
     EXPECT_EQ(cli.exitCode(), 130);
     EXPECT_EQ(FileBytes(outputFolder + "/longer.mp4"), "earlier result");
     EXPECT_EQ(FolderNames(outputFolder), QStringList{"longer.mp4"});
+}
+
+namespace {
+
+// What a run in a mount namespace of its own left on its small output disk.
+struct FullDiskRun
+{
+    CliResult run;      // of the namespace's shell: its output lists what the disk held
+    int status = -1;    // kalvesta-cli's exit status
+    QStringList names;  // the output folder afterwards
+    QByteArray earlier; // the earlier output afterwards
+};
+
+// Mounts a tmpfs of sizeKb on folder in a private mount namespace, puts an
+// earlier output and a filler on it, runs the command there and reports
+// what the disk held after it; nothing when namespaces are not available.
+std::optional<FullDiskRun> RunOnSmallDisk(const QString &folder, const QString &earlierName, int sizeKb,
+                                          int fillerBytes, const QStringList &command)
+{
+    const char script[] = "mount -t tmpfs -o size=$3k tmpfs \"$1\" || exit 97\n"
+                          "printf 'earlier result' > \"$1/$2\"\n"
+                          "head -c \"$4\" /dev/zero > \"$1/filler\"\n"
+                          "folder=$1 earlier=$2; shift 4\n"
+                          "\"$@\"; echo \"status=$?\"\n"
+                          "ls -A \"$folder\" | sed 's/^/name=/'\n"
+                          "echo \"earlier=$(cat \"$folder/$earlier\")\"\n";
+    const QStringList arguments = QStringList{"-m",
+                                              "sh",
+                                              "-c",
+                                              script,
+                                              "sh",
+                                              folder,
+                                              earlierName,
+                                              QString::number(sizeKb),
+                                              QString::number(fillerBytes)} +
+                                  command;
+    FullDiskRun disk;
+    disk.run = RunProgram("unshare", {}, arguments);
+    if (disk.run.exitCode == 97 || disk.run.exitCode < 0 || !disk.run.out.contains("status="))
+        return std::nullopt;
+    for (const QString &line : disk.run.out.split(u'\n')) {
+        if (line.startsWith("status="))
+            disk.status = line.mid(7).toInt();
+        else if (line.startsWith("name="))
+            disk.names << line.mid(5);
+        else if (line.startsWith("earlier="))
+            disk.earlier = line.mid(8).toUtf8();
+    }
+    disk.names.sort();
+    return disk;
+}
+
+qint64 EndedPid()
+{
+    QProcess done;
+    done.start(QStringLiteral("true"), {});
+    const qint64 pid = done.waitForStarted() ? done.processId() : 0;
+    done.waitForFinished();
+    return pid;
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+// A full disk is reported for every container, even when ffmpeg exits with 0
+// (Matroska in ffmpeg 5.1 after "Error writing trailer"), and the earlier
+// output stays.
+TEST_F(RenderCli, FullDiskFailsEveryContainerAndKeepsTheEarlierOutput)
+{
+    if (RunProgram("unshare", {}, {"-m", "true"}).exitCode != 0)
+        GTEST_SKIP() << "no private mount namespaces here";
+    const QString source = clip("dolu.mp4", 4);
+    for (const QString extension : {"mkv", "mp4", "avi", "flv"}) {
+        SCOPED_TRACE(extension.toStdString());
+        const QString earlier = "dolu." + extension;
+        // 64 KB with 40 KB taken: the frames fill the rest before the trailer.
+        const std::optional<FullDiskRun> disk =
+            RunOnSmallDisk(outputFolder, earlier, 64, 40000,
+                           {KALVESTA_CLI_PATH, "render", "--output", outputFolder, "--set", "cbRenderScale=6",
+                            "--set", "cbBitrate=500", "--set", "cbExtension=" + extension, source});
+        if (!disk)
+            GTEST_SKIP() << "a tmpfs cannot be mounted here";
+        EXPECT_EQ(disk->status, 1) << disk->run.err.toStdString();
+        EXPECT_TRUE(disk->run.err.contains("[1/1] " + source + " Hata")) << disk->run.err.toStdString();
+        EXPECT_TRUE(disk->run.err.contains("ffmpeg çıkış dosyasını yazamadı:"))
+            << disk->run.err.toStdString();
+        EXPECT_TRUE(disk->run.err.contains("No space left on device")) << disk->run.err.toStdString();
+        EXPECT_TRUE(disk->run.err.contains("0 tamam, 0 eksik, 1 hata")) << disk->run.err.toStdString();
+        EXPECT_EQ(disk->earlier, "earlier result");
+        EXPECT_EQ(disk->names, QStringList({earlier, "filler"}));
+    }
+}
+
+TEST_F(RenderCli, TrimsThatLeaveNothingAreRefusedBeforeFfmpegRuns)
+{
+    const QString source = clip("dört.mp4", 4);
+    WriteFile(outputFolder + "/dört.mp4", "earlier result");
+    const QStringList trims[] = {
+        {"edTimeEnd=4"},
+        {"edTimeStart=4"},
+        {"edTimeStart=1", "edTimeEnd=3"},
+        {"edTimeStart=9"},
+        {"edTimeStart=2", "edTimeEnd=2", "tbVideoSpeed=200"},
+    };
+    for (const QStringList &trim : trims) {
+        SCOPED_TRACE(trim.join(' ').toStdString());
+        QStringList options;
+        for (const QString &setting : trim)
+            options << "--set" << setting;
+        const CliResult result = render({source}, options);
+        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains("[1/1] " + source + " Hata\n    Baştan ve sondan kesilen süre"))
+            << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains("%\n")) << "ffmpeg never ran";
+        EXPECT_EQ(FileBytes(outputFolder + "/dört.mp4"), "earlier result");
+        EXPECT_EQ(FolderNames(outputFolder), QStringList{"dört.mp4"});
+    }
+}
+
+// The end trim counts the source's exact length, not its whole seconds.
+TEST_F(RenderCli, EndTrimKeepsTheFractionOfTheLength)
+{
+    const struct
+    {
+        double source, expected;
+    } cases[] = {{4.6, 3.6}, {4.4, 3.4}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source);
+        const QString source = clip(QStringLiteral("kesir-%1.mp4").arg(c.source), c.source);
+        const CliResult result = render({source}, {"--set", "edTimeEnd=1"});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_NEAR(ProbeSeconds(outputFolder + QStringLiteral("/kesir-%1.mp4").arg(c.source)), c.expected,
+                    0.2);
+    }
+}
+
+// A source cut in half (its index at the front still promising the whole
+// length) renders what is left with status 0 from ffmpeg: the job ends
+// "eksik", says why, and leaves the earlier output in place.
+TEST_F(RenderCli, SourceCutInHalfEndsEksik)
+{
+    const QString whole = clip("bütün.mp4", 4);
+    const QString half = tw.path("in/yarım.mp4");
+    ASSERT_TRUE(MakeHalfClip(half, 4));
+    WriteFile(outputFolder + "/yarım.mp4", "earlier result");
+    const CliResult result = render({half, whole});
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("[1/2] " + half + " eksik")) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("Kaynak dosya hasarlı")) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("[2/2] " + whole + " tamam")) << result.err.toStdString();
+    EXPECT_TRUE(
+        result.err.trimmed().endsWith("2 video işlendi: 1 tamam, 1 eksik, 0 hata, 0 durduruldu, 0 atlandı"))
+        << result.err.toStdString();
+    EXPECT_EQ(FileBytes(outputFolder + "/yarım.mp4"), "earlier result");
+    EXPECT_EQ(FolderNames(outputFolder), QStringList({"bütün.mp4", "yarım.mp4"}));
+}
+
+// The temporary name is short, so any final name that fits renders; a final
+// name that would not fit is shortened at a letter and shown.
+TEST_F(RenderCli, LongTurkishNamesRender)
+{
+    const QString stem250 = QString(125, QChar(u'ş'));
+    const QString stem252 = QString(126, QChar(u'ğ'));
+    const QString fits = clip(stem250 + ".mp4", 1);
+    const QString tooLong = clip(stem252 + ".ts", 1);
+    const CliResult result = render({fits, tooLong}, {"--set", "cbExtension=mkv"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QString first = outputFolder + "/" + stem250 + ".mkv";
+    const QString second = outputFolder + "/" + QString(125, QChar(u'ğ')) + ".mkv";
+    EXPECT_TRUE(result.err.contains("-> " + first)) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("-> " + second)) << result.err.toStdString();
+    for (const QString &output : {first, second})
+        EXPECT_TRUE(ProbeSummary(output).contains("codec_type=video")) << output.toStdString();
+    EXPECT_EQ(FolderNames(outputFolder).size(), 2);
+}
+
+// A run sweeps its output folder of hidden temporary outputs whose program
+// is gone, in the short form and the earlier long one, and leaves those of
+// a program still running.
+TEST_F(RenderCli, LeftoversOfGoneProgramsAreSweptAndThoseOfLiveOnesKept)
+{
+    const QString source = clip("a.mp4", 1);
+    // A live kalvesta-cli, held still right after it started.
+    QProcess live;
+    QDir().mkpath(tw.path("busy"));
+    live.start(QStringLiteral(KALVESTA_CLI_PATH), {"render", "--output", tw.path("busy"), "--set",
+                                                   "cbRenderScale=6", "--set", "tbVideoSpeed=5", source});
+    ASSERT_TRUE(live.waitForStarted());
+    ::kill(static_cast<pid_t>(live.processId()), SIGSTOP);
+    const qint64 ended = EndedPid();
+    const QString liveFile = QStringLiteral(".kv-%1-0000000a.mp4").arg(live.processId());
+    const QStringList deadFiles{QStringLiteral(".kv-%1-0000000b.mp4").arg(ended),
+                                QStringLiteral(".a.kalvesta-%1-0000000c.mp4").arg(ended)};
+    for (const QString &name : deadFiles + QStringList{liveFile})
+        WriteFile(outputFolder + "/" + name, "partial");
+
+    const CliResult result = render({source});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(FolderNames(outputFolder), QStringList({liveFile, "a.mp4"}));
+
+    ::kill(static_cast<pid_t>(live.processId()), SIGKILL);
+    live.waitForFinished();
 }

@@ -1,4 +1,5 @@
 #include "render/RenderProgress.h"
+#include "videolist/MediaProbe.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -35,13 +36,16 @@ RenderProgress feedCut(const QString &text, const QList<qsizetype> &cuts, int st
 
 } // namespace
 
-TEST(TimeTextSeconds, ReadsFixedPlacesAndIgnoresTheRest)
+// ffmpeg's "Duration: " and "time=" texts go through the list's one reader of
+// duration texts.
+TEST(ReportTimeText, ReadsWholeSecondsAndIgnoresTheRest)
 {
-    EXPECT_EQ(TimeTextSeconds(u"01:02:03"), 3723);
-    EXPECT_EQ(TimeTextSeconds(u"00:02:10.48"), 130);
-    EXPECT_EQ(TimeTextSeconds(u""), 0);
-    EXPECT_EQ(TimeTextSeconds(u"N/A"), 0);
-    EXPECT_EQ(TimeTextSeconds(u"xx:01:05"), 65);
+    EXPECT_EQ(DurationToSeconds(u"01:02:03"), 3723);
+    EXPECT_EQ(DurationToSeconds(u"00:02:10.48"), 130);
+    EXPECT_EQ(DurationToSeconds(u""), 0);
+    EXPECT_EQ(DurationToSeconds(u"N/A"), 0);
+    EXPECT_EQ(DurationToSeconds(u"xx:01:05"), 65);
+    EXPECT_EQ(DurationToSeconds(u"100:00:01.00 "), 360001);
 }
 
 struct ExpectedCase

@@ -36,6 +36,25 @@ VideoEntry MakeEntryWithAudio(const TestWorkspace &tw, const QString &path, doub
     return ProbeVideoFile(tw.workspace, path);
 }
 
+bool MakeHalfClip(const QString &path, double seconds)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    const QString whole = path + QStringLiteral(".whole.mp4");
+    const QString length = QString::number(seconds, 'f', 3);
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-v", "error", "-y", "-f", "lavfi", "-i",
+                  QStringLiteral("testsrc=size=160x120:rate=25:duration=%1").arg(length), "-f", "lavfi", "-i",
+                  QStringLiteral("sine=duration=%1").arg(length), "-c:v", "mpeg4", "-movflags", "+faststart",
+                  whole});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+        return false;
+    const QByteArray bytes = FileBytes(whole);
+    QFile::remove(whole);
+    QFile half(path);
+    return half.open(QIODevice::WriteOnly) && half.write(bytes.left(bytes.size() / 2)) == bytes.size() / 2;
+}
+
 RenderBatch BatchFor(const TestWorkspace &tw, const QList<VideoEntry> &entries,
                      const RenderSettings &settings, const QString &outputFolder)
 {
@@ -45,6 +64,7 @@ RenderBatch BatchFor(const TestWorkspace &tw, const QList<VideoEntry> &entries,
 RenderSettings SmallSettings()
 {
     RenderSettings settings;
+    // By name: the portrait and square sizes come after "240p" in the list.
     settings.cbRenderScale =
         static_cast<int>(RenderSettingsItems::RenderScale().indexOf(QStringLiteral("240p")));
     settings.cbBitrate = QStringLiteral("500");

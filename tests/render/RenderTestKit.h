@@ -23,6 +23,10 @@ VideoEntry MakeEntry(const TestWorkspace &tw, const QString &path, double second
 VideoEntry MakeEntryWithAudio(const TestWorkspace &tw, const QString &path, double seconds,
                               const QString &audioEncoder);
 
+// A clip whose index stands at the front, promising its whole length, but
+// whose data is cut after the first half, as a broken download leaves it.
+bool MakeHalfClip(const QString &path, double seconds);
+
 // The run "Başlat" makes for the entries with these settings.
 RenderBatch BatchFor(const TestWorkspace &tw, const QList<VideoEntry> &entries,
                      const RenderSettings &settings, const QString &outputFolder);

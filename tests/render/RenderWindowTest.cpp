@@ -5,6 +5,7 @@
 #include "tests/render/RenderTestKit.h"
 #include "tests/support/TestMedia.h"
 #include "tools/Text.h"
+#include "videolist/MediaProbe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -217,6 +218,35 @@ TEST_F(RenderWindow, FailedJobKeepsTheEarlierOutputAndShowsWhyWithoutTheBanner)
     EXPECT_EQ(FolderNames(outputFolder), QStringList({"first.mp4", "second.mp4"}));
 }
 
+// A source cut in half ends "Eksik" with why in the pane; a trim that leaves
+// nothing of a source is refused without running ffmpeg. Neither replaces
+// the earlier output.
+TEST_F(RenderWindow, ShortOutputReadsEksikAndAnEmptyTrimIsRefused)
+{
+    const VideoEntry whole = MakeEntry(tw, tw.path("in/whole.mp4"), 4);
+    ASSERT_TRUE(MakeHalfClip(tw.path("in/half.mp4"), 4));
+    const VideoEntry cut = ProbeVideoFile(tw.workspace, tw.path("in/half.mp4"));
+    writeEarlierOutput("half.mp4");
+    writeEarlierOutput("whole.mp4");
+    auto form = open({cut});
+    form->btnStart->click();
+    EXPECT_EQ(cell(*form, 0, colProgress), "Eksik");
+    EXPECT_EQ(form->runner()->Row(0).state, RenderRow::State::Incomplete);
+    EXPECT_TRUE(selectRow(*form, 0).contains("hasarlı")) << selectRow(*form, 0).toStdString();
+
+    RenderSettings trimmed = SmallSettings();
+    trimmed.edTimeEnd = 4;
+    auto refused = open({whole}, trimmed);
+    refused->btnStart->click();
+    EXPECT_EQ(cell(*refused, 0, colProgress), "Hata");
+    EXPECT_TRUE(selectRow(*refused, 0).contains("videonun tamamını kaplıyor"))
+        << selectRow(*refused, 0).toStdString();
+    EXPECT_TRUE(messages.isEmpty());
+    for (const QString &name : {"half.mp4", "whole.mp4"})
+        EXPECT_EQ(FileBytes(outputFolder + "/" + name), earlierBytes) << name.toStdString();
+    EXPECT_EQ(FolderNames(outputFolder), QStringList({"half.mp4", "whole.mp4"}));
+}
+
 TEST_F(RenderWindow, StopDuringTheSecondOfFiveJobsKeepsTheEarlierOutput)
 {
     // Every job plays at 5 % speed, which makes the 2-second ones long enough
@@ -231,8 +261,8 @@ TEST_F(RenderWindow, StopDuringTheSecondOfFiveJobsKeepsTheEarlierOutput)
     QObject::connect(form->runner(), &RenderJobRunner::RowChanged, form.get(), [&](int index) {
         if (index == 1 && !stopped && !form->runner()->Row(1).progressText.isEmpty()) {
             stopped = true;
-            // The job writes a hidden file beside its final name.
-            EXPECT_TRUE(AnyProcessMentions(outputFolder + "/.job2."));
+            // The job writes a hidden file of a short name beside its final one.
+            EXPECT_TRUE(AnyProcessMentions(outputFolder + "/.kv-"));
             // The row is kept current while the job runs.
             EXPECT_TRUE(cell(*form, 1, colProgress).endsWith('%'));
             EXPECT_FALSE(cell(*form, 1, colElapsed).isEmpty());

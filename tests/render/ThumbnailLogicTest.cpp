@@ -44,8 +44,8 @@ TEST(ThumbnailProbe, SliderMaximumIsTheProbedDurationRoundedHalfToEven)
         const QString clip = makeExactClip(area.workspace, area.root(), c.seconds);
         EXPECT_EQ(ProbeThumbnailMaximum(area.workspace, clip), c.maximum) << c.seconds;
         // The list's entry gives the same maximum without another probe.
-        const QString known = ThumbnailKnownDuration(ProbeVideoFile(area.workspace, clip));
-        ASSERT_FALSE(known.isEmpty());
+        const std::optional<double> known = ThumbnailKnownSeconds(ProbeVideoFile(area.workspace, clip));
+        ASSERT_TRUE(known.has_value());
         EXPECT_EQ(ThumbnailMaximum(area.workspace, clip, known), c.maximum) << c.seconds;
     }
 }
@@ -55,11 +55,11 @@ TEST(ThumbnailProbe, KnownDurationIsUsedWithoutProbing)
     TestWorkspace bare(false); // no ffprobe to run
     VideoEntry entry;
     entry.Caption = bare.path("gone.mp4");
-    entry.durationText = "25:01:05";
-    EXPECT_EQ(ThumbnailMaximum(bare.workspace, entry.Caption, ThumbnailKnownDuration(entry)), 90065);
+    entry.seconds = 90065.4;
+    EXPECT_EQ(ThumbnailMaximum(bare.workspace, entry.Caption, ThumbnailKnownSeconds(entry)), 90065);
     entry.readable = false;
-    EXPECT_EQ(ThumbnailKnownDuration(entry), QString());
-    EXPECT_EQ(ThumbnailMaximum(bare.workspace, entry.Caption, ThumbnailKnownDuration(entry)), 0);
+    EXPECT_EQ(ThumbnailKnownSeconds(entry), std::nullopt);
+    EXPECT_EQ(ThumbnailMaximum(bare.workspace, entry.Caption, ThumbnailKnownSeconds(entry)), 0);
 }
 
 TEST(ThumbnailProbe, FileWithoutUsableDurationGivesZero)

@@ -60,7 +60,8 @@ VideoEntry TwoRunTexts(const Workspace &ws, const QString &path)
     VideoEntry entry;
     entry.durationText = DurationText(ParseProbeSeconds(ValueOf(format, "duration")));
     entry.sizeText = SizeText(ok && size != 0 ? size : FileSizeOf(path));
-    entry.resolutionText = ResolutionText(ValueOf(streams, "width"), ValueOf(streams, "height"));
+    // The numbers as printed: none of these clips is turned.
+    entry.resolutionText = ValueOf(streams, "width") + "x" + ValueOf(streams, "height");
     entry.hasAudio = streams.contains("codec_type=audio", Qt::CaseInsensitive);
     return entry;
 }
@@ -134,6 +135,98 @@ TEST_F(MediaProbe, OneRunGivesTheListTextsOfEveryKindOfFile)
     EXPECT_EQ(ProbeVideoFile(work.workspace, junk).sizeText, QStringLiteral("2.93 KB"));
 }
 
+// Real clips of the shapes people film: what one ffprobe run tells of each.
+TEST_F(MediaProbe, TypedValuesOfEveryShapeOfPicture)
+{
+    const auto lavfi = [](const QString &source) { return QStringList{"-f", "lavfi", "-i", source}; };
+    const QStringList x264 = {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"};
+    const QString upright = work.path("upright.mp4");
+    ASSERT_TRUE(ProbeClips::MakeWith(upright, lavfi("testsrc=size=64x36:rate=30:duration=0.2") + x264));
+    // ffmpeg 5.1 writes a display matrix only on a stream copy; its muxer
+    // stores the tag 90 as a counterclockwise turn, the tag 270 as clockwise.
+    const QString turnedLeft = work.path("turned left.mp4");
+    const QString turnedRight = work.path("turned right.MOV");
+    ASSERT_TRUE(
+        ProbeClips::MakeWith(turnedLeft, {"-i", upright, "-c", "copy", "-metadata:s:v", "rotate=90"}));
+    ASSERT_TRUE(
+        ProbeClips::MakeWith(turnedRight, {"-i", upright, "-c", "copy", "-metadata:s:v", "rotate=270"}));
+    const QString portrait = work.path("portrait.mp4");
+    ASSERT_TRUE(ProbeClips::MakeWith(portrait, lavfi("testsrc=size=36x64:rate=30:duration=0.2") + x264));
+    const QString anamorphic = work.path("pal.mkv");
+    ASSERT_TRUE(ProbeClips::MakeWith(anamorphic, lavfi("testsrc=size=72x56:rate=25:duration=0.2") +
+                                                     QStringList{"-vf", "setsar=16/15"} + x264));
+    const QString ntsc = work.path("ntsc.m4v");
+    ASSERT_TRUE(ProbeClips::MakeWith(ntsc, lavfi("testsrc=size=32x24:rate=30000/1001:duration=0.2") + x264));
+    // 15 frames at 30 fps, then 15 at 10 fps: 30 frames in 1.93 s.
+    const QString variable = work.path("variable.mp4");
+    ASSERT_TRUE(ProbeClips::MakeWith(
+        variable, lavfi("testsrc=size=32x24:rate=30:duration=1") +
+                      QStringList{"-vf", "setpts='if(lt(N,15),N/30,0.5+(N-15)/10)/TB'", "-fps_mode", "vfr"} +
+                      x264));
+    const auto interlaced = [&](const QString &name, const QStringList &fieldOptions) {
+        const QString path = work.path(name);
+        EXPECT_TRUE(
+            ProbeClips::MakeWith(path, lavfi("testsrc=size=64x48:rate=25:duration=0.2") +
+                                           QStringList{"-c:v", "mpeg2video", "-flags", "+ilme+ildct"} +
+                                           fieldOptions + QStringList{"-f", "mpegts"}));
+        return path;
+    };
+    const QString topFirst = interlaced("broadcast.ts", {"-top", "1"});
+    const QString bottomFirst = interlaced("camcorder.MTS", {});
+    const QString twoTracks = work.path("two tracks.mkv");
+    ASSERT_TRUE(ProbeClips::MakeWith(
+        twoTracks, lavfi("testsrc=size=32x24:rate=25:duration=0.2") + lavfi("sine=duration=0.2") +
+                       lavfi("sine=frequency=880:duration=0.2") +
+                       QStringList{"-map", "0", "-map", "1", "-map", "2"} + x264 +
+                       QStringList{"-c:a:0", "pcm_s24le", "-c:a:1", "ac3"}));
+    const QString tone = work.path("tone.m4a");
+    ASSERT_TRUE(ProbeClips::MakeTone(tone, 0.2));
+
+    const struct
+    {
+        QString path;
+        int width, height, rotation;
+        const char *resolution;
+        Rational rate, sampleAspect;
+        const char *fieldOrder;
+        QStringList audioCodecs;
+    } cases[] = {
+        {upright, 64, 36, 0, "64x36", {30, 1}, {1, 1}, "progressive", {}},
+        {turnedLeft, 64, 36, 270, "36x64", {30, 1}, {1, 1}, "progressive", {}},
+        {turnedRight, 64, 36, 90, "36x64", {30, 1}, {1, 1}, "progressive", {}},
+        {portrait, 36, 64, 0, "36x64", {30, 1}, {1, 1}, "progressive", {}},
+        {anamorphic, 72, 56, 0, "72x56", {25, 1}, {16, 15}, "progressive", {}},
+        {ntsc, 32, 24, 0, "32x24", {30000, 1001}, {1, 1}, "progressive", {}},
+        {variable, 32, 24, 0, "32x24", {450, 29}, {1, 1}, "progressive", {}},
+        {topFirst, 64, 48, 0, "64x48", {25, 1}, {1, 1}, "tt", {}},
+        {bottomFirst, 64, 48, 0, "64x48", {25, 1}, {1, 1}, "bb", {}},
+        {twoTracks, 32, 24, 0, "32x24", {25, 1}, {1, 1}, "progressive", {"pcm_s24le", "ac3"}},
+        {tone, 0, 0, 0, "x", {}, {}, "", {"aac"}},
+    };
+    for (const auto &c : cases) {
+        const std::string name = c.path.toStdString();
+        const VideoEntry entry = ProbeVideoFile(work.workspace, c.path);
+        EXPECT_TRUE(entry.readable) << name;
+        EXPECT_EQ(entry.width, c.width) << name;
+        EXPECT_EQ(entry.height, c.height) << name;
+        EXPECT_EQ(entry.rotation, c.rotation) << name;
+        EXPECT_EQ(entry.resolutionText, QString::fromLatin1(c.resolution)) << name;
+        EXPECT_EQ(ResolutionText(entry), QString::fromLatin1(c.resolution)) << name;
+        EXPECT_EQ(entry.frameRate, c.rate) << name;
+        EXPECT_EQ(entry.sampleAspect, c.sampleAspect) << name;
+        EXPECT_EQ(entry.fieldOrder, QString::fromLatin1(c.fieldOrder)) << name;
+        EXPECT_EQ(entry.IsInterlaced(),
+                  c.fieldOrder == std::string("tt") || c.fieldOrder == std::string("bb"))
+            << name;
+        EXPECT_EQ(entry.audioCodecs, c.audioCodecs) << name;
+        EXPECT_EQ(entry.audioCodec, c.audioCodecs.value(0)) << name;
+        EXPECT_EQ(entry.hasAudio, !c.audioCodecs.isEmpty()) << name;
+        EXPECT_EQ(entry.bytes, QFileInfo(c.path).size()) << name;
+        EXPECT_GT(entry.seconds, 0.1) << name;
+    }
+    EXPECT_NEAR(ProbeVideoFile(work.workspace, variable).seconds, 1.93, 0.01);
+}
+
 TEST(EntryFromProbe, ReadsTheDurationAndSizeOnlyFromTheFormatBlock)
 {
     QLocale::setDefault(QLocale::c());
@@ -146,6 +239,8 @@ TEST(EntryFromProbe, ReadsTheDurationAndSizeOnlyFromTheFormatBlock)
                             "[FORMAT]",  "duration=3.000000",  "size=2048",        "[/FORMAT]"};
     const VideoEntry entry = EntryFromProbe("/nowhere/x.mkv", run);
     EXPECT_EQ(entry.durationText, "00:00:03");
+    EXPECT_EQ(entry.seconds, 3.0);
+    EXPECT_EQ(entry.bytes, 2048);
     EXPECT_EQ(entry.sizeText, "2 KB");
     EXPECT_EQ(entry.resolutionText, "64x48");
     EXPECT_TRUE(entry.hasAudio);

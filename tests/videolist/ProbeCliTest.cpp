@@ -1,6 +1,7 @@
 #include "tests/support/CliProcess.h"
 #include "tests/support/TestMedia.h"
 #include "tests/support/TestWorkspace.h"
+#include "tests/videolist/ProbeClips.h"
 #include "videolist/MediaProbe.h"
 
 #include <QDir>
@@ -43,6 +44,32 @@ TEST(ProbeCli, PrintsOneTabSeparatedLinePerFile)
     EXPECT_EQ(second[0], work.path("MUTE.MKV"));
     EXPECT_EQ(second.mid(4), (QStringList{"160x120", "noaudio"}));
     EXPECT_EQ(run.err, "Dosya bulunamadı: missing.mp4\n");
+}
+
+// A phone clip stored 1920x1080 with a quarter turn in its display matrix is
+// watched upright, 1080x1920: the probe line says so, as the list does.
+TEST(ProbeCli, PrintsTheSizeAsTheViewerSeesIt)
+{
+    TestWorkspace work;
+    const QStringList oneFrame = {"-frames:v", "1", "-c:v", "libx264", "-preset", "ultrafast"};
+    ASSERT_TRUE(ProbeClips::MakeWith(work.path("landscape.mp4"),
+                                     QStringList{"-f", "lavfi", "-i", "color=s=1920x1080"} + oneFrame));
+    ASSERT_TRUE(ProbeClips::MakeWith(work.path("IMG_0001.MOV"), {"-i", work.path("landscape.mp4"), "-c",
+                                                                 "copy", "-metadata:s:v", "rotate=90"}));
+    ASSERT_TRUE(
+        ProbeClips::MakeWith(work.path("pal.mpg"), {"-f", "lavfi", "-i", "color=s=720x576", "-vf",
+                                                    "setsar=16/15", "-frames:v", "1", "-c:v", "mpeg2video"}));
+    const CliResult run =
+        RunPointLocaleCli(work.root(), {"probe", "landscape.mp4", "IMG_0001.MOV", "pal.mpg"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << run.out.toStdString();
+    const QStringList sizes = {"1920x1080", "1080x1920", "720x576"};
+    const QStringList types = {"mp4", "MOV", "mpg"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lines[i].section(u'\t', 2, 2), types[i]) << lines[i].toStdString();
+        EXPECT_EQ(lines[i].section(u'\t', 4, 4), sizes[i]) << lines[i].toStdString();
+    }
 }
 
 TEST(ProbeCli, AllFoundExitsZero)

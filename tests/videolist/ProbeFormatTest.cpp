@@ -95,10 +95,47 @@ TEST_F(ProbeFormat, SeparatorsComeFromTheLocale)
     EXPECT_EQ(ParseProbeSeconds(QStringLiteral("10.25")), 10.25);
 }
 
-TEST_F(ProbeFormat, ResolutionTextJoinsTheNumbersAsPrinted)
+// The list shows the picture as it is watched: a quarter turn swaps the
+// sides, a pixel aspect does not change the coded size shown.
+TEST_F(ProbeFormat, ResolutionTextIsTheSizeAsTheViewerSeesIt)
 {
-    EXPECT_EQ(ResolutionText("1920", "1080"), QStringLiteral("1920x1080"));
-    EXPECT_EQ(ResolutionText("", ""), QStringLiteral("x"));
+    const struct
+    {
+        int width, height, rotation;
+        Rational sampleAspect;
+        const char *text;
+    } cases[] = {
+        {1920, 1080, 0, {}, "1920x1080"},
+        {1920, 1080, 90, {}, "1080x1920"},
+        {1920, 1080, 180, {}, "1920x1080"},
+        {1920, 1080, 270, {}, "1080x1920"},
+        {1080, 1920, 0, {}, "1080x1920"},
+        {720, 576, 0, {16, 15}, "720x576"},
+        {720, 576, 90, {16, 15}, "576x720"},
+        {0, 0, 0, {}, "x"},
+        {0, 0, 90, {}, "x"},
+        {64, 0, 0, {}, "x"},
+    };
+    for (const auto &c : cases) {
+        VideoEntry entry;
+        entry.width = c.width;
+        entry.height = c.height;
+        entry.rotation = c.rotation;
+        entry.sampleAspect = c.sampleAspect;
+        EXPECT_EQ(ResolutionText(entry), QString::fromLatin1(c.text))
+            << c.width << "x" << c.height << " turned " << c.rotation;
+    }
+}
+
+TEST_F(ProbeFormat, WholeSecondsRoundsHalvesToEven)
+{
+    const struct
+    {
+        double seconds;
+        int whole;
+    } cases[] = {{10.5, 10}, {11.5, 12}, {10.49, 10}, {0, 0}, {-3, 0}, {1e12, 2147483647}};
+    for (const auto &c : cases)
+        EXPECT_EQ(WholeSeconds(c.seconds), c.whole) << c.seconds;
 }
 
 } // namespace

@@ -55,6 +55,12 @@ TEST_F(ProbeQueueTest, HandsOutWholeEntriesInOrderWithAtMostTheGivenRunsAtOnce)
         EXPECT_EQ(entries[i].hasAudio, alone.hasAudio) << i;
         EXPECT_EQ(entries[i].audioCodec, alone.audioCodec) << i;
         EXPECT_EQ(entries[i].readable, alone.readable) << i;
+        EXPECT_EQ(entries[i].seconds, alone.seconds) << i;
+        EXPECT_EQ(entries[i].bytes, alone.bytes) << i;
+        EXPECT_EQ(entries[i].width, alone.width) << i;
+        EXPECT_EQ(entries[i].height, alone.height) << i;
+        EXPECT_EQ(entries[i].frameRate, alone.frameRate) << i;
+        EXPECT_EQ(entries[i].audioCodecs, alone.audioCodecs) << i;
     }
     EXPECT_FALSE(entries[2].readable);
     EXPECT_LE(mostRunning, 2);

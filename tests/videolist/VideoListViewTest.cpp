@@ -2,6 +2,9 @@
 #include "app/MsgDlg.h"
 #include "tests/support/TestMedia.h"
 #include "tests/support/TestWorkspace.h"
+#include "tests/videolist/ProbeClips.h"
+#include "videolist/MediaProbe.h"
+#include "videolist/VideoFileName.h"
 
 #include <QApplication>
 #include <QDir>
@@ -113,7 +116,19 @@ TEST_F(VideoListViewTest, DialogChoiceAddsEveryExistingFileInOrder)
 
     for (const char *pattern : {"*.mp4", "*.MP4", "*.mkv", "*.MKV", "*.avi", "*.AVI", "*.flv", "*.FLV"})
         EXPECT_TRUE(offeredFilters.contains(QLatin1String(pattern))) << pattern;
-    EXPECT_EQ(offeredFilters.count(";;"), 4);
+    // Every kind first, in any letter case; the four classic kinds after it,
+    // then any file.
+    const QStringList filters = offeredFilters.split(";;");
+    ASSERT_EQ(filters.size(), 7);
+    EXPECT_TRUE(filters[0].startsWith("Tüm video dosyaları (")) << filters[0].toStdString();
+    EXPECT_TRUE(filters[0].endsWith(u')')) << filters[0].toStdString();
+    const QStringList patterns = filters[0].section(u'(', 1).chopped(1).split(u' ');
+    ASSERT_EQ(patterns.size(), VideoExtensions().size());
+    for (const QString &kind : VideoExtensions())
+        EXPECT_TRUE(patterns.contains(AnyCasePattern(kind))) << kind.toStdString();
+    EXPECT_TRUE(filters[1].startsWith("Video Dosyaları (")) << filters[1].toStdString();
+    EXPECT_EQ(filters[2], "mp4  (*.mp4 *.MP4)");
+    EXPECT_EQ(filters[6], "Tüm dosyalar (*)");
 
     const QList<VideoEntry> entries = list.Entries();
     ASSERT_EQ(entries.size(), 3);
@@ -165,10 +180,21 @@ TEST_F(VideoListViewTest, DropTakesVideoFilesInDroppedOrder)
 {
     const QString upper = work.path("A.MP4");
     const QString mixed = work.path("c.Avi");
+    const QString phone = work.path("IMG_0001.MOV");
+    const QString camcorder = work.path("00001.Mts");
     ASSERT_TRUE(TestMedia::MakeClip(upper, 1, true, "160x120"));
     ASSERT_TRUE(QFile::copy(upper, mixed));
+    ASSERT_TRUE(QFile::copy(upper, phone));
+    ASSERT_TRUE(QFile::copy(upper, camcorder));
     QDir(work.root()).mkdir("x.mp4");
-    const QStringList dropped = {work.path("x.mp4"), MakeFile("notes.txt"), mixed, MakeFile("y.mp"), upper};
+    const QStringList dropped = {work.path("x.mp4"),
+                                 MakeFile("notes.txt"),
+                                 mixed,
+                                 MakeFile("y.mp"),
+                                 phone,
+                                 MakeFile("z.mov.part"),
+                                 upper,
+                                 camcorder};
 
     QMimeData files;
     QList<QUrl> urls;
@@ -187,11 +213,14 @@ TEST_F(VideoListViewTest, DropTakesVideoFilesInDroppedOrder)
     QApplication::processEvents();
 
     const QList<VideoEntry> entries = list.Entries();
-    ASSERT_EQ(entries.size(), 2);
+    ASSERT_EQ(entries.size(), 4);
     EXPECT_EQ(entries[0].Caption, mixed);
     EXPECT_EQ(entries[0].typeText, "Avi");
-    EXPECT_EQ(entries[1].Caption, upper);
-    EXPECT_EQ(entries[1].resolutionText, "160x120");
+    EXPECT_EQ(entries[1].Caption, phone);
+    EXPECT_EQ(entries[1].typeText, "MOV");
+    EXPECT_EQ(entries[2].Caption, upper);
+    EXPECT_EQ(entries[2].resolutionText, "160x120");
+    EXPECT_EQ(entries[3].Caption, camcorder);
 }
 
 TEST_F(VideoListViewTest, ThirtyDroppedFilesArriveWholeInDroppedOrder)
@@ -419,6 +448,84 @@ TEST_F(VideoListViewTest, AFileFfprobeCannotReadIsMarkedAndTheMarkTravelsWithIt)
     EXPECT_EQ(list.EntryAt(0).Caption, broken);
     expectMark(0, true);
     expectMark(1, false);
+}
+
+} // namespace
+
+namespace {
+
+// A phone clip stored 1920x1080 with a quarter turn reads as it is watched;
+// the columns are made from the typed values, which the row keeps whole.
+TEST_F(VideoListViewTest, ARotatedClipShowsItsUprightSize)
+{
+    const QString stored = work.path("stored.mp4");
+    const QString phone = work.path("IMG_0002.MOV");
+    ASSERT_TRUE(ProbeClips::MakeWith(stored, {"-f", "lavfi", "-i", "color=s=1920x1080", "-frames:v", "1",
+                                              "-c:v", "libx264", "-preset", "ultrafast"}));
+    ASSERT_TRUE(ProbeClips::MakeWith(phone, {"-i", stored, "-c", "copy", "-metadata:s:v", "rotate=90"}));
+    list.pickVideoFiles = [&](QWidget *, const QString &) { return QStringList{stored, phone}; };
+    list.actVideoLocalExecute();
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.topLevelItem(0)->text(4), "1920x1080");
+    EXPECT_EQ(list.topLevelItem(1)->text(4), "1080x1920");
+    EXPECT_EQ(list.topLevelItem(1)->text(2), "MOV");
+    const VideoEntry entry = list.EntryAt(1);
+    EXPECT_EQ(entry.width, 1920);
+    EXPECT_EQ(entry.height, 1080);
+    EXPECT_EQ(entry.rotation % 180, 90);
+    EXPECT_EQ(entry.resolutionText, "1080x1920");
+}
+
+TEST_F(VideoListViewTest, RowsKeepTheWholeTypedEntryThroughMoves)
+{
+    VideoEntry typed;
+    typed.Caption = "/v/phone.mov";
+    typed.typeText = "mov";
+    typed.seconds = 3723.5;
+    typed.bytes = 1048576;
+    typed.width = 1920;
+    typed.height = 1080;
+    typed.frameRate = {30000, 1001};
+    typed.sampleAspect = {16, 15};
+    typed.rotation = 270;
+    typed.fieldOrder = "tt";
+    typed.audioCodecs = {"pcm_s24le", "ac3"};
+    typed.audioCodec = "pcm_s24le";
+    typed.hasAudio = true;
+    typed.durationText = "anything the prober wrote";
+    Fill(list, {"a+"});
+    list.AppendEntry(typed);
+    Fill(list, {"bb"});
+
+    const QStringList columns = {"/v/phone.mov", "01:02:04", "mov", "1 MB", "1080x1920"};
+    for (int column = 0; column < 5; ++column)
+        EXPECT_EQ(list.topLevelItem(1)->text(column), columns[column]) << column;
+
+    const auto expectTyped = [&](int row) {
+        const VideoEntry kept = list.EntryAt(row);
+        EXPECT_EQ(kept.Caption, typed.Caption) << row;
+        EXPECT_EQ(kept.seconds, typed.seconds);
+        EXPECT_EQ(kept.bytes, typed.bytes);
+        EXPECT_EQ(kept.width, typed.width);
+        EXPECT_EQ(kept.height, typed.height);
+        EXPECT_EQ(kept.frameRate, typed.frameRate);
+        EXPECT_EQ(kept.sampleAspect, typed.sampleAspect);
+        EXPECT_EQ(kept.rotation, typed.rotation);
+        EXPECT_EQ(kept.fieldOrder, typed.fieldOrder);
+        EXPECT_EQ(kept.audioCodecs, typed.audioCodecs);
+        EXPECT_EQ(kept.audioCodec, typed.audioCodec);
+        EXPECT_EQ(kept.durationText, typed.durationText);
+        EXPECT_EQ(list.Entries().at(row).audioCodecs, typed.audioCodecs);
+    };
+    expectTyped(1);
+    list.SelectIndex(1);
+    list.actVideoDownExecute();
+    expectTyped(2);
+    EXPECT_EQ(list.topLevelItem(2)->text(4), "1080x1920");
+    EXPECT_EQ(list.EntryAt(1).Caption, "bb");
+    list.actSelectAllExecute();
+    EXPECT_TRUE(list.EntryAt(2).Checked);
+    EXPECT_EQ(list.EntryAt(2).audioCodecs, typed.audioCodecs);
 }
 
 } // namespace

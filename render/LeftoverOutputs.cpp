@@ -1,0 +1,74 @@
+#include "render/LeftoverOutputs.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr qint64 abandonedAfterSeconds = 24 * 60 * 60;
+
+// The program file a process runs, as the kernel names it; a file replaced
+// since (an update) reads " (deleted)" after its path.
+QString ProgramOf(qint64 pid)
+{
+    QString program = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+    const QString deleted = QStringLiteral(" (deleted)");
+    if (program.endsWith(deleted))
+        program.chop(deleted.size());
+    return program;
+}
+
+bool IsAbandoned(const QFileInfo &file)
+{
+    return file.lastModified().secsTo(QDateTime::currentDateTime()) > abandonedAfterSeconds;
+}
+
+} // namespace
+
+qint64 TemporaryOutputOwner(const QString &fileName)
+{
+    static const QRegularExpression shortName(QStringLiteral("^\\.kv-([0-9]+)-[0-9a-f]{8}(\\.[^.]*)?$"));
+    static const QRegularExpression longName(
+        QStringLiteral("^\\..*\\.kalvesta-([0-9]+)-[0-9a-f]{8}(\\.[^.]*)?$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    for (const QRegularExpression *pattern : {&shortName, &longName}) {
+        const QRegularExpressionMatch match = pattern->match(fileName);
+        if (match.hasMatch())
+            return match.captured(1).toLongLong();
+    }
+    return 0;
+}
+
+bool RunsKalvesta(qint64 pid)
+{
+    const QString program = ProgramOf(pid);
+    if (program.isEmpty())
+        return false;
+    // The window and the command line write outputs alike, and either may
+    // sweep a folder the other is writing into.
+    if (program == ProgramOf(QCoreApplication::applicationPid()))
+        return true;
+    const QString name = QFileInfo(program).fileName();
+    return name == QLatin1String("kalvesta") || name == QLatin1String("kalvesta-cli");
+}
+
+QStringList SweepLeftoverOutputs(const QString &folder)
+{
+    QStringList removed;
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &file : files) {
+        const qint64 owner = TemporaryOutputOwner(file.fileName());
+        if (owner <= 0 || file.isSymLink())
+            continue;
+        if (RunsKalvesta(owner) && !IsAbandoned(file))
+            continue;
+        if (QFile::remove(file.filePath()))
+            removed << file.fileName();
+    }
+    return removed;
+}
