@@ -6,6 +6,8 @@
 //   preview  waits for the files, starts "Önizleme" of the first
 //   shot-main    waits for the files, saves the main window as KALVESTA_STANDIN_SHOT
 //   shot-render  starts a render and saves the render window during the run
+//   shot-stopped starts a render, stops it during its second job and saves
+//                the render window with the reason of the first failure
 // With KALVESTA_STANDIN_WHOLE_SCREEN set, a shot is of the whole screen, so it
 // shows that the window fits there.
 // The tests send it signals from outside, as a desktop or a terminal would;
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 
 namespace {
@@ -96,8 +99,11 @@ QPixmap WholeScreen(QWidget *window)
     clock.start();
     for (;;) {
         const QPixmap shot = window->screen()->grabWindow(0);
+        const QImage image = shot.toImage();
         const QPoint centre = window->frameGeometry().center() * window->devicePixelRatio();
-        if (shot.toImage().pixelColor(centre) != QColor(Qt::black) || clock.elapsed() > 10000)
+        const bool shows = window->windowHandle() && window->windowHandle()->isExposed() &&
+                           image.rect().contains(centre) && image.pixelColor(centre) != QColor(Qt::black);
+        if (shows || clock.elapsed() > 10000)
             return shot;
         QEventLoop wait;
         QTimer::singleShot(50, &wait, &QEventLoop::quit);
@@ -132,6 +138,32 @@ void shootTheRunningRender(TMainForm &form)
     poll->start(20);
 }
 
+// Stops the run once its second job shows progress, then saves the window
+// with the first failure's reason once "Yeniden Dene" is offered.
+void shootTheStoppedRender(TMainForm &form)
+{
+    auto *poll = new QTimer(&form);
+    QObject::connect(poll, &QTimer::timeout, &form, [&form, poll] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        auto *stop = dialog ? dialog->findChild<QAbstractButton *>(QStringLiteral("btnFinish")) : nullptr;
+        auto *retry = dialog ? dialog->findChild<QAbstractButton *>(QStringLiteral("btnRetry")) : nullptr;
+        if (!stop || !retry)
+            return;
+        if (retry->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            ShowFirstFailure(dialog);
+            QTimer::singleShot(200, &form, [&form, dialog] {
+                saveShot(dialog);
+                form.CloseOnSignal();
+            });
+        } else if (ShowsProgress(dialog) && stop->isEnabled()) {
+            stop->click();
+        }
+    });
+    poll->start(20);
+}
+
 void script(TMainForm &form)
 {
     const QByteArray role = qgetenv("KALVESTA_STANDIN");
@@ -161,6 +193,13 @@ void script(TMainForm &form)
                 saveShot(&form);
                 form.close();
             });
+        });
+    } else if (role == "shot-stopped") {
+        whenListed(form, files, [&form] {
+            form.edOutputFolder->setText(qEnvironmentVariable("KALVESTA_STANDIN_OUTPUT"));
+            pressStartInTheRenderWindow(form);
+            shootTheStoppedRender(form);
+            form.actRender->trigger();
         });
     } else if (role == "shot-render") {
         whenListed(form, files, [&form] {
