@@ -2,15 +2,25 @@
 
 #include <QString>
 
-// The settings file keeps one choice between runs: the output folder.
+// The settings file keeps the user's choices between runs: the output folder
+// and the preset applied at every start.
 namespace SettingsFile {
 
 // The "outputfolder" value, or empty text when the file or the line is missing.
 // Throws KalvestaError when the file exists but cannot be read.
 QString LoadOutputFolder(const QString &path);
 
-// Writes the one line "outputfolder=" + folder (nothing for an empty folder),
-// replacing the file. Throws KalvestaError when it cannot be written.
+// The "startpreset" value: the name of the preset a start begins from; empty
+// (start from the defaults) when the file or the line is missing. Throws
+// KalvestaError when the file exists but cannot be read.
+QString LoadStartPreset(const QString &path);
+
+// Writes "outputfolder=" + folder and "startpreset=" + name, each line only
+// when its value is not empty, replacing the file. Throws KalvestaError when
+// it cannot be written.
+void Save(const QString &path, const QString &outputFolder, const QString &startPreset);
+
+// Save without a start preset.
 void SaveOutputFolder(const QString &path, const QString &outputFolder);
 
 } // namespace SettingsFile

@@ -7,6 +7,7 @@
 #include "app/SettingsFile.h"
 #include "app/WindowPlacement.h"
 #include "encoding/OverlayPictures.h"
+#include "encoding/ui/PresetRow.h"
 #include "encoding/ui/RenderSettingsPages.h"
 #include "render/RenderStart.h"
 #include "render/TThumbnailForm.h"
@@ -131,6 +132,7 @@ TMainForm::TMainForm(const Workspace &ws, QWidget *parent)
     initVideoList();
     initOutputFolderRow();
     initSettingsPages();
+    initPresets();
     initRenderStart();
     // On a low screen the list gives up height before the settings pages do:
     // it keeps room for a few entries, and the pages scroll only after that.
@@ -324,8 +326,9 @@ void TMainForm::initSettingsPages()
     panelRow->insertSpacing(1, 24);
 }
 
-// Tab goes from the list to the output folder, then through the pages left
-// to right, then along the toolbar.
+// Tab goes from the list to the output folder, then to the page tabs and the
+// presets beside them, through the pages left to right, then along the
+// toolbar.
 void TMainForm::initTabOrder()
 {
     QList<QWidget *> chain{VideoList, edOutputFolder, btnSelectFolder};
@@ -334,6 +337,11 @@ void TMainForm::initTabOrder()
             chain << strip;
     }
     chain << RenderPageControl;
+    // The presets sit beside the page tabs.
+    for (QWidget *preset : PresetPanel->findChildren<QWidget *>()) {
+        if (IsTabStop(preset, this))
+            chain << preset;
+    }
     for (QWidget *page : {TabSheet1, TabSheet2}) {
         for (QWidget *control : page->findChildren<QWidget *>()) {
             if (IsTabStop(control, this))
@@ -346,6 +354,21 @@ void TMainForm::initTabOrder()
     }
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+}
+
+void TMainForm::initPresets()
+{
+    PresetRow::Settings settings;
+    settings.current = [this] { return CurrentRenderSettings(); };
+    settings.pictureItems = [this] { return CurrentPictureItems(); };
+    // A preset is the user's own choice: the frame and logo controls follow it.
+    settings.apply = [pages = SettingsPages](const RenderSettings &values) {
+        pages->SetSettings(values);
+        pages->cbFrameChange();
+        pages->cbLogoChange();
+    };
+    PresetPanel = new PresetRow(workspace.folders, settings, RenderPageControl);
+    RenderPageControl->setCornerWidget(PresetPanel, Qt::TopRightCorner);
 }
 
 RenderSettings TMainForm::CurrentRenderSettings() const
@@ -421,12 +444,16 @@ bool TMainForm::CheckFile(const QString &AFileName)
 
 void TMainForm::LoadSettings()
 {
-    edOutputFolder->setText(SettingsFile::LoadOutputFolder(workspace.folders.SettingsFile()));
+    const QString path = workspace.folders.SettingsFile();
+    edOutputFolder->setText(SettingsFile::LoadOutputFolder(path));
+    // With no start preset marked, a start begins from the defaults.
+    PresetPanel->SetStartPreset(SettingsFile::LoadStartPreset(path));
+    PresetPanel->ApplyStartPreset();
 }
 
 void TMainForm::SaveSettings()
 {
-    SettingsFile::SaveOutputFolder(workspace.folders.SettingsFile(), edOutputFolder->text());
+    SettingsFile::Save(workspace.folders.SettingsFile(), edOutputFolder->text(), PresetPanel->StartPreset());
 }
 
 void TMainForm::btnSelectFolderClick()

@@ -12,6 +12,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class PresetRow;
 class QPushButton;
 class RenderSettingsPages;
 class RenderStart;
@@ -92,6 +93,8 @@ public:
     QWidget *TabSheet2;
     QWidget *TabSheet3;
     RenderSettingsPages *SettingsPages;
+    // The presets, beside the page tabs.
+    PresetRow *PresetPanel;
     // "Önizleme" and "Başlat", and the preview they keep.
     RenderStart *Render;
 
@@ -107,6 +110,7 @@ private:
     void initVideoList();
     void initOutputFolderRow();
     void initSettingsPages();
+    void initPresets();
     void initRenderStart();
     void initTabOrder();
     void FitToScreen();

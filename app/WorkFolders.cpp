@@ -17,6 +17,7 @@ WorkFolders WorkFolders::Below(const QString &dataRoot)
     f.FilterDir = f.WorkDir + QStringLiteral("Filter/");
     f.IntroDir = f.WorkDir + QStringLiteral("Intro/");
     f.OutroDir = f.WorkDir + QStringLiteral("Outro/");
+    f.PresetDir = f.WorkDir + QStringLiteral("Presets/");
     return f;
 }
 
@@ -27,6 +28,6 @@ WorkFolders WorkFolders::Standard()
 
 void WorkFolders::CreateFolders() const
 {
-    for (const QString &dir : {WorkDir, TempDir, LogoDir, FrameDir, FilterDir, IntroDir, OutroDir})
+    for (const QString &dir : {WorkDir, TempDir, LogoDir, FrameDir, FilterDir, IntroDir, OutroDir, PresetDir})
         QDir().mkpath(dir);
 }

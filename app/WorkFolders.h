@@ -14,6 +14,7 @@ struct WorkFolders
     QString FilterDir;
     QString IntroDir;
     QString OutroDir;
+    QString PresetDir; // the user's named sets of render settings
 
     // dataRoot + "/Kalvesta/" and its sub-folders.
     static WorkFolders Below(const QString &dataRoot);

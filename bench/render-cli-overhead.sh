@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # What kalvesta-cli adds to a batch render: the same ffmpeg commands once run
 # back to back from the shell and once through `kalvesta-cli render` (which
-# also probes every file, checks the tool and parses the progress; the first
-# job starts once its file is probed, the other files are probed while it
-# encodes). Runs both in pairs, one right after the other, and prints the
+# also probes every file, checks the tool and parses the progress; all files
+# are probed side by side and checked before the first job starts). Runs both in pairs, one right after the other, and prints the
 # median of the per-pair differences in wall and CPU (user + system, children
 # included) time. Target: within 3 % wall and 3 % CPU.
 #
@@ -24,17 +23,16 @@ for i in $(seq 1 "$files"); do
     sources+=("$clip")
 done
 
-# The option texts the program builds; the shell runs them as written.
-options=()
+# The command lines the program prints (ffmpeg, its options and the output
+# file, quoted for the shell); the shell runs them as written.
+commands=()
 for clip in "${sources[@]}"; do
-    options+=("$("$cli" command "$clip")")
+    commands+=("$("$cli" command --output "$area/shell" "$clip")")
 done
 
 run_shell() {
-    local i=0
-    for opt in "${options[@]}"; do
-        i=$((i + 1))
-        eval "\"$ffmpeg\" -y $opt \"$area/shell/clip$i.mp4\"" >/dev/null 2>&1
+    for line in "${commands[@]}"; do
+        eval "$line" >/dev/null 2>&1
     done
 }
 

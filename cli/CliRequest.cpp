@@ -57,6 +57,12 @@ bool ParseCliRequest(const QStringList &arguments, const QStringList &allowedOpt
             request.keepPictures = true;
         else if (argument == QLatin1String("--output") && allowed("--output") && hasValue)
             request.outputFolder = arguments[++i];
+        else if (argument == QLatin1String("--shard") && allowed("--shard") && hasValue)
+            request.shard = arguments[++i];
+        else if (argument == QLatin1String("--print-commands") && allowed("--print-commands"))
+            request.printCommands = true;
+        else if (argument == QLatin1String("--existing") && allowed("--existing") && hasValue)
+            request.existing = arguments[++i];
         else if (argument == QLatin1String("--settings") && hasValue)
             request.settingsFile = arguments[++i];
         else if (argument == QLatin1String("--set") && hasValue)

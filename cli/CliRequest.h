@@ -14,12 +14,16 @@ struct CliRequest
     QString outputFolder;      // --output DIR
     QString settingsFile;      // --settings FILE
     QStringList assignments;   // --set NAME=VALUE, in the order given
+    QString existing;          // --existing overwrite|rename|skip, as given
     QStringList files;
+
+    QString shard;              // --shard K/N, as given (null when not given)
+    bool printCommands = false; // --print-commands
 };
 
 // Reads the arguments, accepting only "--settings", "--set" and the flags
-// named in allowedOptions ("--preview", "--output", "--keep-pictures"). False
-// for anything else.
+// named in allowedOptions ("--preview", "--output", "--keep-pictures",
+// "--existing", "--shard", "--print-commands"). False for anything else.
 // "--" ends the options: every argument after it is a file.
 bool ParseCliRequest(const QStringList &arguments, const QStringList &allowedOptions, CliRequest &request);
 

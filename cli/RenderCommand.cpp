@@ -2,29 +2,53 @@
 #include "cli/CliRenderReport.h"
 #include "cli/CliRequest.h"
 #include "cli/CliStopSignal.h"
+#include "cli/PrintableText.h"
+#include "cli/ShellQuote.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/OverlayPictures.h"
 #include "render/RenderBatch.h"
 #include "render/RenderJobRunner.h"
+#include "render/RunCheck.h"
 #include "tools/Text.h"
 #include "tools/ToolRunner.h"
 #include "videolist/ProbeQueue.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <optional>
 #include <unistd.h>
 
-// kalvesta-cli render --output DIR [--settings FILE] [--set NAME=VALUE]... FILE...:
-// renders the files as "Başlat" renders the video list, one job after another.
+// kalvesta-cli render --output DIR [--existing overwrite|rename|skip] [--shard K/N]
+// [--print-commands] [--settings FILE] [--set NAME=VALUE]... FILE...: renders
+// the files as "Başlat" renders the video list, one job after another, after
+// the same checks: a file that can give no output is left out with its
+// reason, and an output name that is taken already is overwritten (the
+// default), renamed or skipped. With --shard only the K-th of N shares of the
+// files is rendered, named as the whole batch names them.
 
 namespace {
 
-constexpr char usage[] =
-    "usage: kalvesta-cli render --output DIR [--settings FILE] [--set NAME=VALUE]... FILE...\n";
+constexpr char usage[] = "usage: kalvesta-cli render --output DIR [--existing overwrite|rename|skip] "
+                         "[--shard K/N] [--print-commands] [--settings FILE] [--set NAME=VALUE]... FILE...\n";
 
 namespace Caption {
 const QString outputFolderMissing = QStringLiteral("Çıkış klasörü bulunamadı.");
+const QString skipped = QStringLiteral("%1 atlandı: %2");
+const QString renamed = QStringLiteral("%1 -> %2: %3");
+const QString badShard = QStringLiteral("Geçersiz --shard değeri: %1 (K/N biçiminde olmalı, 1 ≤ K ≤ N).");
 } // namespace Caption
+
+// --existing: what to do with an output name that is taken already.
+std::optional<ExistingChoice> ExistingChoiceNamed(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String("overwrite"))
+        return ExistingChoice::Overwrite;
+    if (name == QLatin1String("rename"))
+        return ExistingChoice::Rename;
+    if (name == QLatin1String("skip"))
+        return ExistingChoice::Skip;
+    return std::nullopt;
+}
 
 // A stop by a signal exits with StopSignals::ExitCode() (130, or 129 for SIGHUP).
 enum ExitStatus { allDone = 0, someFailed = 1, badArguments = 2 };
@@ -41,28 +65,48 @@ RenderJobRunner::ToolCheck ReportingToolCheck(const Workspace &ws, QTextStream &
     };
 }
 
-// The files' entries as the probes hand them out, in the files' order.
-struct ProbedEntries
+// Tells what the checks left out or renamed, before the first job.
+void ReportPlan(const RunPlan &plan, QTextStream &err)
 {
-    ProbeQueue &probes;
-    QList<VideoEntry> entries;
-};
+    for (const SkippedJob &job : plan.skipped)
+        err << Caption::skipped.arg(PrintableText(job.sourcePath), job.reason) << "\n";
+    for (const RenamedJob &job : plan.renamed)
+        err << Caption::renamed.arg(PrintableText(job.sourcePath), PrintableText(job.outputPath), job.reason)
+            << "\n";
+    err.flush();
+}
 
-int RunJobs(const Workspace &ws, const RenderBatch &batch, ProbedEntries &probed, CliStopSignal &stopSignal,
-            QTextStream &err)
+// With --print-commands each job's whole ffmpeg command is printed on
+// standard output once it is made, just before the job runs, as `command`
+// prints it: the shares of a batch can then be checked against one run.
+void PrintCommand(QTextStream &out, const Workspace &ws, const RenderJob &job)
+{
+    const QStringList words = QStringList{ws.ToolPath(ws.tools.FFMpeg), QStringLiteral("-y")} +
+                              job.arguments + QStringList{job.outputPath};
+    out << ShellLine(words) << "\n";
+    out.flush();
+}
+
+// The paths of the share's jobs, in order.
+QStringList ShareOf(const QStringList &sources, const BatchShard &shard)
+{
+    QStringList share;
+    for (qsizetype i = 0; i < sources.size(); ++i)
+        if (shard.Holds(static_cast<int>(i)))
+            share << sources[i];
+    return share;
+}
+
+// `arguments` is given only for a run stopped while its files were probed:
+// it hands out none, so every job is told as skipped.
+int RunJobs(const Workspace &ws, const RenderBatch &batch, bool problemsLeftOut, CliStopSignal &stopSignal,
+            QTextStream &err, RenderJobRunner::ArgumentSource arguments = {})
 {
     RenderJobRunner runner(ws, batch, ReportingToolCheck(ws, err));
-    // Each job waits only for its own file's probe: the first job starts as
-    // soon as its file is probed, the others are probed while it encodes.
-    runner.SetArgumentSource([&batch, &probed](int index) -> std::optional<RenderJob> {
-        probed.probes.WaitFor(index + 1);
-        if (index >= probed.entries.size())
-            return std::nullopt;
-        return batch.JobFor(index, probed.entries.at(index));
-    });
+    if (arguments)
+        runner.SetArgumentSource(std::move(arguments));
     CliRenderReport report(*runner.Model(), err, ::isatty(STDERR_FILENO) == 1);
     QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &runner, &RenderJobRunner::Stop);
-    QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &probed.probes, &ProbeQueue::Stop);
     try {
         runner.Run();
     } catch (const KalvestaError &error) {
@@ -71,15 +115,28 @@ int RunJobs(const Workspace &ws, const RenderBatch &batch, ProbedEntries &probed
     report.ShowSummary();
     if (stopSignal.Received())
         return stopSignal.ExitCode();
-    return runner.CountInState(RenderRow::State::Succeeded) == runner.Count() ? allDone : someFailed;
+    const bool allSucceeded = runner.CountInState(RenderRow::State::Succeeded) == runner.Count();
+    return allSucceeded && !problemsLeftOut ? allDone : someFailed;
 }
 
 } // namespace
 
-int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &err)
+int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     CliRequest request;
-    if (!ParseCliRequest(arguments, {"--output"}, request) || request.outputFolder.isEmpty()) {
+    if (!ParseCliRequest(arguments, {"--output", "--existing", "--shard", "--print-commands"}, request) ||
+        request.outputFolder.isEmpty()) {
+        err << usage;
+        return badArguments;
+    }
+    const std::optional<BatchShard> shard =
+        request.shard.isNull() ? BatchShard{} : ParseBatchShard(request.shard);
+    if (!shard) {
+        err << Caption::badShard.arg(PrintableText(request.shard)) << "\n";
+        return badArguments;
+    }
+    const std::optional<ExistingChoice> existingChoice = ExistingChoiceNamed(request.existing);
+    if (!existingChoice) {
         err << usage;
         return badArguments;
     }
@@ -89,20 +146,16 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
     }
     const Workspace ws = Workspace::Standard(QCoreApplication::applicationDirPath());
     // Watched from here on, so that an interrupt during the probes ends the
-    // run as well: the running probe at once, and no tool starts after it.
+    // run as well: the running probes at once, and no tool starts after them.
     CliStopSignal stopSignal;
     QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &ToolRunner::EndAll);
     ProbeQueue probes(ws);
-    ProbedEntries probed{probes, {}};
-    QStringList sources;
-    // The first file is probed alone, so that nothing slows the one probe the
-    // first job waits for; the others are probed side by side once it is done,
-    // while the first job encodes.
-    QObject::connect(&probes, &ProbeQueue::EntryReady, [&probed, &sources](const VideoEntry &entry) {
-        probed.entries.append(entry);
-        if (probed.entries.size() == 1)
-            probed.probes.Add(sources.mid(1));
-    });
+    QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &probes, &ProbeQueue::Stop);
+    QList<VideoEntry> entries;
+    QObject::connect(&probes, &ProbeQueue::EntryReady,
+                     [&entries](const VideoEntry &entry) { entries.append(entry); });
+    QStringList sources;      // every file of the batch: the outputs are named over them all
+    QStringList shareSources; // the files this program renders, the only ones it probes
     RenderSettings settings;
     try {
         RequireUsableWorkFolders(ws.folders);
@@ -110,17 +163,37 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
         RequireDeployedTools(ws);
         for (const QString &file : std::as_const(request.files))
             sources << WholePath(file);
-        // The probe runs while the settings are read and the run is prepared.
-        probes.Add(sources.mid(0, 1));
+        shareSources = ShareOf(sources, *shard);
+        // The probes run while the settings are read and the run is prepared.
+        probes.Add(shareSources);
         settings = LoadCliSettings(request, ws.folders);
         RemoveLeftOverlayCopies(ws.folders);
     } catch (const KalvestaError &error) {
         err << "kalvesta-cli render: " << error.text << "\n";
         return badArguments;
     }
-    if (stopSignal.Received())
-        return stopSignal.ExitCode();
-    // Outputs are named here, before anything runs, so none can be a source.
-    const RenderBatch batch(ws, sources, settings, WholePath(request.outputFolder));
-    return RunJobs(ws, batch, probed, stopSignal, err);
+    // Every file is looked at before the first job, as "Başlat" does.
+    probes.WaitFor(shareSources.size());
+    // Outputs are named here, before anything runs, so none can be a source;
+    // a share's names are those the whole batch gives, and they depend only
+    // on the paths and on the files there before the run (sources, earlier
+    // results), never on another share's progress.
+    RenderBatch batch = RenderBatch(ws, sources, settings, WholePath(request.outputFolder)).Share(*shard);
+    if (stopSignal.Received() || entries.size() != shareSources.size())
+        return RunJobs(ws, batch, false, stopSignal, err, [](int) { return std::nullopt; });
+    QList<RenderJob> jobs;
+    for (int i = 0; i < batch.Count(); ++i)
+        jobs << batch.JobFor(i, entries.at(i));
+    const RunFindings findings = CheckRun(entries, settings, jobs);
+    const RunPlan plan = PlanRun(jobs, findings, *existingChoice, settings.cbExtension);
+    ReportPlan(plan, err);
+    batch.ReplaceJobs(plan.jobs);
+    RenderJobRunner::ArgumentSource printed;
+    if (request.printCommands)
+        printed = [&ws, &batch, &out](int index) -> std::optional<RenderJob> {
+            const RenderJob &job = batch.Jobs().at(index);
+            PrintCommand(out, ws, job);
+            return job;
+        };
+    return RunJobs(ws, batch, !findings.problems.isEmpty(), stopSignal, err, printed);
 }

@@ -1,43 +1,92 @@
 #include "encoding/AudioCopy.h"
 
+#include "encoding/NumberFormat.h"
+
 #include <array>
 
 namespace {
 
-struct Refusal
+struct CopyableCodecs
 {
     const char *container;
-    const char *codec;
+    std::initializer_list<const char *> codecs;
 };
 
-// Found by copying each common codec into each container with ffmpeg 5.1.
-constexpr std::array<Refusal, 7> refusals = {{
-    {"mp4", "flac"},
-    {"mp4", "pcm_s16le"},
-    {"avi", "opus"},
-    {"flv", "ac3"},
-    {"flv", "opus"},
-    {"flv", "vorbis"},
-    {"flv", "flac"},
+// The codecs each container takes by stream copy, made with
+// scripts/audio-copy-table.sh on ffmpeg 5.1: every audio encoder of that
+// ffmpeg wrote a one-second tone, which was copied into each container as a
+// render copies it and counted when the copy succeeded and decoded without an
+// error. FLV takes PCM and ADPCM only at its own rates (44.1, 22.05, 11.025
+// kHz), and a 48 kHz track is refused, so they are encoded rather than risked.
+const std::array<CopyableCodecs, 4> copyable = {{
+    {"mp4", {"aac", "ac3", "alac", "dts", "eac3", "mp2", "mp3", "opus", "vorbis"}},
+    {"mkv",
+     {"aac",          "ac3",       "adpcm_g722", "adpcm_g726", "adpcm_ima_wav", "adpcm_ms",  "adpcm_swf",
+      "adpcm_yamaha", "alac",      "dts",        "eac3",       "flac",          "g723_1",    "gsm_ms",
+      "mlp",          "mp2",       "mp3",        "opus",       "pcm_alaw",      "pcm_f32le", "pcm_f64le",
+      "pcm_mulaw",    "pcm_s16be", "pcm_s16le",  "pcm_s24be",  "pcm_s24le",     "pcm_s32be", "pcm_s32le",
+      "pcm_s64le",    "pcm_u8",    "ra_144",     "speex",      "truehd",        "vorbis",    "wavpack",
+      "wmav1",        "wmav2"}},
+    {"avi",
+     {"aac",          "ac3",       "adpcm_g722", "adpcm_g726", "adpcm_ima_wav", "adpcm_ms",  "adpcm_swf",
+      "adpcm_yamaha", "dfpwm",     "dts",        "eac3",       "g723_1",        "gsm_ms",    "mp2",
+      "mp3",          "pcm_alaw",  "pcm_f32le",  "pcm_f64le",  "pcm_mulaw",     "pcm_s16le", "pcm_s24le",
+      "pcm_s32le",    "pcm_s64le", "pcm_u8",     "speex",      "vorbis",        "wmav1",     "wmav2"}},
+    {"flv", {"aac", "mp3"}},
 }};
+
+bool Same(const QString &text, const char *name)
+{
+    return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+QString Encoder(const QString &container)
+{
+    return Same(container, "avi") ? QStringLiteral("libmp3lame") : QStringLiteral("aac");
+}
 
 } // namespace
 
 bool AudioCopyFits(const QString &container, const QString &codec)
 {
-    for (const Refusal &refusal : refusals) {
-        if (container.compare(QLatin1String(refusal.container), Qt::CaseInsensitive) == 0 &&
-            codec.compare(QLatin1String(refusal.codec), Qt::CaseInsensitive) == 0)
-            return false;
+    if (codec.isEmpty())
+        return true;
+    for (const CopyableCodecs &entry : copyable) {
+        if (!Same(container, entry.container))
+            continue;
+        for (const char *name : entry.codecs)
+            if (Same(codec, name))
+                return true;
     }
-    return true;
+    return false;
 }
 
 OptionPiece AudioEncodeMapping(const QString &container)
 {
-    const QString encoder = container.compare(QLatin1String("avi"), Qt::CaseInsensitive) == 0
-                                ? QStringLiteral("libmp3lame")
-                                : QStringLiteral("aac");
+    const QString encoder = Encoder(container);
     return {QStringLiteral(" -map 0:a -c:a ") + encoder + u' ',
             {QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c:a"), encoder}};
+}
+
+OptionPiece AudioTrackMapping(const QString &container, const QStringList &codecs)
+{
+    qsizetype copied = 0;
+    for (const QString &codec : codecs)
+        copied += AudioCopyFits(container, codec) ? 1 : 0;
+    if (copied == codecs.size())
+        return {
+            QStringLiteral(" -map 0:a -c:a copy "),
+            {QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c:a"), QStringLiteral("copy")}};
+    if (copied == 0)
+        return AudioEncodeMapping(container);
+    OptionPiece piece{QStringLiteral(" -map 0:a"), {QStringLiteral("-map"), QStringLiteral("0:a")}};
+    for (qsizetype track = 0; track < codecs.size(); ++track) {
+        const QString option = QStringLiteral("-c:a:") + WholeText(track);
+        const QString codec =
+            AudioCopyFits(container, codecs[track]) ? QStringLiteral("copy") : Encoder(container);
+        piece.text += u' ' + option + u' ' + codec;
+        piece.arguments << option << codec;
+    }
+    piece.text += u' ';
+    return piece;
 }

@@ -3,13 +3,20 @@
 #include "encoding/OptionPieces.h"
 
 #include <QString>
+#include <QStringList>
 
-// Whether ffmpeg can copy an audio stream of this codec (ffprobe's
-// codec_name) unchanged into this container ("mp4", "mkv", "avi", "flv").
-// The pairs that fail are those ffmpeg 5.1 refuses ("Could not find tag for
-// codec"); every other pair, an unknown codec included, is copied.
+// Whether ffmpeg copies an audio stream of this codec (ffprobe's codec_name)
+// unchanged into this container ("mp4", "mkv", "avi", "flv"): only the codecs
+// known to copy do; any other codec is encoded. An empty codec (a source never
+// probed) is copied, as it always was.
 bool AudioCopyFits(const QString &container, const QString &codec);
 
-// The source's first audio stream encoded for a container that cannot take
-// it as it is: AAC for mp4, mkv and flv, MP3 for avi.
+// The source's audio encoded for a container that cannot take it as it is:
+// AAC for mp4, mkv and flv, MP3 for avi.
 OptionPiece AudioEncodeMapping(const QString &container);
+
+// Every audio track of the source, each copied when the container takes its
+// codec and encoded otherwise: " -map 0:a -c:a copy " when all copy,
+// " -map 0:a -c:a aac " when none does, else one codec option per track
+// (" -map 0:a -c:a:0 copy -c:a:1 aac "). No codecs known: copied.
+OptionPiece AudioTrackMapping(const QString &container, const QStringList &codecs);

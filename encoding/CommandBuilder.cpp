@@ -5,8 +5,10 @@
 #include "encoding/NumberFormat.h"
 #include "encoding/OptionPieces.h"
 #include "encoding/OverlayPictures.h"
+#include "encoding/PngSize.h"
 #include "encoding/RenderGeometry.h"
 #include "encoding/SizePlaceholders.h"
+#include "encoding/SourceTraits.h"
 #include "videolist/MediaProbe.h"
 
 #include <array>
@@ -83,16 +85,18 @@ void AddTrim(OptionPieces &pieces, const VideoEntry &entry, const RenderSettings
     }
 }
 
-// At normal speed the audio is copied; a codec the container cannot hold is
-// encoded instead. The preview's stream is always AVI.
+// At normal speed every audio track is kept: copied when the container takes
+// its codec, encoded otherwise. The preview's stream is always AVI.
 OptionPiece AudioMapping(const FilterGraph &graph, const VideoEntry &entry, bool preview,
                          const RenderSettings &settings)
 {
-    const QString container = preview ? QStringLiteral("avi") : settings.cbExtension;
-    if (settings.tbVideoSpeed != 100 || graph.audioMapping.arguments.isEmpty() ||
-        AudioCopyFits(container, entry.audioCodec))
+    if (settings.tbVideoSpeed != 100 || graph.audioMapping.arguments.isEmpty())
         return graph.audioMapping;
-    return AudioEncodeMapping(container);
+    const QString container = preview ? QStringLiteral("avi") : settings.cbExtension;
+    QStringList codecs = entry.audioCodecs;
+    if (codecs.isEmpty() && !entry.audioCodec.isEmpty())
+        codecs << entry.audioCodec;
+    return AudioTrackMapping(container, codecs);
 }
 
 QStringList PlayerArguments()
@@ -121,18 +125,19 @@ RenderCommand BuildRenderCommand(const VideoEntry *entry, bool preview, const Re
     if (!entry)
         return {};
     const QString tick = TickText();
-    const RenderCommand command = ComposeRenderCommand(*entry, preview, settings, folders,
-                                                       TempPicturePaths(settings, folders.TempDir, tick));
+    // The copies first: the command reads the logo's own size from its copy.
     CopyOverlayPictures(settings, folders, tick);
-    return command;
+    return ComposeRenderCommand(*entry, preview, settings, folders,
+                                TempPicturePaths(settings, folders.TempDir, tick));
 }
 
 RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const RenderSettings &settings,
                                    const WorkFolders &folders, const OverlayPicturePaths &pictures)
 {
     const VideoEntry *entry = &source;
-    const RenderGeometry geometry = ComputeRenderGeometry(settings, preview);
-    const FilterGraph graph = BuildFilterGraph(settings, preview, geometry, entry->hasAudio);
+    const PixelSize logoPicture = pictures.logo.isEmpty() ? PixelSize{} : PngSize(pictures.logo);
+    const RenderGeometry geometry = ComputeRenderGeometry(settings, preview, logoPicture);
+    const FilterGraph graph = BuildFilterGraph(settings, preview, geometry, DescribeSource(*entry));
 
     OptionPieces pieces;
     if (settings.btnFullCPU)

@@ -151,17 +151,29 @@ OverlayStack Overlays(const RenderSettings &settings, const RenderGeometry &geom
 } // namespace
 
 FilterGraph BuildFilterGraph(const RenderSettings &settings, bool preview, const RenderGeometry &geometry,
-                             bool sourceHasAudio)
+                             const SourceTraits &source)
 {
-    const ChainHead head = BuildChainHead(settings, preview, sourceHasAudio);
-    const QString videoChain = head.text + VideoFilterList(settings, geometry).join(QStringLiteral(", ")) +
+    const ChainHead head = BuildChainHead(settings, preview, source.hasAudio);
+    const QString videoChain = head.text +
+                               VideoFilterList(settings, geometry, source).join(QStringLiteral(", ")) +
                                QStringLiteral("[video]");
     const OverlayStack overlays = Overlays(settings, geometry);
 
+    QString canvas = QStringLiteral("color=size=") + OutScalePlaceholder;
+    if (const QString rate = CanvasRateText(source.frameRate); !rate.isEmpty())
+        canvas += QStringLiteral(":rate=") + rate;
     FilterGraph graph;
-    graph.text = QStringLiteral("color=size=") + OutScalePlaceholder + QStringLiteral(" [base1]; ") +
-                 videoChain + PictureScaling(settings) + overlays.text();
+    graph.text =
+        canvas + QStringLiteral(" [base1]; ") + videoChain + PictureScaling(settings) + overlays.text();
     graph.lastLabel = overlays.base();
     graph.audioMapping = head.audioMapping;
     return graph;
+}
+
+FilterGraph BuildFilterGraph(const RenderSettings &settings, bool preview, const RenderGeometry &geometry,
+                             bool sourceHasAudio)
+{
+    SourceTraits source;
+    source.hasAudio = sourceHasAudio;
+    return BuildFilterGraph(settings, preview, geometry, source);
 }

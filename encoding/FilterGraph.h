@@ -3,6 +3,7 @@
 #include "encoding/OptionPieces.h"
 #include "encoding/RenderGeometry.h"
 #include "encoding/RenderSettings.h"
+#include "encoding/SourceTraits.h"
 
 #include <QString>
 
@@ -19,6 +20,12 @@ struct FilterGraph
 // Inputs are numbered as the command lists them: 0 the source, then the
 // filter picture, the frame input and the logo picture, each when chosen.
 // A source known to have no audio gets no audio mapping and no tempo branch.
+// The canvas runs at the source's frame rate, so the overlay that the canvas
+// drives keeps every frame.
+FilterGraph BuildFilterGraph(const RenderSettings &settings, bool preview, const RenderGeometry &geometry,
+                             const SourceTraits &source);
+
+// The same for a source of which only whether it has audio is known.
 FilterGraph BuildFilterGraph(const RenderSettings &settings, bool preview, const RenderGeometry &geometry,
                              bool sourceHasAudio);
 

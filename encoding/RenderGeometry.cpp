@@ -1,6 +1,8 @@
 #include "encoding/RenderGeometry.h"
 
 #include "encoding/NumberFormat.h"
+#include "encoding/PngSize.h"
+#include "encoding/SourceTraits.h"
 
 #include <array>
 
@@ -53,13 +55,27 @@ int Scaled(int value, long double ratio)
     return TruncToInt(value * ratio);
 }
 
+// The preview size as the preview shows it: the chosen size when it has the
+// render's shape (every landscape pair of the size list does, within 1 %), else
+// the render's shape fitted inside it, even-sized for the encoder.
+QString PreviewSizeText(const PixelSize &render, const QString &chosenText)
+{
+    const PixelSize chosen = SplitSizeText(chosenText);
+    if (render.width <= 0 || render.height <= 0 || chosen.width <= 0 || chosen.height <= 0 ||
+        SameAspect(double(render.width) / render.height, double(chosen.width) / chosen.height))
+        return chosenText;
+    const PixelSize fitted = FitInside(chosen, render);
+    return PixelSize{fitted.width / 2 * 2, fitted.height / 2 * 2}.text();
+}
+
 } // namespace
 
-RenderGeometry ComputeRenderGeometry(const RenderSettings &settings, bool preview)
+RenderGeometry ComputeRenderGeometry(const RenderSettings &settings, bool preview,
+                                     const PixelSize &logoPicture)
 {
     const QString renderText = ScaleSizeText(settings.cbRenderScale);
-    const QString previewText = ScaleSizeText(settings.cbPreviewScale);
     const PixelSize render = SplitSizeText(renderText);
+    const QString previewText = PreviewSizeText(render, ScaleSizeText(settings.cbPreviewScale));
     const Ratios ratios = preview ? PreviewRatios(render, SplitSizeText(previewText)) : Ratios{};
 
     QString shareText = settings.cbVideoScale;
@@ -67,7 +83,7 @@ RenderGeometry ComputeRenderGeometry(const RenderSettings &settings, bool previe
         shareText.remove(percent, 1);
     const int frameShare = WholeNumberOr(shareText, 100);
     const PixelSize videoBox{VideoBoxSide(render.width, frameShare), VideoBoxSide(render.height, frameShare)};
-    const PixelSize logoBox = SplitSizeText(settings.cbLogoScale);
+    const PixelSize logoBox = FitInside(SplitSizeText(settings.cbLogoScale), logoPicture);
 
     // The order of these steps is the order the values were always worked out in.
     RenderGeometry geometry;

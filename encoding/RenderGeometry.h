@@ -36,4 +36,9 @@ struct RenderGeometry
     int cropHeight = 0;
 };
 
-RenderGeometry ComputeRenderGeometry(const RenderSettings &settings, bool preview);
+// logoPicture is the chosen logo's own size: the logo is fitted inside the
+// logo box keeping its shape (unknown: the box as it is). A preview whose size
+// has another shape than the render (a portrait render shown at "360p") shows
+// the render's shape, as large as the preview size holds.
+RenderGeometry ComputeRenderGeometry(const RenderSettings &settings, bool preview,
+                                     const PixelSize &logoPicture = {});

@@ -16,9 +16,14 @@ const QString outOfRange = QStringLiteral("değer %1 ile %2 arasında olmalı");
 const QString notFlag = QStringLiteral("0 ya da 1 bekleniyor");
 const QString notItem = QStringLiteral("listede böyle bir öğe yok");
 const QString zeroCharacter = QStringLiteral("değerde NUL karakteri var");
+const QString newerVersion =
+    QStringLiteral("Kalvesta'nın daha yeni bir sürümüyle yazılmış (biçim %1); bu sürüm "
+                   "en çok biçim %2 okuyabilir");
 } // namespace Caption
 
 using namespace Setting;
+
+const QString versionName = QStringLiteral("SettingsVersion");
 
 // Raised while applying one value; the caller adds which line it was.
 struct ValueProblem
@@ -89,6 +94,18 @@ struct Applier
     }
 };
 
+bool isVersionLine(const QString &line)
+{
+    return QStringView(line).left(line.indexOf(u'=')).compare(versionName, Qt::CaseInsensitive) == 0;
+}
+
+void checkVersion(const QString &value)
+{
+    const int version = wholeNumber(value, 1, std::numeric_limits<int>::max());
+    if (version > kRenderSettingsVersion)
+        throw ValueProblem{Caption::newerVersion.arg(version).arg(kRenderSettingsVersion)};
+}
+
 // Applies one line; returns the field's name so that a later line of the
 // same name can be passed over.
 QString applyLine(RenderSettings &settings, const QString &line, const PictureItems &items)
@@ -96,6 +113,10 @@ QString applyLine(RenderSettings &settings, const QString &line, const PictureIt
     const qsizetype equals = line.indexOf(u'=');
     if (equals < 0)
         throw ValueProblem{Caption::noEquals};
+    if (isVersionLine(line)) {
+        checkVersion(line.mid(equals + 1));
+        return versionName;
+    }
     const Declaration *declaration = FindRenderSetting(QStringView(line).left(equals));
     if (!declaration)
         throw ValueProblem{Caption::unknownName};
@@ -124,8 +145,33 @@ QStringList WriteRenderSettings(const RenderSettings &settings)
     return lines;
 }
 
+QString RenderSettingsVersionLine()
+{
+    return versionName + u'=' + QString::number(kRenderSettingsVersion);
+}
+
+QStringList WriteRenderSettingsFile(const RenderSettings &settings)
+{
+    return QStringList{RenderSettingsVersionLine()} + WriteRenderSettings(settings);
+}
+
 RenderSettings ReadRenderSettings(const QStringList &lines, const PictureItems &items, RenderSettings base)
 {
+    const auto badLine = [&lines](qsizetype number, const ValueProblem &problem) {
+        return KalvestaError(
+            Caption::lineNumber.arg(number + 1).arg(Caption::badLine.arg(lines[number], problem.reason)));
+    };
+    // The first version line counts, like any other name.
+    for (qsizetype number = 0; number < lines.size(); ++number) {
+        if (!isVersionLine(lines[number]))
+            continue;
+        try {
+            checkVersion(lines[number].mid(lines[number].indexOf(u'=') + 1));
+        } catch (const ValueProblem &problem) {
+            throw badLine(number, problem);
+        }
+        break;
+    }
     QStringList seen;
     for (qsizetype number = 0; number < lines.size(); ++number) {
         const QString &line = lines[number];
@@ -137,8 +183,7 @@ RenderSettings ReadRenderSettings(const QStringList &lines, const PictureItems &
         try {
             seen << applyLine(base, line, items);
         } catch (const ValueProblem &problem) {
-            throw KalvestaError(
-                Caption::lineNumber.arg(number + 1).arg(Caption::badLine.arg(line, problem.reason)));
+            throw badLine(number, problem);
         }
     }
     return base;

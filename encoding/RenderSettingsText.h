@@ -13,12 +13,22 @@ PictureItems LibraryPictureItems(const WorkFolders &folders);
 // the three picture lists as their item text.
 QStringList WriteRenderSettings(const RenderSettings &settings);
 
+// The version of this text format. A file the program saves begins with the
+// line "SettingsVersion=" and this number; a file without it is of version 1.
+inline constexpr int kRenderSettingsVersion = 1;
+QString RenderSettingsVersionLine();
+
+// The version line followed by WriteRenderSettings: what a saved file holds.
+QStringList WriteRenderSettingsFile(const RenderSettings &settings);
+
 // Reads name=value lines over base (the same line format and look-up as the
 // settings file: names regardless of letter case, the first line of a name
 // counts, blank lines are skipped). Picture texts are looked up in items, so
 // their index follows the library. Throws KalvestaError naming the line for
 // an unknown name, a text that is no item, a value that does not fit or one
-// holding a zero character.
+// holding a zero character. A version line newer than kRenderSettingsVersion
+// is refused before any other line is looked at: a newer program's file may
+// hold names this one does not know, and the version is the reason to tell.
 RenderSettings ReadRenderSettings(const QStringList &lines, const PictureItems &items,
                                   RenderSettings base = {});
 

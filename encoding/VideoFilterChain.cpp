@@ -1,6 +1,7 @@
 #include "encoding/VideoFilterChain.h"
 
 #include "encoding/NumberFormat.h"
+#include "encoding/PictureShape.h"
 #include "encoding/SizePlaceholders.h"
 
 #include <array>
@@ -131,13 +132,31 @@ QString ColourCorrectionFilter(const RenderSettings &settings)
              Hundredths(settings.tbGammaGreen), Hundredths(settings.tbGammaBlue));
 }
 
-QStringList VideoFilterList(const RenderSettings &settings, const RenderGeometry &geometry)
+PixelSize VideoBox(const RenderSettings &settings, const RenderGeometry &geometry)
+{
+    return settings.cbFrame > 0 ? geometry.videoBox : SplitSizeText(geometry.outputSizeText);
+}
+
+QStringList VideoFilterList(const RenderSettings &settings, const RenderGeometry &geometry,
+                            const SourceTraits &source)
 {
     QStringList filters;
+    // Only the frames flagged interlaced are deinterlaced, one picture per
+    // frame, so the rate stays the source's. yadif rather than bwdif: bwdif
+    // leans on the neighbouring frames and lets fields that differ much (a
+    // flash, a cut) blend, which is the ghosting this step is there to remove.
+    if (source.interlaced)
+        filters << QStringLiteral("yadif=mode=send_frame:deint=interlaced");
     if (const QString crop = CropFilter(settings, geometry); !crop.isEmpty())
         filters << crop;
-    filters << QStringLiteral("scale=") +
-                   (settings.cbFrame > 0 ? VideoScalePlaceholder : OutScalePlaceholder);
+    const PixelSize box = VideoBox(settings, geometry);
+    ShapeSteps shape;
+    if (ScalesPlainly(settings.cbAspectMode, source, box))
+        shape.scale << QStringLiteral("scale=") +
+                           (settings.cbFrame > 0 ? VideoScalePlaceholder : OutScalePlaceholder);
+    else
+        shape = ShapeToBox(settings.cbAspectMode, box, settings.cbFrame > 0);
+    filters += shape.scale;
     if (FlipsHorizontally(settings))
         filters << QStringLiteral("hflip");
     if (FlipsVertically(settings))
@@ -147,5 +166,6 @@ QStringList VideoFilterList(const RenderSettings &settings, const RenderGeometry
         filters << ZoomFilter(settings.tbZoom);
     if (const QString colour = ColourCorrectionFilter(settings); !colour.isEmpty())
         filters << colour;
+    filters += shape.finish;
     return filters;
 }

@@ -3,6 +3,7 @@
 #include "encoding/OptionPieces.h"
 #include "encoding/RenderGeometry.h"
 #include "encoding/RenderSettings.h"
+#include "encoding/SourceTraits.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,9 +26,16 @@ struct ChainHead
 
 ChainHead BuildChainHead(const RenderSettings &settings, bool preview, bool sourceHasAudio);
 
-// The filters the source video runs through, in order: crop, scale, flips,
-// effects, zoom, colour correction. Sizes are still placeholders.
-QStringList VideoFilterList(const RenderSettings &settings, const RenderGeometry &geometry);
+// The filters the source video runs through, in order: deinterlacing (for an
+// interlaced source), crop, scale to the box by "Görüntü Oranı", flips,
+// effects, zoom, colour correction, and the bars that complete the box. A
+// source of the box's shape or of unknown shape is scaled plainly, the size
+// still a placeholder.
+QStringList VideoFilterList(const RenderSettings &settings, const RenderGeometry &geometry,
+                            const SourceTraits &source = {});
+
+// The box the video fills: the video box inside a frame, else the output.
+PixelSize VideoBox(const RenderSettings &settings, const RenderGeometry &geometry);
 
 // The effect filters switched on, in their fixed order.
 QStringList EffectFilters(const RenderSettings &settings);

@@ -1,5 +1,7 @@
 #include "render/LeftoverOutputs.h"
 
+#include "render/OutputSwap.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -27,20 +29,47 @@ bool IsAbandoned(const QFileInfo &file)
     return file.lastModified().secsTo(QDateTime::currentDateTime()) > abandonedAfterSeconds;
 }
 
+// The match of a temporary output's name in any of its forms ("pid" and, in
+// the current form, "host" captured); no match for other names.
+QRegularExpressionMatch TemporaryOutputName(const QString &fileName)
+{
+    static const QRegularExpression hostName(
+        QStringLiteral("^\\.kv-(?<host>[0-9a-f]{6})-(?<pid>[0-9]+)-[0-9a-f]{8}(\\.[^.]*)?$"));
+    static const QRegularExpression shortName(
+        QStringLiteral("^\\.kv-(?<pid>[0-9]+)-[0-9a-f]{8}(\\.[^.]*)?$"));
+    static const QRegularExpression longName(
+        QStringLiteral("^\\..*\\.kalvesta-(?<pid>[0-9]+)-[0-9a-f]{8}(\\.[^.]*)?$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    QRegularExpressionMatch match;
+    for (const QRegularExpression *pattern : {&hostName, &shortName, &longName}) {
+        match = pattern->match(fileName);
+        if (match.hasMatch())
+            break;
+    }
+    return match;
+}
+
+// Whether the file's writer is gone or has forgotten it.
+bool IsLeftover(const QFileInfo &file, qint64 owner)
+{
+    if (IsAbandoned(file))
+        return true;
+    const QString host = TemporaryOutputHost(file.fileName());
+    if (!host.isEmpty() && host != ThisHostTag())
+        return false; // another machine's process: only its age tells
+    return !RunsKalvesta(owner);
+}
+
 } // namespace
 
 qint64 TemporaryOutputOwner(const QString &fileName)
 {
-    static const QRegularExpression shortName(QStringLiteral("^\\.kv-([0-9]+)-[0-9a-f]{8}(\\.[^.]*)?$"));
-    static const QRegularExpression longName(
-        QStringLiteral("^\\..*\\.kalvesta-([0-9]+)-[0-9a-f]{8}(\\.[^.]*)?$"),
-        QRegularExpression::DotMatchesEverythingOption);
-    for (const QRegularExpression *pattern : {&shortName, &longName}) {
-        const QRegularExpressionMatch match = pattern->match(fileName);
-        if (match.hasMatch())
-            return match.captured(1).toLongLong();
-    }
-    return 0;
+    return TemporaryOutputName(fileName).captured(QStringLiteral("pid")).toLongLong();
+}
+
+QString TemporaryOutputHost(const QString &fileName)
+{
+    return TemporaryOutputName(fileName).captured(QStringLiteral("host"));
 }
 
 bool RunsKalvesta(qint64 pid)
@@ -65,7 +94,7 @@ QStringList SweepLeftoverOutputs(const QString &folder)
         const qint64 owner = TemporaryOutputOwner(file.fileName());
         if (owner <= 0 || file.isSymLink())
             continue;
-        if (RunsKalvesta(owner) && !IsAbandoned(file))
+        if (!IsLeftover(file, owner))
             continue;
         if (QFile::remove(file.filePath()))
             removed << file.fileName();

@@ -1,10 +1,21 @@
 #include "render/OutputSwap.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSysInfo>
 #include <cstdio>
+
+QString ThisHostTag()
+{
+    static const QString tag = QString::fromLatin1(
+        QCryptographicHash::hash(QSysInfo::machineHostName().toUtf8(), QCryptographicHash::Sha256)
+            .left(3)
+            .toHex());
+    return tag;
+}
 
 QString TemporaryOutputPath(const QString &finalPath)
 {
@@ -12,7 +23,8 @@ QString TemporaryOutputPath(const QString &finalPath)
     const QString prefix = info.path() + QStringLiteral("/.kv-");
     const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
     for (;;) {
-        const QString unique = QStringLiteral("%1-%2")
+        const QString unique = QStringLiteral("%1-%2-%3")
+                                   .arg(ThisHostTag())
                                    .arg(QCoreApplication::applicationPid())
                                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         const QString path = prefix + unique + suffix;

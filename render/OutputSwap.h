@@ -7,13 +7,20 @@
 // killed program) never leaves a damaged file under the final name, and an
 // older result of that name stays until a new one is complete.
 
-// ".kv-<pid>-<random>.<extension>" in the final file's folder: hidden, short
-// whatever the final name's length (so it fits wherever the final name fits),
-// still ending in the container's extension, from which ffmpeg picks the
-// format, and naming the program that writes it, so a later run can tell a
-// leftover of a killed program from a file still being written. No file of
-// that name exists yet.
+// ".kv-<host>-<pid>-<random>.<extension>" in the final file's folder:
+// hidden, short whatever the final name's length (so it fits wherever the
+// final name fits), still ending in the container's extension, from which
+// ffmpeg picks the format, and naming the machine and the program that write
+// it, so a later run can tell a leftover of a killed program from a file
+// still being written, even when the folder is shared by several machines
+// (each rendering its share of a batch). No file of that name exists yet.
 QString TemporaryOutputPath(const QString &finalPath);
+
+// The <host> of this machine's temporary outputs: six hex digits of a digest
+// of its host name, short enough to keep the names short. Process numbers
+// are only this machine's: another machine's (or container's) files are
+// told apart by this.
+QString ThisHostTag();
 
 // Renames the finished file over the final name (replacing an older one).
 bool PutOutputInPlace(const QString &temporaryPath, const QString &finalPath);

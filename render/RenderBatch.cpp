@@ -43,6 +43,16 @@ RenderBatch::RenderBatch(const Workspace &workspace, const QStringList &sourcePa
         m_jobs.append(RenderJob{source, {}, names.Claim(folder, source, settings.cbExtension)});
 }
 
+RenderBatch RenderBatch::Share(const BatchShard &shard) const
+{
+    RenderBatch share = *this;
+    share.m_jobs.clear();
+    for (qsizetype i = 0; i < m_jobs.size(); ++i)
+        if (shard.Holds(static_cast<int>(i)))
+            share.m_jobs.append(m_jobs[i]);
+    return share;
+}
+
 QStringList RenderBatch::ArgumentsFor(const VideoEntry &entry) const
 {
     return ComposeRenderCommand(entry, false, m_settings, m_folders, m_picturePaths).arguments;

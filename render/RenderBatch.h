@@ -4,6 +4,7 @@
 #include "encoding/CommandBuilder.h"
 #include "encoding/OverlayPictures.h"
 #include "encoding/RenderSettings.h"
+#include "render/BatchShard.h"
 #include "render/RenderJob.h"
 #include "videolist/VideoEntry.h"
 
@@ -35,7 +36,15 @@ public:
     // the source's length.
     RenderJob JobFor(int index, const VideoEntry &entry) const;
 
+    // The jobs of one share of this run, in order, with the output paths
+    // this whole run gave them: N shares write exactly the files one run
+    // writes. The share keeps the run's picture copies alive with it.
+    RenderBatch Share(const BatchShard &shard) const;
+
     const QList<RenderJob> &Jobs() const { return m_jobs; }
+    // The run after its checks: the jobs kept, in order, some with another
+    // output path (render/RunCheck.h decides which).
+    void ReplaceJobs(const QList<RenderJob> &jobs) { m_jobs = jobs; }
     const RenderTarget &Target() const { return m_target; }
     int Count() const { return static_cast<int>(m_jobs.size()); }
     bool IsEmpty() const { return m_jobs.isEmpty(); }

@@ -3,6 +3,7 @@
 #include "app/MsgDlg.h"
 #include "encoding/CommandBuilder.h"
 #include "render/RenderBatch.h"
+#include "render/TRunCheckForm.h"
 #include "render/TVideoRenderForm.h"
 #include "tools/Text.h"
 
@@ -12,6 +13,7 @@ const QString noOutputFolder = QStringLiteral("Çıkış klasörü seçilmemiş"
 const QString noPreviewEntry = QStringLiteral("Önizleme için listeden bir videoya tıklayın.");
 const QString previewFailed = QStringLiteral("Önizleme hata ile bitti (%1):");
 const QString previewNotStarted = QStringLiteral("Önizleme başlatılamadı (%1):");
+const QString nothingLeft = QStringLiteral("İşlenecek video kalmadı.");
 } // namespace Caption
 
 // The message names the program and shows the last lines it printed.
@@ -25,6 +27,9 @@ QString failureText(const PreviewFailure &failure)
 RenderStart::RenderStart(const Source &source, QObject *parent)
     : QObject(parent), showRenderForm([](TVideoRenderForm &form) { form.exec(); }), m_source(source)
 {
+    askRunCheck = [window = source.window](const QList<RenderJob> &jobs, const RunFindings &findings) {
+        return AskRunCheck(jobs, findings, window);
+    };
     // Told once the signal's sender is done with its own work.
     connect(&Preview, &PreviewPlayer::Failed, this, [this](const PreviewFailure &failure) {
         const QString text = failureText(failure);
@@ -75,10 +80,31 @@ void RenderStart::actRenderExecute()
     }
     // Every entry, checked or not, in list order; all commands, output names
     // and picture copies are made before the window opens.
+    const RenderSettings settings = m_source.settings();
+    RenderBatch batch(*m_source.workspace, entries, settings, outputFolder);
+    if (!CheckBatch(batch, entries, settings))
+        return;
     TVideoRenderForm form(m_source.window);
-    form.Batch = RenderBatch(*m_source.workspace, entries, m_source.settings(), outputFolder);
+    form.Batch = batch;
     form.workspace = *m_source.workspace;
     form.checkFile = m_source.checkFile;
     form.PrepareForm();
     showRenderForm(form);
+}
+
+bool RenderStart::CheckBatch(RenderBatch &batch, const QList<VideoEntry> &entries,
+                             const RenderSettings &settings)
+{
+    const RunFindings findings = CheckRun(entries, settings, batch.Jobs());
+    if (findings.IsEmpty())
+        return true;
+    const std::optional<ExistingChoice> choice = askRunCheck(batch.Jobs(), findings);
+    if (!choice)
+        return false;
+    batch.ReplaceJobs(PlanRun(batch.Jobs(), findings, *choice, settings.cbExtension).jobs);
+    if (batch.IsEmpty()) {
+        ShowMsgDlg(mtInformation, Caption::nothingLeft, 0);
+        return false;
+    }
+    return true;
 }

@@ -3,13 +3,16 @@
 #include "app/Workspace.h"
 #include "encoding/RenderSettings.h"
 #include "render/PreviewPlayer.h"
+#include "render/RunCheck.h"
 #include "videolist/VideoEntry.h"
 
 #include <QList>
 #include <QObject>
 #include <functional>
+#include <optional>
 
 class QWidget;
+class RenderBatch;
 class TVideoRenderForm;
 
 // The main window's "Önizleme" and "Başlat": build the commands of the list's
@@ -43,7 +46,14 @@ public:
     PreviewPlayer Preview;
     // How the prepared render window is shown: modally by default.
     std::function<void(TVideoRenderForm &form)> showRenderForm;
+    // Asks what to do about what the checks before a run found: the summary
+    // window by default. None calls the run off.
+    std::function<std::optional<ExistingChoice>(const QList<RenderJob> &jobs, const RunFindings &findings)>
+        askRunCheck;
 
 private:
+    // Applies the checks before a run to the batch; false when nothing is to run.
+    bool CheckBatch(RenderBatch &batch, const QList<VideoEntry> &entries, const RenderSettings &settings);
+
     Source m_source;
 };

@@ -1,6 +1,7 @@
 #include "updater/ElfVersionReader.h"
 
 #include "tools/Text.h"
+#include "updater/SystemErrorText.h"
 #include "updater/VersionNoteLayout.h"
 
 #include <QFile>
@@ -153,18 +154,23 @@ std::optional<FileVersion> FindVersionNote(const ElfBytes &elf)
 
 } // namespace
 
+std::optional<FileVersion> VersionInBytes(const QByteArray &ABytes)
+{
+    const ElfBytes elf(ABytes);
+    return elf.isElf() ? FindVersionNote(elf) : std::nullopt;
+}
+
 FileVersion ReadFileVersion(const QString &AFileName)
 {
     QFile file(AFileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw KalvestaError(Caption::kUnreadable.arg(AFileName, file.errorString()));
+        throw KalvestaError(Caption::kUnreadable.arg(AFileName, LastSystemErrorText()));
     // Mapped, not read: the file may be a large download.
     uchar *mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
     const QByteArray bytes =
         mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size())
                : file.readAll();
-    const ElfBytes elf(bytes);
-    const std::optional<FileVersion> version = elf.isElf() ? FindVersionNote(elf) : std::nullopt;
+    const std::optional<FileVersion> version = VersionInBytes(bytes);
     if (!version)
         throw KalvestaError(Caption::kNoVersion.arg(AFileName));
     return *version;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 // The file version a.b.c.d an executable carries in its version note.
 struct FileVersion
@@ -16,6 +18,10 @@ struct FileVersion
 // file are never mistaken for it. Throws KalvestaError naming the file and the
 // reason when the file cannot be read or carries no version note.
 FileVersion ReadFileVersion(const QString &AFileName);
+
+// The version note of an executable's bytes, read the same way; nullopt
+// when they are no ELF file or carry none.
+std::optional<FileVersion> VersionInBytes(const QByteArray &ABytes);
 
 // The build number d of the file version a.b.c.d (0 to 65535).
 int GetFileBuildNumber(const QString &AFileName);

@@ -12,10 +12,11 @@ inline constexpr int kManifestTimeLimitMs = 30000;
 // A manifest is a few lines of XML; anything larger is not one.
 inline constexpr qsizetype kManifestMaxBytes = 64 * 1024;
 
-// Fetches the manifest over http or https, following redirects that
-// LinkAllowed; empty when it cannot be fetched in time, the server answers
-// with an error, the reply is empty, or it is larger than kManifestMaxBytes
-// (it is never read further than that).
+// Fetches the manifest over http or https, following at most
+// kMaximumRedirects redirects, each allowed by LinkAllowed from the hop
+// before it; empty when it cannot be fetched in time, the final answer is not
+// a 2xx one, the reply is empty, or it is larger than kManifestMaxBytes (it
+// is never read further than that).
 QByteArray FetchManifest(const QUrl &url, int timeLimitMs = kManifestTimeLimitMs);
 
 // The first element below root with the given name, depth-first in document
@@ -32,5 +33,6 @@ struct ManifestOffer
 };
 
 // Reads a manifest; nullopt when it cannot be parsed or has no `update`
-// element. Throws KalvestaError when the `update` text is not a whole number.
+// element. Throws KalvestaError when the `update` text is not a whole number
+// or one too large (or small) for a build number.
 std::optional<ManifestOffer> ReadManifest(const QByteArray &xml);

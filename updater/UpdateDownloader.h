@@ -1,11 +1,15 @@
 #pragma once
 
+#include "updater/FileHandle.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 
+class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 // How long and how large a download may be. It fails when nothing arrives
 // for stallMs, when it has not ended after deadlineMs, or when it grows past
@@ -30,6 +34,9 @@ public:
     {
         Status status = Status::Failed;
         QString errorText;
+        // Done: the very file created and written, open read-only (the
+        // installer verifies and installs exactly it).
+        FileHandle file;
     };
 
     explicit UpdateDownloader(QObject *parent = nullptr, const DownloadLimits &ALimits = {});
@@ -38,8 +45,11 @@ public:
 
     // Writes the body of url into AFileName, which it creates and which must
     // not exist yet (an existing file or link there is never followed or
-    // touched). The file is synced to disk when the download is Done and
-    // removed on every other outcome.
+    // touched). Follows at most kMaximumRedirects redirects itself, each hop
+    // allowed by LinkAllowed from the one before, and takes only the body of
+    // a final 2xx answer. The file is synced to disk and handed over open
+    // when the download is Done, and removed on every other outcome (only
+    // while the name still names it).
     Result Download(const QUrl &url, const QString &AFileName);
     // Ends a running download; Download then returns Cancelled.
     void Cancel();
@@ -50,6 +60,11 @@ signals:
     void Work(qint64 AWorkCount);
 
 private:
+    class DownloadFile;
+    struct HopEnd;
+    HopEnd FetchHop(QNetworkAccessManager &network, const QUrl &url, DownloadFile &file, QTimer &deadline,
+                    int redirectsSoFar);
+
     DownloadLimits m_limits;
     bool m_cancelled = false;
     QPointer<QNetworkReply> m_reply;

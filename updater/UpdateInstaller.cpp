@@ -1,6 +1,9 @@
 #include "updater/UpdateInstaller.h"
 
+#include "updater/FileHandle.h"
+#include "updater/MappedFile.h"
 #include "updater/ProcessKiller.h"
+#include "updater/SystemErrorText.h"
 #include "updater/UpdateVerifier.h"
 
 #include <QFile>
@@ -8,17 +11,25 @@
 #include <QProcess>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Caption {
 const QString kHeading = QStringLiteral("Güncelleme yüklenemedi:\n");
 const QString kDownloadFailed = QStringLiteral("İndirilemedi: %1");
 const QString kFolderNotWritable = QStringLiteral("Program klasörüne yazılamıyor.");
-const QString kNewFileNotReady = QStringLiteral("%1 hazırlanamadı: %2");
-const QString kNoBackup = QStringLiteral("%1 yedeği yazılamadı: %2");
-const QString kNotReplaced = QStringLiteral("%1 yerine konamadı (%2); eski sürüm başlatıldı.");
+const QString kUnreadable = QStringLiteral("İndirilen dosya okunamadı: %1.");
+const QString kNewFileNotReady = QStringLiteral("%1 hazırlanamadı: %2.");
+const QString kNoBackup = QStringLiteral("%1 yedeği yazılamadı: %2.");
+const QString kChanged = QStringLiteral("%1 artık indirilen dosya değil; güncelleme yüklenmedi.");
+const QString kChangedRestarted =
+    QStringLiteral("%1 artık indirilen dosya değil; güncelleme yüklenmedi.\nEski sürüm yeniden başlatıldı.");
+const QString kNotReplaced = QStringLiteral("%1 yerine konamadı: %2.\nEski sürüm yeniden başlatıldı.");
+const QString kSwappedOut =
+    QStringLiteral("%1 yerine doğrulanmamış bir dosya kondu.\nEski sürüm geri yüklendi ve başlatıldı.");
+const QString kNotRestored =
+    QStringLiteral("%1 yerine doğrulanmamış bir dosya kondu.\nEski sürüm geri yüklenemedi: %2.");
 const QString kNotStarted = QStringLiteral("Güncelleme yüklendi ama %1 başlatılamadı.");
 } // namespace Caption
 
@@ -29,11 +40,6 @@ constexpr qint64 kCopyChunkBytes = 1024 * 1024;
 InstallResult Failure(const QString &reason)
 {
     return {InstallResult::Outcome::Failed, Caption::kHeading + reason};
-}
-
-QString SystemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 QByteArray Native(const QString &fileName)
@@ -53,53 +59,51 @@ QString FolderOf(const QString &fileName)
 
 bool SyncFolder(const QString &folder)
 {
-    const int handle = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0)
-        return false;
-    const bool synced = ::fsync(handle) == 0;
-    ::close(handle);
-    return synced;
+    const FileHandle handle(::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return handle.IsOpen() && ::fsync(handle.Get()) == 0;
 }
 
-// Gives the new file the program's permissions and makes sure it is on disk.
-QString PrepareNewFile(const UpdateFiles &files)
+mode_t PermissionsOf(const QString &program)
 {
-    if (!QFile::setPermissions(files.newFile, QFile::permissions(files.program)))
-        return QStringLiteral("izinler verilemedi");
-    const int handle = ::open(Native(files.newFile).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (handle < 0)
-        return SystemError();
-    const bool synced = ::fsync(handle) == 0;
-    const QString error = synced ? QString() : SystemError();
-    ::close(handle);
-    return error;
+    struct stat status
+    {
+    };
+    return ::stat(Native(program).constData(), &status) == 0 ? status.st_mode & 07777 : mode_t(0700);
+}
+
+// Gives the verified download the program's permissions and makes sure it is
+// on disk, through its own descriptor.
+QString PrepareNewFile(const UpdateFiles &files, int download)
+{
+    if (::fchmod(download, PermissionsOf(files.program)) != 0 || ::fsync(download) != 0)
+        return LastSystemErrorText();
+    return {};
 }
 
 // Copies the program into a new partial backup, in chunks, and syncs it.
 QString WritePartialBackup(const UpdateFiles &files)
 {
-    QFile source(files.program);
-    if (!source.open(QIODevice::ReadOnly))
-        return source.errorString();
-    const int handle = ::open(Native(files.partialBackup).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (handle < 0)
-        return SystemError();
-    QFile target;
-    target.open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(kCopyChunkBytes);
-        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
-            return source.errorString();
-        if (target.write(chunk) != chunk.size())
-            return target.errorString();
+    const FileHandle source(::open(Native(files.program).constData(), O_RDONLY | O_CLOEXEC));
+    if (!source.IsOpen())
+        return LastSystemErrorText();
+    const FileHandle target(::open(Native(files.partialBackup).constData(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!target.IsOpen())
+        return LastSystemErrorText();
+    QByteArray chunk(kCopyChunkBytes, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(source.Get(), chunk.data(), size_t(chunk.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return LastSystemErrorText();
+        if (got == 0)
+            break;
+        if (const int error = WriteAll(target.Get(), QByteArrayView(chunk).first(got)); error != 0)
+            return SystemErrorText(error);
     }
-    if (!target.flush())
-        return target.errorString();
-    if (::fsync(target.handle()) != 0)
-        return SystemError();
-    target.close();
-    QFile::setPermissions(files.partialBackup, QFile::permissions(files.program));
+    if (::fchmod(target.Get(), PermissionsOf(files.program)) != 0 || ::fsync(target.Get()) != 0)
+        return LastSystemErrorText();
     return {};
 }
 
@@ -110,22 +114,73 @@ QString WriteBackup(const UpdateFiles &files)
     QString error = WritePartialBackup(files);
     if (error.isEmpty() &&
         std::rename(Native(files.partialBackup).constData(), Native(files.backup).constData()) != 0)
-        error = SystemError();
+        error = LastSystemErrorText();
     if (!error.isEmpty())
-        QFile::remove(files.partialBackup);
+        ::unlink(Native(files.partialBackup).constData());
     return error;
 }
 
 // Everything the swap needs, done and on disk; an empty text when it is.
-QString PrepareSwap(const UpdateFiles &files)
+QString PrepareSwap(const UpdateFiles &files, int download)
 {
-    if (const QString error = PrepareNewFile(files); !error.isEmpty())
+    if (const QString error = PrepareNewFile(files, download); !error.isEmpty())
         return Caption::kNewFileNotReady.arg(NameOf(files.newFile), error);
     if (const QString error = WriteBackup(files); !error.isEmpty())
         return Caption::kNoBackup.arg(NameOf(files.backup), error);
     if (!SyncFolder(FolderOf(files.program)))
-        return Caption::kNoBackup.arg(NameOf(files.backup), SystemError());
+        return Caption::kNoBackup.arg(NameOf(files.backup), LastSystemErrorText());
     return {};
+}
+
+// After the rename the program's name must lead to the very file verified;
+// anything else put there meanwhile is replaced by the backup at once.
+InstallResult RestoreBackup(const UpdateFiles &files)
+{
+    if (std::rename(Native(files.backup).constData(), Native(files.program).constData()) != 0)
+        return Failure(Caption::kNotRestored.arg(NameOf(files.program), LastSystemErrorText()));
+    SyncFolder(FolderOf(files.program));
+    QProcess::startDetached(files.program, {});
+    return Failure(Caption::kSwappedOut.arg(NameOf(files.program)));
+}
+
+// Verifies the download by the bytes its own descriptor holds and, when it is
+// genuine, swaps exactly that file in.
+InstallResult InstallVerified(const UpdateFiles &files, const FileHandle &download)
+{
+    const std::optional<FileIdentity> identity = IdentityOf(download.Get());
+    const MappedFile mapped(download.Get());
+    if (!identity || !mapped.IsMapped())
+        return Failure(Caption::kUnreadable.arg(LastSystemErrorText()));
+    const UpdateVerdict verdict = VerifyUpdate(mapped.Bytes(), files.program);
+    if (verdict != UpdateVerdict::Genuine) {
+        RemoveIfSame(files.newFile, *identity);
+        return {InstallResult::Outcome::Failed, VerdictText(verdict)};
+    }
+    if (const QString error = PrepareSwap(files, download.Get()); !error.isEmpty()) {
+        RemoveIfSame(files.newFile, *identity);
+        return Failure(error);
+    }
+    if (IdentityAt(files.newFile) != identity)
+        return Failure(Caption::kChanged.arg(NameOf(files.newFile)));
+
+    // From here on the running copies are gone; the rename is all that is left.
+    EndProcessesRunning(files.program);
+    if (IdentityAt(files.newFile) != identity) {
+        QProcess::startDetached(files.program, {});
+        return Failure(Caption::kChangedRestarted.arg(NameOf(files.newFile)));
+    }
+    if (std::rename(Native(files.newFile).constData(), Native(files.program).constData()) != 0) {
+        const QString error = LastSystemErrorText();
+        RemoveIfSame(files.newFile, *identity);
+        QProcess::startDetached(files.program, {});
+        return Failure(Caption::kNotReplaced.arg(NameOf(files.program), error));
+    }
+    if (IdentityAt(files.program) != identity)
+        return RestoreBackup(files);
+    SyncFolder(FolderOf(files.program));
+    if (!QProcess::startDetached(files.program, {}))
+        return {InstallResult::Outcome::Failed, Caption::kNotStarted.arg(NameOf(files.program))};
+    return {InstallResult::Outcome::Installed, {}};
 }
 
 } // namespace
@@ -139,26 +194,5 @@ InstallResult InstallUpdate(const UpdateFiles &AFiles, const QUrl &ALink, Update
         return {InstallResult::Outcome::Cancelled, {}};
     if (download.status != UpdateDownloader::Status::Done)
         return Failure(Caption::kDownloadFailed.arg(download.errorText));
-    const UpdateVerdict verdict = VerifyUpdate(AFiles.newFile, AFiles.program);
-    if (verdict != UpdateVerdict::Genuine) {
-        QFile::remove(AFiles.newFile);
-        return {InstallResult::Outcome::Failed, VerdictText(verdict)};
-    }
-    if (const QString error = PrepareSwap(AFiles); !error.isEmpty()) {
-        QFile::remove(AFiles.newFile);
-        return Failure(error);
-    }
-
-    // From here on the running copies are gone; the rename is all that is left.
-    KillProcessesRunning(AFiles.program);
-    if (std::rename(Native(AFiles.newFile).constData(), Native(AFiles.program).constData()) != 0) {
-        const QString error = SystemError();
-        QFile::remove(AFiles.newFile);
-        QProcess::startDetached(AFiles.program, {});
-        return Failure(Caption::kNotReplaced.arg(NameOf(AFiles.program), error));
-    }
-    SyncFolder(FolderOf(AFiles.program));
-    if (!QProcess::startDetached(AFiles.program, {}))
-        return {InstallResult::Outcome::Failed, Caption::kNotStarted.arg(NameOf(AFiles.program))};
-    return {InstallResult::Outcome::Installed, {}};
+    return InstallVerified(AFiles, download.file);
 }

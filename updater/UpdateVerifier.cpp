@@ -8,6 +8,9 @@ namespace Caption {
 const QString kHeading = QStringLiteral("Güncelleme doğrulanamadı:\n");
 const QString kUnsigned = QStringLiteral("İndirilen dosya imzasız.");
 const QString kBadSignature = QStringLiteral("İndirilen dosyanın imzası geçerli değil.");
+const QString kInstalledUnsigned =
+    QStringLiteral("Yüklü program imzasız; güncelleme yalnız imzalı bir programın üzerine kurulur.");
+const QString kInstalledBadSignature = QStringLiteral("Yüklü programın imzası geçerli değil.");
 const QString kOtherSigner = QStringLiteral("İndirilen dosya yüklü programla aynı imzacıdan değil.");
 const QString kNoVersion = QStringLiteral("İndirilen dosyada sürüm bilgisi yok.");
 const QString kOlder = QStringLiteral("İndirilen sürüm yüklü sürümden eski.");
@@ -27,17 +30,22 @@ int BuildNumberOrMinus(const QString &fileName)
 
 } // namespace
 
-UpdateVerdict VerifyUpdate(const QString &ANewFile, const QString &AInstalledFile)
+UpdateVerdict VerifyUpdate(const QByteArray &ANewBytes, const QString &AInstalledFile)
 {
-    const FileSignature download = ReadFileSignature(ANewFile);
+    const FileSignature download = ReadSignature(ANewBytes);
     if (download.state == SignatureState::Unsigned)
         return UpdateVerdict::Unsigned;
     if (download.state == SignatureState::Invalid)
         return UpdateVerdict::BadSignature;
     const FileSignature installed = ReadFileSignature(AInstalledFile);
-    if (installed.state != SignatureState::Valid || installed.publicKey != download.publicKey)
+    if (installed.state == SignatureState::Unsigned)
+        return UpdateVerdict::InstalledUnsigned;
+    if (installed.state == SignatureState::Invalid)
+        return UpdateVerdict::InstalledBadSignature;
+    if (installed.publicKey != download.publicKey)
         return UpdateVerdict::OtherSigner;
-    const int newBuild = BuildNumberOrMinus(ANewFile);
+    const std::optional<FileVersion> newVersion = VersionInBytes(ANewBytes);
+    const int newBuild = newVersion ? newVersion->build : -1;
     if (newBuild < 0)
         return UpdateVerdict::NoVersion;
     const int installedBuild = BuildNumberOrMinus(AInstalledFile);
@@ -55,6 +63,10 @@ QString VerdictText(UpdateVerdict AVerdict)
         return Caption::kHeading + Caption::kUnsigned;
     case UpdateVerdict::BadSignature:
         return Caption::kHeading + Caption::kBadSignature;
+    case UpdateVerdict::InstalledUnsigned:
+        return Caption::kHeading + Caption::kInstalledUnsigned;
+    case UpdateVerdict::InstalledBadSignature:
+        return Caption::kHeading + Caption::kInstalledBadSignature;
     case UpdateVerdict::OtherSigner:
         return Caption::kHeading + Caption::kOtherSigner;
     case UpdateVerdict::NoVersion:

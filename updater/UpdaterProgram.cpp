@@ -14,8 +14,14 @@ int RunUpdaterProgram(const QStringList &AArguments)
     if (program.isEmpty())
         return 0;
     const UpdaterLock lock(program);
-    if (!lock.IsHeld())
+    if (lock.GetState() == UpdaterLock::State::Busy)
         return 0;
+    // Without a lock no update could ever be made safely; that is said, not
+    // left to look like "nothing newer".
+    if (lock.GetState() == UpdaterLock::State::Unavailable) {
+        ReportError(lock.Problem());
+        return 1;
+    }
     RemoveLeftovers(UpdateFilesFor(program));
 
     std::optional<UpdateOffer> offer;

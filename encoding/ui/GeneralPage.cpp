@@ -1,4 +1,4 @@
-// The page "Genel": output, trimming, cropping, zoom, speed, and the filter,
+// The page "Genel": output, picture shape, trimming, cropping, zoom, speed, and the filter,
 // frame and logo rows with their placement controls.
 #include "encoding/ui/RenderSettingsPages.h"
 #include "encoding/ui/ResetLabel.h"
@@ -20,6 +20,7 @@ const QString renderScale = QStringLiteral("Çözünürlük / Bitrate (kbps)");
 const QString preset = QStringLiteral("Render Hızı");
 const QString fullCpu = QStringLiteral("%100 CPU");
 const QString flip = QStringLiteral("Çevirme");
+const QString aspectMode = QStringLiteral("Görüntü Oranı");
 const QString timeCut = QStringLiteral("Süre Kes (Baştan/Sondan)");
 const QString seconds = QStringLiteral("saniye");
 const QString crop = QStringLiteral("Kırp (Sağ-Sol/Üst-Alt)");
@@ -113,25 +114,28 @@ void RenderSettingsPages::initOutputColumn(QWidget *page, QGridLayout *grid)
     cbFlipVideo = settingControl<QComboBox>(page, "cbFlipVideo");
     addRow(grid, 2, label(page, Caption::flip), Row(page, {cbFlipVideo}));
 
+    cbAspectMode = settingControl<QComboBox>(page, "cbAspectMode");
+    addRow(grid, 3, label(page, Caption::aspectMode), Row(page, {cbAspectMode}));
+
     edTimeStart = settingControl<QSpinBox>(page, "edTimeStart");
     edTimeEnd = settingControl<QSpinBox>(page, "edTimeEnd");
-    addRow(grid, 3, label(page, Caption::timeCut),
+    addRow(grid, 4, label(page, Caption::timeCut),
            Row(page, {edTimeStart, edTimeEnd, label(page, Caption::seconds)}));
 
     edCropLeft = settingControl<QSpinBox>(page, "edCropLeft");
     edCropTop = settingControl<QSpinBox>(page, "edCropTop");
-    addRow(grid, 4, label(page, Caption::crop),
+    addRow(grid, 5, label(page, Caption::crop),
            Row(page, {edCropLeft, edCropTop, label(page, Caption::pixels)}));
 
     tbZoom = settingControl<QSlider>(page, "tbZoom");
     lblZoomResult = label(page, SliderResultText::InitialZoom());
-    addRow(grid, 5, label(page, Caption::zoom), Row(page, {tbZoom, lblZoomResult}, 0));
+    addRow(grid, 6, label(page, Caption::zoom), Row(page, {tbZoom, lblZoomResult}, 0));
 
     tbVideoSpeed = settingControl<QSlider>(page, "tbVideoSpeed");
     // A double-click sets the speed back to the default it starts with.
     lblVideoSpeed = resetLabel(page, Caption::speed, tbVideoSpeed, tbVideoSpeed->value());
     lblVideoSpeedResult = label(page, SliderResultText::InitialSpeed());
-    addRow(grid, 6, lblVideoSpeed, Row(page, {tbVideoSpeed, lblVideoSpeedResult}, 0));
+    addRow(grid, 7, lblVideoSpeed, Row(page, {tbVideoSpeed, lblVideoSpeedResult}, 0));
 
     QLabel *opacityLabel = label(page, Caption::filterOpacity);
     tbFilterOpacity = settingControl<QSlider>(page, "tbFilterOpacity");

@@ -52,6 +52,7 @@ public:
     QComboBox *cbPreset;
     QCheckBox *btnFullCPU;
     QComboBox *cbFlipVideo;
+    QComboBox *cbAspectMode;
     QSpinBox *edTimeStart;
     QSpinBox *edTimeEnd;
     QSpinBox *edCropLeft;

@@ -8,6 +8,14 @@
 //   shot-render  starts a render and saves the render window during the run
 //   shot-stopped starts a render, stops it during its second job and saves
 //                the render window with the reason of the first failure
+//   preset-save    applies KALVESTA_STANDIN_SET (NAME=VALUE;…) to the settings
+//                  and saves them as the preset KALVESTA_STANDIN_PRESET
+//   preset-render  waits for the files, chooses that preset, prints the first
+//                  file's command and renders it into KALVESTA_STANDIN_OUTPUT
+//   preset-mark    chooses that preset and marks it for every start
+//   settings       prints the settings the window started with
+// The preset roles answer every message with "Evet" and print it, and close
+// the program when done.
 // With KALVESTA_STANDIN_WHOLE_SCREEN set, a shot is of the whole screen, so it
 // shows that the window fits there.
 // The tests send it signals from outside, as a desktop or a terminal would;
@@ -15,15 +23,25 @@
 #include "app/KalvestaMain.h"
 #include "app/MsgDlg.h"
 #include "app/TMainForm.h"
+#include "cli/ShellQuote.h"
+#include "encoding/CommandBuilder.h"
+#include "encoding/ui/PresetRow.h"
+#include "encoding/ui/RenderSettingsPages.h"
+#include "render/RenderJob.h"
+#include "render/RenderStart.h"
+#include "render/TVideoRenderForm.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QIcon>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -164,10 +182,95 @@ void shootTheStoppedRender(TMainForm &form)
     poll->start(20);
 }
 
+void printLine(const QString &text)
+{
+    std::printf("%s\n", text.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// The user picks the preset from the list.
+void choosePreset(TMainForm &form, const QString &name)
+{
+    QComboBox *list = form.PresetPanel->cbPresets;
+    const int index = list->findText(name);
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+// Closes the render window once its run has ended, as "Kapat" does.
+void closeTheRenderWindowWhenDone(TMainForm &form)
+{
+    auto *poll = new QTimer(&form);
+    QObject::connect(poll, &QTimer::timeout, &form, [poll] {
+        auto *dialog = qobject_cast<TVideoRenderForm *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->runner() || !dialog->runner()->IsFinished())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        dialog->accept();
+    });
+    poll->start(50);
+}
+
+// The render command of the entry with the window's settings, as
+// `kalvesta-cli command --output` prints it: ffmpeg, "-y", the arguments and
+// the output file, quoted for a shell.
+QString RenderCommandLine(const TMainForm &form, const VideoEntry &entry, const QString &outputFolder)
+{
+    const Workspace &ws = form.workspace;
+    const RenderSettings settings = form.CurrentRenderSettings();
+    OutputNames names;
+    names.Protect(entry.Caption);
+    const QString output = names.Claim(outputFolder, entry.Caption, settings.cbExtension);
+    const RenderCommand command = BuildRenderCommand(&entry, false, settings, ws.folders);
+    return ShellLine(QStringList{ws.ToolPath(ws.tools.FFMpeg), QStringLiteral("-y")} + command.arguments +
+                     QStringList{output});
+}
+
+bool presetScript(TMainForm &form, const QByteArray &role)
+{
+    const QString preset = qEnvironmentVariable("KALVESTA_STANDIN_PRESET");
+    const int files = static_cast<int>(QApplication::arguments().size()) - 1;
+    if (role == "preset-save") {
+        RenderSettings settings = form.CurrentRenderSettings();
+        for (const QString &assignment : qEnvironmentVariable("KALVESTA_STANDIN_SET").split(u';'))
+            SetRenderSetting(settings, assignment, form.CurrentPictureItems());
+        form.SettingsPages->SetSettings(settings);
+        form.PresetPanel->askName = [preset](QWidget *, const QString &) { return preset; };
+        form.PresetPanel->btnSavePreset->click();
+    } else if (role == "preset-mark") {
+        choosePreset(form, preset);
+        form.PresetPanel->cbStartPreset->click();
+    } else if (role == "settings") {
+        for (const QString &line : WriteRenderSettings(form.CurrentRenderSettings()))
+            printLine(QStringLiteral("setting\t") + line);
+        printLine(QStringLiteral("chosen\t") + form.PresetPanel->ChosenPreset());
+    } else if (role == "preset-render") {
+        whenListed(form, files, [&form, preset] {
+            choosePreset(form, preset);
+            const VideoEntry entry = form.VideoList->EntryAt(0);
+            const QString output = qEnvironmentVariable("KALVESTA_STANDIN_OUTPUT");
+            printLine(QStringLiteral("command\t") + RenderCommandLine(form, entry, output));
+            form.edOutputFolder->setText(output);
+            pressStartInTheRenderWindow(form);
+            closeTheRenderWindowWhenDone(form);
+            form.actRender->trigger();
+            form.close();
+        });
+        return true;
+    } else {
+        return false;
+    }
+    form.close();
+    return true;
+}
+
 void script(TMainForm &form)
 {
     const QByteArray role = qgetenv("KALVESTA_STANDIN");
     const int files = static_cast<int>(QApplication::arguments().size()) - 1;
+    if (presetScript(form, role))
+        return;
     if (role == "list") {
         whenListed(form, qEnvironmentVariableIntValue("KALVESTA_STANDIN_COUNT"), [&form] {
             // The windows carry the program's own icon.
@@ -220,12 +323,20 @@ void script(TMainForm &form)
 
 int main(int argc, char *argv[])
 {
+    const QByteArray role = qgetenv("KALVESTA_STANDIN");
     // The list role reads what the program tells the user, one line each.
-    if (qgetenv("KALVESTA_STANDIN") == "list")
+    if (role == "list")
         SetMsgDlgResponder([](TMsgDlgType, const QString &text) {
             std::printf("message\t%s\n",
                         QString(text).replace(u'\n', QStringLiteral(" | ")).toUtf8().constData());
             std::fflush(stdout);
+            return int(mrYes);
+        });
+    // From the start: a start preset that cannot be read is told while the
+    // main window is made.
+    if (role.startsWith("preset") || role == "settings")
+        SetMsgDlgResponder([](TMsgDlgType, const QString &text) {
+            printLine(QStringLiteral("message\t") + QString(text).replace(u'\n', u' '));
             return int(mrYes);
         });
     return RunKalvesta(argc, argv, script);

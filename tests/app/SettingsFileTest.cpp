@@ -122,3 +122,27 @@ TEST_F(SettingsFileTest, RefusesFilesOverOneMebibyteAndLinesOverFourKibibytes)
 }
 
 } // namespace
+
+namespace {
+
+// The start preset rides beside the output folder; the folder's line keeps its
+// form, so a file of an older version reads the same, and without a start
+// preset the file is exactly what it was.
+TEST_F(SettingsFileTest, StartPresetLivesBesideTheOutputFolderLine)
+{
+    SettingsFile::Save(path, "/out", QStringLiteral("Küçük Dosya"));
+    EXPECT_EQ(readRaw(), QStringLiteral("outputfolder=/out\r\nstartpreset=Küçük Dosya\r\n").toUtf8());
+    EXPECT_EQ(SettingsFile::LoadOutputFolder(path), "/out");
+    EXPECT_EQ(SettingsFile::LoadStartPreset(path), QStringLiteral("Küçük Dosya"));
+
+    SettingsFile::Save(path, "", "Mine");
+    EXPECT_EQ(readRaw(), "startpreset=Mine\r\n");
+    EXPECT_EQ(SettingsFile::LoadOutputFolder(path), "");
+
+    SettingsFile::Save(path, "/out", "");
+    EXPECT_EQ(readRaw(), "outputfolder=/out\r\n");
+    EXPECT_EQ(SettingsFile::LoadStartPreset(path), "");
+    EXPECT_EQ(SettingsFile::LoadStartPreset(dir.filePath("none.set")), "");
+}
+
+} // namespace

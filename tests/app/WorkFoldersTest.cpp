@@ -17,6 +17,7 @@ TEST(WorkFolders, FollowTheUsersDataFolderAndEndInASlash)
     EXPECT_EQ(f.FilterDir, f.WorkDir + "Filter/");
     EXPECT_EQ(f.IntroDir, f.WorkDir + "Intro/");
     EXPECT_EQ(f.OutroDir, f.WorkDir + "Outro/");
+    EXPECT_EQ(f.PresetDir, f.WorkDir + "Presets/");
     EXPECT_EQ(f.SettingsFile(), f.WorkDir + "Kalvesta.set");
 }
 
@@ -26,7 +27,7 @@ TEST(WorkFolders, CreatesAllButTheToolFolder)
     const WorkFolders f = WorkFolders::Below(dir.path());
     f.CreateFolders();
     for (const QString &folder :
-         {f.WorkDir, f.TempDir, f.LogoDir, f.FrameDir, f.FilterDir, f.IntroDir, f.OutroDir})
+         {f.WorkDir, f.TempDir, f.LogoDir, f.FrameDir, f.FilterDir, f.IntroDir, f.OutroDir, f.PresetDir})
         EXPECT_TRUE(QDir(folder).exists()) << folder.toStdString();
     EXPECT_FALSE(QDir(f.BinDir).exists());
 }

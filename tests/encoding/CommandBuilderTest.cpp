@@ -324,7 +324,7 @@ TEST_F(CommandBuilderTest, AudioIsCopiedUnlessTheContainerCannotTakeIt)
         {"ac3", "avi", " -map 0:a -c:a copy "},        {"opus", "flv", " -map 0:a -c:a aac "},
         {"vorbis", "flv", " -map 0:a -c:a aac "},      {"ac3", "flv", " -map 0:a -c:a aac "},
         {"flac", "flv", " -map 0:a -c:a aac "},        {"mp3", "flv", " -map 0:a -c:a copy "},
-        {"pcm_s16le", "flv", " -map 0:a -c:a copy "},  {"", "flv", " -map 0:a -c:a copy "},
+        {"pcm_s16le", "flv", " -map 0:a -c:a aac "},   {"", "flv", " -map 0:a -c:a copy "},
         {"dts", "mp4", " -map 0:a -c:a copy "},
     };
     for (const auto &c : cases) {

@@ -41,11 +41,12 @@ TEST(NumberFormat, WholeNumbersAndTruncation)
 
 TEST(RenderGeometry, SizeTableAndSplitting)
 {
-    const char *sizes[] = {"3840x2160", "2560x1440", "1920x1080", "1280x720",
-                           "854x480",   "640x360",   "426x240"};
-    for (int index = 0; index < 7; ++index)
+    // The portrait and square sizes come after the old items, which keep their indexes.
+    const char *sizes[] = {"3840x2160", "2560x1440", "1920x1080", "1280x720", "854x480",
+                           "640x360",   "426x240",   "1080x1920", "720x1280", "1080x1080"};
+    for (int index = 0; index < 10; ++index)
         EXPECT_EQ(ScaleSizeText(index), sizes[index]);
-    EXPECT_EQ(ScaleSizeText(7), "");
+    EXPECT_EQ(ScaleSizeText(10), "");
     EXPECT_EQ(ScaleSizeText(-1), "");
 
     const struct

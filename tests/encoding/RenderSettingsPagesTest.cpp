@@ -142,6 +142,8 @@ TEST_F(SettingsPagesTest, ControlsHoldTheirItemsAndRanges)
     EXPECT_EQ(items(pages->cbExtension), Items::Extension());
     EXPECT_EQ(items(pages->cbPreset), Items::Preset());
     EXPECT_EQ(items(pages->cbFlipVideo), Items::Flip());
+    EXPECT_EQ(items(pages->cbAspectMode), Items::AspectMode());
+    EXPECT_EQ(pages->cbAspectMode->currentText(), QStringLiteral("Sığdır"));
     EXPECT_EQ(items(pages->edVideoFront), Items::VideoFront());
     EXPECT_EQ(items(pages->cbVideoPosition), Items::Position());
     EXPECT_EQ(items(pages->cbLogoPosition), Items::Position());
@@ -290,6 +292,7 @@ TEST_F(SettingsPagesTest, SetSettingsShowsWhatSettingsReads)
     changed.cbExtension = "flv";
     changed.cbPreset = 4;
     changed.cbFlipVideo = 3;
+    changed.cbAspectMode = 1;
     changed.edTimeEnd = 9;
     changed.edCropTop = -4;
     changed.tbZoom = 55;

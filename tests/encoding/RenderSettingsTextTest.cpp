@@ -25,12 +25,13 @@ QString errorOf(const std::function<void()> &work)
 TEST(RenderSettingsText, WritesEveryMemberByNameWithDefaults)
 {
     const QStringList lines = WriteRenderSettings(RenderSettings{});
-    EXPECT_EQ(lines.size(), 43);
+    EXPECT_EQ(lines.size(), 44); // "cbAspectMode" came after "cbFlipVideo"
     for (const char *line :
-         {"cbRenderScale=3", "cbBitrate=5000", "cbExtension=mp4", "btnFullCPU=1", "tbZoom=10",
-          "tbVideoSpeed=100", "cbFilter=Yok", "cbFrame=Yok", "cbLogo=Yok", "cbVideoScale=30%",
-          "cbVideoPosition=5", "cbLogoPosition=1", "cbLogoScale=50x50", "tbFilterOpacity=50", "cbGreyscale=0",
-          "tbContrast=10", "tbGammaRed=100", "cbPreviewScale=5", "cbPreviewNoAudio=1"})
+         {"cbRenderScale=3",  "cbAspectMode=0",    "cbBitrate=5000",     "cbExtension=mp4",
+          "btnFullCPU=1",     "tbZoom=10",         "tbVideoSpeed=100",   "cbFilter=Yok",
+          "cbFrame=Yok",      "cbLogo=Yok",        "cbVideoScale=30%",   "cbVideoPosition=5",
+          "cbLogoPosition=1", "cbLogoScale=50x50", "tbFilterOpacity=50", "cbGreyscale=0",
+          "tbContrast=10",    "tbGammaRed=100",    "cbPreviewScale=5",   "cbPreviewNoAudio=1"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
 }
 
@@ -99,7 +100,7 @@ TEST(RenderSettingsText, ReportsTheLineThatDoesNotFit)
         {"tbZoom", "ad=değer biçiminde değil"},
         {"tbZoom=9", "değer 10 ile 100 arasında olmalı"},
         {"tbVideoSpeed=201", "değer 5 ile 200 arasında olmalı"},
-        {"cbRenderScale=7", "değer 0 ile 6 arasında olmalı"},
+        {"cbRenderScale=10", "değer 0 ile 9 arasında olmalı"},
         {"edTimeStart=1.5", "tam sayı bekleniyor"},
         {"edCropTop=99999999999", "tam sayı bekleniyor"},
         {"cbSepia=yes", "0 ya da 1 bekleniyor"},

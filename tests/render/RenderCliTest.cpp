@@ -82,6 +82,8 @@ TEST_F(RenderCli, BadArgumentsAndMissingFolderAreUsageErrors)
         {{"render", "--output", tw.path("gone"), source}, "Çıkış klasörü bulunamadı."},
         {{"render", "--output", outputFolder, tw.path("in/none.mp4")}, "Dosya bulunamadı"},
         {{"render", "--output", outputFolder, "--set", "cbNoSuchThing=1", source}, "cbNoSuchThing"},
+        {{"render", "--output", outputFolder, "--existing", "replace", source}, "usage: kalvesta-cli render"},
+        {{"render", "--output", outputFolder, source, "--existing"}, "usage: kalvesta-cli render"},
     };
     for (const Case &c : cases) {
         const CliResult result = RunCli(c.arguments);
@@ -107,14 +109,15 @@ TEST_F(RenderCli, ToolFailingItsCheckSkipsEveryJob)
     EXPECT_TRUE(QDir(outputFolder).isEmpty());
 }
 
+// A file ffprobe reads but that holds no picture passes the checks before
+// the run and fails in ffmpeg.
 TEST_F(RenderCli, FailedJobDoesNotStopTheNextAndSharedBaseNamesAreNumbered)
 {
     const QString broken = tw.path("in/clip.mp4");
     QDir().mkpath(tw.path("in"));
-    QFile text(broken);
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("no video here\n");
-    text.close();
+    ASSERT_EQ(
+        RunProgram("ffmpeg", {}, {"-v", "error", "-f", "lavfi", "-i", "sine=duration=1", broken}).exitCode,
+        0);
     const QString good = clip("b/clip.mov", 1, false);
     const QString other = clip("c/clip.avi", 1);
     const CliResult result = render({broken, good, other});
@@ -160,20 +163,17 @@ TEST_F(RenderCli, InterruptStopsTheRunningToolAndLeavesNothingBehind)
     }
 }
 
-// The first job does not wait for the probes of the later files: the probe
-// of "late.mp4" holds back until the first job's output appears (hidden while
-// it is written) and notes whether it did.
-TEST_F(RenderCli, LaterFilesAreProbedWhileTheFirstJobRuns)
+// Every file is probed and checked before the first job starts: the probe of
+// "late.mp4" notes whether the first job's output (hidden while it is
+// written) has appeared by then.
+TEST_F(RenderCli, EveryFileIsProbedBeforeTheFirstJob)
 {
     const QString first = clip("first.mp4", 2);
     const QString late = clip("late.mp4", 1);
     const QString log = tw.path("probe.log");
     ASSERT_TRUE(tw.WrapProbe(QStringLiteral("case \"$1\" in *late*)\n"
-                                            "  seen=no; i=0\n"
-                                            "  while [ $i -lt 600 ]; do\n"
-                                            "    if ls -A '%1' | grep -q 'first'; then seen=yes; break; fi\n"
-                                            "    sleep 0.1; i=$((i + 1))\n"
-                                            "  done\n"
+                                            "  seen=no\n"
+                                            "  if ls -A '%1' | grep -q 'first'; then seen=yes; fi\n"
                                             "  echo \"first job started: $seen\" >> '%2' ;;\n"
                                             "esac")
                                  .arg(outputFolder, log)));
@@ -182,7 +182,7 @@ TEST_F(RenderCli, LaterFilesAreProbedWhileTheFirstJobRuns)
     EXPECT_TRUE(
         result.err.trimmed().endsWith("2 video işlendi: 2 tamam, 0 eksik, 0 hata, 0 durduruldu, 0 atlandı"))
         << result.err.toStdString();
-    EXPECT_EQ(QString::fromUtf8(FileBytes(log)), "first job started: yes\n");
+    EXPECT_EQ(QString::fromUtf8(FileBytes(log)), "first job started: no\n");
     EXPECT_TRUE(ProbeSummary(outputFolder + "/late.mp4").contains("codec_type=audio"));
 }
 
@@ -409,7 +409,7 @@ TEST_F(RenderCli, TrimsThatLeaveNothingAreRefusedBeforeFfmpegRuns)
             options << "--set" << setting;
         const CliResult result = render({source}, options);
         EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
-        EXPECT_TRUE(result.err.contains("[1/1] " + source + " Hata\n    Baştan ve sondan kesilen süre"))
+        EXPECT_TRUE(result.err.startsWith(source + " atlandı: Baştan ve sondan kesilen süre"))
             << result.err.toStdString();
         EXPECT_FALSE(result.err.contains("%\n")) << "ffmpeg never ran";
         EXPECT_EQ(FileBytes(outputFolder + "/dört.mp4"), "earlier result");
@@ -500,4 +500,120 @@ TEST_F(RenderCli, LeftoversOfGoneProgramsAreSweptAndThoseOfLiveOnesKept)
 
     ::kill(static_cast<pid_t>(live.processId()), SIGKILL);
     live.waitForFinished();
+}
+
+namespace {
+
+struct ExistingCase
+{
+    QStringList option;
+    QByteArray takenAfter;    // "taken.mp4" afterwards; empty: a new video
+    QStringList newFiles;     // made besides the outputs of "long.mp4"
+    QStringList skippedLines; // besides those of the entries with problems
+    int rendered;
+};
+
+} // namespace
+
+// Before the first job: an entry whose trim leaves nothing and an unreadable
+// one are told as "atlandı" with their reason and left out; a taken output
+// name is overwritten, renamed or skipped as --existing says, and a
+// read-only one is never replaced.
+TEST_F(RenderCli, ChecksBeforeTheFirstJobLeaveOutWhatCannotRunAndHonourExisting)
+{
+    const QString longer = clip("long.mp4", 3);
+    const QString shorter = clip("short.mp4", 1);
+    const QString taken = clip("taken.mp4", 3);
+    const QString locked = clip("locked.mp4", 3);
+    const QString broken = tw.path("in/broken.mp4");
+    QFile junk(broken);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 4096; ++i)
+        junk.putChar(char((i * 131 + 7) % 251));
+    junk.close();
+
+    const QString skippedTaken = taken + " atlandı: Çıktı dosyası zaten var: " + outputFolder + "/taken.mp4";
+    const QString skippedLocked =
+        locked + " atlandı: Çıktı dosyası zaten var: " + outputFolder + "/locked.mp4";
+    const ExistingCase cases[] = {
+        {{}, {}, {"locked (2).mp4"}, {}, 3},
+        {{"--existing", "overwrite"}, {}, {"locked (2).mp4"}, {}, 3},
+        {{"--existing", "rename"}, "earlier", {"taken (2).mp4", "locked (2).mp4"}, {}, 3},
+        {{"--existing", "skip"}, "earlier", {}, {skippedTaken, skippedLocked}, 1},
+    };
+    for (const ExistingCase &c : cases) {
+        const std::string name = c.option.join(' ').toStdString();
+        QDir(outputFolder).removeRecursively();
+        QDir().mkpath(outputFolder);
+        for (const QString &earlier : {QStringLiteral("taken.mp4"), QStringLiteral("locked.mp4")}) {
+            QFile file(outputFolder + "/" + earlier);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("earlier");
+        }
+        ASSERT_TRUE(QFile::setPermissions(outputFolder + "/locked.mp4", QFile::ReadOwner | QFile::ReadUser));
+
+        const CliResult result = render({longer, shorter, broken, taken, locked},
+                                        c.option + QStringList{"--set", "edTimeStart=2"});
+        EXPECT_EQ(result.exitCode, 1) << name << result.err.toStdString();
+        QStringList skipped{
+            shorter + QStringLiteral(" atlandı: Baştan ve sondan kesilen süre videonun tamamını kaplıyor."),
+            broken + QStringLiteral(" atlandı: Dosya okunamadı; video olarak açılamıyor.")};
+        skipped += c.skippedLines;
+        for (const QString &line : skipped)
+            EXPECT_TRUE(result.err.contains(line + "\n")) << name << ": " << line.toStdString() << "\n"
+                                                          << result.err.toStdString();
+        // Told before the first job, which counts only what runs.
+        EXPECT_LT(result.err.indexOf(shorter + " atlandı"), result.err.indexOf("[1/"));
+        EXPECT_TRUE(result.err.contains(QStringLiteral("[1/%1] %2 tamam").arg(c.rendered).arg(longer)))
+            << name;
+        EXPECT_TRUE(result.err.trimmed().endsWith(
+            QStringLiteral("%1 video işlendi: %1 tamam, 0 eksik, 0 hata, 0 durduruldu, 0 atlandı")
+                .arg(c.rendered)))
+            << name << result.err.toStdString();
+
+        EXPECT_EQ(FileBytes(outputFolder + "/locked.mp4"), "earlier") << name;
+        if (c.takenAfter.isEmpty())
+            EXPECT_TRUE(ProbeSummary(outputFolder + "/taken.mp4").contains("codec_type=video")) << name;
+        else
+            EXPECT_EQ(FileBytes(outputFolder + "/taken.mp4"), c.takenAfter) << name;
+        QStringList expected = QStringList{"long.mp4", "taken.mp4", "locked.mp4"} + c.newFiles;
+        expected.sort();
+        QStringList names = FolderNames(outputFolder);
+        names.sort();
+        EXPECT_EQ(names, expected) << name;
+        for (const QString &made : c.newFiles)
+            EXPECT_NEAR(ProbeSeconds(outputFolder + "/" + made), 1, 0.5) << name << made.toStdString();
+        EXPECT_NEAR(ProbeSeconds(outputFolder + "/long.mp4"), 1, 0.5) << name;
+    }
+}
+
+// Skipping a taken name is what the user asked for, not a failure; a
+// settings file of a newer version is refused before anything runs.
+TEST_F(RenderCli, SkippingATakenNameIsNoFailureAndNewerSettingsAreRefused)
+{
+    const QString source = clip("a.mp4", 0.5);
+    QFile earlier(outputFolder + "/a.mp4");
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    const CliResult skipped = render({source}, {"--existing", "skip"});
+    EXPECT_EQ(skipped.exitCode, 0) << skipped.err.toStdString();
+    EXPECT_TRUE(
+        skipped.err.startsWith(source + " atlandı: Çıktı dosyası zaten var: " + outputFolder + "/a.mp4\n"))
+        << skipped.err.toStdString();
+    EXPECT_TRUE(
+        skipped.err.trimmed().endsWith("0 video işlendi: 0 tamam, 0 eksik, 0 hata, 0 durduruldu, 0 atlandı"))
+        << skipped.err.toStdString();
+    EXPECT_EQ(FileBytes(outputFolder + "/a.mp4"), "earlier");
+
+    const QString newer = tw.path("newer.preset");
+    QFile file(newer);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("SettingsVersion=2\r\ncbSomethingNew=1\r\n");
+    file.close();
+    const CliResult refused = render({source}, {"--settings", newer});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("daha yeni bir sürümüyle yazılmış (biçim 2)")))
+        << refused.err.toStdString();
+    EXPECT_EQ(FileBytes(outputFolder + "/a.mp4"), "earlier");
 }

@@ -1,13 +1,24 @@
 #include "render/RenderStart.h"
 #include "app/MsgDlg.h"
 #include "app/TMainForm.h"
+#include "encoding/ui/RenderSettingsPages.h"
+#include "render/TRunCheckForm.h"
 #include "render/TVideoRenderForm.h"
 #include "tests/render/RenderTestKit.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace RenderTestKit;
@@ -91,4 +102,143 @@ TEST_F(RenderStartAction, RefusesWithoutOutputFolderAndIgnoresAnEmptyList)
     form->actRender->trigger();
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(shown, 0);
+}
+
+namespace {
+
+struct SummaryChoice
+{
+    const char *name;
+    QRadioButton *TRunCheckForm::*existing;
+    QPushButton *TRunCheckForm::*button;
+    QStringList outputs;   // the output folder afterwards
+    QByteArray takenAfter; // "taken.mp4" afterwards; empty: a new video
+    bool renderWindow;
+};
+
+} // namespace
+
+// A run with a trim that leaves nothing of one clip, an unreadable entry and
+// two outputs that exist (one read-only) shows one summary; each choice does
+// what it says, and the read-only output is never replaced.
+TEST_F(RenderStartAction, ChecksShowOneSummaryAndEachChoiceDoesWhatItSays)
+{
+    const VideoEntry good = MakeEntry(tw, tw.path("in/good.mp4"), 3);
+    const VideoEntry shorter = MakeEntry(tw, tw.path("in/short.mp4"), 1);
+    VideoEntry unreadable{tw.path("in/broken.mp4")};
+    unreadable.readable = false;
+    const VideoEntry taken = MakeEntry(tw, tw.path("in/taken.mp4"), 3);
+    const VideoEntry locked = MakeEntry(tw, tw.path("in/locked.mp4"), 3);
+    for (const VideoEntry &entry : {good, shorter, unreadable, taken, locked})
+        form->VideoList->AppendEntry(entry);
+    const QString output = tw.path("out");
+    form->edOutputFolder->setText(output);
+    form->SettingsPages->cbRenderScale->setCurrentIndex(6);
+    form->SettingsPages->edTimeStart->setValue(2);
+    runJobs = true;
+
+    using F = TRunCheckForm;
+    const SummaryChoice choices[] = {
+        {"Üzerine Yaz",
+         &F::rbOverwrite,
+         &F::btnGo,
+         {"good.mp4", "locked (2).mp4", "locked.mp4", "taken.mp4"},
+         {},
+         true},
+        {"Yeni Ad Ver",
+         &F::rbRename,
+         &F::btnGo,
+         {"good.mp4", "locked (2).mp4", "locked.mp4", "taken (2).mp4", "taken.mp4"},
+         "earlier",
+         true},
+        {"Atla", &F::rbSkip, &F::btnGo, {"good.mp4", "locked.mp4", "taken.mp4"}, "earlier", true},
+        {"İptal", &F::rbOverwrite, &F::btnCancel, {"locked.mp4", "taken.mp4"}, "earlier", false},
+    };
+    for (const SummaryChoice &c : choices) {
+        QDir(output).removeRecursively();
+        QDir().mkpath(output);
+        for (const QString name : {"taken.mp4", "locked.mp4"}) {
+            QFile file(output + "/" + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("earlier");
+        }
+        ASSERT_TRUE(QFile::setPermissions(output + "/locked.mp4", QFile::ReadOwner | QFile::ReadUser));
+        shown = 0;
+        int asked = 0;
+        QStringList rows;
+        QString goCaption;
+        form->Render->askRunCheck = [&](const QList<RenderJob> &jobs, const RunFindings &findings) {
+            ++asked;
+            TRunCheckForm summary(form.get());
+            summary.Jobs = jobs;
+            summary.Findings = findings;
+            summary.PrepareForm();
+            for (int row = 0; row < summary.lvFindings->topLevelItemCount(); ++row)
+                rows << summary.lvFindings->topLevelItem(row)->text(0);
+            goCaption = summary.btnGo->text();
+            EXPECT_FALSE(summary.gbExisting->isHidden());
+            EXPECT_FALSE(summary.lblReadOnly->isHidden());
+            (summary.*c.existing)->click();
+            (summary.*c.button)->click();
+            return summary.Decision();
+        };
+
+        form->actRender->trigger();
+
+        EXPECT_EQ(asked, 1) << c.name;
+        EXPECT_EQ(rows, (QStringList{"short.mp4", "broken.mp4", "taken.mp4", "locked.mp4"})) << c.name;
+        EXPECT_EQ(goCaption, "Atla") << c.name;
+        EXPECT_EQ(shown, c.renderWindow ? 1 : 0) << c.name;
+        QStringList names = FolderNames(output);
+        names.sort();
+        EXPECT_EQ(names, c.outputs) << c.name;
+        EXPECT_EQ(FileBytes(output + "/locked.mp4"), "earlier") << c.name;
+        if (c.takenAfter.isEmpty())
+            EXPECT_TRUE(ProbeSummary(output + "/taken.mp4").contains("height=240")) << c.name;
+        else
+            EXPECT_EQ(FileBytes(output + "/taken.mp4"), c.takenAfter) << c.name;
+        for (const QString &made : c.outputs)
+            if (made != "locked.mp4" && (made != "taken.mp4" || c.takenAfter.isEmpty()))
+                EXPECT_NEAR(ProbeSeconds(output + "/" + made), 1, 0.5) << c.name << made.toStdString();
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+// Nothing found: the run starts at once. Only a taken name: the summary
+// window opens once, modally, offering "Başlat" instead of "Atla"; skipping
+// the one taken name leaves nothing to run, which is said instead of opening
+// an empty render window.
+TEST_F(RenderStartAction, SummaryOnlyWhenSomethingWasFound)
+{
+    const VideoEntry only = MakeEntry(tw, tw.path("in/only.mp4"), 1);
+    form->VideoList->AppendEntry(only);
+    const QString output = tw.path("out");
+    QDir().mkpath(output);
+    form->edOutputFolder->setText(output);
+    form->actRender->trigger();
+    EXPECT_EQ(shown, 1);
+
+    QFile(output + "/only.mp4").open(QIODevice::WriteOnly);
+    int opened = 0;
+    QString goCaption;
+    bool problemsHidden = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto *summary = qobject_cast<TRunCheckForm *>(QApplication::activeModalWidget());
+        if (!summary || !summary->isVisible())
+            return;
+        ++opened;
+        goCaption = summary->btnGo->text();
+        problemsHidden = summary->lblProblems->isHidden();
+        summary->rbSkip->click();
+        summary->btnGo->click();
+    });
+    user.start(20);
+    form->actRender->trigger();
+    user.stop();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(goCaption, QStringLiteral("Başlat"));
+    EXPECT_TRUE(problemsHidden);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("İşlenecek video kalmadı.")});
 }

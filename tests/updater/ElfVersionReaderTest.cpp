@@ -60,6 +60,9 @@ TEST(ElfVersionReader, AFileWithoutTheNoteIsAnErrorNamingTheFile)
             EXPECT_TRUE(error.text.contains(fileName)) << error.text.toStdString();
             EXPECT_TRUE(error.text.startsWith(QStringLiteral("Sürüm bilgisi okunamadı")))
                 << error.text.toStdString();
+            if (fileName == missing)
+                EXPECT_TRUE(error.text.endsWith(QStringLiteral("(dosya ya da klasör yok)")))
+                    << error.text.toStdString();
         }
     }
 }

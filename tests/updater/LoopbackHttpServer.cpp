@@ -1,13 +1,34 @@
 #include "tests/updater/LoopbackHttpServer.h"
 
+#include "tests/updater/TestCertificate.h"
+
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <memory>
 
-LoopbackHttpServer::LoopbackHttpServer()
+LoopbackHttpServer::LoopbackHttpServer() : m_server(std::make_unique<QTcpServer>())
 {
-    m_server.listen(QHostAddress::LocalHost, 0);
-    connect(&m_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::Accept);
+    Listen();
+}
+
+LoopbackHttpServer::LoopbackHttpServer(const TestCertificate &ACertificate)
+    : m_scheme(QStringLiteral("https"))
+{
+    auto server = std::make_unique<QSslServer>();
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(ACertificate.certificate);
+    configuration.setPrivateKey(ACertificate.key);
+    server->setSslConfiguration(configuration);
+    m_server = std::move(server);
+    Listen();
+}
+
+void LoopbackHttpServer::Listen()
+{
+    m_server->listen(QHostAddress::LocalHost, 0);
+    // Over https a connection is pending only once its handshake is done.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &LoopbackHttpServer::Accept);
 }
 
 void LoopbackHttpServer::Serve(const QString &path, const Answer &answer)
@@ -15,9 +36,23 @@ void LoopbackHttpServer::Serve(const QString &path, const Answer &answer)
     m_answers[path] = answer;
 }
 
+QString LoopbackHttpServer::ServeBehindRedirects(const QString &path, int redirects, const Answer &answer)
+{
+    QString at = path;
+    for (int hop = 1; hop <= redirects; ++hop) {
+        const QString next =
+            hop == redirects ? path + QStringLiteral("/final") : path + QStringLiteral("/%1").arg(hop);
+        const QByteArray location = hop % 2 == 0 ? next.toUtf8() : Url(next).toEncoded();
+        Serve(at, {302, "", location});
+        at = next;
+    }
+    Serve(at, answer);
+    return at;
+}
+
 QUrl LoopbackHttpServer::Url(const QString &path) const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(m_scheme).arg(m_server->serverPort()).arg(path));
 }
 
 QUrl LoopbackHttpServer::UnreachableUrl()
@@ -31,15 +66,19 @@ QUrl LoopbackHttpServer::UnreachableUrl()
 
 void LoopbackHttpServer::Accept()
 {
-    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
         auto request = std::make_shared<QByteArray>();
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket, request] {
+        const auto take = [this, socket, request] {
             const bool wasComplete = request->contains("\r\n\r\n");
             request->append(socket->readAll());
             if (!wasComplete && request->contains("\r\n\r\n"))
                 Respond(socket, *request);
-        });
+        };
+        connect(socket, &QTcpSocket::readyRead, this, take);
+        // Over https the request may have come with the handshake already.
+        if (socket->bytesAvailable() > 0)
+            take();
     }
 }
 
@@ -58,6 +97,10 @@ void LoopbackHttpServer::Respond(QTcpSocket *socket, const QByteArray &request)
     connect(socket, &QTcpSocket::bytesWritten, this, [this, path](qint64 bytes) { m_sent[path] += bytes; });
 
     const Answer answer = m_answers.value(path, Answer{404, "not here"});
+    if (answer.silent)
+        return;
+    if (answer.endlessHead)
+        return SendHeadWithoutEnd(socket);
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\n";
     if (!answer.noLength)
         head += "Content-Length: " +
@@ -79,6 +122,18 @@ void LoopbackHttpServer::Respond(QTcpSocket *socket, const QByteArray &request)
         if (socket->bytesToWrite() == 0)
             socket->disconnectFromHost();
     });
+}
+
+// A header line every few milliseconds, for as long as the client listens.
+void LoopbackHttpServer::SendHeadWithoutEnd(QTcpSocket *socket)
+{
+    socket->write("HTTP/1.1 200 Answer\r\n");
+    auto *timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [socket] {
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            socket->write("X-Padding: more\r\n");
+    });
+    timer->start(20);
 }
 
 void LoopbackHttpServer::Drip(QTcpSocket *socket, const QByteArray &body, int intervalMs)

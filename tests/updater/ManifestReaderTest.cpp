@@ -66,15 +66,28 @@ TEST(ManifestReader, NoOfferFromEmptyBrokenOrUpdatelessManifests)
         EXPECT_FALSE(ReadManifest(QByteArray(xml))) << xml;
 }
 
-TEST(ManifestReader, ANonIntegerUpdateIsAnErrorWithItsText)
+TEST(ManifestReader, ANonIntegerOrOutOfRangeUpdateIsAnErrorWithItsText)
 {
-    for (const char *text : {"dokuz", "9.5", "", "99999999999"}) {
+    struct Case
+    {
+        const char *text;
+        const char *error;
+    };
+    // A number in digits that does not fit is not called "no whole number".
+    const Case cases[] = {
+        {"dokuz", "'dokuz' geçerli bir tam sayı değil."},
+        {"9.5", "'9.5' geçerli bir tam sayı değil."},
+        {"", "'' geçerli bir tam sayı değil."},
+        {"99999999999", "'99999999999' sürüm numarası olamayacak kadar büyük bir sayı."},
+        {" 99999999999999999999 ", "'99999999999999999999' sürüm numarası olamayacak kadar büyük bir sayı."},
+        {"-99999999999999999999", "'-99999999999999999999' sürüm numarası olamayacak kadar küçük bir sayı."},
+    };
+    for (const Case &c : cases) {
         try {
-            ReadManifest("<v><update>" + QByteArray(text) + "</update></v>");
-            ADD_FAILURE() << text;
+            ReadManifest("<v><update>" + QByteArray(c.text) + "</update></v>");
+            ADD_FAILURE() << c.text;
         } catch (const KalvestaError &error) {
-            EXPECT_EQ(error.text,
-                      QStringLiteral("'%1' geçerli bir tam sayı değil.").arg(QString::fromUtf8(text)));
+            EXPECT_EQ(error.text.toStdString(), c.error);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +28,9 @@ TEST(UpdateFiles, NewAndBackupReplaceOrAppendTheExtension)
         {"/home/a b/Kalvesta.exe", "/home/a b/Kalvesta.new", "/home/a b/Kalvesta.old"},
         {"/opt/my.app/kalvesta", "/opt/my.app/kalvesta.new", "/opt/my.app/kalvesta.old"},
         {"/opt/k/kalvesta.1.2", "/opt/k/kalvesta.1.new", "/opt/k/kalvesta.1.old"},
+        // A program that bears the extension itself is never its own leftover.
+        {"/opt/k/kalvesta.new", "/opt/k/kalvesta.new.new", "/opt/k/kalvesta.old"},
+        {"/opt/k/kalvesta.old", "/opt/k/kalvesta.new", "/opt/k/kalvesta.old.old"},
     };
     for (const Case &c : cases) {
         const UpdateFiles files = UpdateFilesFor(QString::fromUtf8(c.program));
@@ -55,6 +59,34 @@ TEST(UpdateFiles, LeftoversGoWithoutFollowingALink)
     EXPECT_EQ(ReadBytes(victim), "not the updater's");
     EXPECT_EQ(ReadBytes(files.program), "program");
     EXPECT_EQ(ReadBytes(files.backup), "backup");
+}
+
+TEST(UpdateFiles, TheProgramItselfIsNeverALeftover)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"x.new", "x.old.part", "kalvesta.new"}) {
+        SCOPED_TRACE(name);
+        const QString program = dir.filePath(name);
+        WriteBytes(program, "program", true);
+        UpdateFiles files = UpdateFilesFor(program);
+        RemoveLeftovers(files);
+        EXPECT_EQ(ReadBytes(program), "program");
+        // Even when a leftover's name is made to lead to the program's own file.
+        for (QString *leftover : {&files.newFile, &files.partialBackup}) {
+            const QString saved = *leftover;
+            *leftover = program;
+            RemoveLeftovers(files);
+            *leftover = saved;
+        }
+        EXPECT_EQ(ReadBytes(program), "program");
+    }
+    const QString hardLinked = dir.filePath("linked");
+    WriteBytes(hardLinked, "linked program", true);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(hardLinked).constData(), QFile::encodeName(hardLinked + ".new").constData()),
+        0);
+    RemoveLeftovers(UpdateFilesFor(hardLinked));
+    EXPECT_EQ(ReadBytes(hardLinked), "linked program");
 }
 
 TEST(UpdaterLock, OneHolderPerProgramAtATime)
@@ -93,9 +125,9 @@ TEST(ProcessKiller, EndsOnlyProcessesRunningTheProgramsOwnFile)
         ASSERT_TRUE(processes[i].waitForStarted());
     }
 
-    EXPECT_EQ(KillProcessesRunning(program), 2);
-    EXPECT_TRUE(processes[0].waitForFinished(20000));
-    EXPECT_TRUE(processes[1].waitForFinished(20000));
+    EXPECT_EQ(EndProcessesRunning(program), 2);
+    EXPECT_TRUE(WaitForEnd(processes[0]));
+    EXPECT_TRUE(WaitForEnd(processes[1]));
     for (int i = 2; i < 4; ++i) {
         EXPECT_TRUE(ProcessAlive(processes[i].processId())) << paths[i].toStdString();
         processes[i].kill();

@@ -1,9 +1,13 @@
 #include "updater/UpdaterProgram.h"
 #include "app/MsgDlg.h"
 #include "tests/updater/LoopbackHttpServer.h"
+#include "tests/updater/ScopedEnvironment.h"
+#include "tests/updater/TestCertificate.h"
 #include "tests/updater/UpdaterTestKit.h"
 #include "updater/CodeSignature.h"
 #include "updater/UpdateDownloader.h"
+#include "updater/UpdateNetwork.h"
+#include "updater/UpdaterLock.h"
 #include "updater/UpdaterMainForm.h"
 
 #include <QApplication>
@@ -17,8 +21,10 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -84,16 +90,21 @@ void ExpectShownWhole(const QString &text)
 
 // Runs the updater program as its own process and waits for its end while
 // this process's event loop keeps the loopback server serving.
-int RunUpdaterProcess(const QStringList &arguments)
+int RunProcess(const QString &program, const QStringList &arguments)
 {
-    QProcess updater;
+    QProcess process;
     QEventLoop loop;
-    QObject::connect(&updater, &QProcess::finished, &loop, &QEventLoop::quit);
-    updater.start(QStringLiteral(KALVESTA_UPDATER_PATH), arguments);
-    if (!updater.waitForStarted())
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    process.start(program, arguments);
+    if (!process.waitForStarted())
         return -1;
     loop.exec();
-    return updater.exitStatus() == QProcess::NormalExit ? updater.exitCode() : -1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+int RunUpdaterProcess(const QStringList &arguments)
+{
+    return RunProcess(QStringLiteral(KALVESTA_UPDATER_PATH), arguments);
 }
 
 // Runs the updater in this process (so the loopback server keeps serving);
@@ -101,6 +112,7 @@ int RunUpdaterProcess(const QStringList &arguments)
 RunRecord RunUpdater(const QStringList &arguments, const WindowAction &action = ClickCancel)
 {
     RunRecord record;
+    const QWidgetList before = QApplication::topLevelWidgets();
     SetMsgDlgResponder([&](TMsgDlgType, const QString &text) {
         record.reports << text;
         return int(mrYes);
@@ -109,7 +121,7 @@ RunRecord RunUpdater(const QStringList &arguments, const WindowAction &action = 
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             auto *form = qobject_cast<Updater::TMainForm *>(widget);
-            if (!form || !form->isVisible() || record.windowShown)
+            if (!form || !form->isVisible() || record.windowShown || before.contains(widget))
                 continue;
             record.windowShown = true;
             record.title = form->windowTitle();
@@ -137,6 +149,16 @@ protected:
     void OfferBuild(const QByteArray &update) { OfferManifest(Manifest(update, server.Url("/kalvesta"))); }
     void OfferManifest(const QByteArray &manifest) { server.Serve("/update/version.xml", {200, manifest}); }
     void ServeDownload(const LoopbackHttpServer::Answer &answer) { server.Serve("/kalvesta", answer); }
+
+    // Puts the installed build back as a new file (the started copy of the
+    // build just installed may still be ending, and a running program's file
+    // cannot be written).
+    void ReinstallOldBuild() const
+    {
+        QFile::remove(program);
+        QFile::remove(folder + "/started.txt");
+        WriteBytes(program, installedBytes, true);
+    }
 
     void ExpectInstalledUntouched() const
     {
@@ -259,7 +281,7 @@ TEST_F(UpdaterProgram, AGenuineNewerBuildIsSwappedInWithABackupAndStarted)
     EXPECT_TRUE(QFile::permissions(program) & QFile::ExeOwner);
     EXPECT_EQ(ReadBytes(folder + "/kalvesta-standin.old"), installedBytes);
     EXPECT_FALSE(QFile::exists(folder + "/kalvesta-standin.new"));
-    EXPECT_TRUE(runningCopy.waitForFinished(20000));
+    EXPECT_TRUE(WaitForEnd(runningCopy));
     EXPECT_EQ(WaitForFileText(folder + "/started.txt"), "9\n");
     EXPECT_EQ(FolderEntries(), QStringList({"kalvesta-standin", "kalvesta-standin.old", "started.txt"}));
     EXPECT_TRUE(ProcessAlive(namesakeProcess.processId()));
@@ -304,7 +326,7 @@ TEST_F(UpdaterProgram, ADownloadThatIsNotAGenuineNewerBuildIsRefused)
          {200, SignBytes(StandInBytes(8), releaseKey)},
          rejected + "İndirilen sürüm yüklü sürümle aynı.",
          limits},
-        {"cut off", {200, good, {}, good.size() / 2}, notInstalled, limits},
+        {"cut off", {200, good, {}, good.size() / 2}, notInstalled + "Sunucu bağlantıyı kapattı.", limits},
         {"not found", {404, "missing"}, notInstalled + "Sunucu 404 yanıtını verdi.", limits},
         {"endless",
          {200, good, {}, -1, false, -1, true, -1},
@@ -477,22 +499,363 @@ TEST_F(UpdaterProgram, CancelDuringTheDownloadLeavesEverythingAsItWas)
     ExpectInstalledUntouched();
 }
 
-TEST(UpdateDownloader, AStalledDownloadFails)
+TEST_F(UpdaterProgram, RedirectChainsOfUpToTenHopsInstall)
+{
+    const QByteArray download = SignBytes(StandInBytes(9), releaseKey);
+    for (const int redirects : {1, 2, 3, 10}) {
+        SCOPED_TRACE(redirects);
+        ReinstallOldBuild();
+        QFile::remove(backup);
+        const QString manifestPath = QStringLiteral("/chain%1/version.xml").arg(redirects);
+        const QString downloadPath = QStringLiteral("/chain%1/kalvesta").arg(redirects);
+        const QString finalPath = server.ServeBehindRedirects(downloadPath, redirects, {200, download});
+        server.ServeBehindRedirects(manifestPath, redirects, {200, Manifest("9", server.Url(downloadPath))});
+
+        const RunRecord run = RunUpdater({program, server.Url(manifestPath).toString()}, ClickDownload);
+
+        EXPECT_TRUE(run.windowShown);
+        EXPECT_TRUE(run.reports.isEmpty()) << run.reports.join('\n').toStdString();
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(ReadBytes(program), download);
+        EXPECT_EQ(WaitForFileText(folder + "/started.txt"), "9\n");
+        EXPECT_EQ(server.RequestCount(finalPath), 1);
+    }
+}
+
+// What began over https stays there on every hop: a chain of https
+// redirects installs; one plain http hop anywhere in it refuses the download
+// (and the manifest) without even asking the http address.
+TEST_F(UpdaterProgram, OverHttpsEveryHopStaysOnHttps)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "Qt has no TLS backend here";
+    LoopbackHttpServer secure(TrustedLoopbackCertificate());
+    const QByteArray download = SignBytes(StandInBytes(9), releaseKey);
+    secure.ServeBehindRedirects("/secure", 3, {200, download});
+    secure.Serve("/mixed", {302, "", secure.Url("/mixed/1").toEncoded()});
+    secure.Serve("/mixed/1", {302, "", server.Url("/mixed/2").toEncoded()});
+    server.Serve("/mixed/2", {302, "", secure.Url("/mixed/final").toEncoded()});
+    secure.Serve("/mixed/final", {200, download});
+    struct Case
+    {
+        const char *what;
+        QString link;
+        QStringList reports;
+        QByteArray installed;
+    };
+    const Case cases[] = {
+        {"https all the way", secure.Url("/secure").toString(), {}, download},
+        {"one http hop",
+         secure.Url("/mixed").toString(),
+         {QStringLiteral(
+             "Güncelleme yüklenemedi:\nİndirilemedi: https bağlantısından güvensiz bir http adresine "
+             "yönlendirildi.")},
+         installedBytes},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ReinstallOldBuild();
+        secure.ServeBehindRedirects("/version.xml", 2, {200, Manifest("9", QUrl(c.link))});
+        const RunRecord run = RunUpdater({program, secure.Url("/version.xml").toString()}, ClickDownload);
+        EXPECT_TRUE(run.windowShown);
+        EXPECT_EQ(run.reports, c.reports);
+        EXPECT_EQ(ReadBytes(program), c.installed);
+    }
+    EXPECT_EQ(server.RequestCount("/mixed/2"), 0);
+
+    server.Serve("/plain/version.xml", {200, Manifest("9", secure.Url("/secure"))});
+    secure.Serve("/version.xml", {302, "", server.Url("/plain/version.xml").toEncoded()});
+    const RunRecord downgraded = RunUpdater({program, secure.Url("/version.xml").toString()});
+    EXPECT_FALSE(downgraded.windowShown);
+    EXPECT_TRUE(downgraded.reports.isEmpty());
+    EXPECT_EQ(server.RequestCount("/plain/version.xml"), 0);
+}
+
+TEST_F(UpdaterProgram, ChainsThatDoNotEndInTheFileAreRefusedWithTheirOwnReason)
+{
+    const QByteArray good = SignBytes(StandInBytes(9), releaseKey);
+    const QString notInstalled = QStringLiteral("Güncelleme yüklenemedi:\nİndirilemedi: ");
+    struct Case
+    {
+        const char *what;
+        int redirects;
+        LoopbackHttpServer::Answer last;
+        QString report;
+    };
+    const Case cases[] = {
+        {"eleven redirects", 11, {200, good}, notInstalled + "Sunucu 10 kereden fazla yönlendirdi."},
+        {"a chain ending in 404", 2, {404, "missing"}, notInstalled + "Sunucu 404 yanıtını verdi."},
+        {"a redirect without a location", 1, {302, ""}, notInstalled + "Sunucu 302 yanıtını verdi."},
+        {"a chain ending in 304", 3, {304, ""}, notInstalled + "Sunucu 304 yanıtını verdi."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QStringLiteral("/refused/%1").arg(c.what).replace(u' ', u'-');
+        const QString finalPath = server.ServeBehindRedirects(path, c.redirects, c.last);
+        OfferManifest(Manifest("9", server.Url(path)));
+        const RunRecord run = RunUpdater(Arguments(), ClickDownload);
+        EXPECT_TRUE(run.windowShown);
+        EXPECT_EQ(run.reports.join('\n').toStdString(), c.report.toStdString());
+        ExpectShownWhole(run.reports.join('\n'));
+        EXPECT_EQ(run.exitCode, 1);
+        ExpectInstalledUntouched();
+        if (c.redirects > kMaximumRedirects)
+            EXPECT_EQ(server.RequestCount(finalPath), 0);
+    }
+
+    // A manifest behind too many redirects is no manifest: nothing is shown.
+    server.ServeBehindRedirects("/far/version.xml", 11, {200, Manifest("9", server.Url("/kalvesta"))});
+    const RunRecord far = RunUpdater({program, server.Url("/far/version.xml").toString()});
+    EXPECT_FALSE(far.windowShown);
+    EXPECT_TRUE(far.reports.isEmpty());
+    EXPECT_EQ(far.exitCode, 0);
+}
+
+TEST_F(UpdaterProgram, AnInstalledProgramWithoutAValidSignatureIsNamedAsTheCause)
+{
+    QByteArray tampered = installedBytes;
+    tampered[100] = char(tampered[100] ^ 0x20);
+    const QString rejected = QStringLiteral("Güncelleme doğrulanamadı:\n");
+    struct Case
+    {
+        const char *what;
+        QByteArray installed;
+        QString report;
+    };
+    const Case cases[] = {
+        {"unsigned", StandInBytes(8),
+         rejected + "Yüklü program imzasız; güncelleme yalnız imzalı bir programın üzerine kurulur."},
+        {"broken signature", tampered, rejected + "Yüklü programın imzası geçerli değil."},
+        {"another signer", SignBytes(StandInBytes(8), MakeTestKeyPem()),
+         rejected + "İndirilen dosya yüklü programla aynı imzacıdan değil."},
+    };
+    ServeDownload({200, SignBytes(StandInBytes(9), releaseKey)});
+    OfferBuild("9");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(program, c.installed, true);
+        installedBytes = c.installed;
+        const RunRecord run = RunUpdater(Arguments(), ClickDownload);
+        EXPECT_EQ(run.reports.join('\n').toStdString(), c.report.toStdString());
+        ExpectShownWhole(run.reports.join('\n'));
+        EXPECT_EQ(run.exitCode, 1);
+        ExpectInstalledUntouched();
+    }
+}
+
+// A bind mount shows the program's folder under a second path; an updater
+// started there still meets the lock (it ends silently, before fetching the
+// manifest) because the lock follows the folder's identity.
+TEST_F(UpdaterProgram, TheLockHoldsAcrossABindMountOfTheFolder)
+{
+    if (RunProcess("unshare", {"-rm", "true"}) != 0)
+        GTEST_SKIP() << "no private mount namespace here";
+    const QString mountPoint = dir.filePath("Bound Folder");
+    QDir().mkpath(mountPoint);
+    server.Serve("/nothing-newer.xml", {200, Manifest("8", server.Url("/kalvesta"))});
+    const QStringList throughBindMount = {"-rm",
+                                          "sh",
+                                          "-c",
+                                          R"(mount --bind "$1" "$2" && exec "$3" "$2/kalvesta-standin" "$4")",
+                                          "sh",
+                                          folder,
+                                          mountPoint,
+                                          QStringLiteral(KALVESTA_UPDATER_PATH),
+                                          server.Url("/nothing-newer.xml").toString()};
+    {
+        const UpdaterLock held(program);
+        ASSERT_TRUE(held.IsHeld());
+        EXPECT_EQ(RunProcess("unshare", throughBindMount), 0);
+        EXPECT_EQ(server.RequestCount("/nothing-newer.xml"), 0);
+    }
+    EXPECT_EQ(RunProcess("unshare", throughBindMount), 0);
+    EXPECT_EQ(server.RequestCount("/nothing-newer.xml"), 1);
+}
+
+TEST_F(UpdaterProgram, SaysSoWhenNoLockCanBeMade)
+{
+    const ScopedEnvironment noRuntime("XDG_RUNTIME_DIR", std::nullopt);
+    const QString lockFile = UpdaterLock::LockFileFor(program);
+    ASSERT_TRUE(QDir().mkpath(lockFile));
+    OfferBuild("9");
+
+    const RunRecord run = RunUpdater(Arguments());
+
+    EXPECT_FALSE(run.windowShown);
+    EXPECT_EQ(run.reports, QStringList{UpdaterLock(program).Problem()});
+    EXPECT_TRUE(run.reports.value(0).startsWith(
+        QStringLiteral("Güncelleme kilidi alınamadı: bu adda bir klasör var.\n")));
+    ExpectShownWhole(run.reports.value(0));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(server.RequestCount("/update/version.xml"), 0);
+}
+
+TEST_F(UpdaterProgram, AProgramNamedLikeALeftoverSurvivesAndIsUpdated)
+{
+    const QString dotNew = folder + "/kalvesta.new";
+    WriteBytes(dotNew, installedBytes, true);
+    const QByteArray download = SignBytes(StandInBytes(9), releaseKey);
+    ServeDownload({200, download});
+    OfferBuild("9");
+
+    const RunRecord cancelled = RunUpdater({dotNew, Arguments()[1]});
+    EXPECT_TRUE(cancelled.windowShown);
+    EXPECT_EQ(ReadBytes(dotNew), installedBytes);
+
+    const RunRecord installed = RunUpdater({dotNew, Arguments()[1]}, ClickDownload);
+    EXPECT_TRUE(installed.reports.isEmpty()) << installed.reports.join('\n').toStdString();
+    EXPECT_EQ(ReadBytes(dotNew), download);
+    EXPECT_EQ(ReadBytes(folder + "/kalvesta.old"), installedBytes);
+    EXPECT_FALSE(Exists(folder + "/kalvesta.new.new"));
+}
+
+// A lock file deleted while the first updater holds it lets a second one in;
+// the second removes the first's download as a leftover and starts its own
+// (an empty file as yet). Whenever that happens, the first installs nothing
+// but the file it verified: here, nothing.
+TEST_F(UpdaterProgram, ADeletedLockCannotGetAnythingButTheVerifiedFileInstalled)
+{
+    const QByteArray download = SignBytes(StandInBytes(9), releaseKey);
+    ServeDownload({200, download});
+    OfferBuild("9");
+    server.Serve("/second/version.xml", {200, Manifest("8", server.Url("/kalvesta"))});
+    const QString itsName =
+        QStringLiteral("kalvesta-standin.new artık indirilen dosya değil; güncelleme yüklenmedi.");
+    struct Case
+    {
+        const char *when;
+        QString report;
+        bool runningCopyClosed;
+        QString startedAgain;
+    };
+    const Case cases[] = {
+        {"while it downloads", "Güncelleme yüklenemedi:\n" + itsName, false, ""},
+        {"while the running copy closes",
+         "Güncelleme yüklenemedi:\n" + itsName + "\nEski sürüm yeniden başlatıldı.", true, "8\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.when);
+        for (const char *name : {"started.txt", "closed.txt", "ready.txt", "go.txt", "kalvesta-standin.new"})
+            QFile::remove(folder + "/" + name);
+        QProcess runningCopy;
+        runningCopy.start(program, {"--close-on-term-when-told"});
+        ASSERT_TRUE(runningCopy.waitForStarted());
+        ASSERT_EQ(WaitForFileText(folder + "/ready.txt"), "ready\n");
+        int secondExit = -1;
+        bool secondDone = false;
+        const int secondRequestsBefore = server.RequestCount("/second/version.xml");
+        const auto secondUpdater = [&] {
+            if (secondDone)
+                return;
+            secondDone = true;
+            QFile::remove(UpdaterLock::LockFileFor(program));
+            secondExit = RunUpdaterProcess({program, server.Url("/second/version.xml").toString()});
+            WriteBytes(newFile, ""); // the second updater's download, just begun
+            WriteBytes(folder + "/go.txt", "");
+        };
+        QTimer closeWatcher;
+        const bool whileClosing = c.runningCopyClosed;
+        QObject::connect(&closeWatcher, &QTimer::timeout, [&] {
+            if (whileClosing && QFile::exists(folder + "/closed.txt"))
+                secondUpdater();
+        });
+        closeWatcher.start(5);
+
+        const RunRecord run = RunUpdater(Arguments(), [&](Updater::TMainForm &form) {
+            if (!whileClosing)
+                QObject::connect(form.IdHTTP1, &UpdateDownloader::Work, &form, secondUpdater);
+            form.Button1->click();
+        });
+
+        EXPECT_TRUE(secondDone);
+        EXPECT_EQ(secondExit, 0);
+        EXPECT_EQ(server.RequestCount("/second/version.xml") - secondRequestsBefore, 1)
+            << "the second updater got past the lock";
+        EXPECT_EQ(run.reports.join('\n').toStdString(), c.report.toStdString());
+        ExpectShownWhole(run.reports.join('\n'));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(ReadBytes(program), installedBytes);
+        EXPECT_EQ(ReadBytes(newFile), "");
+        if (!whileClosing) {
+            EXPECT_TRUE(ProcessAlive(runningCopy.processId()));
+            WriteBytes(folder + "/go.txt", "");
+            runningCopy.kill();
+        }
+        EXPECT_TRUE(WaitForEnd(runningCopy));
+        EXPECT_EQ(QFile::exists(folder + "/closed.txt"), c.runningCopyClosed);
+        if (!c.startedAgain.isEmpty())
+            EXPECT_EQ(WaitForFileText(folder + "/started.txt"), c.startedAgain);
+    }
+}
+
+// A server that stops sending, one whose answer's head never ends and one
+// that never answers each get their own sentence.
+TEST(UpdateDownloader, AStalledDownloadFailsSayingWhatStalled)
+{
+    struct Case
+    {
+        const char *path;
+        LoopbackHttpServer::Answer answer;
+        QString reason;
+        qint64 announced, received;
+    };
+    const Case cases[] = {
+        {"/stalled",
+         {200, QByteArray(4096, 'x'), {}, 1000, true},
+         QStringLiteral("Sunucudan 0.3 saniyedir veri gelmiyor."),
+         4096,
+         1000},
+        {"/endless-head",
+         {200, "x", {}, -1, false, -1, false, 0, 0, true},
+         QStringLiteral("Sunucunun yanıtı 0.3 saniyede başlamadı."),
+         -1,
+         -1},
+        {"/silent",
+         {200, "x", {}, -1, false, -1, false, 0, 0, false, true},
+         QStringLiteral("Sunucunun yanıtı 0.3 saniyede başlamadı."),
+         -1,
+         -1},
+    };
+    LoopbackHttpServer server;
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        server.Serve(c.path, c.answer);
+        UpdateDownloader downloader(nullptr, DownloadLimits{300});
+        qint64 announced = -1;
+        QObject::connect(&downloader, &UpdateDownloader::WorkBegin, [&](qint64 total) { announced = total; });
+        qint64 received = -1;
+        QObject::connect(&downloader, &UpdateDownloader::Work, [&](qint64 count) { received = count; });
+        const UpdateDownloader::Result result =
+            downloader.Download(server.Url(c.path), dir.filePath("k.new"));
+        EXPECT_EQ(result.status, UpdateDownloader::Status::Failed);
+        EXPECT_EQ(result.errorText.toStdString(), c.reason.toStdString());
+        EXPECT_EQ(announced, c.announced);
+        EXPECT_EQ(received, c.received);
+        EXPECT_FALSE(QFile::exists(dir.filePath("k.new")));
+    }
+}
+
+// A file that cannot be written names the system's reason, not an unknown
+// error. The file size limit stands in for a full disk here.
+TEST(UpdateDownloader, AWriteFailureNamesTheSystemsReason)
 {
     LoopbackHttpServer server;
-    server.Serve("/stalled", {200, QByteArray(4096, 'x'), {}, 1000, true});
+    server.Serve("/large", {200, QByteArray(1024 * 1024, 'x')});
     QTemporaryDir dir;
-    UpdateDownloader downloader(nullptr, DownloadLimits{300});
-    qint64 announced = 0;
-    QObject::connect(&downloader, &UpdateDownloader::WorkBegin, [&](qint64 total) { announced = total; });
-    qint64 received = 0;
-    QObject::connect(&downloader, &UpdateDownloader::Work, [&](qint64 count) { received = count; });
-    const UpdateDownloader::Result result =
-        downloader.Download(server.Url("/stalled"), dir.filePath("k.new"));
+    UpdateDownloader downloader;
+    rlimit original{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = original;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const UpdateDownloader::Result result = downloader.Download(server.Url("/large"), dir.filePath("k.new"));
+    setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, oldHandler);
+
     EXPECT_EQ(result.status, UpdateDownloader::Status::Failed);
-    EXPECT_EQ(result.errorText, QStringLiteral("Sunucudan 0.3 saniyedir veri gelmiyor."));
-    EXPECT_EQ(announced, 4096);
-    EXPECT_EQ(received, 1000);
+    EXPECT_EQ(result.errorText.toStdString(), "k.new yazılamadı: dosya, dosya sisteminin sınırından büyük.");
     EXPECT_FALSE(QFile::exists(dir.filePath("k.new")));
 }
 

@@ -61,3 +61,9 @@ QString WaitForFileText(const QString &fileName)
     QThread::msleep(50);
     return QString::fromUtf8(ReadBytes(fileName));
 }
+
+bool WaitForEnd(QProcess &process)
+{
+    return process.state() == QProcess::NotRunning || process.waitForFinished(20000) ||
+           process.state() == QProcess::NotRunning;
+}

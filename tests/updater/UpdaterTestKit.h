@@ -3,6 +3,7 @@
 #include "tests/support/ProcessState.h"
 
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 
 // A throwaway private key in PEM form (Ed25519 unless another OpenSSL key
@@ -17,6 +18,11 @@ QByteArray StandInBytes(int build);
 
 QByteArray ReadBytes(const QString &fileName);
 void WriteBytes(const QString &fileName, const QByteArray &bytes, bool executable = false);
+
+// Waits (up to a generous limit) until the process has ended; true when it
+// has. The updater handles events while running copies close, so the end may
+// have been taken note of already.
+bool WaitForEnd(QProcess &process);
 
 // Waits (up to a generous limit) until the file exists and returns its text.
 QString WaitForFileText(const QString &fileName);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "videolist/VideoEntry.h"
+
+#include <QString>
+
+// What the graph needs to know of a source's picture and sound. Every value
+// may be unknown (an entry that was never probed); an unknown value keeps the
+// graph as it was before the source was looked at.
+struct SourceTraits
+{
+    double displayAspect = 0; // width ÷ height as a viewer sees it (rotation and pixel shape); 0 unknown
+    Rational frameRate;       // the average rate; unknown keeps the canvas at ffmpeg's default
+    bool interlaced = false;
+    bool hasAudio = true;
+};
+
+SourceTraits DescribeSource(const VideoEntry &entry);
+
+// The canvas rate as ffmpeg reads it ("30000/1001", "30", "1"); empty for a
+// rate of exactly 25 (the canvas's own default), for an unknown rate and for
+// one no real video has, so such sources keep the canvas text they always had.
+QString CanvasRateText(const Rational &rate);
+
+// Whether two aspect ratios are the same within 1 %.
+bool SameAspect(double first, double second);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "render/RunCheck.h"
+
+#include <QDialog>
+#include <optional>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+
+// What "Başlat" found before a run, in one small window: every entry that
+// cannot give an output with its reason, every output name already taken.
+// For taken names the user chooses "Üzerine Yaz", "Yeni Ad Ver" or "Atla";
+// with entries that cannot run the window closes with "Atla" (the run goes
+// on without them) or "İptal" (nothing runs), otherwise with "Başlat" or "İptal".
+class TRunCheckForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TRunCheckForm(QWidget *parent = nullptr);
+
+    // Set by the opener before PrepareForm: the jobs of the run and what was found.
+    QList<RenderJob> Jobs;
+    RunFindings Findings;
+
+    void PrepareForm();
+    // After the window closed: the choice for taken names, or none when the
+    // run is called off.
+    std::optional<ExistingChoice> Decision() const;
+
+    QLabel *lblIntro;
+    QTreeWidget *lvFindings;
+    QGroupBox *gbExisting;
+    QRadioButton *rbOverwrite;
+    QRadioButton *rbRename;
+    QRadioButton *rbSkip;
+    QLabel *lblReadOnly;
+    QLabel *lblProblems;
+    QPushButton *btnGo;
+    QPushButton *btnCancel;
+
+private:
+    void initExistingChoice();
+    void FillFindings();
+    QButtonGroup *FChoices;
+};
+
+// Shows the window modally over parent; the choice, or none for "İptal".
+std::optional<ExistingChoice> AskRunCheck(const QList<RenderJob> &jobs, const RunFindings &findings,
+                                          QWidget *parent);
