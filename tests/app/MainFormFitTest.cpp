@@ -1,4 +1,5 @@
 #include "app/TMainForm.h"
+#include "render/TRunCheckForm.h"
 #include "render/TThumbnailForm.h"
 #include "render/TVideoRenderForm.h"
 #include "tests/support/TestWorkspace.h"
@@ -82,10 +83,28 @@ TEST(MainFormFit, FitsTheScreenWithEveryControlReachable)
     }
 }
 
-TEST(MainFormFit, RenderAndThumbnailWindowsFitTheScreen)
+TEST(MainFormFit, RenderThumbnailAndRunCheckWindowsFitTheScreen)
 {
     TestWorkspace test(false);
     const QRect screen(QPoint(0, 0), ScreenSize());
+    // The check before a run with all it can show: problems, existing
+    // outputs and a read-only one, more than its list shows at once.
+    TRunCheckForm check;
+    for (int job = 0; job < 12; ++job) {
+        check.Jobs << RenderJob{QStringLiteral("/videolar/klip-%1.mp4").arg(job),
+                                {},
+                                QStringLiteral("/çıktı/klip-%1.mp4").arg(job)};
+        if (job < 6)
+            check.Findings.problems << EntryProblem{job,
+                                                    QStringLiteral("Kırpma görüntüden bir şey bırakmıyor.")};
+        else
+            check.Findings.existing << ExistingOutput{job, check.Jobs.last().outputPath, job != 6};
+    }
+    check.PrepareForm();
+    check.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(check.frameGeometry()))
+        << check.frameGeometry().width() << " × " << check.frameGeometry().height();
     TVideoRenderForm render;
     render.show();
     QApplication::processEvents();
