@@ -53,7 +53,7 @@ run shot-main "$out/main-window.png" "$clips/tatil-2024.mp4" "$clips/dogum-gunu.
 # A file that is no video, so that the run shows a failed job beside the running one.
 printf 'video değil\n' > "$clips/bozuk.mp4"
 run shot-render "$out/render-window.png" "$clips/bozuk.mp4" "$clips/tatil-2024.mp4" "$clips/dogum-gunu.mkv" "$clips/sunum kaydı.mp4"
-# A run stopped during its second job: the failure's reason, "Atlandı" and "Yeniden Dene".
+# A run stopped during a job: "Durduruldu", "Atlandı" and "Yeniden Dene".
 run shot-stopped "$out/render-window-stopped.png" "$clips/bozuk.mp4" "$clips/dogum-gunu.mkv" "$clips/tatil-2024.mp4" "$clips/sunum kaydı.mp4"
 for screen in "1024x600 1 1024x600" "1920x1080 2 1920x1080-scale2"; do
     set -- $screen

@@ -6,8 +6,8 @@
 //   preview  waits for the files, starts "Önizleme" of the first
 //   shot-main    waits for the files, saves the main window as KALVESTA_STANDIN_SHOT
 //   shot-render  starts a render and saves the render window during the run
-//   shot-stopped starts a render, stops it during its second job and saves
-//                the render window with the reason of the first failure
+//   shot-stopped starts a render, stops it during a job and saves the render
+//                window once "Yeniden Dene" is offered
 //   preset-save    applies KALVESTA_STANDIN_SET (NAME=VALUE;…) to the settings
 //                  and saves them as the preset KALVESTA_STANDIN_PRESET
 //   preset-render  waits for the files, chooses that preset, prints the first
@@ -69,6 +69,11 @@ void pressStartInTheRenderWindow(TMainForm &form)
     auto *poll = new QTimer(&form);
     QObject::connect(poll, &QTimer::timeout, &form, [poll] {
         QWidget *dialog = QApplication::activeModalWidget();
+        // The check before the run goes on with its first choice.
+        if (auto *go = dialog ? dialog->findChild<QAbstractButton *>(QStringLiteral("btnGo")) : nullptr) {
+            go->click();
+            return;
+        }
         auto *start = dialog ? dialog->findChild<QAbstractButton *>(QStringLiteral("btnStart")) : nullptr;
         if (!start)
             return;
@@ -156,8 +161,8 @@ void shootTheRunningRender(TMainForm &form)
     poll->start(20);
 }
 
-// Stops the run once its second job shows progress, then saves the window
-// with the first failure's reason once "Yeniden Dene" is offered.
+// Stops the run once a job shows progress, then saves the window (with the
+// first failure's reason, if any) once "Yeniden Dene" is offered.
 void shootTheStoppedRender(TMainForm &form)
 {
     auto *poll = new QTimer(&form);
