@@ -14,7 +14,6 @@
 #include "render/ThumbnailProbe.h"
 #include "tools/Text.h"
 #include "tools/ToolFolder.h"
-#include "tools/ToolRunner.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -525,7 +524,9 @@ void TMainForm::ReportRefusedFiles(const SortedPaths &sorted)
 
 void TMainForm::CloseOnSignal()
 {
-    ToolRunner::EndAll();
+    // Every tool ends through the object that started it.
+    VideoList->StopAdding();
+    Render->StopAll();
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (window != this && window->isVisible())
             window->close();

@@ -10,6 +10,7 @@
 #include <BuildConfig.h>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -52,6 +53,12 @@ qint64 AddThroughTheList(const Workspace &ws, const QStringList &clips)
     QElapsedTimer timer;
     timer.start();
     list.actVideoLocalExecute();
+    // The list appends the entries as its probes hand them out, while the
+    // event loop turns.
+    QElapsedTimer deadline;
+    deadline.start();
+    while (list.Count() < clips.size() && deadline.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     const qint64 elapsed = timer.elapsed();
     if (list.Count() != clips.size())
         qFatal("only %d of %d clips were added", int(list.Count()), int(clips.size()));

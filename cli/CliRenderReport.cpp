@@ -59,9 +59,10 @@ void CliRenderReport::ShowRunning(int index)
 
 void CliRenderReport::ShowProgress(int index, const QString &progress)
 {
-    if (m_lineOpen && progress == m_lastProgress)
+    // Jobs side by side report in turns: each row's last percentage is its own.
+    if (m_lineOpen && progress == m_lastProgress.value(index))
         return;
-    m_lastProgress = progress;
+    m_lastProgress[index] = progress;
     const QString line = RowHead(index) + (progress.isEmpty() ? QString() : u' ' + progress);
     if (m_terminal) {
         m_err << clearLine << line;
@@ -78,7 +79,7 @@ void CliRenderReport::ShowEnd(int index)
     switch (row.state) {
     case RenderRow::State::Succeeded:
         // A finished job's last percentage is 100, whatever ffmpeg last reported.
-        if (!m_terminal && m_lastProgress != finishedProgress)
+        if (!m_terminal && m_lastProgress.value(index) != finishedProgress)
             m_err << RowHead(index) << u' ' << finishedProgress << "\n";
         line += Caption::succeeded + u' ' + finishedProgress + u' ' + row.elapsedText +
                 QStringLiteral(" -> ") + PrintableText(row.outputPath);
@@ -103,7 +104,7 @@ void CliRenderReport::ShowEnd(int index)
         m_err << clearLine;
     m_err << line << "\n";
     m_lineOpen = false;
-    m_lastProgress.clear();
+    m_lastProgress.remove(index);
 }
 
 void CliRenderReport::ShowSummary()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMetaObject>
 #include <QString>
 #include <QTextStream>
@@ -31,7 +32,7 @@ private:
     const RenderJobModel &m_model;
     QTextStream &m_err;
     bool m_terminal;
-    QString m_lastProgress;
+    QHash<int, QString> m_lastProgress; // by row: jobs side by side report in turns
     bool m_lineOpen = false;
     QMetaObject::Connection m_follow;
 };

@@ -57,7 +57,12 @@ bool ParseCliRequest(const QStringList &arguments, const QStringList &allowedOpt
             request.keepPictures = true;
         else if (argument == QLatin1String("--output") && allowed("--output") && hasValue)
             request.outputFolder = arguments[++i];
-        else if (argument == QLatin1String("--shard") && allowed("--shard") && hasValue)
+        else if (argument == QLatin1String("--jobs") && allowed("--jobs") && hasValue) {
+            bool number = false;
+            request.jobs = arguments[++i].toInt(&number);
+            if (!number || request.jobs < 1)
+                return false;
+        } else if (argument == QLatin1String("--shard") && allowed("--shard") && hasValue)
             request.shard = arguments[++i];
         else if (argument == QLatin1String("--print-commands") && allowed("--print-commands"))
             request.printCommands = true;

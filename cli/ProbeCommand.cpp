@@ -7,6 +7,7 @@
 #include "tools/Text.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 
 // kalvesta-cli probe FILE...: one tab-separated line per file with the texts
@@ -69,6 +70,10 @@ int RunProbeCommand(const QStringList &arguments, QTextStream &out, QTextStream 
         out.flush();
         reportMissing();
     });
-    probes.WaitFor(probes.Add(existing));
+    // The command's one event loop, turning until the last file is told.
+    QEventLoop loop;
+    QObject::connect(&probes, &ProbeQueue::Idle, &loop, &QEventLoop::quit);
+    if (probes.Add(existing) > 0)
+        loop.exec();
     return status;
 }

@@ -10,26 +10,27 @@
 #include "render/RenderJobRunner.h"
 #include "render/RunCheck.h"
 #include "tools/Text.h"
-#include "tools/ToolRunner.h"
 #include "videolist/ProbeQueue.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <optional>
 #include <unistd.h>
 
-// kalvesta-cli render --output DIR [--existing overwrite|rename|skip] [--shard K/N]
-// [--print-commands] [--settings FILE] [--set NAME=VALUE]... FILE...: renders
-// the files as "Başlat" renders the video list, one job after another, after
-// the same checks: a file that can give no output is left out with its
+// kalvesta-cli render --output DIR [--jobs N] [--existing overwrite|rename|skip]
+// [--shard K/N] [--print-commands] [--settings FILE] [--set NAME=VALUE]... FILE...:
+// renders the files as "Başlat" renders the video list, one job after another
+// or N at once, after the same checks: a file that can give no output is left out with its
 // reason, and an output name that is taken already is overwritten (the
 // default), renamed or skipped. With --shard only the K-th of N shares of the
 // files is rendered, named as the whole batch names them.
 
 namespace {
 
-constexpr char usage[] = "usage: kalvesta-cli render --output DIR [--existing overwrite|rename|skip] "
-                         "[--shard K/N] [--print-commands] [--settings FILE] [--set NAME=VALUE]... FILE...\n";
+constexpr char usage[] =
+    "usage: kalvesta-cli render --output DIR [--jobs N] [--existing overwrite|rename|skip] "
+    "[--shard K/N] [--print-commands] [--settings FILE] [--set NAME=VALUE]... FILE...\n";
 
 namespace Caption {
 const QString outputFolderMissing = QStringLiteral("Çıkış klasörü bulunamadı.");
@@ -97,18 +98,28 @@ QStringList ShareOf(const QStringList &sources, const BatchShard &shard)
     return share;
 }
 
-// `arguments` is given only for a run stopped while its files were probed:
-// it hands out none, so every job is told as skipped.
+// Runs the jobs, `jobs` of them at once, in the command's one event loop.
+// skipAll: the run was stopped while its files were probed; every job is
+// told as skipped.
 int RunJobs(const Workspace &ws, const RenderBatch &batch, bool problemsLeftOut, CliStopSignal &stopSignal,
-            QTextStream &err, RenderJobRunner::ArgumentSource arguments = {})
+            int jobs, QTextStream &err, RenderJobRunner::ArgumentSource arguments = {}, bool skipAll = false)
 {
     RenderJobRunner runner(ws, batch, ReportingToolCheck(ws, err));
+    runner.SetParallelJobs(jobs);
     if (arguments)
         runner.SetArgumentSource(std::move(arguments));
     CliRenderReport report(*runner.Model(), err, ::isatty(STDERR_FILENO) == 1);
     QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &runner, &RenderJobRunner::Stop);
+    QObject::connect(&runner, &RenderJobRunner::RunError,
+                     [&err](const QString &text) { err << "kalvesta-cli render: " << text << "\n"; });
+    if (skipAll)
+        runner.Stop();
+    QEventLoop loop;
+    QObject::connect(&runner, &RenderJobRunner::Finished, &loop, &QEventLoop::quit);
     try {
         runner.Run();
+        if (runner.IsRunning())
+            loop.exec();
     } catch (const KalvestaError &error) {
         err << "kalvesta-cli render: " << error.text << "\n";
     }
@@ -119,12 +130,24 @@ int RunJobs(const Workspace &ws, const RenderBatch &batch, bool problemsLeftOut,
     return allSucceeded && !problemsLeftOut ? allDone : someFailed;
 }
 
+// Turns the command's event loop until every file given is probed (or the
+// probes are stopped).
+void WaitForProbes(ProbeQueue &probes, qint64 count)
+{
+    if (probes.DoneCount() >= count)
+        return;
+    QEventLoop loop;
+    QObject::connect(&probes, &ProbeQueue::Idle, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 } // namespace
 
 int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     CliRequest request;
-    if (!ParseCliRequest(arguments, {"--output", "--existing", "--shard", "--print-commands"}, request) ||
+    if (!ParseCliRequest(arguments, {"--output", "--jobs", "--existing", "--shard", "--print-commands"},
+                         request) ||
         request.outputFolder.isEmpty()) {
         err << usage;
         return badArguments;
@@ -148,7 +171,6 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
     // Watched from here on, so that an interrupt during the probes ends the
     // run as well: the running probes at once, and no tool starts after them.
     CliStopSignal stopSignal;
-    QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &ToolRunner::EndAll);
     ProbeQueue probes(ws);
     QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &probes, &ProbeQueue::Stop);
     QList<VideoEntry> entries;
@@ -173,14 +195,14 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
         return badArguments;
     }
     // Every file is looked at before the first job, as "Başlat" does.
-    probes.WaitFor(shareSources.size());
+    WaitForProbes(probes, shareSources.size());
     // Outputs are named here, before anything runs, so none can be a source;
     // a share's names are those the whole batch gives, and they depend only
     // on the paths and on the files there before the run (sources, earlier
     // results), never on another share's progress.
     RenderBatch batch = RenderBatch(ws, sources, settings, WholePath(request.outputFolder)).Share(*shard);
     if (stopSignal.Received() || entries.size() != shareSources.size())
-        return RunJobs(ws, batch, false, stopSignal, err, [](int) { return std::nullopt; });
+        return RunJobs(ws, batch, false, stopSignal, request.jobs, err, {}, true);
     QList<RenderJob> jobs;
     for (int i = 0; i < batch.Count(); ++i)
         jobs << batch.JobFor(i, entries.at(i));
@@ -195,5 +217,5 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
             PrintCommand(out, ws, job);
             return job;
         };
-    return RunJobs(ws, batch, !findings.problems.isEmpty(), stopSignal, err, printed);
+    return RunJobs(ws, batch, !findings.problems.isEmpty(), stopSignal, request.jobs, err, printed);
 }

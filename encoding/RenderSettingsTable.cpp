@@ -19,6 +19,7 @@ const std::vector<Declaration> &RenderSettingsTable()
         {"btnFullCPU", Flag{&S::btnFullCPU, true}},
         {"cbFlipVideo", Index{&S::cbFlipVideo, Items::Flip, 0}},
         {"cbAspectMode", Index{&S::cbAspectMode, Items::AspectMode, 0}},
+        {"cbParallelJobs", Index{&S::cbParallelJobs, Items::ParallelJobs, 0}},
         {"edTimeStart", Whole{&S::edTimeStart}},
         {"edTimeEnd", Whole{&S::edTimeEnd}},
         {"edCropLeft", Whole{&S::edCropLeft}},

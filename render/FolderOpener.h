@@ -2,8 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 
-class QProcess;
+class ToolProcess;
 
 // Opens a folder in the desktop's file manager through xdg-open and tells
 // when nothing answered: the opener could not be started or gave up.
@@ -12,6 +13,8 @@ class FolderOpener : public QObject
     Q_OBJECT
 public:
     explicit FolderOpener(QObject *parent = nullptr);
+    // An opener still running is ended with the window that started it.
+    ~FolderOpener() override;
 
     // The opener program; tests put their own in.
     QString program = QStringLiteral("xdg-open");
@@ -24,5 +27,5 @@ signals:
     void NoAnswer(const QString &folder);
 
 private:
-    QProcess *m_process = nullptr;
+    std::unique_ptr<ToolProcess> m_process;
 };

@@ -1,26 +1,11 @@
 #include "render/PreviewPlayer.h"
 
-#include "tools/ProcessGroup.h"
+#include "tools/ToolProcess.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
-
-bool running(const std::unique_ptr<QProcess> &process)
-{
-    return process && process->state() != QProcess::NotRunning;
-}
-
-std::unique_ptr<QProcess> makeProcess(const QString &program, const QStringList &arguments,
-                                      const QString &workDir)
-{
-    auto process = std::make_unique<QProcess>();
-    process->setProgram(program);
-    process->setArguments(arguments);
-    process->setWorkingDirectory(workDir);
-    ProcessGroup::PlaceInOwnGroup(*process);
-    return process;
-}
 
 // The encoder's write error after the player went away is the player's doing.
 bool lostItsReader(const QStringList &lines)
@@ -32,62 +17,62 @@ bool lostItsReader(const QStringList &lines)
 
 PreviewPlayer::PreviewPlayer(QObject *parent) : QObject(parent) {}
 
-PreviewPlayer::~PreviewPlayer()
-{
-    Close();
-}
+// The closed pair and a preview still playing end with their processes.
+PreviewPlayer::~PreviewPlayer() = default;
 
-bool PreviewPlayer::Start(const ToolCommand &command, const QString &workDir,
+void PreviewPlayer::Start(const ToolCommand &command, const QString &workDir,
                           std::shared_ptr<const void> keepUntilEnd)
 {
     Close();
     m_keepUntilEnd = std::move(keepUntilEnd);
     m_reported = false;
-    m_player.process = makeProcess(command.pipeProgram, command.pipeArguments, workDir);
-    m_player.process->setStandardOutputFile(QProcess::nullDevice());
-    m_encoder.process = makeProcess(command.program, command.arguments, workDir);
-    m_encoder.process->setStandardInputFile(QProcess::nullDevice());
-    m_encoder.process->setStandardOutputProcess(m_player.process.get());
-    Watch(m_encoder);
-    Watch(m_player);
-    m_player.process->start();
-    m_encoder.process->start();
-    if (m_player.process->waitForStarted() && m_encoder.process->waitForStarted())
-        return true;
-    Stage &broken = m_player.process->state() == QProcess::Running ? m_encoder : m_player;
-    PreviewFailure failure{
-        QFileInfo(broken.process->program()).fileName(), false, {broken.process->errorString()}};
-    Close();
-    emit Failed(failure);
-    return false;
+    for (Stage *stage : {&m_encoder, &m_player}) {
+        stage->process = std::make_unique<ToolProcess>();
+        // Only the end of the console output is kept, however long it plays.
+        stage->process->SetKeepLines(false);
+    }
+    m_encoder.program = command.program;
+    m_player.program = command.pipeProgram;
+    m_player.process->DiscardStandardOutput();
+    m_encoder.process->PipeInto(*m_player.process);
+    Watch(m_encoder, m_player);
+    Watch(m_player, m_encoder);
+    m_player.process->Start(command.pipeProgram, command.pipeArguments, workDir);
+    m_encoder.process->Start(command.program, command.arguments, workDir);
 }
 
 // Both programs' console output is read as it comes (so no pipe fills up) and
 // only its end is kept.
-void PreviewPlayer::Watch(Stage &stage)
+void PreviewPlayer::Watch(Stage &stage, Stage &other)
 {
-    QProcess *process = stage.process.get();
-    connect(process, &QProcess::readyReadStandardError, this,
-            [&stage, process] { stage.tail.append(process->readAllStandardError()); });
-    connect(process, &QProcess::finished, this,
-            [this, &stage, process](int exitCode, QProcess::ExitStatus status) {
-                stage.tail.append(process->readAllStandardError());
-                stage.ended = true;
-                stage.failed = status != QProcess::NormalExit || exitCode != 0;
-                if (m_encoder.ended && m_player.ended)
-                    m_keepUntilEnd.reset();
-                StageEnded(stage);
-            });
+    ToolProcess *process = stage.process.get();
+    connect(process, &ToolProcess::BytesRead, this,
+            [&stage](const QByteArray &bytes) { stage.tail.append(bytes); });
+    connect(process, &ToolProcess::Finished, this,
+            [this, &stage, &other](const ToolRun &run) { StageEnded(stage, run, other); });
 }
 
-// Which program to blame: a player that ended well means the preview is over
-// (closed by the user or played to its end) and the encoder's complaint about
-// its lost reader does not count. An encoder that fails on its own is told at
-// once, while the player may still show what it had received.
-void PreviewPlayer::StageEnded(Stage &stage)
+// Which program to blame: a program that could not start, at once (the
+// other is ended, it has nothing to work with). A player that ended well
+// means the preview is over (closed by the user or played to its end) and
+// the encoder's complaint about its lost reader does not count. An encoder
+// that fails on its own is told at once, while the player may still show
+// what it had received.
+void PreviewPlayer::StageEnded(Stage &stage, const ToolRun &run, Stage &other)
 {
+    stage.ended = true;
+    stage.failed = !run.succeeded();
+    if (m_encoder.ended && m_player.ended)
+        m_keepUntilEnd.reset();
     if (m_reported)
         return;
+    if (!run.started) {
+        if (other.process)
+            other.process->Kill();
+        m_reported = true;
+        emit Failed({QFileInfo(stage.program).fileName(), false, {stage.process->ErrorText()}});
+        return;
+    }
     if (m_player.ended && !m_player.failed) {
         m_reported = true;
         return;
@@ -108,41 +93,54 @@ void PreviewPlayer::StageEnded(Stage &stage)
 void PreviewPlayer::Report(const Stage &stage)
 {
     m_reported = true;
-    emit Failed(
-        {QFileInfo(stage.process->program()).fileName(), true, stage.tail.lastLines(failureLineCount)});
+    emit Failed({QFileInfo(stage.program).fileName(), true, stage.tail.lastLines(failureLineCount)});
 }
 
 bool PreviewPlayer::IsPlaying() const
 {
-    return running(m_encoder.process) || running(m_player.process);
+    return (m_encoder.process && m_encoder.process->IsRunning()) ||
+           (m_player.process && m_player.process->IsRunning());
 }
 
 void PreviewPlayer::Close()
 {
-    // Ended on request: nothing to report.
+    // Ended on request: nothing to report. Both are asked at once; the
+    // encoder's end alone would leave the player showing its last picture.
     for (Stage *stage : {&m_encoder, &m_player}) {
-        if (stage->process)
+        if (stage->process) {
             stage->process->disconnect(this);
-    }
-    // The encoder first: the player then sees its stream end.
-    if (m_encoder.process)
-        ProcessGroup::Stop(*m_encoder.process, closeGraceMs);
-    if (m_player.process)
-        ProcessGroup::Stop(*m_player.process, closeGraceMs);
-    for (Stage *stage : {&m_encoder, &m_player}) {
-        stage->process.reset();
+            LetEnd(std::move(stage->process));
+        }
         stage->tail.clear();
         stage->ended = stage->failed = false;
     }
     m_keepUntilEnd.reset();
 }
 
+void PreviewPlayer::LetEnd(std::unique_ptr<ToolProcess> process)
+{
+    if (!process->IsRunning())
+        return;
+    ToolProcess *ending = process.get();
+    connect(ending, &ToolProcess::Finished, this, [this, ending] {
+        const auto found = std::find_if(m_closing.begin(), m_closing.end(),
+                                        [ending](const auto &held) { return held.get() == ending; });
+        if (found == m_closing.end())
+            return;
+        // Finished comes from inside the object: it goes once that returns.
+        found->release()->deleteLater();
+        m_closing.erase(found);
+    });
+    ending->Stop();
+    m_closing.push_back(std::move(process));
+}
+
 qint64 PreviewPlayer::EncoderPid() const
 {
-    return running(m_encoder.process) ? m_encoder.process->processId() : 0;
+    return m_encoder.process ? m_encoder.process->ProcessId() : 0;
 }
 
 qint64 PreviewPlayer::PlayerPid() const
 {
-    return running(m_player.process) ? m_player.process->processId() : 0;
+    return m_player.process ? m_player.process->ProcessId() : 0;
 }

@@ -4,8 +4,11 @@
 #include "tools/ToolCommand.h"
 
 #include <QObject>
-#include <QProcess>
 #include <memory>
+#include <vector>
+
+class ToolProcess;
+struct ToolRun;
 
 // How a preview went wrong: which program, and the end of what it printed
 // (or why it could not be started).
@@ -18,29 +21,32 @@ struct PreviewFailure
 
 // The preview's two processes: ffmpeg writing an AVI stream into the player.
 // The program keeps them, so closing a preview ends exactly these two and
-// nothing else with the same window title.
+// nothing else with the same window title. Nothing here waits: closing asks
+// both to end and returns, and the player keeps the closed pair until they
+// are gone - or ends them hard when it is destroyed itself, so none
+// outlives the program.
 class PreviewPlayer : public QObject
 {
     Q_OBJECT
 public:
-    // How long the processes may take to end by themselves once asked.
-    static constexpr int closeGraceMs = 3000;
     static constexpr int failureLineCount = 5;
 
     explicit PreviewPlayer(QObject *parent = nullptr);
     ~PreviewPlayer() override;
 
-    // Starts a piped command (a running preview is closed first). False when
-    // either program could not be started; nothing is left running then and
-    // Failed has been sent. keepUntilEnd (the preview's picture copies) is
-    // held until both processes have ended or the preview is closed.
-    bool Start(const ToolCommand &command, const QString &workDir,
+    // Starts a piped command (a running preview is closed first) and returns
+    // at once. When either program cannot be started, the other is ended and
+    // Failed is sent from the event loop. keepUntilEnd (the preview's picture
+    // copies) is held until both processes have ended or the preview is closed.
+    void Start(const ToolCommand &command, const QString &workDir,
                std::shared_ptr<const void> keepUntilEnd = {});
-    // True while the encoder or the player still runs.
+    // True while the encoder or the player of the current preview still runs.
     bool IsPlaying() const;
-    // Ends the encoder and the player and waits until both are gone. A preview
-    // closed this way is not a failure.
+    // Asks the encoder and the player to end (ended hard after the grace) and
+    // returns at once. A preview closed this way is not a failure.
     void Close();
+    // Closed previews whose processes have not ended yet.
+    int ClosingCount() const { return int(m_closing.size()); }
 
     qint64 EncoderPid() const;
     qint64 PlayerPid() const;
@@ -53,17 +59,20 @@ signals:
 private:
     struct Stage
     {
-        std::unique_ptr<QProcess> process;
+        std::unique_ptr<ToolProcess> process;
+        QString program;
         OutputTail tail;
         bool ended = false;
         bool failed = false;
     };
-    void Watch(Stage &stage);
-    void StageEnded(Stage &stage);
+    void Watch(Stage &stage, Stage &other);
+    void StageEnded(Stage &stage, const ToolRun &run, Stage &other);
     void Report(const Stage &stage);
+    void LetEnd(std::unique_ptr<ToolProcess> process);
 
     std::shared_ptr<const void> m_keepUntilEnd;
     Stage m_encoder;
     Stage m_player;
     bool m_reported = false;
+    std::vector<std::unique_ptr<ToolProcess>> m_closing;
 };

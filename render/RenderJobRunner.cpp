@@ -8,12 +8,15 @@
 #include "render/OutputVerdict.h"
 #include "render/RenderProgress.h"
 #include "render/RenderTimeText.h"
+#include "tools/Text.h"
+#include "tools/ToolCommand.h"
+#include "tools/ToolProcess.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <algorithm>
 
 namespace {
 namespace Caption {
@@ -34,6 +37,16 @@ RenderRow::State StateOf(OutputVerdict::Kind kind)
 }
 } // namespace
 
+// One job whose ffmpeg runs.
+struct RenderJobRunner::ActiveJob
+{
+    int index;
+    QString temporaryPath;
+    RenderProgress progress;
+    QElapsedTimer clock;
+    std::unique_ptr<ToolProcess> tool = std::make_unique<ToolProcess>();
+};
+
 RenderJobRunner::RenderJobRunner(const Workspace &workspace, const RenderBatch &batch, ToolCheck checkTool,
                                  QObject *parent)
     : QObject(parent), m_workspace(workspace), m_jobs(batch.Jobs()), m_target(batch.Target()),
@@ -50,6 +63,16 @@ RenderJobRunner::RenderJobRunner(const Workspace &workspace, const QList<RenderJ
     Init();
 }
 
+RenderJobRunner::~RenderJobRunner()
+{
+    // The tools are ended first (each with its whole group); then nothing
+    // writes the temporary files any more.
+    for (const auto &job : m_active) {
+        job->tool.reset();
+        QFile::remove(job->temporaryPath);
+    }
+}
+
 void RenderJobRunner::Init()
 {
     OutputNames names;
@@ -64,6 +87,8 @@ void RenderJobRunner::Init()
             job.outputPath = names.Claim(m_target.outputFolder, job.sourcePath, m_target.extension);
     }
     m_model->SetJobs(m_jobs);
+    for (int index = 0; index < m_jobs.size(); ++index)
+        m_order << index;
 }
 
 bool RenderJobRunner::OutputFolderExists() const
@@ -74,10 +99,19 @@ bool RenderJobRunner::OutputFolderExists() const
 void RenderJobRunner::Stop()
 {
     m_abort = true;
-    // The tool is ended now rather than at its next line of output, so even a
-    // tool that prints nothing stops.
-    if (m_tool.IsRunning())
-        m_tool.Stop();
+    // The tools are ended now rather than at their next line of output, so
+    // even a tool that prints nothing stops.
+    for (const auto &job : m_active)
+        job->tool->Stop();
+    // A job held for its arguments is skipped with the rest.
+    if (m_running)
+        DispatchReported();
+}
+
+void RenderJobRunner::ArgumentsMayBeReady()
+{
+    if (m_running)
+        DispatchReported();
 }
 
 void RenderJobRunner::SetRow(int index, const RenderRow &row)
@@ -91,11 +125,87 @@ void RenderJobRunner::Run()
     if (m_started)
         return;
     m_started = true;
+    m_running = true;
     SweepOutputFolders();
-    QList<int> every;
-    for (int index = 0; index < Count(); ++index)
-        every << index;
-    RunJobs(every);
+    try {
+        Dispatch();
+    } catch (const KalvestaError &error) {
+        // Once a job runs, the run goes on to its end like a stop.
+        if (!m_active.empty()) {
+            m_abort = true;
+            emit RunError(error.text);
+            DispatchReported();
+            return;
+        }
+        // An error of the first tool check ends the run before any job ran;
+        // the run is over then too, and its picture copies go.
+        m_running = false;
+        m_pictures.reset();
+        throw;
+    }
+}
+
+// Starts jobs in list order until as many run as may, a job waits for its
+// arguments, or none is left; skipped and refused jobs are passed on the way.
+void RenderJobRunner::Dispatch()
+{
+    if (m_dispatching)
+        return;
+    m_dispatching = true;
+    const auto done = qScopeGuard([this] { m_dispatching = false; });
+    while (m_next < m_order.size() && int(m_active.size()) < m_parallel) {
+        const int index = m_order.at(m_next);
+        if (!EnterJob(index))
+            return; // held until its arguments are ready
+        ++m_next;
+        if (m_abort) {
+            RenderRow row = Row(index);
+            row.state = RenderRow::State::Skipped;
+            SetRow(index, row);
+            continue;
+        }
+        if (!RefuseTrim(index))
+            StartJob(index);
+    }
+    EndRunWhenIdle();
+}
+
+// From the event loop nothing may throw: an error of a tool check ends the
+// run like a stop, and is told.
+void RenderJobRunner::DispatchReported()
+{
+    try {
+        Dispatch();
+    } catch (const KalvestaError &error) {
+        m_abort = true;
+        emit RunError(error.text);
+        DispatchReported();
+    }
+}
+
+// False while the job's arguments are not ready yet.
+bool RenderJobRunner::EnterJob(int index)
+{
+    if (m_entered < index) {
+        m_entered = index;
+        emit JobEntered(index);
+        // The check is made for every job, even after a stop, so a tool that
+        // fails it says so each time.
+        if (!m_checkTool(m_workspace.tools.FFMpeg))
+            m_abort = true;
+    }
+    return m_abort || !m_argumentSource || FetchArguments(index);
+}
+
+void RenderJobRunner::EndRunWhenIdle()
+{
+    if (!m_running || m_next < m_order.size() || !m_active.empty())
+        return;
+    m_running = false;
+    // The picture copies stay while some job may still run again.
+    if (JobsToRunAgain().isEmpty())
+        m_pictures.reset();
+    emit Finished();
 }
 
 QList<int> RenderJobRunner::JobsToRunAgain() const
@@ -131,45 +241,12 @@ void RenderJobRunner::RunAgain()
         row.outputPath = Row(index).outputPath;
         SetRow(index, row);
     }
-    RunJobs(again);
-}
-
-void RenderJobRunner::RunJobs(const QList<int> &indexes)
-{
-    m_running = true;
+    m_order = again;
+    m_next = 0;
+    m_entered = -1;
     m_abort = false;
-    // An error thrown by the tool check ends the loop; the run is over then
-    // too.
-    const auto runOver = qScopeGuard([this] { RunEnded(); });
-    for (int index : indexes) {
-        emit JobEntered(index);
-        QCoreApplication::processEvents();
-        // The check is made for every job, even after a stop, so a tool that
-        // fails it says so each time.
-        if (!m_checkTool(m_workspace.tools.FFMpeg))
-            m_abort = true;
-        if (!m_abort && m_argumentSource)
-            FetchArguments(index);
-        if (m_abort) {
-            RenderRow row = Row(index);
-            row.state = RenderRow::State::Skipped;
-            SetRow(index, row);
-            continue;
-        }
-        if (RefuseTrim(index))
-            continue;
-        RunJob(index);
-    }
-    RunEnded();
-    emit Finished();
-}
-
-// The picture copies stay while some job may still run again.
-void RenderJobRunner::RunEnded()
-{
-    m_running = false;
-    if (JobsToRunAgain().isEmpty())
-        m_pictures.reset();
+    m_running = true;
+    DispatchReported();
 }
 
 void RenderJobRunner::SweepOutputFolders() const
@@ -181,15 +258,14 @@ void RenderJobRunner::SweepOutputFolders() const
         SweepLeftoverOutputs(folder);
 }
 
-void RenderJobRunner::FetchArguments(int index)
+bool RenderJobRunner::FetchArguments(int index)
 {
     const std::optional<RenderJob> job = m_argumentSource(index);
-    if (job) {
-        m_jobs[index].arguments = job->arguments;
-        m_jobs[index].sourceSeconds = job->sourceSeconds;
-    } else {
-        m_abort = true; // the files are no longer being probed: the run was stopped
-    }
+    if (!job)
+        return false;
+    m_jobs[index].arguments = job->arguments;
+    m_jobs[index].sourceSeconds = job->sourceSeconds;
+    return true;
 }
 
 bool RenderJobRunner::RefuseTrim(int index)
@@ -214,37 +290,56 @@ ToolCommand RenderJobRunner::JobCommand(int index, const QString &outputPath) co
     return command;
 }
 
-void RenderJobRunner::RunJob(int index)
+void RenderJobRunner::StartJob(int index)
 {
     RenderRow row = Row(index);
     row.startText = ClockText(QTime::currentTime());
     row.state = RenderRow::State::Running;
     SetRow(index, row);
 
-    const QString temporaryPath = TemporaryOutputPath(row.outputPath);
-    QElapsedTimer clock;
-    clock.start();
-    RenderProgress progress(m_target.timeStart, m_target.timeEnd, m_target.videoSpeed);
-    const auto onProgress = [&](const QString &buffer, bool &stopProgress) {
-        if (progress.Append(buffer)) {
-            RenderRow live = Row(index);
-            live.expected = progress.Expected();
-            live.elapsedText = ElapsedText(clock.elapsed());
-            live.progressText = progress.PercentText();
-            live.percent = progress.Percent();
-            SetRow(index, live);
-        }
-        if (m_abort)
-            stopProgress = true;
-    };
-    // Whatever ends the job - an error thrown here included - the temporary
-    // file does not stay.
-    const auto noTemporary = qScopeGuard([&temporaryPath] { QFile::remove(temporaryPath); });
-    const ToolRun run = m_tool.Run(JobCommand(index, temporaryPath), m_workspace.folders.TempDir, onProgress);
-    RenderRow ended = Row(index);
-    ended.expected = progress.Expected();
-    SetRow(index, ended);
-    EndJob(index, run, Verdict(index, run, temporaryPath, progress), temporaryPath, clock.elapsed());
+    auto owned = std::unique_ptr<ActiveJob>(
+        new ActiveJob{index, TemporaryOutputPath(row.outputPath),
+                      RenderProgress(m_target.timeStart, m_target.timeEnd, m_target.videoSpeed)});
+    ActiveJob *job = owned.get();
+    m_active.push_back(std::move(owned));
+    job->clock.start();
+    connect(job->tool.get(), &ToolProcess::OutputRead, this, [this, job](const QString &text) {
+        if (!job->progress.Append(text))
+            return;
+        RenderRow live = Row(job->index);
+        live.expected = job->progress.Expected();
+        live.elapsedText = ElapsedText(job->clock.elapsed());
+        live.progressText = job->progress.PercentText();
+        live.percent = job->progress.Percent();
+        SetRow(job->index, live);
+    });
+    connect(job->tool.get(), &ToolProcess::Finished, this,
+            [this, job](const ToolRun &run) { JobEnded(job, run); });
+    const ToolCommand command = JobCommand(index, job->temporaryPath);
+    job->tool->Start(command.program, command.arguments, m_workspace.folders.TempDir);
+}
+
+void RenderJobRunner::JobEnded(ActiveJob *job, const ToolRun &run)
+{
+    const auto found = std::find_if(m_active.begin(), m_active.end(),
+                                    [job](const auto &active) { return active.get() == job; });
+    if (found == m_active.end())
+        return;
+    std::unique_ptr<ActiveJob> ended = std::move(*found);
+    m_active.erase(found);
+    // Finished comes from inside the tool's object: it goes once that returns.
+    ended->tool.release()->deleteLater();
+    {
+        // Whatever ends the job - an error thrown here included - the
+        // temporary file does not stay.
+        const auto noTemporary = qScopeGuard([&ended] { QFile::remove(ended->temporaryPath); });
+        RenderRow row = Row(ended->index);
+        row.expected = ended->progress.Expected();
+        SetRow(ended->index, row);
+        EndJob(ended->index, run, Verdict(ended->index, run, ended->temporaryPath, ended->progress),
+               ended->temporaryPath, ended->clock.elapsed());
+    }
+    DispatchReported();
 }
 
 OutputVerdict RenderJobRunner::Verdict(int index, const ToolRun &run, const QString &temporaryPath,
@@ -268,7 +363,7 @@ QStringList RenderJobRunner::LeadWithPlainReason(int index, const ToolRun &run,
     FailureFacts facts;
     facts.output = run.lines;
     facts.sourcePath = m_jobs.at(index).sourcePath;
-    facts.signal = run.crashed ? run.signal : 0;
+    facts.signal = run.crashed ? run.crashSignal : 0;
     facts.outputFolderGone = !OutputFolderExists();
     const QString sentence = FailureReasonText(facts);
     return sentence.isEmpty() ? reason : QStringList{sentence} + reason;

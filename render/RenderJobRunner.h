@@ -5,22 +5,28 @@
 #include "render/RenderBatch.h"
 #include "render/RenderJob.h"
 #include "render/RenderJobModel.h"
-#include "tools/ToolRunner.h"
+#include "tools/ToolRun.h"
 
 #include <QList>
 #include <QObject>
-
-class RenderProgress;
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
-// Runs the render jobs one after another through the tool runner and keeps one
-// row per job in its model. Shared by the render window and the command-line
-// front end; both only watch the rows change. Each job writes into a hidden
-// temporary file that replaces the final name only when the job has finished;
-// a failed or stopped job removes it, so earlier results and sources stay as
-// they were.
+class RenderProgress;
+struct ToolCommand;
+
+// Runs the render jobs in list order, one at a time or several at once, and
+// keeps one row per job in its model. Shared by the render window and the
+// command-line front end; both only watch the rows change. Nothing here
+// waits: each job's ffmpeg is a ToolProcess, and its end starts the next job,
+// so the caller's event loop keeps turning all through the run. Each job
+// writes into a hidden temporary file that replaces the final name only when
+// the job has finished; a failed or stopped job removes it, so earlier results
+// and sources stay as they were. Every output name is claimed when the runner
+// is made, before any job starts, so running jobs side by side changes neither
+// the names nor the protection of sources and earlier outputs.
 class RenderJobRunner : public QObject
 {
     Q_OBJECT
@@ -37,36 +43,49 @@ public:
     // same protection of sources and earlier outputs as a batch gives.
     RenderJobRunner(const Workspace &workspace, const QList<RenderJob> &jobs, const RenderTarget &target,
                     ToolCheck checkTool, QObject *parent = nullptr);
+    // Running jobs end with the runner (their tools and temporary files).
+    ~RenderJobRunner() override;
 
     // For a run whose files are still being probed (a batch made from the
-    // source paths): called when the loop reaches a job, after the tool check,
-    // to get the job's ffmpeg arguments and its source's length (the rest of
-    // the job given is not used). It may wait, handling events (the running
-    // probes', a stop's). Nothing (the probes were stopped) stops the run as
-    // Stop() does: this job and the rest are skipped.
+    // source paths): asked when the run reaches a job, after the tool check,
+    // for the job's ffmpeg arguments and its source's length (the rest of the
+    // job given is not used). It must not wait: nothing means "not yet", and
+    // the run holds the job (and those after it) until ArgumentsMayBeReady()
+    // is called. A stop meanwhile skips this job and the rest.
     using ArgumentSource = std::function<std::optional<RenderJob>(int index)>;
     void SetArgumentSource(ArgumentSource source) { m_argumentSource = std::move(source); }
+    void ArgumentsMayBeReady();
+
+    // How many jobs run at once (at least 1, the default: one after another).
+    void SetParallelJobs(int count) { m_parallel = qMax(1, count); }
+    int ParallelJobs() const { return m_parallel; }
 
     bool OutputFolderExists() const;
 
-    // Runs every job; returns when the last has ended or been skipped. A run
-    // happens once: a second call does nothing. The batch's picture copies
-    // are let go when the run ends with nothing to run again. First the
-    // output folders are swept of the temporary files that killed programs
-    // left there. A job whose trims leave nothing of its source fails without
-    // running; a job succeeds only when its output is sound (OutputVerdict),
-    // and ends "Eksik" when it is clearly shorter than expected. A failure
-    // users meet is told first in one Turkish sentence (FailureReasons).
+    // Starts the run and returns; Finished tells when the last job has ended
+    // or been skipped (it may come before Run() returns, when no job had to
+    // run). A run happens once: a second call does nothing. An error of a
+    // tool check before any job runs is thrown from here; a later one ends
+    // the run as a stop does and is told through RunError. The batch's picture copies
+    // are let go when the run ends. First the output folders are swept of
+    // the temporary files that killed programs left there. A job whose trims
+    // leave nothing of its source fails without running; a job succeeds only
+    // when its output is sound (OutputVerdict), and ends "Eksik" when it is
+    // clearly shorter than expected. A failure users meet is told first in
+    // one Turkish sentence (FailureReasons); the picture copies stay while a
+    // job may still run again.
     void Run();
     // After a run: the jobs that failed, ended short ("Eksik"), were stopped
     // or were skipped.
     QList<int> JobsToRunAgain() const;
-    // Runs those jobs again, in job order, with the same arguments and output
-    // names as before; returns when the last has ended. Does nothing while a
-    // run goes on or before the first.
+    // Starts those jobs again, in job order, with the same arguments and
+    // output names as before, and returns; Finished tells when the last has
+    // ended. Does nothing while a run goes on or before the first.
     void RunAgain();
-    // Ends the running job's tool and skips the jobs after it.
+    // Ends every running job's tool and skips the jobs not started yet; a
+    // stop before Run() skips every job.
     void Stop();
+    int RunningJobs() const { return int(m_active.size()); }
 
     bool HasRun() const { return m_started; }
     bool IsRunning() const { return m_running; }
@@ -79,19 +98,24 @@ public:
     RenderJobModel *Model() const { return m_model; }
 
 signals:
-    void JobEntered(int index); // the loop reached this job (its row becomes the active one)
+    void JobEntered(int index); // the run reached this job (its row becomes the active one)
     void RowChanged(int index);
+    void RunError(const QString &text);
     void Finished();
 
 private:
+    struct ActiveJob;
     void Init();
-    void RunJobs(const QList<int> &indexes);
-    void RunEnded();
     void SetRow(int index, const RenderRow &row);
     void SweepOutputFolders() const;
-    void FetchArguments(int index);
+    void Dispatch();
+    void DispatchReported();
+    bool EnterJob(int index);
+    bool FetchArguments(int index);
     bool RefuseTrim(int index);
-    void RunJob(int index);
+    void StartJob(int index);
+    void JobEnded(ActiveJob *job, const ToolRun &run);
+    void EndRunWhenIdle();
     ToolCommand JobCommand(int index, const QString &outputPath) const;
     OutputVerdict Verdict(int index, const ToolRun &run, const QString &temporaryPath,
                           const RenderProgress &progress) const;
@@ -107,7 +131,12 @@ private:
     ArgumentSource m_argumentSource;
     std::shared_ptr<const OverlayCopies> m_pictures;
     RenderJobModel *m_model;
-    ToolRunner m_tool;
+    std::vector<std::unique_ptr<ActiveJob>> m_active;
+    int m_parallel = 1;
+    QList<int> m_order; // the jobs of this pass: all, or those run again
+    int m_next = 0;     // the first of m_order not started, refused or skipped yet
+    int m_entered = -1; // the last job JobEntered was sent for
+    bool m_dispatching = false;
     bool m_started = false;
     bool m_running = false;
     bool m_abort = false;

@@ -43,6 +43,13 @@ void RenderStart::ClosePreview()
     Preview.Close();
 }
 
+void RenderStart::StopAll()
+{
+    ClosePreview();
+    if (m_shownForm)
+        m_shownForm->StopAndClose();
+}
+
 void RenderStart::actRenderPreviewExecute()
 {
     ClosePreview();
@@ -86,10 +93,13 @@ void RenderStart::actRenderExecute()
         return;
     TVideoRenderForm form(m_source.window);
     form.Batch = batch;
+    form.parallelJobs = settings.cbParallelJobs + 1;
     form.workspace = *m_source.workspace;
     form.checkFile = m_source.checkFile;
     form.PrepareForm();
+    m_shownForm = &form;
     showRenderForm(form);
+    m_shownForm = nullptr;
 }
 
 bool RenderStart::CheckBatch(RenderBatch &batch, const QList<VideoEntry> &entries,

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -40,8 +41,11 @@ public:
 
     void actRenderPreviewExecute();
     void actRenderExecute();
-    // Ends a running preview's encoder and player and waits until both are gone.
+    // Asks a running preview's encoder and player to end, without waiting.
     void ClosePreview();
+    // The program is ending: the preview closes, a render window stops its
+    // jobs and closes once they are over.
+    void StopAll();
 
     PreviewPlayer Preview;
     // How the prepared render window is shown: modally by default.
@@ -56,4 +60,5 @@ private:
     bool CheckBatch(RenderBatch &batch, const QList<VideoEntry> &entries, const RenderSettings &settings);
 
     Source m_source;
+    QPointer<TVideoRenderForm> m_shownForm; // the render window while it is shown
 };

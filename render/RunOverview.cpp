@@ -1,6 +1,8 @@
 #include "render/RunOverview.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -18,7 +20,8 @@ bool isDone(RenderRow::State state)
 
 } // namespace
 
-RunOverview::RunOverview(const QList<int> &plannedSeconds)
+RunOverview::RunOverview(const QList<int> &plannedSeconds, int parallelJobs)
+    : m_parallel(qMax(1, parallelJobs))
 {
     for (int seconds : plannedSeconds) {
         Job job;
@@ -89,7 +92,8 @@ std::optional<qint64> RunOverview::JobMs(const Job &job, std::optional<double> m
 std::optional<qint64> RunOverview::Remaining(qint64 nowMs) const
 {
     const std::optional<double> msPerSecond = MsPerSecond(nowMs);
-    qint64 remaining = 0;
+    std::vector<qint64> lanes; // what each job slot still has to do
+    std::vector<qint64> waiting;
     for (const Job &job : m_jobs) {
         if (isOver(job.state))
             continue;
@@ -97,19 +101,26 @@ std::optional<qint64> RunOverview::Remaining(qint64 nowMs) const
         if (!whole)
             return std::nullopt;
         if (job.state == RenderRow::State::Waiting) {
-            remaining += *whole;
+            waiting.push_back(*whole);
             continue;
         }
-        // The running job: what its length still asks for. ffmpeg's reports
+        // A running job: what its length still asks for. ffmpeg's reports
         // trail the encoder's work, so they are trusted only once the job has
         // outrun that: then its own pace so far tells what is left.
         const qint64 spent = nowMs - job.startMs;
         if (spent < *whole)
-            remaining += *whole - spent;
+            lanes.push_back(*whole - spent);
         else if (job.percent > 0)
-            remaining += std::llround(spent * (100 - job.percent) / double(job.percent));
+            lanes.push_back(std::llround(spent * (100 - job.percent) / double(job.percent)));
+        else
+            lanes.push_back(0);
     }
-    return remaining;
+    while (lanes.size() < size_t(m_parallel))
+        lanes.push_back(0);
+    // The run starts the waiting jobs in list order, each as a slot frees.
+    for (const qint64 jobMs : waiting)
+        *std::min_element(lanes.begin(), lanes.end()) += jobMs;
+    return *std::max_element(lanes.begin(), lanes.end());
 }
 
 // The share of the run's work that is done, weighted by the jobs' lengths

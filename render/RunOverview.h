@@ -21,8 +21,11 @@ struct RunSummary
 // Follows the rows of one run and keeps when each job started and ended, to
 // tell how far the run is and how long it may still take. The time left comes
 // from the finished jobs (how long a second of output took them) and, before
-// any job has finished, from the running job's progress. The caller gives the
-// time (milliseconds since the run started), so a recorded run replays exactly.
+// any job has finished, from the running job's progress. With several jobs at
+// once, the waiting jobs are laid out on the job slots as the run will start
+// them - each on the slot that frees first - and the run ends with the last
+// slot. The caller gives the time (milliseconds since the run started), so a
+// recorded run replays exactly.
 class RunOverview
 {
 public:
@@ -31,7 +34,8 @@ public:
 
     // plannedSeconds: each job's expected output length as known before the
     // run (0 when unknown); ffmpeg's own figure replaces it once read.
-    explicit RunOverview(const QList<int> &plannedSeconds);
+    // parallelJobs: how many jobs run at once.
+    explicit RunOverview(const QList<int> &plannedSeconds, int parallelJobs = 1);
 
     void Update(const RenderJobModel &model, qint64 nowMs);
     RunSummary Summary(qint64 nowMs) const;
@@ -51,4 +55,5 @@ private:
     int Percent() const;
 
     QList<Job> m_jobs;
+    int m_parallel = 1;
 };

@@ -6,8 +6,10 @@
 #include "render/ThumbnailGrab.h"
 #include "render/ThumbnailPosition.h"
 #include "render/ThumbnailProbe.h"
+#include "tools/ToolProcess.h"
 #include "videolist/MediaProbe.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImage>
@@ -69,7 +71,14 @@ TThumbnailForm::TThumbnailForm(const Workspace &AWorkspace, QWidget *parent)
     CentreOnScreen(*this);
 }
 
-TThumbnailForm::~TThumbnailForm() = default;
+// A grab still running ends with the window, and its picture file goes.
+TThumbnailForm::~TThumbnailForm()
+{
+    if (FGrab && FGrab->IsRunning()) {
+        FGrab.reset();
+        QFile::remove(FGrabFile);
+    }
+}
 
 void TThumbnailForm::initPicturePanel()
 {
@@ -154,12 +163,26 @@ void TThumbnailForm::TrackBar1Change(int APosition)
 void TThumbnailForm::Timer1Timer()
 {
     Timer1->stop();
-    const int position = TrackBar1->value();
+    if (ProcessStart)
+        return;
+    ProcessStart = true;
+    FGrabPosition = TrackBar1->value();
+    FGrabFile = ThumbnailTempFile(FWorkspace.folders.TempDir, FileName, FGrabPosition);
+    const ToolCommand command = ThumbnailGrabCommand(FWorkspace, FileName, FGrabPosition, FGrabFile);
+    FGrab = std::make_unique<ToolProcess>();
+    connect(FGrab.get(), &ToolProcess::Finished, this, &TThumbnailForm::GrabEnded);
+    FGrab->Start(command.program, command.arguments, FWorkspace.folders.WorkDir);
+}
+
+void TThumbnailForm::GrabEnded(const ToolRun &)
+{
+    // Finished comes from inside the process object: it goes once that returns.
+    FGrab.release()->deleteLater();
+    const int position = FGrabPosition;
     bool taken = false;
     {
-        ProcessStart = true;
         const auto grabEnded = qScopeGuard([this] { ProcessStart = false; });
-        taken = ShowGrabbedPicture(GrabThumbnailFrame(FWorkspace, FileName, position), position);
+        taken = ShowGrabbedPicture(TakeGrabbedPicture(FGrabFile), position);
     }
     emit FrameGrabbed(position, taken);
 }

@@ -6,12 +6,15 @@
 #include <QByteArray>
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QFileDialog;
 class QLabel;
 class QPushButton;
 class QRandomGenerator;
+class ToolProcess;
+struct ToolRun;
 class QSlider;
 class QTimer;
 
@@ -26,8 +29,9 @@ public:
 
     QString FileName;                   // full path of the source; set before PrepareForm
     std::optional<double> KnownSeconds; // the list's probed seconds for it; none: PrepareForm probes
-    bool ProcessStart = false;          // a grab is running; slider moves are ignored meanwhile
-    QString SaveFileName;               // the name the save dialog proposes
+    bool ProcessStart =
+        false;            // a grab is running (the window keeps handling events); slider moves are ignored
+    QString SaveFileName; // the name the save dialog proposes
 
     void PrepareForm();
     void Button3Click();
@@ -68,4 +72,10 @@ private:
     bool ShowGrabbedPicture(const QByteArray &APicture, int APosition);
     Workspace FWorkspace;
     QByteArray FPictureData;
+    // The running grab: its ffmpeg (ended with the window), its picture file
+    // and its second.
+    void GrabEnded(const ToolRun &run);
+    std::unique_ptr<ToolProcess> FGrab;
+    QString FGrabFile;
+    int FGrabPosition = 0;
 };

@@ -177,6 +177,7 @@ void TVideoRenderForm::PrepareForm()
 {
     delete m_runner;
     m_runner = new RenderJobRunner(workspace, Batch, checkFile, this);
+    m_runner->SetParallelJobs(parallelJobs);
     // The window holds its run's picture copies only through the runner.
     Batch.ReleasePictures();
     LogListView->setModel(m_runner->Model());
@@ -186,10 +187,12 @@ void TVideoRenderForm::PrepareForm()
     for (const RenderJob &job : Batch.Jobs())
         plannedSeconds << ExpectedSeconds(qRound(job.sourceSeconds), target.timeStart, target.timeEnd,
                                           target.videoSpeed);
-    m_overview = std::make_unique<RunOverview>(plannedSeconds);
+    m_overview = std::make_unique<RunOverview>(plannedSeconds, m_runner->ParallelJobs());
     m_runMs = 0;
     m_runClock.invalidate();
     connect(m_runner, &RenderJobRunner::JobEntered, this, &TVideoRenderForm::SetActiveRow);
+    connect(m_runner, &RenderJobRunner::Finished, this, &TVideoRenderForm::RunFinished);
+    connect(m_runner, &RenderJobRunner::RunError, this, [](const QString &text) { ReportError(text); });
     connect(m_runner->Model(), &RenderJobModel::dataChanged, this, &TVideoRenderForm::ShowDetails);
     connect(m_runner->Model(), &RenderJobModel::dataChanged, this, &TVideoRenderForm::ShowOverview);
     connect(LogListView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -307,17 +310,19 @@ void TVideoRenderForm::StartRun(void (RenderJobRunner::*run)())
     m_endedAt.invalidate();
     m_runClock.start();
     m_tick->start();
-    const auto ended = qScopeGuard([this] { RunEnded(); });
-    ReportErrors([this, run] { RunJobs(run); });
+    ReportErrors([this, run] { (m_runner->*run)(); });
+    // An error of the first tool check ends the run before any job ran; the
+    // button keeps its caption and the close box ends the window. (A run that
+    // had nothing to start has already ended through Finished.)
+    if (!m_runner->IsRunning() && m_tick->isActive())
+        RunEnded();
 }
 
-void TVideoRenderForm::RunJobs(void (RenderJobRunner::*run)())
+void TVideoRenderForm::RunFinished()
 {
-    (m_runner->*run)();
-    // Reached only when no error broke the loop; after an error the button
-    // keeps its caption and the close box ends the window.
     btnFinish->setText(Caption::close);
     btnRetry->setVisible(!m_runner->JobsToRunAgain().isEmpty());
+    RunEnded();
 }
 
 void TVideoRenderForm::RunEnded()
@@ -333,6 +338,18 @@ void TVideoRenderForm::RunEnded()
     m_endedAt.start();
     btnFinish->setEnabled(false);
     QTimer::singleShot(closeGuardMs, btnFinish, [this] { btnFinish->setEnabled(true); });
+    if (m_closeWhenEnded)
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TVideoRenderForm::StopAndClose()
+{
+    if (!Running()) {
+        close();
+        return;
+    }
+    m_closeWhenEnded = true;
+    m_runner->Stop();
 }
 
 // A long run that ends while the user looks elsewhere is worth a notice: the

@@ -37,6 +37,7 @@ public:
     RenderBatch Batch;
     Workspace workspace;
     RenderJobRunner::ToolCheck checkFile;
+    int parallelJobs = 1; // "Aynı Anda"
 
     // Fills one row per job and makes the window ready to run them.
     void PrepareForm();
@@ -44,6 +45,9 @@ public:
     void btnFinishClick();
     void btnOpenFolderClick();
     void btnRetryClick();
+    // The program is ending (a stop signal): every running job is stopped and
+    // the window closes once the run is over, at once when none runs.
+    void StopAndClose();
     // Gives the time columns room for their texts in the locale's long time
     // format (12-hour ones included) and the other columns for theirs.
     void FitColumns(const QLocale &locale = QLocale::system());
@@ -82,7 +86,7 @@ private:
     void initOverview();
     void initButtons();
     void StartRun(void (RenderJobRunner::*run)());
-    void RunJobs(void (RenderJobRunner::*run)());
+    void RunFinished();
     void RunEnded();
     void TellTheDesktop(qint64 runMs);
     bool Running() const;
@@ -91,6 +95,7 @@ private:
 
     RenderJobRunner *m_runner = nullptr;
     QElapsedTimer m_endedAt;
+    bool m_closeWhenEnded = false;
     std::unique_ptr<RunOverview> m_overview;
     QElapsedTimer m_runClock; // runs while jobs run
     qint64 m_runMs = 0;       // the time the window's jobs ran before this pass

@@ -25,6 +25,11 @@ QByteArray GrabThumbnailFrame(const Workspace &AWorkspace, const QString &AFileN
     const QString tempFile = ThumbnailTempFile(AWorkspace.folders.TempDir, AFileName, APosition);
     GetDosOutput(ThumbnailGrabCommand(AWorkspace, AFileName, APosition, tempFile),
                  AWorkspace.folders.WorkDir);
+    return TakeGrabbedPicture(tempFile);
+}
+
+QByteArray TakeGrabbedPicture(const QString &tempFile)
+{
     QByteArray picture;
     QFile file(tempFile);
     if (file.open(QIODevice::ReadOnly))

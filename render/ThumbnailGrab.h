@@ -13,8 +13,12 @@
 ToolCommand ThumbnailGrabCommand(const Workspace &AWorkspace, const QString &AFileName, int APosition,
                                  const QString &ATempFile);
 
-// Grabs the frame into TempDir (ffmpeg runs in WorkDir while the application
-// keeps handling events) and returns the picture's bytes; empty when ffmpeg
-// left no picture, for example at a second past the end. The temporary file
-// is gone afterwards whether or not a picture was made.
+// The picture ffmpeg left in ATempFile, once it has ended; empty when it left
+// none, for example at a second past the end. The file is gone afterwards
+// whether or not a picture was made.
+QByteArray TakeGrabbedPicture(const QString &ATempFile);
+
+// Grabs the frame into TempDir (ffmpeg runs in WorkDir) and waits for it: for
+// one-shot callers. The picker runs the command itself and reads the result
+// with TakeGrabbedPicture once ffmpeg has ended.
 QByteArray GrabThumbnailFrame(const Workspace &AWorkspace, const QString &AFileName, int APosition);

@@ -1,5 +1,6 @@
 #include "tools/ProcessGroup.h"
 
+#include <cerrno>
 #include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -28,7 +29,11 @@ void Signal(const QProcess &process, bool graceful)
     const qint64 pid = process.processId();
     if (pid <= 0)
         return;
-    ::kill(-static_cast<pid_t>(pid), graceful ? SIGTERM : SIGKILL);
+    const int signalNumber = graceful ? SIGTERM : SIGKILL;
+    // Just after the start the child may not have made its group yet: then
+    // the signal goes to the child itself.
+    if (::kill(-static_cast<pid_t>(pid), signalNumber) != 0 && errno == ESRCH)
+        ::kill(static_cast<pid_t>(pid), signalNumber);
 }
 
 } // namespace ProcessGroup

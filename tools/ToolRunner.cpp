@@ -1,197 +1,78 @@
 #include "tools/ToolRunner.h"
 
-#include "tools/LineKeeper.h"
-#include "tools/ProcessGroup.h"
+#include "tools/ToolProcess.h"
 
 #include <QEventLoop>
-#include <QFileInfo>
-#include <QProcess>
 #include <QScopeGuard>
-#include <QTimer>
-
-// The state of one run; it lives on Run()'s stack for the length of the run.
-struct ToolRunner::Active
-{
-    QProcess first;
-    QProcess second;
-    bool hasPipe = false;
-    LineKeeper firstOutput;
-    LineKeeper secondOutput;
-    QEventLoop loop;
-    QTimer hardStop;
-    TOnDosProgress onProgress;
-    bool stopProgress = false;
-    bool stopped = false;
-
-    bool allDone() const
-    {
-        return first.state() == QProcess::NotRunning && (!hasPipe || second.state() == QProcess::NotRunning);
-    }
-};
-
-namespace {
-bool runsRefused = false;
-} // namespace
-
-QList<ToolRunner::Active *> &ToolRunner::ActiveRuns()
-{
-    static QList<Active *> runs;
-    return runs;
-}
 
 ToolRunner::ToolRunner(QObject *parent) : QObject(parent) {}
 
 ToolRunner::~ToolRunner() = default;
 
-bool ToolRunner::IsRunning() const
-{
-    return m_active != nullptr;
-}
-
 void ToolRunner::Stop()
 {
-    StopRun(m_active);
-}
-
-void ToolRunner::StopAll()
-{
-    for (Active *run : ActiveRuns())
-        StopRun(run);
-}
-
-void ToolRunner::EndAll()
-{
-    runsRefused = true;
-    StopAll();
-}
-
-void ToolRunner::StopRun(Active *a)
-{
-    if (!a || a->stopped)
-        return;
-    a->stopped = true;
-    ProcessGroup::Signal(a->first, true);
-    if (a->hasPipe)
-        ProcessGroup::Signal(a->second, true);
-    a->hardStop.start();
-}
-
-static void prepare(QProcess &process, const QString &program, const QStringList &arguments,
-                    const QString &workDir)
-{
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(workDir);
-    ProcessGroup::PlaceInOwnGroup(process);
+    if (m_first)
+        m_first->Stop();
+    if (m_second)
+        m_second->Stop();
 }
 
 ToolRun ToolRunner::Run(const ToolCommand &command, const QString &workDir, const TOnDosProgress &onProgress)
 {
-    ToolRun result;
-    if (runsRefused) {
-        result.stopped = true;
-        return result;
-    }
-    if (workDir.isEmpty() || !QFileInfo(workDir).isDir())
-        return result;
+    ToolProcess first;
+    ToolProcess second;
+    const bool hasPipe = command.hasPipe();
+    m_first = &first;
+    m_second = hasPipe ? &second : nullptr;
+    const auto forget = qScopeGuard([this] { m_first = m_second = nullptr; });
 
-    Active a;
-    a.hasPipe = command.hasPipe();
-    a.onProgress = onProgress;
-    a.hardStop.setSingleShot(true);
-    a.hardStop.setInterval(stopGraceMs);
-    connect(&a.hardStop, &QTimer::timeout, this, [&a] {
-        ProcessGroup::Signal(a.first, false);
-        if (a.hasPipe)
-            ProcessGroup::Signal(a.second, false);
-    });
-
-    prepare(a.first, command.program, command.arguments, workDir);
-    a.first.setStandardInputFile(QProcess::nullDevice());
-    if (a.hasPipe) {
-        prepare(a.second, command.pipeProgram, command.pipeArguments, workDir);
-        a.second.setProcessChannelMode(QProcess::MergedChannels);
-        a.first.setStandardOutputProcess(&a.second);
-    } else {
-        a.first.setProcessChannelMode(QProcess::MergedChannels);
-    }
-
-    Active *outer = m_active;
-    m_active = &a;
-    ActiveRuns().append(&a);
-    const auto unregister = qScopeGuard([&a] { ActiveRuns().removeOne(&a); });
-    const auto readChunk = [this, &a](QProcess &process, LineKeeper &keeper, bool errorChannel) {
-        const QByteArray bytes =
-            errorChannel ? process.readAllStandardError() : process.readAllStandardOutput();
-        if (a.stopped || bytes.isEmpty())
+    // The progress sees the output the user would see: the first stage's
+    // messages, then what the second stage prints.
+    bool stopProgress = false;
+    const auto progress = [&](const QString &text) {
+        if (!onProgress || stopProgress)
             return;
-        const QString text = keeper.appendBytes(bytes);
-        if (!a.onProgress || text.isEmpty())
-            return;
-        a.onProgress(text, a.stopProgress);
-        if (a.stopProgress)
-            StopRun(&a);
+        onProgress(text, stopProgress);
+        if (stopProgress)
+            Stop();
     };
-    const auto readFirst = [&] { readChunk(a.first, a.firstOutput, a.hasPipe); };
-    const auto readSecond = [&] { readChunk(a.second, a.secondOutput, false); };
-    const auto quitWhenDone = [&a] {
-        if (a.allDone())
-            a.loop.quit();
-    };
-    if (a.hasPipe) {
-        connect(&a.first, &QProcess::readyReadStandardError, this, readFirst);
-        connect(&a.second, &QProcess::readyReadStandardOutput, this, readSecond);
-        connect(&a.second, &QProcess::finished, this, quitWhenDone);
-        a.second.start();
-        if (!a.second.waitForStarted()) {
-            m_active = outer;
-            return result;
-        }
-    } else {
-        connect(&a.first, &QProcess::readyReadStandardOutput, this, readFirst);
-    }
-    connect(&a.first, &QProcess::finished, this, quitWhenDone);
+    connect(&first, &ToolProcess::OutputRead, this, progress);
+    connect(&second, &ToolProcess::OutputRead, this, progress);
 
-    a.first.start();
-    if (!a.first.waitForStarted()) {
-        if (a.hasPipe) {
-            ProcessGroup::Signal(a.second, false);
-            a.second.waitForFinished();
-        }
-        m_active = outer;
-        return result;
+    ToolRun firstRun, secondRun;
+    int pending = hasPipe ? 2 : 1;
+    QEventLoop loop;
+    // A stage that could not start takes the other one down with it: a
+    // player would wait for its input forever.
+    const auto ended = [&](ToolRun &into, ToolProcess &other) {
+        return [&](const ToolRun &run) {
+            into = run;
+            if (!run.started)
+                other.Kill();
+            if (--pending == 0)
+                loop.quit();
+        };
+    };
+    connect(&first, &ToolProcess::Finished, this, ended(firstRun, second));
+    connect(&second, &ToolProcess::Finished, this, ended(secondRun, first));
+    if (hasPipe) {
+        first.PipeInto(second);
+        second.Start(command.pipeProgram, command.pipeArguments, workDir);
     }
-    result.started = true;
+    first.Start(command.program, command.arguments, workDir);
     emit Started();
+    loop.exec();
 
-    if (!a.allDone())
-        a.loop.exec();
-    if (!a.allDone()) {
-        // The event loop was left early (the application is quitting): leave no
-        // process behind.
-        a.stopped = true;
-        ProcessGroup::Stop(a.first, stopGraceMs);
-        ProcessGroup::Stop(a.second, stopGraceMs);
+    ToolRun result = firstRun;
+    if (hasPipe) {
+        result.started = firstRun.started && secondRun.started;
+        result.lines = firstRun.lines + secondRun.lines;
+        result.stopped = firstRun.stopped || secondRun.stopped;
+        if (firstRun.exitCode == 0)
+            result.exitCode = secondRun.exitCode;
+        result.crashed = firstRun.crashed || secondRun.crashed;
+        result.crashSignal = firstRun.crashSignal ? firstRun.crashSignal : secondRun.crashSignal;
     }
-    readFirst();
-    if (a.hasPipe)
-        readSecond();
-
-    result.lines = a.firstOutput.lines() + a.secondOutput.lines();
-    result.stopped = a.stopped;
-    const QProcess &last = (a.hasPipe && a.first.exitCode() == 0) ? a.second : a.first;
-    result.exitCode = last.exitCode();
-    // A crash that was not our stop; QProcess then gives the number of the
-    // signal that ended the process as its exit code.
-    const auto crashedBySignal = [&a](const QProcess &process) {
-        return !a.stopped && process.exitStatus() == QProcess::CrashExit;
-    };
-    const QProcess *crashed = crashedBySignal(a.first)                   ? &a.first
-                              : (a.hasPipe && crashedBySignal(a.second)) ? &a.second
-                                                                         : nullptr;
-    result.crashed = crashed != nullptr;
-    result.signal = crashed ? crashed->exitCode() : 0;
-    m_active = outer;
     emit Finished();
     return result;
 }

@@ -109,12 +109,21 @@ private:
     qint64 m_size = 0;
 };
 
-// How one request of a download's chain ended.
-struct UpdateDownloader::HopEnd
+// The state of the download in progress: its file, the requests' network
+// (which keeps its cookies for the redirects of this download), the deadline
+// of the whole chain and the request of the current hop.
+struct UpdateDownloader::Active
 {
-    Hop hop;
+    Active(const QString &fileName, qint64 maxBytes) : file(fileName, maxBytes) {}
+
+    DownloadFile file;
+    QNetworkAccessManager network;
+    QTimer deadline;
+    QUrl at;
+    int redirects = 0;
+    std::unique_ptr<QNetworkReply> reply;
     QString failure; // set when the chain ends here without the file
-    qint64 announced = -1;
+    bool begun = false;
 };
 
 UpdateDownloader::UpdateDownloader(QObject *parent, const DownloadLimits &ALimits)
@@ -122,102 +131,138 @@ UpdateDownloader::UpdateDownloader(QObject *parent, const DownloadLimits &ALimit
 {
 }
 
-UpdateDownloader::HopEnd UpdateDownloader::FetchHop(QNetworkAccessManager &network, const QUrl &url,
-                                                    DownloadFile &file, QTimer &deadline, int redirectsSoFar)
+UpdateDownloader::~UpdateDownloader() = default;
+
+void UpdateDownloader::Start(const QUrl &url, const QString &AFileName)
 {
-    std::unique_ptr<QNetworkReply> reply(network.get(DownloadRequest(url, m_limits.stallMs)));
+    if (m_active)
+        return;
+    m_cancelled = false;
+    m_result = {};
+    if (!IsWebLink(url))
+        return Complete({Status::Failed, Caption::kNotAWebLink, {}});
+    auto active = std::make_unique<Active>(AFileName, m_limits.maxBytes);
+    if (const QString reason = active->file.Create(); !reason.isEmpty())
+        return Complete({Status::Failed, reason, {}});
+    m_active = std::move(active);
+    m_active->network.setProxy(QNetworkProxy::NoProxy);
+    m_active->deadline.setSingleShot(true);
+    connect(&m_active->deadline, &QTimer::timeout, this,
+            [this] { Fail(Caption::kDeadline.arg(m_limits.deadlineMs / 60000.0)); });
+    m_active->deadline.start(m_limits.deadlineMs);
+    m_active->at = url;
+    StartHop();
+}
+
+void UpdateDownloader::StartHop()
+{
+    Active &a = *m_active;
+    a.reply.reset(a.network.get(DownloadRequest(a.at, m_limits.stallMs)));
+    QNetworkReply *reply = a.reply.get();
     reply->setReadBufferSize(kNetworkReadBufferBytes);
-    m_reply = reply.get();
-    QString failure;
-    const auto fail = [&](const QString &reason) {
-        if (failure.isEmpty())
-            failure = reason;
-        reply->abort();
-    };
-    bool begun = false;
-    const auto takeData = [&] {
-        // A redirect's or an error page's body is never part of the file.
-        if (!IsSuccessStatus(reply.get()))
-            return void(reply->readAll());
-        if (!begun) {
-            begun = true;
-            emit WorkBegin(qMax<qint64>(Announced(reply.get()), 0));
-        }
-        if (const QString reason = file.Append(reply->readAll(), Announced(reply.get())); !reason.isEmpty())
-            return fail(reason);
-        emit Work(file.Size());
-    };
     // A size above the limit is refused as soon as it is announced.
-    connect(reply.get(), &QNetworkReply::metaDataChanged, this, [&] {
-        const qint64 announced = Announced(reply.get());
-        if (IsSuccessStatus(reply.get()) && announced > m_limits.maxBytes)
-            fail(file.TooLarge(announced, -1));
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        const qint64 announced = Announced(reply);
+        if (IsSuccessStatus(reply) && announced > m_limits.maxBytes)
+            Fail(m_active->file.TooLarge(announced, -1));
     });
     // Progress is reported from the data itself: the reply's own progress
     // signal is throttled and may stay silent for a short or stalled body.
-    connect(reply.get(), &QNetworkReply::readyRead, this, takeData);
-    connect(&deadline, &QTimer::timeout, reply.get(),
-            [&] { fail(Caption::kDeadline.arg(m_limits.deadlineMs / 60000.0)); });
-    QEventLoop loop;
-    connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    m_reply.clear();
-    if (failure.isEmpty() && reply->error() == QNetworkReply::NoError && reply->bytesAvailable() > 0)
-        takeData();
+    connect(reply, &QNetworkReply::readyRead, this, &UpdateDownloader::TakeData);
+    connect(reply, &QNetworkReply::finished, this, &UpdateDownloader::HopFinished);
+}
 
-    if (m_cancelled || !failure.isEmpty())
-        return {{}, failure, -1};
+void UpdateDownloader::TakeData()
+{
+    QNetworkReply *reply = m_active->reply.get();
+    // A redirect's or an error page's body is never part of the file.
+    if (!IsSuccessStatus(reply))
+        return void(reply->readAll());
+    if (!m_active->begun) {
+        m_active->begun = true;
+        emit WorkBegin(qMax<qint64>(Announced(reply), 0));
+    }
+    if (const QString reason = m_active->file.Append(reply->readAll(), Announced(reply)); !reason.isEmpty())
+        return Fail(reason);
+    emit Work(m_active->file.Size());
+}
+
+// The first reason counts; the request's abort then finishes the hop.
+void UpdateDownloader::Fail(const QString &reason)
+{
+    if (!m_active)
+        return;
+    if (m_active->failure.isEmpty())
+        m_active->failure = reason;
+    if (m_active->reply)
+        m_active->reply->abort();
+}
+
+void UpdateDownloader::HopFinished()
+{
+    Active &a = *m_active;
+    QNetworkReply *reply = a.reply.get();
+    reply->disconnect(this);
+    if (a.failure.isEmpty() && reply->error() == QNetworkReply::NoError && reply->bytesAvailable() > 0)
+        TakeData();
+    // The finished request goes once its own signal has returned.
+    a.reply.release()->deleteLater();
+    if (m_cancelled)
+        return Complete({Status::Cancelled, {}, {}});
+    if (!a.failure.isEmpty())
+        return Complete({Status::Failed, a.failure, {}});
     if (reply->error() != QNetworkReply::NoError)
-        return {{}, ReplyFailureText(reply.get(), m_limits.stallMs), -1};
-    const Hop hop = NextHop(reply.get(), redirectsSoFar);
+        return Complete({Status::Failed, ReplyFailureText(reply, m_limits.stallMs), {}});
+    const Hop hop = NextHop(reply, a.redirects);
     if (hop.kind == Hop::Kind::Refused)
-        return {hop, hop.reason, -1};
-    if (hop.kind == Hop::Kind::Final && !IsSuccessStatus(reply.get()))
-        return {hop, ReplyFailureText(reply.get(), m_limits.stallMs), -1};
-    return {hop, {}, Announced(reply.get())};
+        return Complete({Status::Failed, hop.reason, {}});
+    if (hop.kind == Hop::Kind::Final && !IsSuccessStatus(reply))
+        return Complete({Status::Failed, ReplyFailureText(reply, m_limits.stallMs), {}});
+    if (hop.kind == Hop::Kind::Follow) {
+        if (!a.deadline.isActive())
+            return Complete({Status::Failed, Caption::kDeadline.arg(m_limits.deadlineMs / 60000.0), {}});
+        a.at = hop.next;
+        ++a.redirects;
+        return StartHop();
+    }
+    Result done{Status::Done, {}, {}};
+    if (const QString reason = a.file.Keep(Announced(reply), done.file); !reason.isEmpty())
+        return Complete({Status::Failed, reason, {}});
+    Complete(std::move(done));
+}
+
+// Told from the event loop, never from inside Start(). The download's state
+// (a file not handed over is removed with it) goes first, once the request
+// whose signal brought us here has returned: its network owns it.
+void UpdateDownloader::Complete(Result result)
+{
+    m_result = std::move(result);
+    std::shared_ptr<Active> ended(m_active.release());
+    if (ended)
+        ended->deadline.stop();
+    QMetaObject::invokeMethod(
+        this,
+        [this, ended]() mutable {
+            ended.reset();
+            emit Finished();
+        },
+        Qt::QueuedConnection);
 }
 
 UpdateDownloader::Result UpdateDownloader::Download(const QUrl &url, const QString &AFileName)
 {
-    if (!IsWebLink(url))
-        return {Status::Failed, Caption::kNotAWebLink, {}};
-    DownloadFile file(AFileName, m_limits.maxBytes);
-    if (const QString reason = file.Create(); !reason.isEmpty())
-        return {Status::Failed, reason, {}};
-
-    QNetworkAccessManager network; // keeps its cookies for the redirects of this download
-    network.setProxy(QNetworkProxy::NoProxy);
-    m_cancelled = false;
-    QTimer deadline; // for the whole chain of requests
-    deadline.setSingleShot(true);
-    deadline.start(m_limits.deadlineMs);
-    QUrl at = url;
-    HopEnd end;
-    for (int redirects = 0;; ++redirects) {
-        end = FetchHop(network, at, file, deadline, redirects);
-        if (end.hop.kind != Hop::Kind::Follow || !end.failure.isEmpty() || m_cancelled)
-            break;
-        if (!deadline.isActive()) {
-            end.failure = Caption::kDeadline.arg(m_limits.deadlineMs / 60000.0);
-            break;
-        }
-        at = end.hop.next;
-    }
-
-    if (m_cancelled)
-        return {Status::Cancelled, {}, {}};
-    if (!end.failure.isEmpty())
-        return {Status::Failed, end.failure, {}};
-    Result done{Status::Done, {}, {}};
-    if (const QString reason = file.Keep(end.announced, done.file); !reason.isEmpty())
-        return {Status::Failed, reason, {}};
-    return done;
+    QEventLoop loop;
+    connect(this, &UpdateDownloader::Finished, &loop, &QEventLoop::quit);
+    Start(url, AFileName);
+    loop.exec();
+    return TakeResult();
 }
 
 void UpdateDownloader::Cancel()
 {
+    if (!m_active)
+        return;
     m_cancelled = true;
-    if (m_reply)
-        m_reply->abort();
+    if (m_active->reply)
+        m_active->reply->abort();
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <memory>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -21,10 +22,10 @@ struct DownloadLimits
     qint64 maxBytes = qint64(512) * 1024 * 1024;
 };
 
-// Downloads the new build into a file, synchronously: the call returns when
-// the download has ended, while a nested event loop keeps the window live and
-// delivers the progress signals. The data streams to the file; only a small
-// buffer of it is ever in memory.
+// Downloads the new build into a file, driven by signals: Start() returns at
+// once, each answer of the chain of requests starts the next, and Finished
+// tells the end; nothing waits inside. The data streams to the file; only a
+// small buffer of it is ever in memory.
 class UpdateDownloader : public QObject
 {
     Q_OBJECT
@@ -40,32 +41,44 @@ public:
     };
 
     explicit UpdateDownloader(QObject *parent = nullptr, const DownloadLimits &ALimits = {});
+    ~UpdateDownloader() override;
 
     void SetLimits(const DownloadLimits &ALimits) { m_limits = ALimits; }
 
-    // Writes the body of url into AFileName, which it creates and which must
-    // not exist yet (an existing file or link there is never followed or
-    // touched). Follows at most kMaximumRedirects redirects itself, each hop
-    // allowed by LinkAllowed from the one before, and takes only the body of
-    // a final 2xx answer. The file is synced to disk and handed over open
-    // when the download is Done, and removed on every other outcome (only
-    // while the name still names it).
+    // Starts writing the body of url into AFileName, which it creates and
+    // which must not exist yet (an existing file or link there is never
+    // followed or touched). Follows at most kMaximumRedirects redirects
+    // itself, each hop allowed by LinkAllowed from the one before, and takes
+    // only the body of a final 2xx answer. The file is synced to disk and
+    // handed over open when the download is Done, and removed on every other
+    // outcome (only while the name still names it). Finished is sent once,
+    // from the event loop, even for a download refused at once.
+    void Start(const QUrl &url, const QString &AFileName);
+    // The result of the download that sent Finished last.
+    Result TakeResult() { return std::move(m_result); }
+    // Start(), then waits for Finished in an event loop of its own: for a
+    // caller that cannot go on without the file.
     Result Download(const QUrl &url, const QString &AFileName);
-    // Ends a running download; Download then returns Cancelled.
+    // Ends a running download; it finishes Cancelled.
     void Cancel();
-    bool IsRunning() const { return !m_reply.isNull(); }
+    bool IsRunning() const { return m_active != nullptr; }
 
 signals:
     void WorkBegin(qint64 AWorkCountMax);
     void Work(qint64 AWorkCount);
+    void Finished();
 
 private:
     class DownloadFile;
-    struct HopEnd;
-    HopEnd FetchHop(QNetworkAccessManager &network, const QUrl &url, DownloadFile &file, QTimer &deadline,
-                    int redirectsSoFar);
+    struct Active;
+    void StartHop();
+    void TakeData();
+    void HopFinished();
+    void Fail(const QString &reason);
+    void Complete(Result result);
 
     DownloadLimits m_limits;
     bool m_cancelled = false;
-    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<Active> m_active;
+    Result m_result;
 };

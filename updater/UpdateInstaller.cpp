@@ -185,14 +185,25 @@ InstallResult InstallVerified(const UpdateFiles &files, const FileHandle &downlo
 
 } // namespace
 
-InstallResult InstallUpdate(const UpdateFiles &AFiles, const QUrl &ALink, UpdateDownloader &ADownloader)
+std::optional<InstallResult> RefuseInstall(const UpdateFiles &AFiles)
 {
     if (::access(Native(FolderOf(AFiles.program)).constData(), W_OK | X_OK) != 0)
         return Failure(Caption::kFolderNotWritable);
-    const UpdateDownloader::Result download = ADownloader.Download(ALink, AFiles.newFile);
+    return std::nullopt;
+}
+
+InstallResult InstallDownloaded(const UpdateFiles &AFiles, const UpdateDownloader::Result &download)
+{
     if (download.status == UpdateDownloader::Status::Cancelled)
         return {InstallResult::Outcome::Cancelled, {}};
     if (download.status != UpdateDownloader::Status::Done)
         return Failure(Caption::kDownloadFailed.arg(download.errorText));
     return InstallVerified(AFiles, download.file);
+}
+
+InstallResult InstallUpdate(const UpdateFiles &AFiles, const QUrl &ALink, UpdateDownloader &ADownloader)
+{
+    if (const std::optional<InstallResult> refused = RefuseInstall(AFiles))
+        return *refused;
+    return InstallDownloaded(AFiles, ADownloader.Download(ALink, AFiles.newFile));
 }

@@ -3,6 +3,8 @@
 #include "updater/UpdateDownloader.h"
 #include "updater/UpdateFiles.h"
 
+#include <optional>
+
 // How "İndir" ended, and the report for the user (empty when there is none).
 struct InstallResult
 {
@@ -25,3 +27,9 @@ struct InstallResult
 // anything but the verified file ends up in the program's place, the
 // installed program is put back and started again.
 InstallResult InstallUpdate(const UpdateFiles &AFiles, const QUrl &ALink, UpdateDownloader &ADownloader);
+
+// The same in the two steps around a download that runs while the caller's
+// event loop turns: what refuses the install before anything is downloaded
+// (nothing when it may go on), and the install of the download's result.
+std::optional<InstallResult> RefuseInstall(const UpdateFiles &AFiles);
+InstallResult InstallDownloaded(const UpdateFiles &AFiles, const UpdateDownloader::Result &download);

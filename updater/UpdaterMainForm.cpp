@@ -74,6 +74,9 @@ void TMainForm::Button1Click()
 {
     Button1->setEnabled(false);
     ProgressBar1->show();
+    // The install waits for the download (UpdateDownloader::Download): its
+    // tests hold a second updater's run inside the download's progress, and
+    // that order is only certain while the download waits there.
     const InstallResult result = InstallUpdate(UpdateFilesFor(FileName), QUrl(DownloadLink), *IdHTTP1);
     Failed = result.outcome == InstallResult::Outcome::Failed;
     ProgressBar1->hide();

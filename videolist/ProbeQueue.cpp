@@ -1,19 +1,15 @@
 #include "videolist/ProbeQueue.h"
 
-#include "tools/LineKeeper.h"
-#include "tools/ProcessGroup.h"
+#include "tools/ToolProcess.h"
 #include "videolist/MediaProbe.h"
 
-#include <QEventLoop>
 #include <QPointer>
-#include <QProcess>
 #include <QThread>
 
 struct ProbeQueue::Job
 {
     QString path;
-    QProcess *process = nullptr; // while it runs
-    LineKeeper output;
+    std::unique_ptr<ToolProcess> process; // while it runs
     bool done = false;
     VideoEntry entry;
 };
@@ -57,83 +53,31 @@ void ProbeQueue::Stop()
 {
     if (FJobs.empty())
         return;
-    // A probe writes nothing, so there is nothing to let it finish: each run's
-    // process group is ended hard and waited for.
-    for (const auto &job : FJobs) {
-        if (QProcess *process = job->process) {
-            process->disconnect(this);
-            ProcessGroup::Signal(*process, false);
-            process->kill(); // in case it had not made its own group yet
-            process->waitForFinished();
-            delete process;
-        }
-    }
+    // A probe writes nothing, so there is nothing to let it finish: dropping
+    // a run's process ends its group hard.
     FDone += qint64(FJobs.size());
     FJobs.clear();
     FRunning = 0;
     emit Idle();
 }
 
-void ProbeQueue::WaitFor(qint64 number)
-{
-    if (FDone >= number || number > FAdded)
-        return;
-    QPointer<ProbeQueue> self(this);
-    QEventLoop loop;
-    const auto quitWhenDone = [this, &loop, number] {
-        if (FDone >= number)
-            loop.quit();
-    };
-    connect(this, &ProbeQueue::EntryReady, &loop, quitWhenDone);
-    connect(this, &ProbeQueue::Idle, &loop, quitWhenDone);
-    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-    loop.exec();
-    // Left early, the application is ending: no probe may outlive it.
-    if (self && FDone < number)
-        Stop();
-}
-
 void ProbeQueue::StartProbe(Job &job)
 {
     const ToolCommand command = MediaProbeCommand(FWorkspace, job.path);
-    auto *process = new QProcess(this);
-    process->setProgram(command.program);
-    process->setArguments(command.arguments);
-    process->setWorkingDirectory(FWorkspace.folders.WorkDir);
-    process->setProcessChannelMode(QProcess::MergedChannels);
-    process->setStandardInputFile(QProcess::nullDevice());
-    ProcessGroup::PlaceInOwnGroup(*process);
-    job.process = process;
+    job.process = std::make_unique<ToolProcess>();
     ++FRunning;
-
     Job *target = &job;
-    connect(process, &QProcess::readyReadStandardOutput, this,
-            [target, process] { target->output.appendBytes(process->readAllStandardOutput()); });
-    connect(process, &QProcess::finished, this, [this, target] { Finish(*target, true); });
-    connect(process, &QProcess::errorOccurred, this, [this, target](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            Finish(*target, false);
-    });
-    process->start();
+    connect(job.process.get(), &ToolProcess::Finished, this,
+            [this, target](const ToolRun &run) { Finish(*target, run); });
+    job.process->Start(command.program, command.arguments, FWorkspace.folders.WorkDir);
 }
 
-void ProbeQueue::Finish(Job &job, bool started)
+void ProbeQueue::Finish(Job &job, const ToolRun &run)
 {
-    QProcess *process = job.process;
-    if (!process)
-        return;
-    job.output.appendBytes(process->readAllStandardOutput());
-    ToolRun run;
-    run.started = started;
-    run.lines = job.output.lines();
-    run.exitCode = started ? process->exitCode() : -1;
-    run.crashed = started && process->exitStatus() == QProcess::CrashExit;
     job.entry = EntryFromProbe(job.path, run);
     job.done = true;
-    job.output.clear();
-    job.process = nullptr;
-    process->disconnect(this);
-    process->deleteLater();
+    // Finished comes from inside the process object: it goes once that returns.
+    job.process.release()->deleteLater();
     --FRunning;
     StartProbes();
     if (&job == FJobs.front().get() && !FHandOut.isActive())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Workspace.h"
+#include "tools/ToolRun.h"
 #include "videolist/VideoEntry.h"
 
 #include <QObject>
@@ -16,8 +17,9 @@ int DefaultProbeCount();
 
 // Probes files with several ffprobe runs at a time on the calling thread and
 // hands out each file's whole entry in the order the files were added. The
-// runs are asynchronous processes: the thread keeps handling its events, and
-// after each entry handed out it handles them again before the next.
+// runs are asynchronous processes: nothing here waits, the thread keeps
+// handling its events, and after each entry handed out it handles them again
+// before the next. Whoever needs an entry listens for EntryReady or Idle.
 class ProbeQueue : public QObject
 {
     Q_OBJECT
@@ -40,11 +42,6 @@ public:
     int RunningCount() const { return FRunning; }
     bool IsIdle() const { return FJobs.empty(); }
 
-    // Handles events until the file with this number is handed out or
-    // dropped; returns at once for a number not added yet. When the event loop is told to quit meanwhile (the
-    // application is ending), the queue is stopped.
-    void WaitFor(qint64 number);
-
 signals:
     // One file's entry, in the order the files were added.
     void EntryReady(const VideoEntry &entry);
@@ -54,7 +51,7 @@ signals:
 private:
     struct Job;
     void StartProbe(Job &job);
-    void Finish(Job &job, bool started);
+    void Finish(Job &job, const ToolRun &run);
     void StartProbes();
     void HandOut();
 

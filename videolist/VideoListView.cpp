@@ -222,9 +222,9 @@ void VideoListView::AddVideoFiles(const QStringList &paths)
     }
     if (files.isEmpty())
         return;
-    // The queue appends each entry as its turn comes; while waiting, the
-    // window handles its events and may be closed (which ends the probes).
-    FProbes->WaitFor(FProbes->Add(files));
+    // The queue appends each entry as its turn comes; meanwhile the window
+    // handles its events and may be closed (which ends the probes).
+    FProbes->Add(files);
 }
 
 void VideoListView::StopAdding()

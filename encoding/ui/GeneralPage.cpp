@@ -19,6 +19,7 @@ namespace Caption {
 const QString renderScale = QStringLiteral("Çözünürlük / Bitrate (kbps)");
 const QString preset = QStringLiteral("Render Hızı");
 const QString fullCpu = QStringLiteral("%100 CPU");
+const QString parallelJobs = QStringLiteral("Aynı Anda");
 const QString flip = QStringLiteral("Çevirme");
 const QString aspectMode = QStringLiteral("Görüntü Oranı");
 const QString timeCut = QStringLiteral("Süre Kes (Baştan/Sondan)");
@@ -112,7 +113,10 @@ void RenderSettingsPages::initOutputColumn(QWidget *page, QGridLayout *grid)
     btnFullCPU->setVisible(false);
 
     cbFlipVideo = settingControl<QComboBox>(page, "cbFlipVideo");
-    addRow(grid, 2, label(page, Caption::flip), Row(page, {cbFlipVideo}));
+    // How many jobs "Başlat" runs at once shares the short row of the flip.
+    cbParallelJobs = settingControl<QComboBox>(page, "cbParallelJobs");
+    addRow(grid, 2, label(page, Caption::flip),
+           Row(page, {cbFlipVideo, label(page, Caption::parallelJobs), cbParallelJobs}));
 
     cbAspectMode = settingControl<QComboBox>(page, "cbAspectMode");
     addRow(grid, 3, label(page, Caption::aspectMode), Row(page, {cbAspectMode}));

@@ -51,6 +51,7 @@ public:
     ResetLabel *Label1;
     QComboBox *cbPreset;
     QCheckBox *btnFullCPU;
+    QComboBox *cbParallelJobs;
     QComboBox *cbFlipVideo;
     QComboBox *cbAspectMode;
     QSpinBox *edTimeStart;

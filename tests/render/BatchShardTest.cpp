@@ -2,6 +2,7 @@
 #include "render/LeftoverOutputs.h"
 #include "render/OutputSwap.h"
 #include "render/RenderBatch.h"
+#include "tests/support/ProcessState.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -36,15 +37,6 @@ QStringList OutputPaths(const RenderBatch &batch)
 std::string Lines(const QStringList &items)
 {
     return items.join(u'\n').toStdString();
-}
-
-qint64 EndedPid()
-{
-    QProcess done;
-    done.start(QStringLiteral("true"), {});
-    const qint64 pid = done.waitForStarted() ? done.processId() : 0;
-    done.waitForFinished();
-    return pid;
 }
 
 // A batch whose names need numbering across shares: two sources with one base

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -102,10 +103,17 @@ protected:
             });
             watch.start(20);
         }
-        runner->Run();
+        runToEnd(*runner);
         if (whileRunning)
             EXPECT_TRUE(met) << "ffmpeg ended before it could be met";
         return runner->Row(0);
+    }
+
+    // Runs the jobs and returns once the last has ended.
+    static void runToEnd(RenderJobRunner &runner)
+    {
+        runner.Run();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return runner.IsFinished(); }, 300000));
     }
 
     // The reason leads, ffmpeg's own words follow.
@@ -200,7 +208,7 @@ TEST_F(FailureReasons, CodecTheContainerCannotTakeAndAFolderThatWentAway)
     // Gone before the job: ffmpeg cannot open its output.
     auto runner = runnerFor({jobFor(source)});
     ASSERT_TRUE(QDir(outputFolder).removeRecursively());
-    runner->Run();
+    runToEnd(*runner);
     expectReason(runner->Row(0), Reason::folderGone, "No such file or directory");
 
     // Gone while the job runs: ffmpeg finishes a file nobody can reach, and

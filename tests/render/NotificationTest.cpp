@@ -172,6 +172,7 @@ TEST_F(DesktopNotice, ALongRunEndingInTheBackgroundNotifiesOnceWithItsCounts)
     auto form = open({good, VideoEntry{brokenSource()}, good});
     ASSERT_FALSE(form->isActiveWindow());
     form->btnStart->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->runner()->IsFinished(); }, 300000));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !service.received.isEmpty(); }, 10000));
     const Notification &notice = service.received.first();
@@ -194,6 +195,7 @@ TEST_F(DesktopNotice, AShortRunSendsNothing)
     auto form = open({good});
     form->alertAfterMs = RunOverview::alertAfterMs;
     form->btnStart->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->runner()->IsFinished(); }, 300000));
     // A call sent now arrives after any the run made.
     SendDesktopNotification("Kalvesta", "işaret");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !service.received.isEmpty(); }, 10000));
@@ -212,6 +214,7 @@ TEST_F(DesktopNotice, WithoutAServiceNothingElseHappens)
     const VideoEntry good = MakeEntry(tw, tw.path("in/iyi.mp4"), 0.5);
     auto form = open({good});
     form->btnStart->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->runner()->IsFinished(); }, 300000));
     EXPECT_EQ(alerts, 1);
     EXPECT_EQ(form->runner()->CountInState(RenderRow::State::Succeeded), 1);
     EXPECT_EQ(form->btnFinish->text(), "Kapat");

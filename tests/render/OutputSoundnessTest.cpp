@@ -4,6 +4,7 @@
 #include "render/RenderJob.h"
 #include "render/RenderJobModel.h"
 #include "render/RenderProgress.h"
+#include "tests/support/ProcessState.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -26,16 +27,6 @@ void Write(const QString &path, const QByteArray &bytes)
 QStringList Names(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
-
-// The pid of a process that has ended (and been reaped).
-qint64 EndedPid()
-{
-    QProcess done;
-    done.start(QStringLiteral("true"), {});
-    const qint64 pid = done.waitForStarted() ? done.processId() : 0;
-    done.waitForFinished();
-    return pid;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace RenderTestKit;
@@ -108,16 +109,19 @@ TEST_F(Preview, OneEntryWithoutSelectionIsPlayedAndSecondPreviewReplacesTheFirst
     EXPECT_TRUE(ProcessAlive(firstEncoder));
 
     form->actRenderPreview->trigger();
-    EXPECT_FALSE(ProcessAlive(firstPlayer));
-    EXPECT_FALSE(ProcessAlive(firstEncoder));
     EXPECT_TRUE(player().IsPlaying());
     EXPECT_NE(player().PlayerPid(), firstPlayer);
+    // The first pair was asked to end and goes by itself.
+    EXPECT_TRUE(AllEnded({firstPlayer, firstEncoder}));
     waitForPlayer();
     EXPECT_TRUE(messages.isEmpty());
 
+    const qint64 secondPlayer = player().PlayerPid();
     form->Render->ClosePreview();
     EXPECT_FALSE(player().IsPlaying());
-    EXPECT_FALSE(PlayerWindowShown());
+    EXPECT_TRUE(AllEnded({secondPlayer}));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !PlayerWindowShown(); }, playerWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player().ClosingCount() == 0; }, playerWaitMs));
 }
 
 TEST_F(Preview, TwoEntriesWithoutSelectionAskForOneAndStartNothing)
@@ -145,8 +149,9 @@ TEST_F(Preview, StartingARenderClosesTheRunningPreview)
     int shown = 0;
     form->Render->showRenderForm = [&](TVideoRenderForm &renderForm) {
         ++shown;
-        EXPECT_FALSE(ProcessAlive(playerPid));
-        EXPECT_FALSE(PlayerWindowShown());
+        EXPECT_FALSE(player().IsPlaying());
+        EXPECT_TRUE(AllEnded({playerPid}));
+        EXPECT_TRUE(QTest::qWaitFor([] { return !PlayerWindowShown(); }, playerWaitMs));
         // Every entry, in list order.
         ASSERT_EQ(renderForm.Batch.Jobs().size(), 2);
         EXPECT_EQ(renderForm.Batch.Jobs()[0].sourcePath, longClip->Caption);
@@ -165,9 +170,8 @@ TEST_F(Preview, ClosingTheMainWindowClosesThePreviewAfterSavingTheSettings)
     const qint64 playerPid = player().PlayerPid();
     const qint64 encoderPid = player().EncoderPid();
     form->close();
-    EXPECT_FALSE(ProcessAlive(playerPid));
-    EXPECT_FALSE(ProcessAlive(encoderPid));
-    EXPECT_FALSE(PlayerWindowShown());
+    EXPECT_TRUE(AllEnded({playerPid, encoderPid}));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !PlayerWindowShown(); }, playerWaitMs));
     EXPECT_EQ(SettingsFile::LoadOutputFolder(tw.workspace.folders.SettingsFile()), tw.path("out"));
 }
 
@@ -246,7 +250,7 @@ TEST_F(Preview, FailuresNameTheProgramThatEndedThePreview)
         QList<PreviewFailure> failures;
         QObject::connect(&preview, &PreviewPlayer::Failed,
                          [&](const PreviewFailure &failure) { failures << failure; });
-        EXPECT_EQ(preview.Start(command, tw.workspace.folders.TempDir), c.started) << c.name;
+        preview.Start(command, tw.workspace.folders.TempDir);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.IsPlaying(); }, playerWaitMs)) << c.name;
         QTest::qWait(0);
         ASSERT_EQ(failures.size(), 1) << c.name;
@@ -267,16 +271,49 @@ TEST_F(Preview, APreviewPlayedToItsEndOrClosedIsNoFailure)
     int failures = 0;
     QObject::connect(&preview, &PreviewPlayer::Failed, [&] { ++failures; });
 
-    ASSERT_TRUE(preview.Start(command, tw.workspace.folders.TempDir));
+    preview.Start(command, tw.workspace.folders.TempDir);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.IsPlaying(); }, playerWaitMs));
     QTest::qWait(0);
     EXPECT_EQ(failures, 0);
 
     command.arguments = StreamOf("null");
     command.arguments.replace(4, "testsrc=size=160x120:rate=10:duration=60");
-    ASSERT_TRUE(preview.Start(command, tw.workspace.folders.TempDir));
+    preview.Start(command, tw.workspace.folders.TempDir);
     waitForPlayer();
     preview.Close();
     QTest::qWait(0);
     EXPECT_EQ(failures, 0);
+}
+
+// Closing never waits for the processes: a player that ignores the request
+// to end is still there when Close() has returned (so it cannot have been
+// waited for), is ended hard after the grace, and whatever is left when the
+// preview's owner goes is ended with it.
+TEST_F(Preview, ClosingReturnsAtOnceAndTheOwnerLeavesNoProcessBehind)
+{
+    ToolCommand command = PipeInto("/bin/sh", StreamOf("null"));
+    command.program = tw.workspace.folders.BinDir + "ffmpeg";
+    command.arguments.replace(4, "testsrc=size=160x120:rate=10:duration=600");
+    const QString ready = tw.path("player.pid");
+    command.pipeArguments = {"-c", "trap '' TERM; echo $$ > \"$0\"; cat > /dev/null; sleep 600", ready};
+    for (const bool destroyEarly : {false, true}) {
+        QFile::remove(ready);
+        auto preview = std::make_unique<PreviewPlayer>();
+        bool timerFired = false;
+        QTimer::singleShot(0, [&] { timerFired = true; });
+        preview->Start(command, tw.workspace.folders.TempDir);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(ready).size() > 0; }, playerWaitMs));
+        EXPECT_TRUE(timerFired) << "the event loop turned while the preview started";
+        const qint64 playerPid = preview->PlayerPid();
+        const qint64 encoderPid = preview->EncoderPid();
+        preview->Close();
+        EXPECT_FALSE(preview->IsPlaying());
+        EXPECT_TRUE(ProcessAlive(playerPid)) << "Close() did not wait for the stubborn player";
+        EXPECT_EQ(preview->ClosingCount(), 2);
+        if (destroyEarly)
+            preview.reset();
+        EXPECT_TRUE(AllEnded({playerPid, encoderPid}, playerWaitMs));
+        if (!destroyEarly)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return preview->ClosingCount() == 0; }, playerWaitMs));
+    }
 }

@@ -206,13 +206,13 @@ TEST(PreviewPlayer, HoldsThePreviewsCopiesUntilItEnds)
     PreviewPlayer player;
     auto copies = std::make_shared<int>(1);
     std::weak_ptr<int> watch = copies;
-    ASSERT_TRUE(player.Start(quick, dir.path(), std::move(copies)));
+    player.Start(quick, dir.path(), std::move(copies));
     EXPECT_TRUE(QTest::qWaitFor([&] { return watch.expired(); }, 30000));
     EXPECT_FALSE(player.IsPlaying());
 
     copies = std::make_shared<int>(2);
     watch = copies;
-    ASSERT_TRUE(player.Start(lasting, dir.path(), std::move(copies)));
+    player.Start(lasting, dir.path(), std::move(copies));
     EXPECT_FALSE(watch.expired());
     player.Close();
     EXPECT_TRUE(watch.expired());

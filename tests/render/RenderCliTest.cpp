@@ -1,10 +1,12 @@
 #include "tests/render/RenderTestKit.h"
 #include "tests/support/CliProcess.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TestMedia.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <csignal>
@@ -82,6 +84,9 @@ TEST_F(RenderCli, BadArgumentsAndMissingFolderAreUsageErrors)
         {{"render", "--output", tw.path("gone"), source}, "Çıkış klasörü bulunamadı."},
         {{"render", "--output", outputFolder, tw.path("in/none.mp4")}, "Dosya bulunamadı"},
         {{"render", "--output", outputFolder, "--set", "cbNoSuchThing=1", source}, "cbNoSuchThing"},
+        {{"render", "--output", outputFolder, "--jobs", "0", source}, "usage: kalvesta-cli render"},
+        {{"render", "--output", outputFolder, "--jobs", "two", source}, "usage: kalvesta-cli render"},
+        {{"render", "--output", outputFolder, source, "--jobs"}, "usage: kalvesta-cli render"},
         {{"render", "--output", outputFolder, "--existing", "replace", source}, "usage: kalvesta-cli render"},
         {{"render", "--output", outputFolder, source, "--existing"}, "usage: kalvesta-cli render"},
     };
@@ -344,15 +349,6 @@ std::optional<FullDiskRun> RunOnSmallDisk(const QString &folder, const QString &
     return disk;
 }
 
-qint64 EndedPid()
-{
-    QProcess done;
-    done.start(QStringLiteral("true"), {});
-    const qint64 pid = done.waitForStarted() ? done.processId() : 0;
-    done.waitForFinished();
-    return pid;
-}
-
 void WriteFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -500,6 +496,78 @@ TEST_F(RenderCli, LeftoversOfGoneProgramsAreSweptAndThoseOfLiveOnesKept)
 
     ::kill(static_cast<pid_t>(live.processId()), SIGKILL);
     live.waitForFinished();
+}
+
+// Jobs run side by side write exactly what one job after another writes:
+// the names are claimed before any job starts (numbered ones included), and
+// the same commands give the same bytes.
+TEST_F(RenderCli, JobsSideBySideWriteWhatOneAtATimeWrites)
+{
+    const QStringList files{clip("a.mp4", 1), clip("b.mov", 1, false), clip("sub/a.mp4", 1), clip("c.mkv", 1),
+                            clip("d.mp4", 1)};
+    QMap<QString, QMap<QString, QByteArray>> written;
+    QMap<QString, QString> summaries;
+    for (const QString jobs : {"1", "2", "3"}) {
+        const QString folder = tw.path("out-" + jobs);
+        QDir().mkpath(folder);
+        // An earlier result of the same name is replaced in both runs alike.
+        QFile earlier(folder + "/c.mp4");
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+        const CliResult result = RunCli(QStringList{"render", "--output", folder, "--jobs", jobs, "--set",
+                                                    "cbRenderScale=6", "--set", "cbBitrate=500"} +
+                                        files);
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        summaries[jobs] = result.err.trimmed().split(u'\n').last();
+        for (const QString &name : FolderNames(folder))
+            written[jobs][name] = FileBytes(folder + "/" + name);
+    }
+    EXPECT_EQ(written["1"].keys(), QStringList({"a (2).mp4", "a.mp4", "b.mp4", "c.mp4", "d.mp4"}));
+    for (const QString jobs : {"2", "3"}) {
+        EXPECT_EQ(summaries[jobs], summaries["1"]) << jobs.toStdString();
+        EXPECT_EQ(written[jobs].keys(), written["1"].keys()) << jobs.toStdString();
+        for (const QString &name : written["1"].keys())
+            EXPECT_TRUE(written[jobs][name] == written["1"][name])
+                << jobs.toStdString() << " " << name.toStdString();
+    }
+}
+
+// An interrupt while two jobs run stops both: neither earlier result is
+// touched, and nothing else is left in the folder.
+TEST_F(RenderCli, InterruptDuringTwoRunningJobsKeepsBothEarlierOutputs)
+{
+    const QStringList files{clip("first.mp4", 2), clip("second.mp4", 2), clip("third.mp4", 2)};
+    for (const QString name : {"first.mp4", "second.mp4"}) {
+        QFile earlier(outputFolder + "/" + name);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier " + name.toUtf8());
+    }
+    QProcess cli;
+    cli.start(QStringLiteral(KALVESTA_CLI_PATH),
+              QStringList{"render", "--output", outputFolder, "--jobs", "2", "--set", "cbRenderScale=6",
+                          "--set", "tbVideoSpeed=5"} +
+                  files);
+    ASSERT_TRUE(cli.waitForStarted());
+    QString err;
+    // Both rows report progress before the interrupt.
+    while (!(err.contains(QRegularExpression("\\[1/3\\] [^\n]* [0-9]+%")) &&
+             err.contains(QRegularExpression("\\[2/3\\] [^\n]* [0-9]+%"))) &&
+           cli.state() == QProcess::Running) {
+        cli.waitForReadyRead(100);
+        err += QString::fromUtf8(cli.readAllStandardError());
+    }
+    ASSERT_EQ(cli.state(), QProcess::Running) << err.toStdString();
+    ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    err += QString::fromUtf8(cli.readAllStandardError());
+    EXPECT_EQ(cli.exitCode(), 130);
+    EXPECT_TRUE(err.trimmed().endsWith("3 video işlendi: 0 tamam, 0 eksik, 0 hata, 2 durduruldu, 1 atlandı"))
+        << err.toStdString();
+    EXPECT_EQ(FileBytes(outputFolder + "/first.mp4"), "earlier first.mp4");
+    EXPECT_EQ(FileBytes(outputFolder + "/second.mp4"), "earlier second.mp4");
+    EXPECT_EQ(FolderNames(outputFolder), QStringList({"first.mp4", "second.mp4"}));
+    EXPECT_FALSE(AnyProcessMentions(outputFolder));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "render/OutputSwap.h"
 #include "tests/render/RenderTestKit.h"
 #include "tests/support/CliProcess.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TestMedia.h"
 
 #include <QDir>
@@ -28,15 +29,6 @@ void WriteFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-qint64 EndedPid()
-{
-    QProcess done;
-    done.start(QStringLiteral("true"), {});
-    const qint64 pid = done.waitForStarted() ? done.processId() : 0;
-    done.waitForFinished();
-    return pid;
 }
 
 // kalvesta-cli render --shard over a batch whose names need numbering across

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -40,8 +41,11 @@ protected:
         form->Render->showRenderForm = [this](TVideoRenderForm &renderForm) {
             ++shown;
             jobs = renderForm.Batch.Jobs();
-            if (runJobs)
+            if (runJobs) {
                 renderForm.btnStart->click();
+                // The window is gone once this returns: its run ends first.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !renderForm.runner()->IsRunning(); }, 300000));
+            }
         };
     }
     void TearDown() override

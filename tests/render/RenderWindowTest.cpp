@@ -61,6 +61,21 @@ protected:
         return form;
     }
 
+    // "Başlat", then the event loop turns until the run is over: the jobs
+    // run as the window's own events, never inside the click.
+    static void start(TVideoRenderForm &form)
+    {
+        form.btnStart->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.runner()->IsRunning(); }, 300000));
+    }
+
+    // "Yeniden Dene", until the jobs run again have ended.
+    static void retry(TVideoRenderForm &form)
+    {
+        form.btnRetry->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.runner()->IsRunning(); }, 300000));
+    }
+
     static QString cell(const TVideoRenderForm &form, int row, int column)
     {
         return form.LogListView->model()->index(row, column).data().toString();
@@ -144,7 +159,7 @@ TEST_F(RenderWindow, RendersEveryJobIntoTheOutputFolderAndRemovesThePictureCopie
     // The run's copies are made once, before the first job.
     EXPECT_EQ(QDir(folders.TempDir).entryList({"pictures-*"}, QDir::Dirs).size(), 1);
 
-    form->btnStart->click();
+    start(*form);
 
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
     const QStringList outputs = {"logo.clip.mp4", "silent.mp4", "sound.mp4"};
@@ -172,7 +187,7 @@ TEST_F(RenderWindow, MissingOutputFolderRunsNothing)
 {
     const VideoEntry entry{tw.path("in/a.mp4")};
     auto form = open({entry}, SmallSettings(), tw.path("gone"));
-    form->btnStart->click();
+    start(*form);
     EXPECT_EQ(messages, QStringList{"Çıkış klasörü bulunamadı."});
     expectOnlyPath(*form, 0, entry.Caption);
     EXPECT_TRUE(form->btnStart->isEnabled());
@@ -185,7 +200,7 @@ TEST_F(RenderWindow, ToolFailingItsCheckSkipsEveryJobAndSaysSoEachTime)
     tw.workspace.tools.ffmpegDigest = QStringLiteral("00000000000000000000000000000000");
     const VideoEntry entry{tw.path("in/a.mp4")};
     auto form = open({entry, entry, entry});
-    form->btnStart->click();
+    start(*form);
     EXPECT_EQ(messages, QStringList(3, "FFMpeg dosya versiyonları uyumsuz!"));
     for (int row = 0; row < 3; ++row)
         expectSkipped(*form, row, entry.Caption);
@@ -199,7 +214,7 @@ TEST_F(RenderWindow, FailedJobKeepsTheEarlierOutputAndShowsWhyWithoutTheBanner)
     const VideoEntry second = MakeEntry(tw, tw.path("in/second.mp4"), 1);
     writeEarlierOutput("first.mp4");
     auto form = open({VideoEntry{broken}, second});
-    form->btnStart->click();
+    start(*form);
     EXPECT_TRUE(messages.isEmpty());
     expectTimes(*form, 0);
     EXPECT_EQ(cell(*form, 0, colProgress), "Hata");
@@ -229,7 +244,7 @@ TEST_F(RenderWindow, ShortOutputReadsEksikAndAnEmptyTrimIsRefused)
     writeEarlierOutput("half.mp4");
     writeEarlierOutput("whole.mp4");
     auto form = open({cut});
-    form->btnStart->click();
+    start(*form);
     EXPECT_EQ(cell(*form, 0, colProgress), "Eksik");
     EXPECT_EQ(form->runner()->Row(0).state, RenderRow::State::Incomplete);
     EXPECT_TRUE(selectRow(*form, 0).contains("hasarlı")) << selectRow(*form, 0).toStdString();
@@ -237,7 +252,7 @@ TEST_F(RenderWindow, ShortOutputReadsEksikAndAnEmptyTrimIsRefused)
     RenderSettings trimmed = SmallSettings();
     trimmed.edTimeEnd = 4;
     auto refused = open({whole}, trimmed);
-    refused->btnStart->click();
+    start(*refused);
     EXPECT_EQ(cell(*refused, 0, colProgress), "Hata");
     EXPECT_TRUE(selectRow(*refused, 0).contains("videonun tamamını kaplıyor"))
         << selectRow(*refused, 0).toStdString();
@@ -270,7 +285,7 @@ TEST_F(RenderWindow, StopDuringTheSecondOfFiveJobsKeepsTheEarlierOutput)
             form->btnFinish->click();
         }
     });
-    form->btnStart->click();
+    start(*form);
 
     ASSERT_TRUE(stopped);
     expectTimes(*form, 0);
@@ -306,7 +321,7 @@ TEST_F(RenderWindow, StopAfterTwoOfSevenShowsTheShareDoneAndYenidenDeneRunsTheRe
             form->btnFinish->click();
         }
     });
-    form->btnStart->click();
+    start(*form);
 
     ASSERT_TRUE(stopped);
     EXPECT_EQ(cell(*form, 0, colProgress), "100%");
@@ -320,7 +335,7 @@ TEST_F(RenderWindow, StopAfterTwoOfSevenShowsTheShareDoneAndYenidenDeneRunsTheRe
     EXPECT_TRUE(form->btnRetry->isVisibleTo(form.get()));
     EXPECT_EQ(form->runner()->JobsToRunAgain(), QList<int>({2, 3, 4, 5, 6}));
 
-    form->btnRetry->click();
+    retry(*form);
 
     for (int row = 0; row < 7; ++row) {
         EXPECT_EQ(cell(*form, row, colProgress), "100%") << "row " << row;
@@ -347,7 +362,7 @@ TEST_F(RenderWindow, YenidenDeneRunsAFailedJobAgainOnceItsSourceIsMended)
 {
     const QString source = writeBrokenSource("in/later.mp4");
     auto form = open({VideoEntry{source}});
-    form->btnStart->click();
+    start(*form);
     EXPECT_EQ(cell(*form, 0, colProgress), "Hata");
     EXPECT_TRUE(selectRow(*form, 0).startsWith("Kaynak dosyanın biçimi tanınmadı"))
         << selectRow(*form, 0).toStdString();
@@ -356,7 +371,7 @@ TEST_F(RenderWindow, YenidenDeneRunsAFailedJobAgainOnceItsSourceIsMended)
     // The user puts the right file in place and tries again.
     QFile::remove(source);
     ASSERT_TRUE(TestMedia::MakeClip(source, 0.5, true, "160x120"));
-    form->btnRetry->click();
+    retry(*form);
     EXPECT_EQ(cell(*form, 0, colProgress), "100%");
     EXPECT_TRUE(selectRow(*form, 0).isEmpty());
     EXPECT_FALSE(form->btnRetry->isVisibleTo(form.get()));
@@ -372,7 +387,7 @@ TEST_F(RenderWindow, SourcesSharingABaseNameKeepBothResults)
     RenderSettings settings = SmallSettings();
     settings.cbExtension = "mkv";
     auto form = open({a, b}, settings);
-    form->btnStart->click();
+    start(*form);
     EXPECT_EQ(form->runner()->Row(0).outputPath, outputFolder + "/clip.mkv");
     EXPECT_EQ(form->runner()->Row(1).outputPath, outputFolder + "/clip (2).mkv");
     EXPECT_TRUE(ProbeSummary(outputFolder + "/clip.mkv").contains("codec_type=audio"));
@@ -393,7 +408,7 @@ TEST_F(RenderWindow, SourcesAreNeverWrittenHoweverTheFolderIsNamed)
     ASSERT_TRUE(QFile::link(tw.path("in"), tw.path("link")));
     for (const QString &folder : {tw.path("in/"), tw.path("link"), tw.path("link/")}) {
         auto form = open({first, second}, SmallSettings(), folder);
-        form->btnStart->click();
+        start(*form);
         const QString cleanFolder = QDir::cleanPath(folder);
         EXPECT_EQ(form->runner()->Row(0).outputPath, cleanFolder + "/b (2).mp4") << folder.toStdString();
         EXPECT_EQ(form->runner()->Row(1).outputPath, cleanFolder + "/b (3).mp4") << folder.toStdString();
@@ -424,7 +439,7 @@ TEST_F(RenderWindow, AudioTheContainerCannotTakeIsEncoded)
         RenderSettings settings = SmallSettings();
         settings.cbExtension = c.extension;
         auto form = open({entry}, settings);
-        form->btnStart->click();
+        start(*form);
         EXPECT_EQ(cell(*form, 0, colProgress), "100%") << selectRow(*form, 0).toStdString();
         const QString summary = ProbeSummary(form->runner()->Row(0).outputPath);
         EXPECT_TRUE(summary.contains("codec_type=audio")) << summary.toStdString();
@@ -440,7 +455,7 @@ TEST_F(RenderWindow, KapatClosesAndMinimisingMinimisesTheMainWindow)
     form->showMinimized();
     EXPECT_TRUE(mainWindow.isMinimized());
     form->showNormal();
-    form->btnStart->click();
+    start(*form);
     EXPECT_EQ(form->btnFinish->text(), "Kapat");
     QTRY_VERIFY_WITH_TIMEOUT(form->btnFinish->isEnabled(), 60000);
     form->btnFinish->click();
@@ -460,7 +475,7 @@ TEST_F(RenderWindow, DurdurClickArrivingAsTheLastJobEndsLeavesTheWindowOpen)
         clickSent = true;
         QTimer::singleShot(0, form.get(), [&] { QTest::mouseClick(form->btnFinish, Qt::LeftButton); });
     });
-    form->btnStart->click();
+    start(*form);
     QCoreApplication::processEvents();
     ASSERT_TRUE(clickSent);
     EXPECT_TRUE(form->isVisible());
@@ -485,7 +500,7 @@ TEST_F(RenderWindow, EscapeAndTheCloseBoxDoNothingWhileRunning)
         form->close();
         stillShown = form->isVisible();
     });
-    form->btnStart->click();
+    start(*form);
     EXPECT_TRUE(stillShown);
     // Both jobs ran, and the window stays open with its results.
     EXPECT_EQ(form->runner()->CountInState(RenderRow::State::Succeeded), 2);
@@ -500,7 +515,7 @@ TEST_F(RenderWindow, ErrorDuringTheLoopIsReportedAndTheCloseBoxStillWorks)
     form->checkFile = [](const QString &) -> bool { throw KalvestaError("ffmpeg açılamadı"); };
     form->PrepareForm();
     form->show();
-    form->btnStart->click();
+    start(*form);
     EXPECT_EQ(messages, QStringList{"ffmpeg açılamadı"});
     // The buttons keep their running state.
     EXPECT_FALSE(form->btnStart->isEnabled());
@@ -520,7 +535,7 @@ TEST_F(RenderWindow, OverviewLineTitleAndFolderButtonShowTheWholeRun)
     EXPECT_EQ(form->windowTitle(), "Video Render");
     EXPECT_FALSE(form->btnOpenFolder->isVisibleTo(form.get()));
 
-    form->btnStart->click();
+    start(*form);
 
     const QString line = form->lblOverview->text();
     EXPECT_TRUE(line.startsWith("Tamamlanan: 1 / 2     Hatalı: 1     Kalan: 0     Geçen süre: "))
@@ -556,7 +571,7 @@ TEST_F(RenderWindow, ARunLongerThanTheAlertTimeEndingInTheBackgroundAlertsOnce)
     form->notify = [&](const QString &text) { notices << text; };
     form->alertAfterMs = 0; // every run counts as long here
     ASSERT_FALSE(form->isActiveWindow());
-    form->btnStart->click();
+    start(*form);
     EXPECT_EQ(alerts, 1);
     EXPECT_EQ(notices, QStringList{"1 video işlendi, 0 hata"});
     EXPECT_EQ(form->Summary().done, 1);
@@ -618,4 +633,66 @@ TEST_F(RenderWindow, ColumnsHoldTheirTextsInTurkishAndTwelveHourEnglish)
         EXPECT_GE(form->LogListView->columnWidth(colFile), 300) << "the file name keeps most of the room";
         form->hide();
     }
+}
+
+// The jobs run as the window's own events: "Başlat" returns while they run,
+// and a timer keeps firing all through the run.
+TEST_F(RenderWindow, TheEventLoopKeepsTurningWhileJobsRun)
+{
+    const VideoEntry entry = MakeEntry(tw, tw.path("in/a.mp4"), 1);
+    auto form = open({entry, entry});
+    int ticksWhileRunning = 0;
+    QTimer timer;
+    timer.setInterval(1);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (form->runner()->RunningJobs() > 0)
+            ++ticksWhileRunning;
+    });
+    timer.start();
+    form->btnStart->click();
+    EXPECT_TRUE(form->runner()->IsRunning()) << "the click returned while the run goes on";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->runner()->IsRunning(); }, 300000));
+    EXPECT_GT(ticksWhileRunning, 1);
+    EXPECT_EQ(form->runner()->CountInState(RenderRow::State::Succeeded), 2);
+    EXPECT_EQ(form->btnFinish->text(), "Kapat");
+}
+
+// "Aynı Anda" 2: two rows show their progress at once, and "Durdur" stops
+// both jobs; the earlier outputs of both stay as they were.
+TEST_F(RenderWindow, TwoJobsAtOnceShowTheirProgressAndAStopKeepsBothEarlierOutputs)
+{
+    RenderSettings slow = SmallSettings();
+    slow.tbVideoSpeed = 5;
+    const VideoEntry a = MakeEntry(tw, tw.path("in/a.mp4"), 2);
+    const VideoEntry b = MakeEntry(tw, tw.path("in/b.mp4"), 2);
+    const VideoEntry c = MakeEntry(tw, tw.path("in/c.mp4"), 2);
+    writeEarlierOutput("a.mp4");
+    writeEarlierOutput("b.mp4");
+    auto form = open({a, b, c}, slow);
+    form->parallelJobs = 2;
+    form->PrepareForm();
+    bool stopped = false;
+    QObject::connect(form->runner(), &RenderJobRunner::RowChanged, form.get(), [&] {
+        RenderJobRunner &runner = *form->runner();
+        if (stopped || runner.Row(0).progressText.isEmpty() || runner.Row(1).progressText.isEmpty())
+            return;
+        stopped = true;
+        EXPECT_EQ(runner.RunningJobs(), 2);
+        EXPECT_EQ(runner.Row(0).state, RenderRow::State::Running);
+        EXPECT_EQ(runner.Row(1).state, RenderRow::State::Running);
+        EXPECT_EQ(runner.Row(2).state, RenderRow::State::Waiting);
+        EXPECT_TRUE(cell(*form, 0, colProgress).endsWith('%'));
+        EXPECT_TRUE(cell(*form, 1, colProgress).endsWith('%'));
+        form->btnFinish->click();
+    });
+    start(*form);
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(form->runner()->Row(0).state, RenderRow::State::Stopped);
+    EXPECT_EQ(form->runner()->Row(1).state, RenderRow::State::Stopped);
+    EXPECT_EQ(form->runner()->Row(2).state, RenderRow::State::Skipped);
+    EXPECT_FALSE(AnyProcessMentions(outputFolder));
+    EXPECT_EQ(FileBytes(outputFolder + "/a.mp4"), earlierBytes);
+    EXPECT_EQ(FileBytes(outputFolder + "/b.mp4"), earlierBytes);
+    EXPECT_EQ(FolderNames(outputFolder), QStringList({"a.mp4", "b.mp4"}));
+    EXPECT_EQ(form->Summary().stopped, 3);
 }

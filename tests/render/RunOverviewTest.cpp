@@ -53,7 +53,7 @@ const Moment recordedRun[] = {
 class Replay
 {
 public:
-    explicit Replay(const QList<int> &planned) : overview(planned)
+    explicit Replay(const QList<int> &planned, int parallelJobs = 1) : overview(planned, parallelJobs)
     {
         QList<RenderJob> jobs;
         for (int i = 0; i < planned.size(); ++i)
@@ -197,6 +197,39 @@ TEST(RunOverview, UnknownLengthsFallBackToTheFinishedJobsAverage)
     ASSERT_TRUE(summary.remainingMs.has_value());
     // The running job still needs 6 s of its 10, the waiting one all 10.
     EXPECT_EQ(*summary.remainingMs, 16000);
+}
+
+// With several jobs at once the jobs' times overlap: the time left is that
+// of the busiest job slot once the waiting jobs are laid out on the slots in
+// list order, not the sum of every job's time.
+TEST(RunOverview, TimeLeftCountsJobsRunningSideBySide)
+{
+    const struct
+    {
+        const char *name;
+        int jobs;
+        int parallel;
+        int running; // started at 10 s after the first two
+        qint64 remainingMs;
+    } cases[] = {
+        // Two 10 s jobs took 10 s side by side; the jobs started at 10 s
+        // need 6 s more at 14 s, a waiting one 10 s.
+        {"two running, none waiting", 4, 2, 2, 6000}, {"two running, one waiting", 5, 2, 2, 16000},
+        {"three slots, one waiting", 5, 3, 2, 10000}, {"one at a time", 5, 1, 1, 26000},
+        {"more slots than jobs", 3, 4, 1, 6000},
+    };
+    for (const auto &c : cases) {
+        Replay replay(QList<int>(c.jobs, 10), c.parallel);
+        replay.Set(0, State::Running, -1, 0);
+        replay.Set(1, State::Running, -1, 0);
+        replay.Set(0, State::Succeeded, 100, 10000);
+        replay.Set(1, State::Succeeded, 100, 10000);
+        for (int job = 2; job < 2 + c.running; ++job)
+            replay.Set(job, State::Running, 0, 10000);
+        const RunSummary summary = replay.overview.Summary(14000);
+        ASSERT_TRUE(summary.remainingMs.has_value()) << c.name;
+        EXPECT_EQ(*summary.remainingMs, c.remainingMs) << c.name;
+    }
 }
 
 } // namespace

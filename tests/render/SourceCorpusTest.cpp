@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace MediaCheck;
@@ -181,6 +182,8 @@ TEST_F(SourceCorpus, RenderWindowRendersEverySourceFaithfully)
     form.checkFile = [](const QString &) { return true; };
     form.PrepareForm();
     form.btnStart->click();
+    // The jobs run while the window's event loop turns.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.runner()->IsRunning(); }, 600000));
     EXPECT_EQ(form.runner()->CountInState(RenderRow::State::Succeeded), sources->size());
     for (const Source &source : *sources)
         ExpectFaithful(source, OutputPath(out, source));

@@ -133,13 +133,15 @@ TEST_F(ThumbnailForm, MoveDuringAGrabIsDropped)
     form->TrackBar1->setValue(2);
     form->Timer1->stop();
     bool grabRunning = false;
-    // Runs inside the grab: ffmpeg is waited for while events are handled.
+    // Runs during the grab: the window handles its events while ffmpeg runs.
     QTimer::singleShot(0, form.get(), [&] {
         grabRunning = form->ProcessStart;
         form->TrackBar1->setValue(0);
     });
     QSignalSpy grabbed(form.get(), &TThumbnailForm::FrameGrabbed);
     form->Timer1Timer();
+    EXPECT_TRUE(form->ProcessStart) << "the grab goes on after the call";
+    ASSERT_TRUE(grabbed.wait(grabWaitMs));
     EXPECT_TRUE(grabRunning);
     EXPECT_EQ(grabbed.count(), 1);
     EXPECT_EQ(grabbed.first().at(0).toInt(), 2);

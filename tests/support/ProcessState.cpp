@@ -1,5 +1,7 @@
 #include "tests/support/ProcessState.h"
 
+#include <QProcess>
+
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -62,4 +64,13 @@ QString ProcessName(qint64 pid)
 {
     QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
     return comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll()).trimmed() : QString();
+}
+
+qint64 EndedPid()
+{
+    QProcess done;
+    done.start(QStringLiteral("true"), {});
+    const qint64 pid = done.waitForStarted() ? done.processId() : 0;
+    done.waitForFinished();
+    return pid;
 }

@@ -16,3 +16,7 @@ bool AllEnded(const QList<qint64> &pids, int timeoutMs = 10000);
 
 // The process's command name (/proc/PID/comm), empty when it is gone.
 QString ProcessName(qint64 pid);
+
+// The pid of a process that has ended and been reaped: a number no live
+// process of ours holds, for leftovers of a program that is gone.
+qint64 EndedPid();

@@ -63,7 +63,7 @@ TEST(ToolRunner, ToolEndedByASignalOfItsOwnReportsTheSignal)
         const ToolRun run = GetDosOutput(shell(c.script), QDir::tempPath());
         EXPECT_TRUE(run.started) << c.script;
         EXPECT_EQ(run.crashed, c.crashed) << c.script;
-        EXPECT_EQ(run.signal, c.signal) << c.script;
+        EXPECT_EQ(run.crashSignal, c.signal) << c.script;
         EXPECT_FALSE(run.succeeded()) << c.script;
     }
     // The second stage of a pipe counts too.
@@ -72,7 +72,7 @@ TEST(ToolRunner, ToolEndedByASignalOfItsOwnReportsTheSignal)
     pipe.pipeArguments = QStringList{QStringLiteral("-c"), QStringLiteral("cat >/dev/null; kill -BUS $$")};
     const ToolRun piped = GetDosOutput(pipe, QDir::tempPath());
     EXPECT_TRUE(piped.crashed);
-    EXPECT_EQ(piped.signal, SIGBUS);
+    EXPECT_EQ(piped.crashSignal, SIGBUS);
 }
 
 TEST(ToolRunner, SilentToolGivesNoLinesAndNoCallback)
@@ -139,31 +139,6 @@ TEST(ToolRunner, StopEndsTheRunsTreeButNotOtherProcesses)
     EXPECT_EQ(bystander.state(), QProcess::Running);
     bystander.kill();
     bystander.waitForFinished();
-}
-
-// A stop request from outside the run (an interrupt, the program closing)
-// ends a silent tool - a slow probe - at once, nested runs included.
-TEST(ToolRunner, StopAllEndsEveryRunningToolNestedOnesToo)
-{
-    QTemporaryDir dir;
-    const QString outerMarker = dir.filePath("outer-finished");
-    const QString innerMarker = dir.filePath("inner-finished");
-    ToolRun inner;
-    QTimer::singleShot(50, [&] {
-        QTimer::singleShot(50, &ToolRunner::StopAll);
-        inner = GetDosOutput(shell(QStringLiteral("sleep 30 && touch '%1'").arg(innerMarker)), dir.path());
-    });
-    const ToolRun outer =
-        GetDosOutput(shell(QStringLiteral("sleep 30 && touch '%1'").arg(outerMarker)), dir.path());
-    EXPECT_TRUE(outer.stopped);
-    EXPECT_TRUE(inner.stopped);
-    EXPECT_FALSE(QFileInfo::exists(outerMarker));
-    EXPECT_FALSE(QFileInfo::exists(innerMarker));
-
-    // Later runs are not affected.
-    const ToolRun after = GetDosOutput(shell("echo after"), dir.path());
-    EXPECT_TRUE(after.succeeded());
-    EXPECT_EQ(after.lines, QStringList({"after"}));
 }
 
 // The kernel ends a tool whose program died without a word (SIGKILL, a

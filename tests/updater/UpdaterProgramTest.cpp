@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSslSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -869,6 +870,51 @@ TEST(UpdateDownloader, FetchesOnlyWebLinks)
         EXPECT_EQ(result.status, UpdateDownloader::Status::Failed);
         EXPECT_EQ(result.errorText, QStringLiteral("Yalnız http ve https adreslerinden indirilir."));
         EXPECT_FALSE(QFile::exists(dir.filePath("k.new")));
+    }
+}
+
+// The download is driven by signals: Start() returns at once, the window's
+// timer keeps firing while the body arrives, and Finished comes from the
+// event loop even for a link refused at once.
+TEST(UpdateDownloader, RunsWhileTheEventLoopTurns)
+{
+    LoopbackHttpServer server;
+    // Dripped a byte at a time, so the body takes many turns of the loop.
+    server.Serve("/slow", {200, QByteArray(20, 'k'), {}, -1, false, -1, false, 0, 2});
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char *name;
+        QUrl url;
+        UpdateDownloader::Status status;
+    };
+    const Case cases[] = {
+        {"served", server.Url("/slow"), UpdateDownloader::Status::Done},
+        {"not a web link", QUrl("data:,ELF"), UpdateDownloader::Status::Failed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(dir.filePath("k.new"));
+        UpdateDownloader downloader;
+        int finished = 0;
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        QObject::connect(&downloader, &UpdateDownloader::Finished, [&] { ++finished; });
+        timer.start();
+        downloader.Start(c.url, dir.filePath("k.new"));
+        EXPECT_EQ(finished, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished > 0; }, 60000));
+        if (c.status == UpdateDownloader::Status::Done)
+            EXPECT_GT(ticks, 0) << "the body took turns of the loop";
+        EXPECT_FALSE(downloader.IsRunning());
+        const UpdateDownloader::Result result = downloader.TakeResult();
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.file.IsOpen(), c.status == UpdateDownloader::Status::Done);
+        EXPECT_EQ(QFile::exists(dir.filePath("k.new")), c.status == UpdateDownloader::Status::Done);
+        QTest::qWait(0);
+        EXPECT_EQ(finished, 1);
     }
 }
 

@@ -5,9 +5,18 @@
 #include "videolist/MediaProbe.h"
 
 #include <QFile>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The queue never waits itself: its user's event loop turns until the file
+// with this number is handed out or dropped.
+bool WaitFor(const ProbeQueue &queue, qint64 number)
+{
+    return QTest::qWaitFor([&] { return queue.DoneCount() >= number; }, 60000);
+}
 
 class ProbeQueueTest : public ::testing::Test
 {
@@ -43,7 +52,7 @@ TEST_F(ProbeQueueTest, HandsOutWholeEntriesInOrderWithAtMostTheGivenRunsAtOnce)
     const qint64 last = queue.Add(paths);
     EXPECT_EQ(last, paths.size());
     EXPECT_EQ(queue.RunningCount(), 2);
-    queue.WaitFor(last);
+    ASSERT_TRUE(WaitFor(queue, last));
 
     ASSERT_EQ(entries.size(), paths.size());
     for (int i = 0; i < paths.size(); ++i) {
@@ -83,11 +92,11 @@ TEST_F(ProbeQueueTest, StopEndsTheRunningProbesAtOnceAndDropsTheRest)
     EXPECT_TRUE(ProbeClips::RunningChildren().isEmpty());
     EXPECT_TRUE(queue.IsIdle());
     EXPECT_EQ(queue.DoneCount(), last);
-    queue.WaitFor(last); // returns at once
+    EXPECT_TRUE(WaitFor(queue, last));
     EXPECT_TRUE(handedOut.isEmpty());
 
     // The queue takes new files after a stop.
-    queue.WaitFor(queue.Add({silent}));
+    ASSERT_TRUE(WaitFor(queue, queue.Add({silent})));
     EXPECT_EQ(handedOut, QStringList{silent});
 }
 
@@ -99,6 +108,32 @@ TEST_F(ProbeQueueTest, EndingTheQueueEndsItsProbes)
         EXPECT_EQ(ProbeClips::RunningChildren().size(), 3);
     }
     EXPECT_TRUE(ProbeClips::RunningChildren().isEmpty());
+}
+
+// Adding files returns at once: the probes run while the caller's event
+// loop turns, a timer firing meanwhile.
+TEST_F(ProbeQueueTest, ProbesRunWhileTheEventLoopTurns)
+{
+    ProbeQueue queue(work.workspace, 2);
+    QList<VideoEntry> entries;
+    int ticks = 0;
+    int ticksAtFirstEntry = -1;
+    QTimer timer;
+    timer.setInterval(1);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(&queue, &ProbeQueue::EntryReady, [&](const VideoEntry &entry) {
+        if (entries.isEmpty())
+            ticksAtFirstEntry = ticks;
+        entries << entry;
+    });
+    timer.start();
+    const qint64 last = queue.Add({sound, silent, sound});
+    EXPECT_TRUE(entries.isEmpty());
+    EXPECT_EQ(queue.RunningCount(), 2);
+    ASSERT_TRUE(WaitFor(queue, last));
+    EXPECT_GT(ticksAtFirstEntry, 0);
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[1].Caption, silent);
 }
 
 } // namespace

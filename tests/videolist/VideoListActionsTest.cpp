@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -30,7 +31,8 @@ TEST(VideoListActions, MainWindowActionsDriveTheList)
     list->pickVideoFiles = [&](QWidget *, const QString &) { return QStringList{clip, clip}; };
 
     form.actVideoLocal->trigger();
-    ASSERT_EQ(list->Count(), 2);
+    // The entries arrive while the window's event loop turns.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->Count() == 2; }, 60000));
     EXPECT_EQ(list->EntryAt(0).resolutionText, "160x120");
 
     list->AppendEntry(VideoEntry{"third"});
@@ -75,15 +77,22 @@ TEST(VideoListActions, ClosingTheWindowWhileAddingEndsEveryProbe)
     list->pickVideoFiles = [&](QWidget *, const QString &) { return QStringList(12, clip); };
 
     QList<qint64> runningAtClose;
+    bool closed = false;
     QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, &form, [&] {
         if (list->Count() != 1)
             return;
         QTimer::singleShot(0, &form, [&] {
             runningAtClose = ProbeClips::RunningChildren();
             form.close();
+            closed = true;
         });
     });
     form.actVideoLocal->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 60000));
+    // Whatever was handed out before the close stays; nothing comes after it.
+    const int countAtClose = list->Count();
+    QTest::qWait(0);
+    EXPECT_EQ(list->Count(), countAtClose);
 
     EXPECT_FALSE(runningAtClose.isEmpty());
     EXPECT_GE(list->Count(), 1);

@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QSet>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -75,6 +76,13 @@ protected:
         return file.fileName();
     }
 
+    // The list appends entries as its probes hand them out, while the event
+    // loop turns; adding files never waits for them.
+    bool WaitForCount(int count)
+    {
+        return QTest::qWaitFor([&] { return list.Count() >= count; }, 60000);
+    }
+
     TestWorkspace work;
     VideoListView list{&work.workspace};
 };
@@ -113,6 +121,7 @@ TEST_F(VideoListViewTest, DialogChoiceAddsEveryExistingFileInOrder)
         return QStringList{upper, silent, upper, work.path("folder.mp4"), work.path("missing.mp4")};
     };
     list.actVideoLocalExecute();
+    ASSERT_TRUE(WaitForCount(3));
 
     for (const char *pattern : {"*.mp4", "*.MP4", "*.mkv", "*.MKV", "*.avi", "*.AVI", "*.flv", "*.FLV"})
         EXPECT_TRUE(offeredFilters.contains(QLatin1String(pattern))) << pattern;
@@ -168,6 +177,8 @@ TEST_F(VideoListViewTest, WindowKeepsWorkingWhileFilesAreAdded)
     });
     user.start();
     list.actVideoLocalExecute();
+    EXPECT_EQ(list.Count(), 0) << "adding returns before the probes end";
+    ASSERT_TRUE(WaitForCount(3));
     user.stop();
 
     EXPECT_EQ(list.Count(), 3);
@@ -210,7 +221,7 @@ TEST_F(VideoListViewTest, DropTakesVideoFilesInDroppedOrder)
     QApplication::sendEvent(list.viewport(), &drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(list.Count(), 0); // the probes run once the drop is finished
-    QApplication::processEvents();
+    ASSERT_TRUE(WaitForCount(4));
 
     const QList<VideoEntry> entries = list.Entries();
     ASSERT_EQ(entries.size(), 4);
@@ -269,7 +280,7 @@ TEST_F(VideoListViewTest, ThirtyDroppedFilesArriveWholeInDroppedOrder)
     QApplication::sendEvent(list.viewport(), &enter);
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list.viewport(), &drop);
-    QApplication::processEvents();
+    ASSERT_TRUE(WaitForCount(30));
 
     QStringList captions;
     for (const VideoEntry &entry : list.Entries())
@@ -431,6 +442,7 @@ TEST_F(VideoListViewTest, AFileFfprobeCannotReadIsMarkedAndTheMarkTravelsWithIt)
     const QString broken = MakeFile("broken.mp4");
     list.pickVideoFiles = [&](QWidget *, const QString &) { return QStringList{clip, broken}; };
     list.actVideoLocalExecute();
+    ASSERT_TRUE(WaitForCount(2));
     ASSERT_EQ(list.Count(), 2);
 
     const auto expectMark = [&](int row, bool marked) {
@@ -465,6 +477,7 @@ TEST_F(VideoListViewTest, ARotatedClipShowsItsUprightSize)
     ASSERT_TRUE(ProbeClips::MakeWith(phone, {"-i", stored, "-c", "copy", "-metadata:s:v", "rotate=90"}));
     list.pickVideoFiles = [&](QWidget *, const QString &) { return QStringList{stored, phone}; };
     list.actVideoLocalExecute();
+    ASSERT_TRUE(WaitForCount(2));
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.topLevelItem(0)->text(4), "1920x1080");
     EXPECT_EQ(list.topLevelItem(1)->text(4), "1080x1920");
