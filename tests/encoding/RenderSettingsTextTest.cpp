@@ -25,13 +25,14 @@ QString errorOf(const std::function<void()> &work)
 TEST(RenderSettingsText, WritesEveryMemberByNameWithDefaults)
 {
     const QStringList lines = WriteRenderSettings(RenderSettings{});
-    EXPECT_EQ(lines.size(), 44); // "cbAspectMode" came after "cbFlipVideo"
+    EXPECT_EQ(lines.size(), 45); // "cbAspectMode" came after "cbFlipVideo", "cbParallelJobs" after it
     for (const char *line :
          {"cbRenderScale=3",  "cbAspectMode=0",    "cbBitrate=5000",     "cbExtension=mp4",
           "btnFullCPU=1",     "tbZoom=10",         "tbVideoSpeed=100",   "cbFilter=Yok",
           "cbFrame=Yok",      "cbLogo=Yok",        "cbVideoScale=30%",   "cbVideoPosition=5",
           "cbLogoPosition=1", "cbLogoScale=50x50", "tbFilterOpacity=50", "cbGreyscale=0",
-          "tbContrast=10",    "tbGammaRed=100",    "cbPreviewScale=5",   "cbPreviewNoAudio=1"})
+          "tbContrast=10",    "tbGammaRed=100",    "cbPreviewScale=5",   "cbPreviewNoAudio=1",
+          "cbParallelJobs=0"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
 }
 

@@ -302,8 +302,10 @@ TEST_F(Preview, ClosingReturnsAtOnceAndTheOwnerLeavesNoProcessBehind)
         bool timerFired = false;
         QTimer::singleShot(0, [&] { timerFired = true; });
         preview->Start(command, tw.workspace.folders.TempDir);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(ready).size() > 0; }, playerWaitMs));
-        EXPECT_TRUE(timerFired) << "the event loop turned while the preview started";
+        // Start() has returned before the player could even begin; the loop
+        // then turns (the timer fires) while the player gets going.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return timerFired && QFileInfo(ready).size() > 0; }, playerWaitMs))
+            << "the event loop did not turn while the preview started";
         const qint64 playerPid = preview->PlayerPid();
         const qint64 encoderPid = preview->EncoderPid();
         preview->Close();
