@@ -1,5 +1,6 @@
 #include "app/ErrorReport.h"
 
+#include "app/FocusFrameStyle.h"
 #include "app/MsgDlg.h"
 #include "tools/Text.h"
 
@@ -34,7 +35,7 @@ bool KalvestaApplication::notify(QObject *receiver, QEvent *event)
 void ApplyLightStyle()
 {
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(new FocusFrameStyle(fusion));
         QApplication::setPalette(fusion->standardPalette());
     }
 }

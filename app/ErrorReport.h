@@ -17,5 +17,6 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 };
 
-// The "Light" look: Qt's Fusion style with its light palette.
+// The "Light" look: Qt's Fusion style with its light palette, and a focus
+// frame on every button.
 void ApplyLightStyle();

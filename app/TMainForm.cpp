@@ -15,9 +15,11 @@
 #include "tools/Text.h"
 #include "tools/ToolFolder.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -28,6 +30,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -61,6 +65,7 @@ const QString pageEffects = QStringLiteral("Efektler");
 const QString pageHidden = QStringLiteral("TabSheet3");
 const QString noThumbnailEntry = QStringLiteral("Küçük resim için listeden bir videoya tıklayın.");
 const QString unreadableThumbnail = QStringLiteral("Bu dosya okunamadı; küçük resmi alınamaz.");
+const QString withShortcut = QStringLiteral("%1 (%2)");
 const QString refusedFiles = QStringLiteral("Bu dosyalar listeye eklenmedi:");
 const QString refusedMissing = QStringLiteral("%1 (dosya bulunamadı)");
 const QString refusedKind = QStringLiteral("%1 (video dosyası değil)");
@@ -69,10 +74,46 @@ const QString refusedKind = QStringLiteral("%1 (video dosyası değil)");
 const QSize defaultSize(1102, 571);
 // What a window manager's border may take on each side.
 constexpr int frameAllowance = 8;
+// The least height of the video list, in lines of its font: its header and
+// a few entries.
+constexpr int listLeastLines = 6;
 
 QString defaultPickFolder(QWidget *parent, const QString &title, const QString &start)
 {
     return QFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
+}
+
+// A settings page that scrolls when the window is smaller than the page, so a
+// small or scaled screen never makes the window wider than the screen. It
+// asks for room for its horizontal scroll bar too: on a narrow screen the
+// bar then does not hide the page's last row.
+class PageScrollArea : public QScrollArea
+{
+public:
+    QSize sizeHint() const override
+    {
+        return QScrollArea::sizeHint() + QSize(0, horizontalScrollBar()->sizeHint().height());
+    }
+};
+
+QScrollArea *ScrollingPage(QWidget *page)
+{
+    auto *area = new PageScrollArea;
+    area->setObjectName(page->objectName() + QStringLiteral("Scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidget(page);
+    return area;
+}
+
+// A control of the window that Tab stops at; the edit inside a spin box or
+// a list is its owner's part, and a list's popup is a window of its own.
+bool IsTabStop(const QWidget *widget, const QWidget *window)
+{
+    const QWidget *parent = widget->parentWidget();
+    return (widget->focusPolicy() & Qt::TabFocus) && widget->window() == window &&
+           !qobject_cast<const QAbstractSpinBox *>(parent) && !qobject_cast<const QComboBox *>(parent);
 }
 } // namespace
 
@@ -92,9 +133,14 @@ TMainForm::TMainForm(const Workspace &ws, QWidget *parent)
     initSettingsPages();
     initPresets();
     initRenderStart();
+    // On a low screen the list gives up height before the settings pages do:
+    // it keeps room for a few entries, and the pages scroll only after that.
+    VideoList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    VideoList->setMinimumHeight(listLeastLines * VideoList->fontMetrics().height());
     layout->addWidget(VideoList, 1);
     layout->addWidget(Panel4);
     layout->addWidget(RenderPageControl);
+    initTabOrder();
 
     FitToScreen();
     FormCreate();
@@ -102,19 +148,23 @@ TMainForm::TMainForm(const Workspace &ws, QWidget *parent)
 
 TMainForm::~TMainForm() = default;
 
-// The form's own size where the screen has room for it and its title bar,
-// centred; a smaller screen gets a smaller window.
-void TMainForm::FitToScreen()
+// The form's own size where the screen has room for it and its title bar; a
+// smaller screen gets a smaller window, down to the least its controls need
+// (the settings pages scroll below their own size).
+QSize TMainForm::sizeHint() const
 {
     const QScreen *screen = this->screen();
-    if (!screen) {
-        resize(defaultSize);
-        return;
-    }
+    if (!screen)
+        return defaultSize;
     const QRect room = screen->availableGeometry();
     const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const QSize frame(2 * frameAllowance, titleBar + 2 * frameAllowance);
-    resize(defaultSize.boundedTo(room.size() - frame));
+    return defaultSize.boundedTo(room.size() - frame).expandedTo(minimumSizeHint());
+}
+
+void TMainForm::FitToScreen()
+{
+    resize(sizeHint());
     CentreOnScreen(*this);
 }
 
@@ -145,9 +195,41 @@ void TMainForm::initActions()
     actGroupCreate->setVisible(false);
     for (QAction *action : {actRenderPreview, actThumbnail, actRender})
         action->setEnabled(false);
+    initShortcuts();
 
     ConnectReported(actOpenOutputFolder, &QAction::triggered, this, &TMainForm::actOpenOutputFolderExecute);
     ConnectReported(actThumbnail, &QAction::triggered, this, &TMainForm::actThumbnailExecute);
+}
+
+// Every toolbar command has a key, named in its tooltip. The list's own
+// commands (Delete, Alt+Up, Alt+Down) act only while the list has the focus,
+// so the keys keep their meaning in the settings' edits and lists.
+void TMainForm::initShortcuts()
+{
+    const struct
+    {
+        QAction *action;
+        QList<QKeySequence> keys;
+        bool listOnly;
+    } shortcuts[] = {
+        {actVideoLocal, {QKeySequence(Qt::CTRL | Qt::Key_O)}, false},
+        {actVideoDelete, {QKeySequence(Qt::Key_Delete)}, true},
+        {actVideoUp, {QKeySequence(Qt::ALT | Qt::Key_Up)}, true},
+        {actVideoDown, {QKeySequence(Qt::ALT | Qt::Key_Down)}, true},
+        {actOpenOutputFolder, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}, false},
+        {actRenderPreview, {QKeySequence(Qt::Key_F5)}, false},
+        {actThumbnail, {QKeySequence(Qt::CTRL | Qt::Key_T)}, false},
+        {actRender, {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}, false},
+    };
+    for (const auto &shortcut : shortcuts) {
+        shortcut.action->setShortcuts(shortcut.keys);
+        shortcut.action->setShortcutContext(shortcut.listOnly ? Qt::WidgetWithChildrenShortcut
+                                                              : Qt::WindowShortcut);
+        // Named as the keys are printed on the keyboard ("Del", not Qt's
+        // Turkish "Sil", which would read "Sil (Sil)").
+        shortcut.action->setToolTip(Caption::withShortcut.arg(
+            shortcut.action->text(), shortcut.keys.first().toString(QKeySequence::PortableText)));
+    }
 }
 
 void TMainForm::initToolBar()
@@ -169,14 +251,19 @@ void TMainForm::initToolBar()
             continue;
         }
         toolBar->addAction(action);
-        if (QWidget *button = toolBar->widgetForAction(action))
+        if (QWidget *button = toolBar->widgetForAction(action)) {
             button->setMinimumSize(66, 52);
+            // Reachable with Tab too, after the settings pages.
+            button->setFocusPolicy(Qt::TabFocus);
+        }
     }
 }
 
 void TMainForm::initVideoList()
 {
     VideoList = new VideoListView(&workspace, this);
+    // The list's own keys (see initShortcuts) live on the list.
+    VideoList->addActions({actVideoDelete, actVideoUp, actVideoDown});
     ConnectReported(actVideoLocal, &QAction::triggered, VideoList, &VideoListView::actVideoLocalExecute);
     ConnectReported(actVideoDelete, &QAction::triggered, VideoList, &VideoListView::actVideoDeleteExecute);
     ConnectReported(actVideoUp, &QAction::triggered, VideoList, &VideoListView::actVideoUpExecute);
@@ -228,12 +315,44 @@ void TMainForm::initSettingsPages()
     TabSheet2 = new QWidget;
     TabSheet3 = new QWidget(this);
     TabSheet3->hide();
-    RenderPageControl->addTab(TabSheet1, Caption::pageGeneral);
-    RenderPageControl->addTab(TabSheet2, Caption::pageEffects);
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     SettingsPages = new RenderSettingsPages(TabSheet1, TabSheet2, TabSheet3, Panel4, workspace.folders, this);
+    RenderPageControl->addTab(ScrollingPage(TabSheet1), Caption::pageGeneral);
+    RenderPageControl->addTab(ScrollingPage(TabSheet2), Caption::pageEffects);
     auto *panelRow = static_cast<QHBoxLayout *>(Panel4->layout());
     panelRow->insertWidget(0, SettingsPages->PreviewStrip);
     panelRow->insertSpacing(1, 24);
+}
+
+// Tab goes from the list to the output folder, then to the page tabs and the
+// presets beside them, through the pages left to right, then along the
+// toolbar.
+void TMainForm::initTabOrder()
+{
+    QList<QWidget *> chain{VideoList, edOutputFolder, btnSelectFolder};
+    for (QWidget *strip : SettingsPages->PreviewStrip->findChildren<QWidget *>()) {
+        if (IsTabStop(strip, this))
+            chain << strip;
+    }
+    chain << RenderPageControl;
+    // The presets sit beside the page tabs.
+    for (QWidget *preset : PresetPanel->findChildren<QWidget *>()) {
+        if (IsTabStop(preset, this))
+            chain << preset;
+    }
+    for (QWidget *page : {TabSheet1, TabSheet2}) {
+        for (QWidget *control : page->findChildren<QWidget *>()) {
+            if (IsTabStop(control, this))
+                chain << control;
+        }
+    }
+    for (QAction *action : toolBar->actions()) {
+        if (QWidget *button = toolBar->widgetForAction(action); button && IsTabStop(button, this))
+            chain << button;
+    }
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
 }
 
 void TMainForm::initPresets()
@@ -281,7 +400,7 @@ void TMainForm::initRenderStart()
 void TMainForm::FormCreate()
 {
     setWindowTitle(Caption::title + GetVersionText());
-    RenderPageControl->setCurrentWidget(TabSheet1);
+    RenderPageControl->setCurrentIndex(0);
     workspace.folders.CreateFolders();
     // Picture copies of runs whose program was killed are of no use to anyone.
     RemoveLeftOverlayCopies(workspace.folders);

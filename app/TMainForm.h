@@ -42,6 +42,9 @@ public:
     // The filter, frame and logo lists' items as they are filled now.
     PictureItems CurrentPictureItems() const;
 
+    // The window's own size, as much of it as the screen has room for.
+    QSize sizeHint() const override;
+
     // Files named on the command line ("Open with" of a file manager) are
     // added once the window runs, the same video kinds as dropped files; the
     // named files that are missing or of another kind are told in one
@@ -102,12 +105,14 @@ protected:
 
 private:
     void initActions();
+    void initShortcuts();
     void initToolBar();
     void initVideoList();
     void initOutputFolderRow();
     void initSettingsPages();
     void initPresets();
     void initRenderStart();
+    void initTabOrder();
     void FitToScreen();
     void FormCreate();
     void FormClose();

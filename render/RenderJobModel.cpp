@@ -7,6 +7,7 @@ const QStringList columns = {QStringLiteral("Dosya Adı"), QStringLiteral("Başl
 const QString finished = QStringLiteral("100%");
 const QString failed = QStringLiteral("Hata");
 const QString stopped = QStringLiteral("Durduruldu");
+const QString skipped = QStringLiteral("Atlandı");
 const QString incomplete = QStringLiteral("Eksik");
 const QString output = QStringLiteral("Çıkış dosyası: %1");
 } // namespace Caption
@@ -48,6 +49,8 @@ QString RenderJobModel::ProgressText(const RenderRow &row)
         return Caption::failed;
     case RenderRow::State::Stopped:
         return Caption::stopped;
+    case RenderRow::State::Skipped:
+        return Caption::skipped;
     case RenderRow::State::Incomplete:
         return Caption::incomplete;
     default:

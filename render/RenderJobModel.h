@@ -55,8 +55,8 @@ public:
     int CountInState(RenderRow::State state) const;
 
     // What "İşlem" says: the percentage while running, "100%" for a finished
-    // job, "Hata", "Eksik" and "Durduruldu" for the others; nothing for a job
-    // that never ran.
+    // job, "Hata", "Eksik", "Durduruldu" and "Atlandı" (never ran) for the
+    // others; nothing for a job still waiting.
     static QString ProgressText(const RenderRow &row);
     // Why a job failed or ended short, as one text; empty for every other job.
     static QString DetailsText(const RenderRow &row);

@@ -2,6 +2,7 @@
 
 #include "encoding/TrimRule.h"
 #include "render/FailureDetails.h"
+#include "render/FailureReasons.h"
 #include "render/LeftoverOutputs.h"
 #include "render/OutputSwap.h"
 #include "render/OutputVerdict.h"
@@ -86,6 +87,8 @@ void RenderJobRunner::Init()
             job.outputPath = names.Claim(m_target.outputFolder, job.sourcePath, m_target.extension);
     }
     m_model->SetJobs(m_jobs);
+    for (int index = 0; index < m_jobs.size(); ++index)
+        m_order << index;
 }
 
 bool RenderJobRunner::OutputFolderExists() const
@@ -150,8 +153,8 @@ void RenderJobRunner::Dispatch()
         return;
     m_dispatching = true;
     const auto done = qScopeGuard([this] { m_dispatching = false; });
-    while (m_next < Count() && int(m_active.size()) < m_parallel) {
-        const int index = m_next;
+    while (m_next < m_order.size() && int(m_active.size()) < m_parallel) {
+        const int index = m_order.at(m_next);
         if (!EnterJob(index))
             return; // held until its arguments are ready
         ++m_next;
@@ -196,11 +199,54 @@ bool RenderJobRunner::EnterJob(int index)
 
 void RenderJobRunner::EndRunWhenIdle()
 {
-    if (!m_running || m_next < Count() || !m_active.empty())
+    if (!m_running || m_next < m_order.size() || !m_active.empty())
         return;
     m_running = false;
-    m_pictures.reset();
+    // The picture copies stay while some job may still run again.
+    if (JobsToRunAgain().isEmpty())
+        m_pictures.reset();
     emit Finished();
+}
+
+QList<int> RenderJobRunner::JobsToRunAgain() const
+{
+    QList<int> again;
+    if (!IsFinished())
+        return again;
+    for (int index = 0; index < Count(); ++index) {
+        switch (Row(index).state) {
+        case RenderRow::State::Failed:
+        case RenderRow::State::Incomplete: // its output did not replace the earlier one either
+        case RenderRow::State::Stopped:
+        case RenderRow::State::Skipped:
+            again << index;
+            break;
+        default:
+            break;
+        }
+    }
+    return again;
+}
+
+void RenderJobRunner::RunAgain()
+{
+    const QList<int> again = JobsToRunAgain();
+    if (again.isEmpty())
+        return;
+    // The rows start afresh; the jobs keep their arguments and output names,
+    // so the same sources and earlier outputs stay protected.
+    for (int index : again) {
+        RenderRow row;
+        row.sourcePath = Row(index).sourcePath;
+        row.outputPath = Row(index).outputPath;
+        SetRow(index, row);
+    }
+    m_order = again;
+    m_next = 0;
+    m_entered = -1;
+    m_abort = false;
+    m_running = true;
+    DispatchReported();
 }
 
 void RenderJobRunner::SweepOutputFolders() const
@@ -290,20 +336,37 @@ void RenderJobRunner::JobEnded(ActiveJob *job, const ToolRun &run)
         RenderRow row = Row(ended->index);
         row.expected = ended->progress.Expected();
         SetRow(ended->index, row);
-        EndJob(ended->index, run, Verdict(run, ended->temporaryPath, ended->progress), ended->temporaryPath,
-               ended->clock.elapsed());
+        EndJob(ended->index, run, Verdict(ended->index, run, ended->temporaryPath, ended->progress),
+               ended->temporaryPath, ended->clock.elapsed());
     }
     DispatchReported();
 }
 
-OutputVerdict RenderJobRunner::Verdict(const ToolRun &run, const QString &temporaryPath,
+OutputVerdict RenderJobRunner::Verdict(int index, const ToolRun &run, const QString &temporaryPath,
                                        const RenderProgress &progress) const
 {
     if (run.stopped)
         return {};
-    if (!run.succeeded())
-        return {OutputVerdict::Kind::Failed, FailureReason(run)};
-    return JudgeOutput(run.lines, temporaryPath, progress.ExactExpected(), progress.LastTime());
+    OutputVerdict verdict =
+        run.succeeded() ? JudgeOutput(run.lines, temporaryPath, progress.ExactExpected(), progress.LastTime())
+                        : OutputVerdict{OutputVerdict::Kind::Failed, FailureReason(run)};
+    if (verdict.kind == OutputVerdict::Kind::Failed && run.started)
+        verdict.reason = LeadWithPlainReason(index, run, verdict.reason);
+    return verdict;
+}
+
+// A sentence in the user's words leads ffmpeg's own when the failure is one
+// users meet (a damaged source, a full disk, ffmpeg killed …).
+QStringList RenderJobRunner::LeadWithPlainReason(int index, const ToolRun &run,
+                                                 const QStringList &reason) const
+{
+    FailureFacts facts;
+    facts.output = run.lines;
+    facts.sourcePath = m_jobs.at(index).sourcePath;
+    facts.signal = run.crashed ? run.crashSignal : 0;
+    facts.outputFolderGone = !OutputFolderExists();
+    const QString sentence = FailureReasonText(facts);
+    return sentence.isEmpty() ? reason : QStringList{sentence} + reason;
 }
 
 QStringList RenderJobRunner::FailureReason(const ToolRun &run) const
@@ -327,7 +390,10 @@ void RenderJobRunner::EndJob(int index, const ToolRun &run, const OutputVerdict 
     // was written and goes with the temporary file.
     if (row.state == RenderRow::State::Succeeded && !PutOutputInPlace(temporaryPath, row.outputPath)) {
         row.state = RenderRow::State::Failed;
-        row.lastLines = {Caption::cannotPlace.arg(row.outputPath)};
+        // After a run that went well only the folder can be to blame.
+        ToolRun placed;
+        placed.started = true;
+        row.lastLines = LeadWithPlainReason(index, placed, {Caption::cannotPlace.arg(row.outputPath)});
     }
     if (row.state == RenderRow::State::Succeeded) {
         row.percent = 100;

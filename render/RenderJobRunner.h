@@ -71,8 +71,17 @@ public:
     // the temporary files that killed programs left there. A job whose trims
     // leave nothing of its source fails without running; a job succeeds only
     // when its output is sound (OutputVerdict), and ends "Eksik" when it is
-    // clearly shorter than expected.
+    // clearly shorter than expected. A failure users meet is told first in
+    // one Turkish sentence (FailureReasons); the picture copies stay while a
+    // job may still run again.
     void Run();
+    // After a run: the jobs that failed, ended short ("Eksik"), were stopped
+    // or were skipped.
+    QList<int> JobsToRunAgain() const;
+    // Starts those jobs again, in job order, with the same arguments and
+    // output names as before, and returns; Finished tells when the last has
+    // ended. Does nothing while a run goes on or before the first.
+    void RunAgain();
     // Ends every running job's tool and skips the jobs not started yet; a
     // stop before Run() skips every job.
     void Stop();
@@ -108,8 +117,9 @@ private:
     void JobEnded(ActiveJob *job, const ToolRun &run);
     void EndRunWhenIdle();
     ToolCommand JobCommand(int index, const QString &outputPath) const;
-    OutputVerdict Verdict(const ToolRun &run, const QString &temporaryPath,
+    OutputVerdict Verdict(int index, const ToolRun &run, const QString &temporaryPath,
                           const RenderProgress &progress) const;
+    QStringList LeadWithPlainReason(int index, const ToolRun &run, const QStringList &reason) const;
     void EndJob(int index, const ToolRun &run, const OutputVerdict &verdict, const QString &temporaryPath,
                 qint64 elapsedMs);
     QStringList FailureReason(const ToolRun &run) const;
@@ -123,7 +133,8 @@ private:
     RenderJobModel *m_model;
     std::vector<std::unique_ptr<ActiveJob>> m_active;
     int m_parallel = 1;
-    int m_next = 0;     // the first job not started, refused or skipped yet
+    QList<int> m_order; // the jobs of this pass: all, or those run again
+    int m_next = 0;     // the first of m_order not started, refused or skipped yet
     int m_entered = -1; // the last job JobEntered was sent for
     bool m_dispatching = false;
     bool m_started = false;

@@ -11,6 +11,13 @@ bool isOver(RenderRow::State state)
     return state != RenderRow::State::Waiting && state != RenderRow::State::Running;
 }
 
+// The job's work is behind it: it ran to its end, well or not. A stopped or
+// skipped job's work is still to do.
+bool isDone(RenderRow::State state)
+{
+    return isOver(state) && state != RenderRow::State::Stopped && state != RenderRow::State::Skipped;
+}
+
 } // namespace
 
 RunOverview::RunOverview(const QList<int> &plannedSeconds, int parallelJobs)
@@ -28,6 +35,9 @@ void RunOverview::Update(const RenderJobModel &model, qint64 nowMs)
     for (int index = 0; index < model.Count() && index < m_jobs.size(); ++index) {
         const RenderRow &row = model.Row(index);
         Job &job = m_jobs[index];
+        // A job set to run again starts its times afresh.
+        if (row.state == RenderRow::State::Waiting && isOver(job.state))
+            job.startMs = job.endMs = -1;
         if (row.state == RenderRow::State::Running && job.startMs < 0)
             job.startMs = nowMs;
         if (isOver(row.state) && !isOver(job.state))
@@ -113,7 +123,8 @@ std::optional<qint64> RunOverview::Remaining(qint64 nowMs) const
     return *std::max_element(lanes.begin(), lanes.end());
 }
 
-// Weighted by the jobs' lengths when all are known, otherwise one share each.
+// The share of the run's work that is done, weighted by the jobs' lengths
+// when all are known, otherwise one share each.
 int RunOverview::Percent() const
 {
     if (m_jobs.isEmpty())
@@ -125,7 +136,7 @@ int RunOverview::Percent() const
     for (const Job &job : m_jobs) {
         const double weight = lengthsKnown ? job.seconds : 1.0;
         whole += weight;
-        if (isOver(job.state))
+        if (isDone(job.state))
             done += weight;
         else if (job.state == RenderRow::State::Running)
             done += weight * job.percent / 100.0;

@@ -3,6 +3,7 @@
 #include "app/ErrorReport.h"
 #include "app/MsgDlg.h"
 #include "app/WindowPlacement.h"
+#include "render/DesktopNotification.h"
 #include "render/FolderOpener.h"
 #include "render/RenderProgress.h"
 #include "render/RenderTimeText.h"
@@ -28,6 +29,10 @@ const QString close = QStringLiteral("Kapat");
 const QString outputFolderMissing = QStringLiteral("Çıkış klasörü bulunamadı.");
 const QString titleWithPercent = QStringLiteral("Video Render (%1%)");
 const QString openFolder = QStringLiteral("Klasörü Aç");
+const QString retry = QStringLiteral("Yeniden Dene");
+const QString notificationTitle = QStringLiteral("Kalvesta");
+const QString notificationBody = QStringLiteral("%1 video işlendi, %2 hata");
+const QString notificationStopped = QStringLiteral(", %1 durduruldu");
 const QString noFileManager = QStringLiteral("Çıkış klasörü açılamadı: dosya yöneticisi yanıt vermedi.");
 const QString done = QStringLiteral("Tamamlanan: %1 / %2");
 const QString failed = QStringLiteral("Hatalı: %1");
@@ -65,6 +70,16 @@ QString OverviewText(const RunSummary &summary, bool started)
         parts << Caption::remaining.arg(ElapsedText(*summary.remainingMs));
     return parts.join(Caption::separator);
 }
+
+// "7 video işlendi, 1 hata": the jobs that ran to their end and how many of
+// them failed; stopped and skipped ones are named when there are any.
+QString NotificationText(const RunSummary &summary)
+{
+    QString text = Caption::notificationBody.arg(summary.done + summary.failed).arg(summary.failed);
+    if (summary.stopped > 0)
+        text += Caption::notificationStopped.arg(summary.stopped);
+    return text;
+}
 } // namespace
 
 TVideoRenderForm::TVideoRenderForm(QWidget *parent) : QDialog(parent)
@@ -77,12 +92,22 @@ TVideoRenderForm::TVideoRenderForm(QWidget *parent) : QDialog(parent)
     initLogListView();
     initOverview();
     initDetails();
+    initButtons();
+    setFixedSize(720, btnStart->geometry().bottom() + 1 + 5);
+}
 
+void TVideoRenderForm::initButtons()
+{
     btnOpenFolder = new QPushButton(Caption::openFolder, this);
     btnOpenFolder->setObjectName(QStringLiteral("btnOpenFolder"));
     btnOpenFolder->setGeometry(8, buttonsTop, 110, 25);
     btnOpenFolder->setVisible(false);
     connect(btnOpenFolder, &QPushButton::clicked, this, &TVideoRenderForm::btnOpenFolderClick);
+    btnRetry = new QPushButton(Caption::retry, this);
+    btnRetry->setObjectName(QStringLiteral("btnRetry"));
+    btnRetry->setGeometry(430, buttonsTop, 110, 25);
+    btnRetry->setVisible(false);
+    connect(btnRetry, &QPushButton::clicked, this, &TVideoRenderForm::btnRetryClick);
     btnStart = new QPushButton(Caption::start, this);
     btnStart->setObjectName(QStringLiteral("btnStart"));
     btnStart->setGeometry(546, buttonsTop, 75, 25);
@@ -92,8 +117,6 @@ TVideoRenderForm::TVideoRenderForm(QWidget *parent) : QDialog(parent)
     btnFinish->setEnabled(false);
     connect(btnStart, &QPushButton::clicked, this, &TVideoRenderForm::btnStartClick);
     connect(btnFinish, &QPushButton::clicked, this, &TVideoRenderForm::btnFinishClick);
-
-    setFixedSize(720, btnStart->geometry().bottom() + 1 + 5);
 }
 
 void TVideoRenderForm::initLogListView()
@@ -127,6 +150,7 @@ void TVideoRenderForm::initOverview()
     lblOverview->setObjectName(QStringLiteral("lblOverview"));
     lblOverview->setGeometry(8, overviewTop, 694, overviewHeight);
     alert = [](QWidget *window) { QApplication::alert(window); };
+    notify = [](const QString &text) { SendDesktopNotification(Caption::notificationTitle, text); };
     m_tick = new QTimer(this);
     m_tick->setInterval(tickMs);
     connect(m_tick, &QTimer::timeout, this, &TVideoRenderForm::ShowOverview);
@@ -175,6 +199,7 @@ void TVideoRenderForm::PrepareForm()
             &TVideoRenderForm::ShowDetails);
     edDetails->clear();
     btnOpenFolder->setVisible(false);
+    btnRetry->setVisible(false);
     btnStart->setEnabled(true);
     btnFinish->setEnabled(false);
     btnFinish->setText(Caption::stop);
@@ -184,17 +209,18 @@ void TVideoRenderForm::PrepareForm()
 
 void TVideoRenderForm::FitColumns(const QLocale &locale)
 {
+    m_columnLocale = locale;
     QHeaderView *header = LogListView->header();
     header->setSectionResizeMode(RenderJobModel::colFile, QHeaderView::Stretch);
     QStringList clocks;
     for (const QTime &time :
          {QTime(0, 0), QTime(10, 58, 58), QTime(12, 59, 59), QTime(18, 58, 58), QTime(23, 59, 59)})
         clocks << ClockText(time, locale);
+    // Every state's text, so a state added later fits too.
     QStringList progress{QStringLiteral("100%")};
-    for (RenderRow::State state :
-         {RenderRow::State::Failed, RenderRow::State::Stopped, RenderRow::State::Incomplete}) {
+    for (int state = 0; state <= int(RenderRow::State::Incomplete); ++state) {
         RenderRow row;
-        row.state = state;
+        row.state = static_cast<RenderRow::State>(state);
         progress << RenderJobModel::ProgressText(row);
     }
     const QStringList samples[] = {
@@ -216,7 +242,7 @@ void TVideoRenderForm::FitColumns(const QLocale &locale)
 
 qint64 TVideoRenderForm::RunMs() const
 {
-    return m_runClock.isValid() ? m_runClock.elapsed() : m_runMs;
+    return m_runMs + (m_runClock.isValid() ? m_runClock.elapsed() : 0);
 }
 
 RunSummary TVideoRenderForm::Summary() const
@@ -261,15 +287,30 @@ void TVideoRenderForm::btnStartClick()
 {
     if (!m_runner || m_runner->HasRun())
         return;
+    StartRun(&RenderJobRunner::Run);
+}
+
+void TVideoRenderForm::btnRetryClick()
+{
+    if (!m_runner || m_runner->JobsToRunAgain().isEmpty())
+        return;
+    StartRun(&RenderJobRunner::RunAgain);
+}
+
+void TVideoRenderForm::StartRun(void (RenderJobRunner::*run)())
+{
     if (!m_runner->OutputFolderExists()) {
         ShowMsgDlg(mtError, Caption::outputFolderMissing, 0);
         return;
     }
     btnStart->setEnabled(false);
+    btnRetry->setVisible(false);
+    btnFinish->setText(Caption::stop);
     btnFinish->setEnabled(true);
+    m_endedAt.invalidate();
     m_runClock.start();
     m_tick->start();
-    ReportErrors([this] { m_runner->Run(); });
+    ReportErrors([this, run] { (m_runner->*run)(); });
     // An error of the first tool check ends the run before any job ran; the
     // button keeps its caption and the close box ends the window. (A run that
     // had nothing to start has already ended through Finished.)
@@ -280,19 +321,19 @@ void TVideoRenderForm::btnStartClick()
 void TVideoRenderForm::RunFinished()
 {
     btnFinish->setText(Caption::close);
+    btnRetry->setVisible(!m_runner->JobsToRunAgain().isEmpty());
     RunEnded();
 }
 
 void TVideoRenderForm::RunEnded()
 {
     m_tick->stop();
-    m_runMs = m_runClock.elapsed();
+    const qint64 passMs = m_runClock.elapsed();
+    m_runMs += passMs;
     m_runClock.invalidate();
     ShowOverview();
     btnOpenFolder->setVisible(true);
-    // A long run that ends while the user looks elsewhere is worth a notice.
-    if (m_runMs >= alertAfterMs && !isActiveWindow())
-        alert(this);
+    TellTheDesktop(passMs);
     // A "Durdur" click already on its way must not land on "Kapat".
     m_endedAt.start();
     btnFinish->setEnabled(false);
@@ -309,6 +350,17 @@ void TVideoRenderForm::StopAndClose()
     }
     m_closeWhenEnded = true;
     m_runner->Stop();
+}
+
+// A long run that ends while the user looks elsewhere is worth a notice: the
+// taskbar's alert and a desktop notification that says how it went.
+void TVideoRenderForm::TellTheDesktop(qint64 runMs)
+{
+    if (runMs < alertAfterMs || isActiveWindow())
+        return;
+    alert(this);
+    if (notify)
+        notify(NotificationText(Summary()));
 }
 
 void TVideoRenderForm::btnOpenFolderClick()
@@ -360,5 +412,8 @@ void TVideoRenderForm::changeEvent(QEvent *event)
 void TVideoRenderForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The font is the one the window shows only now.
+    if (m_runner)
+        FitColumns(m_columnLocale);
     CentreOnScreen(*this);
 }

@@ -21,7 +21,8 @@ class QTreeView;
 // "Durdur" stops, and the same button then reads "Kapat". Selecting a failed
 // row shows why it failed in the pane below the list. A line under the list
 // and the window title show the whole run; after it a button opens the
-// output folder.
+// output folder, and "Yeniden Dene" runs the failed, stopped and skipped
+// jobs again in the same window.
 class TVideoRenderForm : public QDialog
 {
     Q_OBJECT
@@ -43,6 +44,7 @@ public:
     void btnStartClick();
     void btnFinishClick();
     void btnOpenFolderClick();
+    void btnRetryClick();
     // The program is ending (a stop signal): every running job is stopped and
     // the window closes once the run is over, at once when none runs.
     void StopAndClose();
@@ -57,12 +59,15 @@ public:
     // Tells the desktop that the window wants attention, after a run at least
     // this long that ended while the window was not active; tests count instead.
     std::function<void(QWidget *window)> alert;
+    // Sends the desktop notification with this text at the same moment.
+    std::function<void(const QString &text)> notify;
     qint64 alertAfterMs = RunOverview::alertAfterMs;
 
     QTreeView *LogListView;
     QLabel *lblOverview;
     QPlainTextEdit *edDetails;
     QPushButton *btnOpenFolder;
+    QPushButton *btnRetry;
     QPushButton *btnStart;
     QPushButton *btnFinish;
     FolderOpener *OutputFolderOpener;
@@ -79,8 +84,11 @@ private:
     void SetActiveRow(int index);
     void ShowDetails();
     void initOverview();
+    void initButtons();
+    void StartRun(void (RenderJobRunner::*run)());
     void RunFinished();
     void RunEnded();
+    void TellTheDesktop(qint64 runMs);
     bool Running() const;
     qint64 RunMs() const;
     void ShowOverview();
@@ -89,7 +97,8 @@ private:
     QElapsedTimer m_endedAt;
     bool m_closeWhenEnded = false;
     std::unique_ptr<RunOverview> m_overview;
-    QElapsedTimer m_runClock;
-    qint64 m_runMs = 0; // the run's length once it has ended
+    QElapsedTimer m_runClock; // runs while jobs run
+    qint64 m_runMs = 0;       // the time the window's jobs ran before this pass
     QTimer *m_tick;
+    QLocale m_columnLocale = QLocale::system();
 };

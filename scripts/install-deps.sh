@@ -9,7 +9,7 @@ set -euo pipefail
 
 packages=(
     qt6-base-dev qt6-translations-l10n libgl-dev ffmpeg libssl-dev libgtest-dev libbenchmark-dev
-    cmake ninja-build g++ make xvfb xauth x11-utils openbox
+    cmake ninja-build g++ make xvfb xauth x11-utils openbox dbus-daemon
     ccache lld clang-format
     libqt6svg6 desktop-file-utils appstream dpkg-dev file
     parallel # runs shares of a batch side by side (docs/scale-out.md) and its test

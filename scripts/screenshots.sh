@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots from the real program under Xvfb: the main
-# window with a filled list and the render window during a run; then the
-# picture of the four "Görüntü Oranı" modes (scripts/aspect-modes.sh). The window
+# window with a filled list and the render window during a run, a stopped
+# run, both windows on whole small screens with a window manager (1024x600,
+# and 1920x1080 at scale 2, which leaves the program 960x540 logical pixels);
+# then the picture of the four "Görüntü Oranı" modes (scripts/aspect-modes.sh). The window
 # program runs with a scripted user (tests/app/KalvestaStandIn.cpp, the same
 # start-up as `kalvesta`) in a private data folder; the PNGs go to
 # docs/screenshots/.
@@ -37,10 +39,29 @@ run() { # role shot files...
     KALVESTA_STANDIN="$role" KALVESTA_STANDIN_SHOT="$shot" KALVESTA_STANDIN_OUTPUT="$work/Çıktı" \
         xvfb-run -a -s "-screen 0 1280x800x24" "$standin" "$@"
 }
+# On a whole screen of the given size and scale, with openbox as the window
+# manager when it is installed: screen_run size scale role shot files...
+screen_run() {
+    local size="$1" scale="$2" role="$3" shot="$4"
+    shift 4
+    KALVESTA_STANDIN="$role" KALVESTA_STANDIN_SHOT="$shot" KALVESTA_STANDIN_OUTPUT="$work/Çıktı" \
+        KALVESTA_STANDIN_WHOLE_SCREEN=1 QT_SCALE_FACTOR="$scale" \
+        xvfb-run -a -s "-screen 0 ${size}x24" sh -c \
+        'if command -v openbox >/dev/null; then openbox & fi; exec "$@"' sh "$standin" "$@"
+}
 run shot-main "$out/main-window.png" "$clips/tatil-2024.mp4" "$clips/dogum-gunu.mkv" "$clips/sunum kaydı.mp4"
 # A file that is no video, so that the run shows a failed job beside the running one.
 printf 'video değil\n' > "$clips/bozuk.mp4"
 run shot-render "$out/render-window.png" "$clips/bozuk.mp4" "$clips/tatil-2024.mp4" "$clips/dogum-gunu.mkv" "$clips/sunum kaydı.mp4"
+# A run stopped during a job: "Durduruldu", "Atlandı" and "Yeniden Dene".
+run shot-stopped "$out/render-window-stopped.png" "$clips/bozuk.mp4" "$clips/dogum-gunu.mkv" "$clips/tatil-2024.mp4" "$clips/sunum kaydı.mp4"
+for screen in "1024x600 1 1024x600" "1920x1080 2 1920x1080-scale2"; do
+    set -- $screen
+    screen_run "$1" "$2" shot-main "$out/main-window-$3.png" \
+        "$clips/tatil-2024.mp4" "$clips/dogum-gunu.mkv" "$clips/sunum kaydı.mp4"
+    screen_run "$1" "$2" shot-render "$out/render-window-$3.png" \
+        "$clips/bozuk.mp4" "$clips/tatil-2024.mp4" "$clips/dogum-gunu.mkv" "$clips/sunum kaydı.mp4"
+done
 # The four modes of "Görüntü Oranı", rendered by kalvesta-cli.
 bash scripts/aspect-modes.sh "$build"
 ls -l "$out"

@@ -26,6 +26,8 @@ const QString fourKinds = QStringLiteral("Video Dosyaları (*.mp4 *.mkv *.avi *.
                                          "flv (*.flv *.FLV)");
 const QString allFiles = QStringLiteral("Tüm dosyalar (*)");
 const QString deleteQuestion = QStringLiteral("Seçili videolar listeden çıkartılsın mı?");
+const QString deleteHighlightedQuestion =
+    QStringLiteral("İşaretli video yok. Vurgulanan video listeden çıkartılsın mı?\n%1");
 const QString unreadable = QStringLiteral("Bu dosya okunamadı.");
 } // namespace Caption
 
@@ -264,8 +266,10 @@ void VideoListView::actVideoDeleteExecute()
     const QList<VideoEntry> entries = Entries();
     const bool anyChecked =
         std::any_of(entries.begin(), entries.end(), [](const VideoEntry &e) { return e.Checked; });
-    if (!anyChecked)
+    if (!anyChecked) {
+        DeleteHighlighted();
         return;
+    }
     if (ShowMsgDlg(mtConfirmation, Caption::deleteQuestion, 0) == mrNo)
         return;
     setUpdatesEnabled(false);
@@ -274,6 +278,19 @@ void VideoListView::actVideoDeleteExecute()
             delete takeTopLevelItem(i);
     }
     setUpdatesEnabled(true);
+}
+
+// With nothing checked, "Sil" (or the Delete key) means the entry the user
+// is on; it goes only after a yes.
+void VideoListView::DeleteHighlighted()
+{
+    const int index = SelectedIndex();
+    if (index < 0)
+        return;
+    const QString name = QFileInfo(EntryAt(index).Caption).fileName();
+    if (ShowMsgDlg(mtConfirmation, Caption::deleteHighlightedQuestion.arg(name), 0) == mrNo)
+        return;
+    delete takeTopLevelItem(index);
 }
 
 void VideoListView::actVideoUpExecute()

@@ -64,6 +64,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void DeleteHighlighted();
     void SetAllChecks(const std::function<bool(bool)> &newState);
     const Workspace *FWorkspace;
     ProbeQueue *FProbes;

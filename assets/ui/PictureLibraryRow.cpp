@@ -33,7 +33,7 @@ KindTexts of(PictureKind kind)
 }
 const QString deleteHint = QStringLiteral("Sil");
 const QString deleteQuestionEnd = QStringLiteral("] listeden çıkartılsın mı?");
-const QString pictureFilter = QStringLiteral("Portable Network Graphics (*.png *.PNG)");
+const QString pictureFilter = QStringLiteral("PNG Resimleri (*.png *.PNG)");
 // The path may be long; the reason stands on a line of its own.
 const QString cannotDelete = QStringLiteral("%1\nçöp kutusuna taşınamadı: %2");
 } // namespace Caption

@@ -6,6 +6,8 @@
 //   preview  waits for the files, starts "Önizleme" of the first
 //   shot-main    waits for the files, saves the main window as KALVESTA_STANDIN_SHOT
 //   shot-render  starts a render and saves the render window during the run
+//   shot-stopped starts a render, stops it during a job and saves the render
+//                window once "Yeniden Dene" is offered
 //   preset-save    applies KALVESTA_STANDIN_SET (NAME=VALUE;…) to the settings
 //                  and saves them as the preset KALVESTA_STANDIN_PRESET
 //   preset-render  waits for the files, chooses that preset, prints the first
@@ -14,6 +16,8 @@
 //   settings       prints the settings the window started with
 // The preset roles answer every message with "Evet" and print it, and close
 // the program when done.
+// With KALVESTA_STANDIN_WHOLE_SCREEN set, a shot is of the whole screen, so it
+// shows that the window fits there.
 // The tests send it signals from outside, as a desktop or a terminal would;
 // scripts/screenshots.sh runs the shot roles under Xvfb.
 #include "app/KalvestaMain.h"
@@ -33,10 +37,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 
 namespace {
@@ -61,6 +69,11 @@ void pressStartInTheRenderWindow(TMainForm &form)
     auto *poll = new QTimer(&form);
     QObject::connect(poll, &QTimer::timeout, &form, [poll] {
         QWidget *dialog = QApplication::activeModalWidget();
+        // The check before the run goes on with its first choice.
+        if (auto *go = dialog ? dialog->findChild<QAbstractButton *>(QStringLiteral("btnGo")) : nullptr) {
+            go->click();
+            return;
+        }
         auto *start = dialog ? dialog->findChild<QAbstractButton *>(QStringLiteral("btnStart")) : nullptr;
         if (!start)
             return;
@@ -101,10 +114,32 @@ void ShowFirstFailure(QWidget *window)
     }
 }
 
+// The whole screen once the window shows on it: a window manager maps the
+// window a moment after it is shown, and the screen is black until then.
+QPixmap WholeScreen(QWidget *window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const QPixmap shot = window->screen()->grabWindow(0);
+        const QImage image = shot.toImage();
+        const QPoint centre = window->frameGeometry().center() * window->devicePixelRatio();
+        const bool shows = window->windowHandle() && window->windowHandle()->isExposed() &&
+                           image.rect().contains(centre) && image.pixelColor(centre) != QColor(Qt::black);
+        if (shows || clock.elapsed() > 10000)
+            return shot;
+        QEventLoop wait;
+        QTimer::singleShot(50, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+}
+
 void saveShot(QWidget *window)
 {
     const QString path = qEnvironmentVariable("KALVESTA_STANDIN_SHOT");
-    if (!window->grab().save(path, "PNG", 9))
+    const QPixmap shot =
+        qEnvironmentVariableIsSet("KALVESTA_STANDIN_WHOLE_SCREEN") ? WholeScreen(window) : window->grab();
+    if (!shot.save(path, "PNG", 9))
         std::fprintf(stderr, "cannot save %s\n", qPrintable(path));
 }
 
@@ -122,6 +157,32 @@ void shootTheRunningRender(TMainForm &form)
         ShowFirstFailure(dialog);
         saveShot(dialog);
         form.CloseOnSignal();
+    });
+    poll->start(20);
+}
+
+// Stops the run once a job shows progress, then saves the window (with the
+// first failure's reason, if any) once "Yeniden Dene" is offered.
+void shootTheStoppedRender(TMainForm &form)
+{
+    auto *poll = new QTimer(&form);
+    QObject::connect(poll, &QTimer::timeout, &form, [&form, poll] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        auto *stop = dialog ? dialog->findChild<QAbstractButton *>(QStringLiteral("btnFinish")) : nullptr;
+        auto *retry = dialog ? dialog->findChild<QAbstractButton *>(QStringLiteral("btnRetry")) : nullptr;
+        if (!stop || !retry)
+            return;
+        if (retry->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            ShowFirstFailure(dialog);
+            QTimer::singleShot(200, &form, [&form, dialog] {
+                saveShot(dialog);
+                form.CloseOnSignal();
+            });
+        } else if (ShowsProgress(dialog) && stop->isEnabled()) {
+            stop->click();
+        }
     });
     poll->start(20);
 }
@@ -240,6 +301,13 @@ void script(TMainForm &form)
                 saveShot(&form);
                 form.close();
             });
+        });
+    } else if (role == "shot-stopped") {
+        whenListed(form, files, [&form] {
+            form.edOutputFolder->setText(qEnvironmentVariable("KALVESTA_STANDIN_OUTPUT"));
+            pressStartInTheRenderWindow(form);
+            shootTheStoppedRender(form);
+            form.actRender->trigger();
         });
     } else if (role == "shot-render") {
         whenListed(form, files, [&form] {

@@ -172,11 +172,9 @@ TEST(RenderJobModel, RowsSayHowEachJobEnded)
         QString progress, shown;
         int percent;
     } cases[] = {
-        {RenderRow::State::Succeeded, "90%", "100%", 100},
-        {RenderRow::State::Failed, "40%", "Hata", 40},
-        {RenderRow::State::Stopped, "20%", "Durduruldu", 20},
-        {RenderRow::State::Running, "20%", "20%", 20},
-        {RenderRow::State::Skipped, "", "", -1},
+        {RenderRow::State::Succeeded, "90%", "100%", 100},    {RenderRow::State::Failed, "40%", "Hata", 40},
+        {RenderRow::State::Stopped, "20%", "Durduruldu", 20}, {RenderRow::State::Running, "20%", "20%", 20},
+        {RenderRow::State::Skipped, "", "Atlandı", -1},
     };
     for (int i = 0; i < 5; ++i) {
         RenderRow row = model.Row(i);

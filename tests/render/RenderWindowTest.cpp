@@ -69,6 +69,13 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !form.runner()->IsRunning(); }, 300000));
     }
 
+    // "Yeniden Dene", until the jobs run again have ended.
+    static void retry(TVideoRenderForm &form)
+    {
+        form.btnRetry->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.runner()->IsRunning(); }, 300000));
+    }
+
     static QString cell(const TVideoRenderForm &form, int row, int column)
     {
         return form.LogListView->model()->index(row, column).data().toString();
@@ -79,6 +86,15 @@ protected:
         EXPECT_EQ(cell(form, row, colFile), path);
         for (int column = colStart; column <= colProgress; ++column)
             EXPECT_TRUE(cell(form, row, column).isEmpty()) << "row " << row << " column " << column;
+    }
+
+    // A job that never ran: its path and "Atlandı", no times.
+    static void expectSkipped(const TVideoRenderForm &form, int row, const QString &path)
+    {
+        EXPECT_EQ(cell(form, row, colFile), path);
+        for (int column = colStart; column < colProgress; ++column)
+            EXPECT_TRUE(cell(form, row, column).isEmpty()) << "row " << row << " column " << column;
+        EXPECT_EQ(cell(form, row, colProgress), "Atlandı") << "row " << row;
     }
 
     static void expectTimes(const TVideoRenderForm &form, int row)
@@ -187,7 +203,7 @@ TEST_F(RenderWindow, ToolFailingItsCheckSkipsEveryJobAndSaysSoEachTime)
     start(*form);
     EXPECT_EQ(messages, QStringList(3, "FFMpeg dosya versiyonları uyumsuz!"));
     for (int row = 0; row < 3; ++row)
-        expectOnlyPath(*form, row, entry.Caption);
+        expectSkipped(*form, row, entry.Caption);
     EXPECT_TRUE(QDir(outputFolder).isEmpty());
     EXPECT_EQ(form->btnFinish->text(), "Kapat");
 }
@@ -277,13 +293,89 @@ TEST_F(RenderWindow, StopDuringTheSecondOfFiveJobsKeepsTheEarlierOutput)
     EXPECT_EQ(cell(*form, 1, colProgress), "Durduruldu");
     EXPECT_EQ(form->runner()->Row(1).state, RenderRow::State::Stopped);
     for (int row = 2; row < 5; ++row)
-        expectOnlyPath(*form, row, longer.Caption);
+        expectSkipped(*form, row, longer.Caption);
     EXPECT_FALSE(AnyProcessMentions(outputFolder));
     EXPECT_EQ(FileBytes(outputFolder + "/job2.mp4"), earlierBytes);
     EXPECT_EQ(FolderNames(outputFolder), QStringList({"job1.mp4", "job2.mp4"}));
     EXPECT_EQ(form->btnFinish->text(), "Kapat");
     EXPECT_FALSE(form->btnStart->isEnabled());
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(RenderWindow, StopAfterTwoOfSevenShowsTheShareDoneAndYenidenDeneRunsTheRest)
+{
+    // At 5 % speed every job runs long enough to be stopped; all are equally
+    // long, so each is a seventh of the run however the share is weighed.
+    RenderSettings slow = SmallSettings();
+    slow.tbVideoSpeed = 5;
+    QList<VideoEntry> entries;
+    for (int job = 1; job <= 7; ++job)
+        entries << MakeEntry(tw, tw.path(QStringLiteral("in/job%1.mp4").arg(job)), 1);
+    writeEarlierOutput("job3.mp4");
+    auto form = open(entries, slow);
+    EXPECT_FALSE(form->btnRetry->isVisibleTo(form.get()));
+    bool stopped = false;
+    QObject::connect(form->runner(), &RenderJobRunner::RowChanged, form.get(), [&](int index) {
+        if (index == 2 && !stopped && !form->runner()->Row(2).progressText.isEmpty()) {
+            stopped = true;
+            form->btnFinish->click();
+        }
+    });
+    start(*form);
+
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(cell(*form, 0, colProgress), "100%");
+    EXPECT_EQ(cell(*form, 1, colProgress), "100%");
+    EXPECT_EQ(cell(*form, 2, colProgress), "Durduruldu");
+    for (int row = 3; row < 7; ++row)
+        expectSkipped(*form, row, entries.at(row).Caption);
+    // Two of seven jobs are done: 28 %, not 100 %.
+    EXPECT_EQ(form->windowTitle(), "Video Render (28%)");
+    EXPECT_EQ(FileBytes(outputFolder + "/job3.mp4"), earlierBytes);
+    EXPECT_TRUE(form->btnRetry->isVisibleTo(form.get()));
+    EXPECT_EQ(form->runner()->JobsToRunAgain(), QList<int>({2, 3, 4, 5, 6}));
+
+    retry(*form);
+
+    for (int row = 0; row < 7; ++row) {
+        EXPECT_EQ(cell(*form, row, colProgress), "100%") << "row " << row;
+        expectTimes(*form, row);
+    }
+    EXPECT_EQ(form->windowTitle(), "Video Render (100%)");
+    EXPECT_FALSE(form->btnRetry->isVisibleTo(form.get()));
+    EXPECT_EQ(form->btnFinish->text(), "Kapat");
+    EXPECT_TRUE(form->btnFinish->isEnabled() ||
+                QTest::qWaitFor([&] { return form->btnFinish->isEnabled(); }, 5000));
+    EXPECT_EQ(form->Summary().done, 7);
+    // The same output names as the first run: job3's earlier output is now
+    // replaced by the finished job, and nothing else is there.
+    EXPECT_NE(FileBytes(outputFolder + "/job3.mp4"), earlierBytes);
+    QStringList names;
+    for (int job = 1; job <= 7; ++job)
+        names << QStringLiteral("job%1.mp4").arg(job);
+    EXPECT_EQ(FolderNames(outputFolder), names);
+    EXPECT_TRUE(FolderNames(tw.workspace.folders.TempDir).isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+TEST_F(RenderWindow, YenidenDeneRunsAFailedJobAgainOnceItsSourceIsMended)
+{
+    const QString source = writeBrokenSource("in/later.mp4");
+    auto form = open({VideoEntry{source}});
+    start(*form);
+    EXPECT_EQ(cell(*form, 0, colProgress), "Hata");
+    EXPECT_TRUE(selectRow(*form, 0).startsWith("Kaynak dosyanın biçimi tanınmadı"))
+        << selectRow(*form, 0).toStdString();
+    ASSERT_TRUE(form->btnRetry->isVisibleTo(form.get()));
+
+    // The user puts the right file in place and tries again.
+    QFile::remove(source);
+    ASSERT_TRUE(TestMedia::MakeClip(source, 0.5, true, "160x120"));
+    retry(*form);
+    EXPECT_EQ(cell(*form, 0, colProgress), "100%");
+    EXPECT_TRUE(selectRow(*form, 0).isEmpty());
+    EXPECT_FALSE(form->btnRetry->isVisibleTo(form.get()));
+    EXPECT_TRUE(ProbeSummary(outputFolder + "/later.mp4").contains("codec_type=video"));
 }
 
 TEST_F(RenderWindow, SourcesSharingABaseNameKeepBothResults)
@@ -475,10 +567,13 @@ TEST_F(RenderWindow, ARunLongerThanTheAlertTimeEndingInTheBackgroundAlertsOnce)
         EXPECT_EQ(window, form.get());
         ++alerts;
     };
+    QStringList notices;
+    form->notify = [&](const QString &text) { notices << text; };
     form->alertAfterMs = 0; // every run counts as long here
     ASSERT_FALSE(form->isActiveWindow());
     start(*form);
     EXPECT_EQ(alerts, 1);
+    EXPECT_EQ(notices, QStringList{"1 video işlendi, 0 hata"});
     EXPECT_EQ(form->Summary().done, 1);
 }
 
@@ -505,11 +600,15 @@ TEST_F(RenderWindow, ColumnsHoldTheirTextsInTurkishAndTwelveHourEnglish)
     const VideoEntry entry{tw.path("in/a.mp4")};
     for (const QLocale &locale :
          {QLocale(QLocale::Turkish, QLocale::Turkey), QLocale(QLocale::English, QLocale::UnitedStates)}) {
-        auto form = open({entry, entry, entry, entry});
+        auto form = open({entry, entry, entry, entry, entry});
         RenderJobModel *model = form->runner()->Model();
         const QTime times[] = {QTime(12, 59, 59), QTime(23, 58, 58), QTime(10, 8, 8), QTime(0, 0, 0)};
         const RenderRow::State states[] = {RenderRow::State::Succeeded, RenderRow::State::Failed,
                                            RenderRow::State::Stopped, RenderRow::State::Running};
+        // A job that never ran says so: "Atlandı".
+        RenderRow skipped = model->Row(4);
+        skipped.state = RenderRow::State::Skipped;
+        model->SetRow(4, skipped);
         for (int index = 0; index < 4; ++index) {
             RenderRow row = model->Row(index);
             row.startText = ClockText(times[index], locale);

@@ -137,8 +137,39 @@ TEST(RunOverview, CountsEveryStateOnce)
     EXPECT_EQ(summary.failed, 1);
     EXPECT_EQ(summary.stopped, 2);
     EXPECT_EQ(summary.left, 2);
-    // Four jobs over, half of one more: 4.5 of 6.
-    EXPECT_EQ(summary.percent, 75);
+    // Two jobs ran to their end (one well, one not) and half of one more:
+    // 2.5 of 6. The stopped and the skipped job's work is still to do.
+    EXPECT_EQ(summary.percent, 41);
+}
+
+TEST(RunOverview, AfterAStopTheShareDoneLeavesOutStoppedAndSkippedJobs)
+{
+    Replay replay({1, 1, 1, 1, 1, 1, 1});
+    replay.Set(0, State::Succeeded, 100);
+    replay.Set(1, State::Succeeded, 100);
+    replay.Set(2, State::Stopped, 60);
+    for (int job = 3; job < 7; ++job)
+        replay.Set(job, State::Skipped);
+    EXPECT_EQ(replay.overview.Summary(0).percent, 28) << "2 of 7";
+}
+
+TEST(RunOverview, AJobRunAgainStartsItsTimesAfresh)
+{
+    Replay replay({10, 10});
+    replay.Set(0, State::Running, -1, 0);
+    replay.Set(0, State::Succeeded, 100, 10000);
+    replay.Set(1, State::Running, -1, 10000);
+    replay.Set(1, State::Stopped, 20, 12000);
+    EXPECT_EQ(replay.overview.Summary(12000).percent, 50);
+    // "Yeniden Dene" later: the job waits, then runs from its start again.
+    replay.Set(1, State::Waiting, -1, 20000);
+    replay.Set(1, State::Running, -1, 20000);
+    const RunSummary summary = replay.overview.Summary(25000);
+    ASSERT_TRUE(summary.remainingMs.has_value());
+    // A second of output took 1 s in the first job: 5 of its 10 s are left.
+    EXPECT_EQ(*summary.remainingMs, 5000);
+    replay.Set(1, State::Succeeded, 100, 30000);
+    EXPECT_EQ(replay.overview.Summary(30000).percent, 100);
 }
 
 TEST(RunOverview, PercentWeighsJobsByLengthWhenAllAreKnown)

@@ -54,6 +54,38 @@ TEST(ToolRunner, KeepsLinesWholeAcrossSeparateWrites)
     EXPECT_TRUE(run.succeeded());
 }
 
+// A tool that ends by a signal nobody here sent has crashed, and the run
+// names that signal, so a reason can say how the tool ended.
+TEST(ToolRunner, ToolEndedByASignalOfItsOwnReportsTheSignal)
+{
+    struct Case
+    {
+        const char *script;
+        bool crashed;
+        int signal;
+    };
+    const Case cases[] = {
+        {"kill -SEGV $$", true, SIGSEGV},
+        {"kill -KILL $$", true, SIGKILL},
+        {"kill -ABRT $$", true, SIGABRT},
+        {"exit 3", false, 0},
+    };
+    for (const Case &c : cases) {
+        const ToolRun run = GetDosOutput(shell(c.script), QDir::tempPath());
+        EXPECT_TRUE(run.started) << c.script;
+        EXPECT_EQ(run.crashed, c.crashed) << c.script;
+        EXPECT_EQ(run.crashSignal, c.signal) << c.script;
+        EXPECT_FALSE(run.succeeded()) << c.script;
+    }
+    // The second stage of a pipe counts too.
+    ToolCommand pipe = shell("echo x");
+    pipe.pipeProgram = QStringLiteral("/bin/sh");
+    pipe.pipeArguments = QStringList{QStringLiteral("-c"), QStringLiteral("cat >/dev/null; kill -BUS $$")};
+    const ToolRun piped = GetDosOutput(pipe, QDir::tempPath());
+    EXPECT_TRUE(piped.crashed);
+    EXPECT_EQ(piped.crashSignal, SIGBUS);
+}
+
 TEST(ToolRunner, SilentToolGivesNoLinesAndNoCallback)
 {
     int calls = 0;

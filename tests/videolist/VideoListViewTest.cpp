@@ -354,16 +354,39 @@ TEST_F(VideoListViewTest, DeleteRemovesExactlyTheCheckedOnesUnlessRefused)
     }
 }
 
-TEST_F(VideoListViewTest, DeleteWithNothingCheckedAsksNothing)
+// With nothing checked, "Sil" offers the highlighted entry alone, and asks
+// nothing when no entry is highlighted either.
+TEST_F(VideoListViewTest, DeleteWithNothingCheckedOffersTheHighlightedEntry)
 {
-    for (const QStringList &rows : {QStringList{}, QStringList{"a", "b"}}) {
+    const QString question =
+        QStringLiteral("İşaretli video yok. Vurgulanan video listeden çıkartılsın mı?\n");
+    const struct
+    {
+        QStringList rows;
+        int highlighted;
+        int answer;
+        QStringList asked;
+        QStringList after;
+    } cases[] = {
+        {{}, -1, mrYes, {}, {}},
+        {{"a", "b"}, -1, mrYes, {}, {"a", "b"}},
+        {{"a", "b"}, 1, mrNo, {question + "b"}, {"a", "b"}},
+        {{"a", "b"}, 1, mrYes, {question + "b"}, {"a"}},
+        {{"a", "b", "c"}, 0, mrCancel, {question + "a"}, {"b", "c"}},
+    };
+    for (const auto &c : cases) {
         list.clear();
-        Fill(list, rows);
-        int asked = 0;
-        SetMsgDlgResponder([&](TMsgDlgType, const QString &) { return ++asked, mrYes; });
+        Fill(list, c.rows);
+        list.SelectIndex(c.highlighted);
+        QStringList asked;
+        SetMsgDlgResponder([&](TMsgDlgType type, const QString &text) {
+            EXPECT_EQ(type, mtConfirmation);
+            asked << text;
+            return c.answer;
+        });
         list.actVideoDeleteExecute();
-        EXPECT_EQ(asked, 0);
-        EXPECT_EQ(Rows(list), rows);
+        EXPECT_EQ(asked, c.asked) << c.highlighted;
+        EXPECT_EQ(Rows(list), c.after) << c.highlighted;
     }
 }
 
