@@ -50,7 +50,7 @@ protected:
         }
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        for (const QString &name : {"a.mp4", "b.mp4", "c.mp4"})
+        for (const char *name : {"a.mp4", "b.mp4", "c.mp4"})
             form.VideoList->AppendEntry(Entry(name));
         form.VideoList->SelectIndex(1);
         form.VideoList->setFocus(Qt::OtherFocusReason);
@@ -99,8 +99,9 @@ TEST_F(MainFormKeyboard, EveryToolbarCommandHasAKeyNamedInItsTooltip)
     }
     // Every visible command on the toolbar is in the table.
     for (QAction *action : form.toolBar->actions()) {
-        if (action->isVisible() && !action->isSeparator())
+        if (action->isVisible() && !action->isSeparator()) {
             EXPECT_FALSE(action->shortcut().isEmpty()) << action->text().toStdString();
+        }
     }
 }
 
