@@ -50,6 +50,5 @@ for round in $(seq 1 "$rounds"); do
     ratios+=("$(awk -v a="$now" -v b="$before" 'BEGIN { printf "%.3f\n", a / b }')")
     echo "  round $round: $((2 * files)) ffprobe runs back to back $before s, kalvesta-cli probe $now s"
 done
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 echo "kalvesta-cli probe on $files clips against $((2 * files)) ffprobe runs back to back, $(nproc) cores:"
 echo "  median $(median "${before_all[@]}") s against $(median "${cli_all[@]}") s; median ratio $(median "${ratios[@]}") (target <= 0.40)"

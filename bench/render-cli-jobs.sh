@@ -18,25 +18,11 @@ cli="$build/cli/kalvesta-cli"
 source "$(dirname "$0")/lib/bench-area.sh"
 mkdir -p "$area/in" "$area/one" "$area/many"
 
-sources=()
-for i in $(seq 1 "$files"); do
-    clip="$area/in/clip$i.mp4"
-    make_clip "$clip" 320x240 "$seconds"
-    sources+=("$clip")
-done
+make_sources "$files" "$seconds"
 
 run_one() { "$cli" render --output "$area/one" --jobs 1 "${sources[@]}" 2>/dev/null; }
 run_many() { "$cli" render --output "$area/many" --jobs "$jobs" "${sources[@]}" 2>/dev/null; }
 
-# Prints "wall cpu" of one run of the named function.
-measure() {
-    local TIMEFORMAT="%R %U %S"
-    local figures
-    figures="$( { time "$1" >/dev/null; } 2>&1 )"
-    awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' <<<"$figures"
-}
-
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f\n", a / b }'; }
 
 one_walls=(); one_cpus=(); many_walls=(); many_cpus=(); ratios=()

@@ -16,12 +16,7 @@ cli="$build/cli/kalvesta-cli"
 source "$(dirname "$0")/lib/bench-area.sh"
 mkdir -p "$area/in" "$area/shell" "$area/cli"
 
-sources=()
-for i in $(seq 1 "$files"); do
-    clip="$area/in/clip$i.mp4"
-    make_clip "$clip" 320x240 "$seconds"
-    sources+=("$clip")
-done
+make_sources "$files" "$seconds"
 
 # The command lines the program prints (ffmpeg, its options and the output
 # file, quoted for the shell); the shell runs them as written.
@@ -45,15 +40,6 @@ run_probe() {
     "$cli" probe "${sources[@]}"
 }
 
-# Prints "wall cpu" of one run of the named function.
-measure() {
-    local TIMEFORMAT="%R %U %S"
-    local figures
-    figures="$( { time "$1" >/dev/null; } 2>&1 )"
-    awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' <<<"$figures"
-}
-
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f\n", (a - b) / b * 100 }'; }
 
 shell_walls=(); shell_cpus=(); cli_walls=(); cli_cpus=(); wall_diffs=(); cpu_diffs=(); probe_walls=(); probe_cpus=()

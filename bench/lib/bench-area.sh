@@ -12,3 +12,23 @@ make_clip() { # path size seconds
     "$ffmpeg" -hide_banner -loglevel error -y -f lavfi -i "testsrc=size=$2:rate=25:duration=$3" \
         -f lavfi -i "sine=duration=$3" -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest "$1"
 }
+
+# Fills the array "sources" with COUNT clips of SECONDS seconds in $area/in.
+make_sources() { # count seconds
+    mkdir -p "$area/in"
+    sources=()
+    for i in $(seq 1 "$1"); do
+        make_clip "$area/in/clip$i.mp4" 320x240 "$2"
+        sources+=("$area/in/clip$i.mp4")
+    done
+}
+
+# Prints "wall cpu" of one run of the named function.
+measure() {
+    local TIMEFORMAT="%R %U %S"
+    local figures
+    figures="$( { time "$1" >/dev/null; } 2>&1 )"
+    awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' <<<"$figures"
+}
+
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
