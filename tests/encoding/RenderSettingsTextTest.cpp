@@ -25,14 +25,14 @@ QString errorOf(const std::function<void()> &work)
 TEST(RenderSettingsText, WritesEveryMemberByNameWithDefaults)
 {
     const QStringList lines = WriteRenderSettings(RenderSettings{});
-    EXPECT_EQ(lines.size(), 45); // "cbAspectMode" came after "cbFlipVideo", "cbParallelJobs" after it
+    EXPECT_EQ(lines.size(), 45); // "aspect" came after "flip", "parallel-jobs" after it
     for (const char *line :
-         {"cbRenderScale=3",  "cbAspectMode=0",    "cbBitrate=5000",     "cbExtension=mp4",
-          "btnFullCPU=1",     "tbZoom=10",         "tbVideoSpeed=100",   "cbFilter=Yok",
-          "cbFrame=Yok",      "cbLogo=Yok",        "cbVideoScale=30%",   "cbVideoPosition=5",
-          "cbLogoPosition=1", "cbLogoScale=50x50", "tbFilterOpacity=50", "cbGreyscale=0",
-          "tbContrast=10",    "tbGammaRed=100",    "cbPreviewScale=5",   "cbPreviewNoAudio=1",
-          "cbParallelJobs=0"})
+         {"size=720p",       "aspect=Sığdır",     "bitrate=5000",     "container=mp4",
+          "full-cpu=1",      "zoom=10",           "speed=100",        "filter=Yok",
+          "frame=Yok",       "logo=Yok",          "frame-share=30%",  "speed-preset=En Hızlı",
+          "logo-size=50x50", "filter-opacity=50", "greyscale=0",      "contrast=10",
+          "gamma-red=100",   "preview-size=360p", "preview-silent=1", "parallel-jobs=1",
+          "flip=Yok",        "trim-start=0",      "crop-width=0",     "frame-x=0"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
 }
 
@@ -85,7 +85,7 @@ TEST(RenderSettingsText, NoSelectionIsWrittenAsNone)
     RenderSettings none;
     none.cbLogo = -1;
     none.cbLogoText.clear();
-    EXPECT_TRUE(WriteRenderSettings(none).contains("cbLogo=Yok"));
+    EXPECT_TRUE(WriteRenderSettings(none).contains("logo=Yok"));
 }
 
 struct BadLine
