@@ -14,9 +14,9 @@ struct PictureItems
 };
 
 // Every render setting is declared once, in RenderSettingsTable(): its
-// readable name, the control's name (read as an alias),
-// its kind with range or items, and its default. The defaults of
-// RenderSettings, the settings text, `--set` and the controls of the settings
+// readable name, the control's name (read as an alias), its kind with range
+// or items, and its default. The defaults of RenderSettings, the settings
+// text, `--set`, `kalvesta-cli settings` and the controls of the settings
 // pages are all derived from that one table.
 namespace Setting {
 
