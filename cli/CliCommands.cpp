@@ -5,6 +5,7 @@
 int RunProbeCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
 int RunCommandCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
 int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+int RunSettingsCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
 
 const QList<CliCommand> &CliCommands()
 {
@@ -21,6 +22,10 @@ const QList<CliCommand> &CliCommands()
          "[--settings FILE] [--set NAME=VALUE]... FILE...   renders every FILE (or the K-th of N shares of "
          "them) into DIR",
          RunRenderCommand},
+        {"settings",
+         "settings   every setting --set, --settings files and presets take: name, alias, kind, range or "
+         "items, default (tab-separated)",
+         RunSettingsCommand},
     };
     return commands;
 }

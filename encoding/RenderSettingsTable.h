@@ -13,9 +13,10 @@ struct PictureItems
     QStringList filter, frame, logo;
 };
 
-// Every render setting is declared once, in RenderSettingsTable(): its name,
-// its kind with range or items, and its default. The defaults of
-// RenderSettings, the settings text, `--set` and the controls of the settings
+// Every render setting is declared once, in RenderSettingsTable(): its
+// readable name, the control's name (read as an alias), its kind with range
+// or items, and its default. The defaults of RenderSettings, the settings
+// text, `--set`, `kalvesta-cli settings` and the controls of the settings
 // pages are all derived from that one table.
 namespace Setting {
 
@@ -72,7 +73,11 @@ using Kind = std::variant<Whole, Ranged, Index, Choice, FreeText, Flag, Picture>
 
 struct Declaration
 {
+    // What a person types and what files are written with.
     const char *name;
+    // The control's object name, which files and presets used before the
+    // readable names; still read so that they stay valid.
+    const char *alias;
     Kind kind;
 };
 
@@ -81,5 +86,6 @@ struct Declaration
 // All settings in the order of RenderSettings' members.
 const std::vector<Setting::Declaration> &RenderSettingsTable();
 
-// The declaration of that name regardless of letter case; none when unknown.
+// The declaration of that name or alias regardless of letter case; none when
+// unknown.
 const Setting::Declaration *FindRenderSetting(QStringView name);

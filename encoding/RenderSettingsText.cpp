@@ -42,12 +42,38 @@ int wholeNumber(const QString &value, int min, int max)
     return number;
 }
 
+// Item texts are matched regardless of letter case. Case folding alone
+// leaves the Turkish dotless and dotted i apart from i and I, and a person
+// typing on another keyboard may use either, so all four count as one.
+QString foldedItem(const QString &text)
+{
+    QString folded = text.toCaseFolded();
+    for (QChar &c : folded)
+        if (c == u'\u0131' || c == u'\u0130')
+            c = u'i';
+    return folded.remove(QChar(u'\u0307'));
+}
+
+qsizetype itemIndex(const QStringList &items, const QString &value)
+{
+    const QString wanted = foldedItem(value);
+    for (qsizetype index = 0; index < items.size(); ++index)
+        if (foldedItem(items[index]) == wanted)
+            return index;
+    return -1;
+}
+
 struct Writer
 {
     const RenderSettings &s;
     QString operator()(const Whole &d) const { return QString::number(s.*d.member); }
     QString operator()(const Ranged &d) const { return QString::number(s.*d.member); }
-    QString operator()(const Index &d) const { return QString::number(s.*d.member); }
+    // An index out of the list (never saved by the window) stays a number.
+    QString operator()(const Index &d) const
+    {
+        const int index = s.*d.member;
+        return index >= 0 && index < d.items().size() ? d.items()[index] : QString::number(index);
+    }
     QString operator()(const Choice &d) const { return s.*d.member; }
     QString operator()(const FreeText &d) const { return s.*d.member; }
     QString operator()(const Flag &d) const
@@ -63,18 +89,39 @@ struct Applier
     RenderSettings &s;
     const PictureItems &pictures;
     const QString &value;
+    // Reached by the control's name: a file from before item texts, whose
+    // numbers are indexes even where the items are numbers too ("1", "2" …
+    // of the parallel jobs), so a number is read as an index first.
+    bool byAlias;
 
     void operator()(const Whole &d) const
     {
         s.*d.member = wholeNumber(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     }
     void operator()(const Ranged &d) const { s.*d.member = wholeNumber(value, d.min, d.max); }
-    void operator()(const Index &d) const { s.*d.member = wholeNumber(value, 0, int(d.items().size()) - 1); }
+    void operator()(const Index &d) const
+    {
+        const int last = int(d.items().size()) - 1;
+        bool isNumber = false;
+        value.toInt(&isNumber);
+        if (byAlias && isNumber) {
+            s.*d.member = wholeNumber(value, 0, last);
+            return;
+        }
+        const qsizetype index = itemIndex(d.items(), value);
+        if (index >= 0)
+            s.*d.member = int(index);
+        else if (isNumber)
+            s.*d.member = wholeNumber(value, 0, last);
+        else
+            throw ValueProblem{Caption::notItem};
+    }
     void operator()(const Choice &d) const
     {
-        if (!d.items().contains(value))
+        const qsizetype index = itemIndex(d.items(), value);
+        if (index < 0)
             throw ValueProblem{Caption::notItem};
-        s.*d.member = value;
+        s.*d.member = d.items()[index];
     }
     void operator()(const FreeText &d) const { s.*d.member = value; }
     void operator()(const Flag &d) const
@@ -117,15 +164,26 @@ QString applyLine(RenderSettings &settings, const QString &line, const PictureIt
         checkVersion(line.mid(equals + 1));
         return versionName;
     }
-    const Declaration *declaration = FindRenderSetting(QStringView(line).left(equals));
+    const QStringView name = QStringView(line).left(equals);
+    const Declaration *declaration = FindRenderSetting(name);
     if (!declaration)
         throw ValueProblem{Caption::unknownName};
+    const bool byAlias = name.compare(QLatin1String(declaration->alias), Qt::CaseInsensitive) == 0;
     const QString value = line.mid(equals + 1);
     // Numbers would be read only up to a zero character, and texts cut there.
     if (value.contains(QChar(u'\0')))
         throw ValueProblem{Caption::zeroCharacter};
-    std::visit(Applier{settings, items, value}, declaration->kind);
+    std::visit(Applier{settings, items, value, byAlias}, declaration->kind);
     return QLatin1String(declaration->name);
+}
+
+// A setting's name and its alias are one setting: the first line of either
+// counts.
+QString settingKey(const QString &line)
+{
+    const QString name = line.left(line.indexOf(u'='));
+    const Declaration *declaration = FindRenderSetting(name);
+    return declaration ? QLatin1String(declaration->name) : name;
 }
 
 } // namespace
@@ -177,8 +235,7 @@ RenderSettings ReadRenderSettings(const QStringList &lines, const PictureItems &
         const QString &line = lines[number];
         if (TrimBlanks(line).isEmpty())
             continue;
-        const QString name = line.left(line.indexOf(u'='));
-        if (seen.contains(name, Qt::CaseInsensitive))
+        if (seen.contains(settingKey(line), Qt::CaseInsensitive))
             continue;
         try {
             seen << applyLine(base, line, items);

@@ -8,13 +8,15 @@
 // The item lists as filled from the libraries of a work area.
 PictureItems LibraryPictureItems(const WorkFolders &folders);
 
-// The settings as name=value lines, one per member, named after it. Item
-// indices, whole numbers and texts as the member holds them, flags as 0/1,
-// the three picture lists as their item text.
+// The settings as name=value lines, one per setting, by its readable name.
+// Lists as their item text, whole numbers and texts as the member holds them,
+// flags as 0/1.
 QStringList WriteRenderSettings(const RenderSettings &settings);
 
 // The version of this text format. A file the program saves begins with the
 // line "SettingsVersion=" and this number; a file without it is of version 1.
+// Files are written with readable names and item texts; the control names and
+// indexes of earlier files are read too, so the version stays 1.
 inline constexpr int kRenderSettingsVersion = 1;
 QString RenderSettingsVersionLine();
 
@@ -22,8 +24,10 @@ QString RenderSettingsVersionLine();
 QStringList WriteRenderSettingsFile(const RenderSettings &settings);
 
 // Reads name=value lines over base (the same line format and look-up as the
-// settings file: names regardless of letter case, the first line of a name
-// counts, blank lines are skipped). Picture texts are looked up in items, so
+// settings file: names or the controls' names regardless of letter case, the
+// first line of a setting counts, blank lines are skipped). Lists take their
+// item text regardless of letter case, or the index; under a control's name a
+// number is the index first. Picture texts are looked up in items, so
 // their index follows the library. Throws KalvestaError naming the line for
 // an unknown name, a text that is no item, a value that does not fit or one
 // holding a zero character. A version line newer than kRenderSettingsVersion

@@ -106,7 +106,7 @@ struct Shower
 
 QWidget *Make(QWidget *parent, const Declaration &declaration)
 {
-    return std::visit(Maker{parent, declaration.name}, declaration.kind);
+    return std::visit(Maker{parent, declaration.alias}, declaration.kind);
 }
 
 void Read(const QWidget *control, const Kind &kind, RenderSettings &settings)

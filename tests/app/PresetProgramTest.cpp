@@ -118,8 +118,7 @@ TEST_F(PresetProgram, SavedPresetOutlivesARestartAndRendersAsFromTheShell)
     // Damaged: refused with its reason, and the start keeps the defaults.
     QFile damaged(file);
     ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
-    const QByteArray text =
-        damaged.readAll().replace("cbRenderScale=6", QStringLiteral("cbRenderScale=kırk").toUtf8());
+    const QByteArray text = damaged.readAll().replace("size=240p", QStringLiteral("size=kırk").toUtf8());
     damaged.resize(0);
     damaged.seek(0);
     damaged.write(text);
@@ -129,7 +128,7 @@ TEST_F(PresetProgram, SavedPresetOutlivesARestartAndRendersAsFromTheShell)
     ASSERT_EQ(messages.size(), 1) << refused.toStdString();
     EXPECT_TRUE(messages[0].startsWith("\"" + preset + "\" hazır ayarı uygulanamadı:"))
         << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains("cbRenderScale=kırk")) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains("tam sayı bekleniyor")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("size=kırk")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("listede böyle bir öğe yok")) << messages[0].toStdString();
     EXPECT_EQ(linesOf(refused, "setting"), WriteRenderSettings(RenderSettings{}));
 }

@@ -21,3 +21,26 @@ TEST(Cli, UnknownCommandOrNothingIsAUsageError)
         EXPECT_TRUE(result.err.contains("usage: kalvesta-cli"));
     }
 }
+
+// Every setting of the table, by name and alias, with what it takes and its
+// default as a file would hold it.
+TEST(Cli, SettingsListsEveryNameAliasKindAndDefault)
+{
+    const CliResult result = RunCli({"settings"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.value(0), "name\talias\tkind\tvalues\tdefault");
+    EXPECT_EQ(lines.size(), 46); // the header and the 45 settings
+    for (const char *line :
+         {"size\tcbRenderScale\tlist\t2160p | 1440p | 1080p | 720p | 480p | 360p | 240p | 1080p Dikey | 720p "
+          "Dikey | Kare 1080 (or the index from 0)\t720p",
+          "container\tcbExtension\tlist\tmp4 | mkv | avi | flv\tmp4", "zoom\ttbZoom\tnumber\t10..100\t10",
+          "trim-start\tedTimeStart\tnumber\tany whole number\t0", "sepia\tcbSepia\tflag\t0 | 1\t0",
+          "logo\tcbLogo\tpicture\tYok | a picture name of the library\tYok"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << result.out.toStdString();
+    EXPECT_TRUE(RunCli({"--help"}).out.contains("settings"));
+
+    const CliResult extra = RunCli({"settings", "size"});
+    EXPECT_EQ(extra.exitCode, 2);
+    EXPECT_TRUE(extra.err.contains("usage: kalvesta-cli settings"));
+}

@@ -141,6 +141,35 @@ TEST_F(PresetsTest, SavedPresetReadsBackWholeAndListsAfterTheBuiltIns)
     EXPECT_EQ(Presets::UserNames(folders), QStringList{QStringLiteral("ayşe")});
 }
 
+// A preset saved before readable names: the version line, control names and
+// list indexes. It loads with the same values, and saving it again writes the
+// readable names.
+TEST_F(PresetsTest, APresetInTheOldNamesLoadsTheSameValues)
+{
+    writeRaw("Eski", "SettingsVersion=1\r\ncbRenderScale=2\r\ncbExtension=mkv\r\ncbPreset=3\r\n"
+                     "cbAspectMode=1\r\ncbParallelJobs=1\r\ntbZoom=25\r\ncbSepia=1\r\n"
+                     "cbFrame=Kalvesta \xc3\x96zel 2\r\ncbPreviewNoAudio=0\r\n");
+    RenderSettings expected;
+    expected.cbRenderScale = 2;
+    expected.cbExtension = "mkv";
+    expected.cbPreset = 3;
+    expected.cbAspectMode = 1;
+    expected.cbParallelJobs = 1;
+    expected.tbZoom = 25;
+    expected.cbSepia = true;
+    expected.cbFrame = 2;
+    expected.cbFrameText = QStringLiteral("Kalvesta Özel 2");
+    expected.cbPreviewNoAudio = false;
+    const RenderSettings loaded = Presets::Load(folders, "Eski", noPictures());
+    EXPECT_EQ(loaded, expected);
+
+    Presets::Save(folders, "Eski", loaded);
+    const QStringList lines = ReadLinesFile(Presets::FilePath(folders, "Eski"));
+    EXPECT_TRUE(lines.contains("size=1080p"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("speed-preset=Yavaş")));
+    EXPECT_EQ(Presets::Load(folders, "Eski", noPictures()), expected);
+}
+
 TEST_F(PresetsTest, BuiltInsAndBadNamesAreNeverWritten)
 {
     for (const QString &name : {QStringLiteral("WhatsApp"), QStringLiteral("../kaçak"), QStringLiteral(".x")})

@@ -76,11 +76,15 @@ TEST_F(RenderSettingsTableTest, EveryMemberIsDeclaredOnceWithAControl)
     std::set<QString> names;
     for (const Declaration &declaration : RenderSettingsTable()) {
         const QString name = QLatin1String(declaration.name);
+        const QString alias = QLatin1String(declaration.alias);
+        // Names and aliases together are unique, or a file line could mean two.
         EXPECT_TRUE(names.insert(name.toLower()).second) << declaration.name;
+        EXPECT_TRUE(names.insert(alias.toLower()).second) << declaration.alias;
         EXPECT_EQ(FindRenderSetting(name.toUpper()), &declaration);
-        EXPECT_EQ(general.findChildren<QWidget *>(name).size() +
-                      effects.findChildren<QWidget *>(name).size() +
-                      strip.findChildren<QWidget *>(name).size(),
+        EXPECT_EQ(FindRenderSetting(alias.toUpper()), &declaration);
+        EXPECT_EQ(general.findChildren<QWidget *>(alias).size() +
+                      effects.findChildren<QWidget *>(alias).size() +
+                      strip.findChildren<QWidget *>(alias).size(),
                   1)
             << declaration.name;
     }

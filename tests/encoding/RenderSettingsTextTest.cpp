@@ -25,14 +25,14 @@ QString errorOf(const std::function<void()> &work)
 TEST(RenderSettingsText, WritesEveryMemberByNameWithDefaults)
 {
     const QStringList lines = WriteRenderSettings(RenderSettings{});
-    EXPECT_EQ(lines.size(), 45); // "cbAspectMode" came after "cbFlipVideo", "cbParallelJobs" after it
+    EXPECT_EQ(lines.size(), 45); // "aspect" came after "flip", "parallel-jobs" after it
     for (const char *line :
-         {"cbRenderScale=3",  "cbAspectMode=0",    "cbBitrate=5000",     "cbExtension=mp4",
-          "btnFullCPU=1",     "tbZoom=10",         "tbVideoSpeed=100",   "cbFilter=Yok",
-          "cbFrame=Yok",      "cbLogo=Yok",        "cbVideoScale=30%",   "cbVideoPosition=5",
-          "cbLogoPosition=1", "cbLogoScale=50x50", "tbFilterOpacity=50", "cbGreyscale=0",
-          "tbContrast=10",    "tbGammaRed=100",    "cbPreviewScale=5",   "cbPreviewNoAudio=1",
-          "cbParallelJobs=0"})
+         {"size=720p",       "aspect=Sığdır",     "bitrate=5000",     "container=mp4",
+          "full-cpu=1",      "zoom=10",           "speed=100",        "filter=Yok",
+          "frame=Yok",       "logo=Yok",          "frame-share=30%",  "speed-preset=En Hızlı",
+          "logo-size=50x50", "filter-opacity=50", "greyscale=0",      "contrast=10",
+          "gamma-red=100",   "preview-size=360p", "preview-silent=1", "parallel-jobs=1",
+          "flip=Yok",        "trim-start=0",      "crop-width=0",     "frame-x=0"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
 }
 
@@ -85,7 +85,7 @@ TEST(RenderSettingsText, NoSelectionIsWrittenAsNone)
     RenderSettings none;
     none.cbLogo = -1;
     none.cbLogoText.clear();
-    EXPECT_TRUE(WriteRenderSettings(none).contains("cbLogo=Yok"));
+    EXPECT_TRUE(WriteRenderSettings(none).contains("logo=Yok"));
 }
 
 struct BadLine
@@ -149,3 +149,97 @@ TEST(RenderSettingsText, SetAcceptsFreeTextAndNegativeNumbers)
 }
 
 } // namespace
+
+// A settings file exactly as the program wrote it before readable names:
+// control names, list indexes, the version line presets carried.
+const QStringList oldFormatFile = {
+    "SettingsVersion=1",   "cbRenderScale=2",    "cbBitrate=1500",    "cbExtension=mkv",
+    "cbPreset=3",          "btnFullCPU=0",       "cbFlipVideo=1",     "cbAspectMode=1",
+    "cbParallelJobs=1",    "edTimeStart=5",      "edTimeEnd=-3",      "edCropLeft=640",
+    "edCropTop=360",       "tbZoom=20",          "tbVideoSpeed=150",  "cbFilter=sun",
+    "cbFrame=Gold",        "edVideoFront=0",     "cbVideoScale=30%",  "cbVideoPosition=2",
+    "edVideoPositionX=-4", "edVideoPositionY=9", "cbLogo=Brand",      "cbLogoPosition=3",
+    "edLogoPositionX=11",  "edLogoPositionY=12", "cbLogoScale=80x40", "tbFilterOpacity=70",
+    "cbGreyscale=0",       "cbSepia=1",          "cbNegative=0",      "cbThermography=0",
+    "cbBadDream=1",        "cbPosterize=0",      "cbLSD=0",           "cbVintage=1",
+    "cbVignette=0",        "tbContrast=-5",      "tbBrightness=3",    "tbSaturation=20",
+    "tbGamma=40",          "tbGammaRed=90",      "tbGammaGreen=80",   "tbGammaBlue=70",
+    "cbPreviewScale=6",    "cbPreviewNoAudio=0"};
+
+TEST(RenderSettingsTextOldFormat, AFileOfControlNamesAndIndexesLoadsTheSameValues)
+{
+    const RenderSettings old = ReadRenderSettings(oldFormatFile, libraryItems());
+    EXPECT_EQ(old.cbRenderScale, 2);
+    EXPECT_EQ(old.cbExtension, "mkv");
+    EXPECT_EQ(old.cbPreset, 3);
+    // Items that are numbers themselves: an old index stays an index.
+    EXPECT_EQ(old.cbParallelJobs, 1);
+    EXPECT_EQ(old.edCropLeft, 640);
+    EXPECT_EQ(old.cbFrameText, "Gold");
+    EXPECT_EQ(old.edVideoFront, 0);
+    EXPECT_EQ(old.cbLogoPosition, 3);
+    EXPECT_TRUE(old.cbBadDream);
+    EXPECT_EQ(old.tbGammaBlue, 70);
+    EXPECT_EQ(old.cbPreviewScale, 6);
+    EXPECT_FALSE(old.cbPreviewNoAudio);
+
+    // Written again it takes the readable names and item texts, and reads
+    // back to the very same values.
+    const QStringList rewritten = WriteRenderSettingsFile(old);
+    for (const char *line : {"size=1080p", "container=mkv", "speed-preset=Yavaş", "parallel-jobs=2",
+                             "flip=Yatay", "aspect=Bulanık Kenar", "frame=Gold", "preview-size=240p",
+                             "frame-mode=Video çerçevenin arkasında kalsın", "crop-width=640"})
+        EXPECT_TRUE(rewritten.contains(QString::fromUtf8(line))) << line;
+    EXPECT_EQ(rewritten.first(), RenderSettingsVersionLine());
+    EXPECT_EQ(ReadRenderSettings(rewritten, libraryItems()), old);
+}
+
+TEST(RenderSettingsTextOldFormat, NameAndAliasAreOneSettingTheFirstLineCounts)
+{
+    EXPECT_EQ(ReadRenderSettings({"cbRenderScale=4", "size=2160p"}, libraryItems()).cbRenderScale, 4);
+    EXPECT_EQ(ReadRenderSettings({"SIZE=2160p", "cbRenderScale=4"}, libraryItems()).cbRenderScale, 0);
+}
+
+// Lists take their item text regardless of letter case (the Turkish i's
+// included) as well as their index.
+TEST(RenderSettingsText, ListsTakeTheirItemTextOrTheIndex)
+{
+    struct Case
+    {
+        const char *line;
+        int RenderSettings::*member;
+        int expected;
+    };
+    const Case cases[] = {
+        {"size=720p", &RenderSettings::cbRenderScale, 3},
+        {"size=1080P DİKEY", &RenderSettings::cbRenderScale, 7},
+        {"size=1080p dikey", &RenderSettings::cbRenderScale, 7},
+        {"size=kare 1080", &RenderSettings::cbRenderScale, 9},
+        {"size=6", &RenderSettings::cbRenderScale, 6},
+        {"speed-preset=Normal", &RenderSettings::cbPreset, 2},
+        {"speed-preset=EN HIZLI", &RenderSettings::cbPreset, 0},
+        {"speed-preset=en yavaş", &RenderSettings::cbPreset, 4},
+        {"aspect=SIĞDIR", &RenderSettings::cbAspectMode, 0},
+        {"flip=yatay + dikey", &RenderSettings::cbFlipVideo, 3},
+        // Under the readable name a number that is an item is that item.
+        {"parallel-jobs=2", &RenderSettings::cbParallelJobs, 1},
+        {"cbParallelJobs=1", &RenderSettings::cbParallelJobs, 1},
+        // Under the control's name a text is still an item text.
+        {"cbRenderScale=480p", &RenderSettings::cbRenderScale, 4},
+        {"logo-position=1", &RenderSettings::cbLogoPosition, 1},
+    };
+    for (const Case &c : cases) {
+        RenderSettings settings;
+        SetRenderSetting(settings, QString::fromUtf8(c.line), libraryItems());
+        EXPECT_EQ(settings.*c.member, c.expected) << c.line;
+    }
+    RenderSettings settings;
+    SetRenderSetting(settings, "container=MKV", libraryItems());
+    EXPECT_EQ(settings.cbExtension, "mkv");
+    SetRenderSetting(settings, "frame-share=30%", libraryItems());
+    EXPECT_EQ(settings.cbVideoScale, "30%");
+    for (const char *line : {"size=720", "speed-preset=Orta", "container=mov", "size=10"})
+        EXPECT_FALSE(
+            errorOf([&] { SetRenderSetting(settings, QString::fromUtf8(line), libraryItems()); }).isEmpty())
+            << line;
+}

@@ -69,6 +69,18 @@ TEST_F(RenderCli, RendersEveryFileAndSummarises)
     }
 }
 
+// The names a person types, lists by their item text, do what the control
+// names and indexes do.
+TEST_F(RenderCli, ReadableNamesAndItemTextsSetTheRender)
+{
+    const CliResult result =
+        RunCli({"render", "--output", outputFolder, "--set", "size=1080p", "--set", "container=MKV", "--set",
+                "bitrate=500", "--set", QStringLiteral("speed-preset=en hızlı"), clip("named.mp4", 1)});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QString summary = ProbeSummary(outputFolder + "/named.mkv");
+    EXPECT_TRUE(summary.contains("height=1080")) << summary.toStdString();
+}
+
 TEST_F(RenderCli, BadArgumentsAndMissingFolderAreUsageErrors)
 {
     const QString source = clip("a.mp4", 0.5);
