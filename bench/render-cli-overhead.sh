@@ -4,7 +4,7 @@
 # also probes every file, checks the tool and parses the progress; all files
 # are probed side by side and checked before the first job starts). Runs both in pairs, one right after the other, and prints the
 # median of the per-pair differences in wall and CPU (user + system, children
-# included) time. Target: within 3 % wall and 3 % CPU.
+# included) time. Target: within 2 % wall and 2 % CPU.
 #
 # usage: render-cli-overhead.sh [BUILD_DIR] [FILES] [SECONDS] [ROUNDS]
 set -euo pipefail
@@ -57,6 +57,6 @@ done
 printf "batch of %d clips of %d s (320x240 -> 720p), %d paired runs, %d cores, medians:\n" "$files" "$seconds" "$rounds" "$(nproc)"
 printf "  shell, ffmpeg back to back: wall %7.3f s  cpu %7.3f s\n" "$(median "${shell_walls[@]}")" "$(median "${shell_cpus[@]}")"
 printf "  kalvesta-cli render:        wall %7.3f s  cpu %7.3f s\n" "$(median "${cli_walls[@]}")" "$(median "${cli_cpus[@]}")"
-printf "  difference of the pairs:    wall %+6.2f %%   cpu %+6.2f %%   (target within 3 %%)\n" \
+printf "  difference of the pairs:    wall %+6.2f %%   cpu %+6.2f %%   (target within 2 %%)\n" \
     "$(median "${wall_diffs[@]}")" "$(median "${cpu_diffs[@]}")"
 printf "  probing the files alone:    wall %7.3f s  cpu %7.3f s\n" "$(median "${probe_walls[@]}")" "$(median "${probe_cpus[@]}")"
