@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Makes docs/screenshots/aspect-modes.png for the README: a portrait phone-like
+# Makes docs/screenshots/picture-shapes.png for the README: a portrait phone-like
 # clip rendered by kalvesta-cli at "480p" in each mode of "Görüntü Oranı"
 # ("Sığdır", "Bulanık Kenar", "Doldur", "Uzat"), one frame of each, labelled
 # and laid out two by two.
 #
-# usage: aspect-modes.sh [BUILD_DIR]   (run from the source folder; `make screenshots` runs it)
+# usage: picture-shapes.sh [BUILD_DIR]   (run from the source folder; `make screenshots` runs it)
 set -euo pipefail
 build="${1:-build}"
 cli="$build/cli/kalvesta-cli"
 tools="$build/lib/kalvesta"
 out="docs/screenshots"
-[ -x "$cli" ] || { echo "aspect-modes: $cli yok (önce: make build)" >&2; exit 1; }
+[ -x "$cli" ] || { echo "picture-shapes: $cli yok (önce: make build)" >&2; exit 1; }
 
 work="$(mktemp -d /tmp/kalvesta-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
@@ -37,5 +37,5 @@ for mode in 0 1 2 3; do
     frames+=(-i "$frame")
 done
 "$ffmpeg" -hide_banner -loglevel error -y "${frames[@]}" \
-    -filter_complex "[0][1]hstack[top];[2][3]hstack[bottom];[top][bottom]vstack" "$out/aspect-modes.png"
-ls -l "$out/aspect-modes.png"
+    -filter_complex "[0][1]hstack[top];[2][3]hstack[bottom];[top][bottom]vstack" "$out/picture-shapes.png"
+ls -l "$out/picture-shapes.png"

@@ -3,7 +3,7 @@
 # window with a filled list and the render window during a run, a stopped
 # run, both windows on whole small screens with a window manager (1024x600,
 # and 1920x1080 at scale 2, which leaves the program 960x540 logical pixels);
-# then the picture of the four "Görüntü Oranı" modes (scripts/aspect-modes.sh). The window
+# then the picture of the four "Görüntü Oranı" modes (scripts/picture-shapes.sh). The window
 # program runs with a scripted user (tests/app/KalvestaStandIn.cpp, the same
 # start-up as `kalvesta`) in a private data folder; the PNGs go to
 # docs/screenshots/.
@@ -63,5 +63,5 @@ for screen in "1024x600 1 1024x600" "1920x1080 2 1920x1080-scale2"; do
         "$clips/bozuk.mp4" "$clips/tatil-2024.mp4" "$clips/dogum-gunu.mkv" "$clips/sunum kaydı.mp4"
 done
 # The four modes of "Görüntü Oranı", rendered by kalvesta-cli.
-bash scripts/aspect-modes.sh "$build"
+bash scripts/picture-shapes.sh "$build"
 ls -l "$out"

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
@@ -42,11 +43,25 @@ protected:
         return RunCli(arguments + options + files);
     }
 
-    // Puts a shell script in front of the deployed ffprobe: it runs `before`
-    // (with the probed file in $1) and then the real ffprobe.
     TestWorkspace tw;
     QString outputFolder;
 };
+
+// Reads the running program's standard error into err until each of the
+// rows ("2/3") has shown a percentage, or the program has ended.
+void ReadUntilRowsShowProgress(QProcess &cli, QString &err, const QStringList &rows)
+{
+    const auto allShown = [&] {
+        return std::all_of(rows.begin(), rows.end(), [&](const QString &row) {
+            return err.contains(
+                QRegularExpression("\\[" + QRegularExpression::escape(row) + "\\] [^\n]* [0-9]+%"));
+        });
+    };
+    while (!allShown() && cli.state() == QProcess::Running) {
+        cli.waitForReadyRead(100);
+        err += QString::fromUtf8(cli.readAllStandardError());
+    }
+}
 
 } // namespace
 
@@ -159,11 +174,7 @@ TEST_F(RenderCli, InterruptStopsTheRunningToolAndLeavesNothingBehind)
         ASSERT_TRUE(cli.waitForStarted());
         QString err;
         // Interrupt once the second job reports progress.
-        while (!err.contains(QRegularExpression("\\[2/3\\] [^\n]* [0-9]+%")) &&
-               cli.state() == QProcess::Running) {
-            cli.waitForReadyRead(100);
-            err += QString::fromUtf8(cli.readAllStandardError());
-        }
+        ReadUntilRowsShowProgress(cli, err, {"2/3"});
         ASSERT_EQ(cli.state(), QProcess::Running) << err.toStdString();
         ::kill(static_cast<pid_t>(cli.processId()), signalNumber);
         ASSERT_TRUE(cli.waitForFinished(60000));
@@ -298,11 +309,7 @@ TEST_F(RenderCli, InterruptKeepsTheEarlierOutputAndLeavesNoOtherFile)
                                                   "cbRenderScale=6", "--set", "tbVideoSpeed=5", longer});
     ASSERT_TRUE(cli.waitForStarted());
     QString err;
-    while (!err.contains(QRegularExpression("\\[1/1\\] [^\n]* [0-9]+%")) &&
-           cli.state() == QProcess::Running) {
-        cli.waitForReadyRead(100);
-        err += QString::fromUtf8(cli.readAllStandardError());
-    }
+    ReadUntilRowsShowProgress(cli, err, {"1/1"});
     ASSERT_EQ(cli.state(), QProcess::Running) << err.toStdString();
     ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
     ASSERT_TRUE(cli.waitForFinished(60000));
@@ -563,12 +570,7 @@ TEST_F(RenderCli, InterruptDuringTwoRunningJobsKeepsBothEarlierOutputs)
     ASSERT_TRUE(cli.waitForStarted());
     QString err;
     // Both rows report progress before the interrupt.
-    while (!(err.contains(QRegularExpression("\\[1/3\\] [^\n]* [0-9]+%")) &&
-             err.contains(QRegularExpression("\\[2/3\\] [^\n]* [0-9]+%"))) &&
-           cli.state() == QProcess::Running) {
-        cli.waitForReadyRead(100);
-        err += QString::fromUtf8(cli.readAllStandardError());
-    }
+    ReadUntilRowsShowProgress(cli, err, {"1/3", "2/3"});
     ASSERT_EQ(cli.state(), QProcess::Running) << err.toStdString();
     ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
     ASSERT_TRUE(cli.waitForFinished(60000));
