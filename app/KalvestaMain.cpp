@@ -1,9 +1,9 @@
 #include "app/KalvestaMain.h"
 
-#include "app/ErrorReport.h"
 #include "app/TMainForm.h"
-#include "app/TurkishQtTexts.h"
 #include "app/UpdaterLaunch.h"
+#include "base/ErrorReport.h"
+#include "base/TurkishQtTexts.h"
 #include "tools/StopSignals.h"
 
 #include <BuildConfig.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Workspace.h"
+#include "base/Workspace.h"
 #include "encoding/RenderSettingsText.h"
 #include "videolist/VideoFileName.h"
 #include "videolist/VideoListView.h"

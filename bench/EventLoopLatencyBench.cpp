@@ -3,7 +3,7 @@
 // render window does, while a 5 ms timer records how late each of its
 // firings comes. Prints each run's median, 99th percentile and largest
 // delay, and their medians over five runs. Target: 99th percentile below 50 ms.
-#include "app/Workspace.h"
+#include "base/Workspace.h"
 #include "encoding/RenderSettings.h"
 #include "render/RenderBatch.h"
 #include "render/RenderJobRunner.h"

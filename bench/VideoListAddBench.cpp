@@ -4,7 +4,7 @@
 // handled between entries) and compares it with the 200 ffprobe commands the
 // list used to run for them, two per file, back to back. Target: a ratio of
 // at most 0.35.
-#include "app/Workspace.h"
+#include "base/Workspace.h"
 #include "videolist/ProbeQueue.h"
 #include "videolist/VideoListView.h"
 

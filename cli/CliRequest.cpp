@@ -1,6 +1,6 @@
 #include "cli/CliRequest.h"
 
-#include "app/Workspace.h"
+#include "base/Workspace.h"
 #include "cli/PrintableText.h"
 #include "encoding/RenderSettingsText.h"
 #include "tools/LineList.h"

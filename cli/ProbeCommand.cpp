@@ -1,4 +1,4 @@
-#include "app/Workspace.h"
+#include "base/Workspace.h"
 #include "cli/CliCommand.h"
 #include "cli/CliRequest.h"
 #include "cli/PrintableText.h"

@@ -1,4 +1,4 @@
-#include "app/AppVersion.h"
+#include "base/AppVersion.h"
 #include "cli/CliCommand.h"
 
 #include <BuildConfig.h>

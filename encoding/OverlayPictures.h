@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WorkFolders.h"
+#include "base/WorkFolders.h"
 #include "encoding/RenderSettings.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "render/RenderBatch.h"
 
-#include "app/Workspace.h"
+#include "base/Workspace.h"
 #include "render/RenderProgress.h"
 #include "videolist/MediaProbe.h"
 

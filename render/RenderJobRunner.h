@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Workspace.h"
+#include "base/Workspace.h"
 #include "render/OutputVerdict.h"
 #include "render/RenderBatch.h"
 #include "render/RenderJob.h"

@@ -1,7 +1,7 @@
 #include "render/RenderStart.h"
 
-#include "app/MsgDlg.h"
-#include "app/Workspace.h"
+#include "base/MsgDlg.h"
+#include "base/Workspace.h"
 #include "encoding/CommandBuilder.h"
 #include "render/RenderBatch.h"
 #include "render/TRunCheckForm.h"

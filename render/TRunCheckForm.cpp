@@ -1,6 +1,6 @@
 #include "render/TRunCheckForm.h"
 
-#include "app/WindowPlacement.h"
+#include "base/WindowPlacement.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>

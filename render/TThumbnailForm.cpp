@@ -1,7 +1,7 @@
 #include "render/TThumbnailForm.h"
 
-#include "app/ReportedConnect.h"
-#include "app/WindowPlacement.h"
+#include "base/ReportedConnect.h"
+#include "base/WindowPlacement.h"
 #include "render/ThumbnailFiles.h"
 #include "render/ThumbnailGrab.h"
 #include "render/ThumbnailPosition.h"

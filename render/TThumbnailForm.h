@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Workspace.h"
 #include "assets/ui/ImagePicturePanel.h"
+#include "base/Workspace.h"
 
 #include <QByteArray>
 #include <QDialog>

@@ -1,8 +1,8 @@
 #include "render/TVideoRenderForm.h"
 
-#include "app/ErrorReport.h"
-#include "app/MsgDlg.h"
-#include "app/WindowPlacement.h"
+#include "base/ErrorReport.h"
+#include "base/MsgDlg.h"
+#include "base/WindowPlacement.h"
 #include "render/DesktopNotification.h"
 #include "render/FolderOpener.h"
 #include "render/RenderProgress.h"

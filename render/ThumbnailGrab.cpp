@@ -1,6 +1,6 @@
 #include "render/ThumbnailGrab.h"
 
-#include "app/Workspace.h"
+#include "base/Workspace.h"
 #include "render/ThumbnailFiles.h"
 #include "tools/ToolRunner.h"
 
@@ -24,8 +24,8 @@ ToolCommand ThumbnailGrabCommand(const Workspace &AWorkspace, const QString &AFi
 QByteArray GrabThumbnailFrame(const Workspace &AWorkspace, const QString &AFileName, int APosition)
 {
     const QString tempFile = ThumbnailTempFile(AWorkspace.folders.TempDir, AFileName, APosition);
-    GetDosOutput(ThumbnailGrabCommand(AWorkspace, AFileName, APosition, tempFile),
-                 AWorkspace.folders.WorkDir);
+    RunToolAndWait(ThumbnailGrabCommand(AWorkspace, AFileName, APosition, tempFile),
+                   AWorkspace.folders.WorkDir);
     return TakeGrabbedPicture(tempFile);
 }
 

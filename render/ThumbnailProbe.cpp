@@ -1,6 +1,6 @@
 #include "render/ThumbnailProbe.h"
 
-#include "app/Workspace.h"
+#include "base/Workspace.h"
 #include "tools/LineList.h"
 #include "tools/ToolRunner.h"
 #include "videolist/MediaProbe.h"
@@ -30,7 +30,7 @@ int ThumbnailSliderMaximum(double ASeconds)
 int ProbeThumbnailMaximum(const Workspace &AWorkspace, const QString &AFileName)
 {
     const ToolRun run =
-        GetDosOutput(ThumbnailProbeCommand(AWorkspace, AFileName), AWorkspace.folders.WorkDir);
+        RunToolAndWait(ThumbnailProbeCommand(AWorkspace, AFileName), AWorkspace.folders.WorkDir);
     return ThumbnailSliderMaximum(ParseProbeSeconds(ValueOf(run.lines, QStringLiteral("duration"))));
 }
 

@@ -3,7 +3,7 @@
 # fresh clone of its own (removed afterwards), without ccache so that every
 # compile really runs:
 #   cold     configure and build everything `make test` builds
-#   touched  the rebuild after touching app/Workspace.h
+#   touched  the rebuild after touching base/Workspace.h
 # The machine's load is printed with them: on a shared machine the times say
 # little without it.
 set -euo pipefail
@@ -25,6 +25,6 @@ measure() {
 echo "load before: $(uptime)"
 echo "cold configure: $(measure cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release)"
 echo "cold build (${jobs} jobs): $(measure cmake --build build -j "$jobs")"
-touch app/Workspace.h
-echo "after touching app/Workspace.h: $(measure cmake --build build -j "$jobs")"
+touch base/Workspace.h
+echo "after touching base/Workspace.h: $(measure cmake --build build -j "$jobs")"
 echo "load after: $(uptime)"

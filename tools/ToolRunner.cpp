@@ -17,7 +17,8 @@ void ToolRunner::Stop()
         m_second->Stop();
 }
 
-ToolRun ToolRunner::Run(const ToolCommand &command, const QString &workDir, const TOnDosProgress &onProgress)
+ToolRun ToolRunner::Run(const ToolCommand &command, const QString &workDir,
+                        const ToolOutputCallback &onProgress)
 {
     ToolProcess first;
     ToolProcess second;
@@ -77,7 +78,8 @@ ToolRun ToolRunner::Run(const ToolCommand &command, const QString &workDir, cons
     return result;
 }
 
-ToolRun GetDosOutput(const ToolCommand &command, const QString &workDir, const TOnDosProgress &onProgress)
+ToolRun RunToolAndWait(const ToolCommand &command, const QString &workDir,
+                       const ToolOutputCallback &onProgress)
 {
     ToolRunner runner;
     return runner.Run(command, workDir, onProgress);

@@ -10,7 +10,7 @@
 
 // Progress callback: the decoded text of the chunk just read (only that chunk)
 // and the run's stop flag, which the callback sets to true to stop the run.
-using TOnDosProgress = std::function<void(const QString &buffer, bool &stopProgress)>;
+using ToolOutputCallback = std::function<void(const QString &buffer, bool &stopProgress)>;
 
 // Runs one tool (or a two-stage pipe) through ToolProcess and waits for its
 // end in an event loop of its own. Only for callers that need the answer
@@ -26,7 +26,8 @@ public:
     explicit ToolRunner(QObject *parent = nullptr);
     ~ToolRunner() override;
 
-    ToolRun Run(const ToolCommand &command, const QString &workDir, const TOnDosProgress &onProgress = {});
+    ToolRun Run(const ToolCommand &command, const QString &workDir,
+                const ToolOutputCallback &onProgress = {});
 
     // Ends the running tool's process tree: a graceful signal first, then a hard
     // end after the grace period. Run() returns once every process is gone.
@@ -43,5 +44,5 @@ private:
 };
 
 // One run with a runner of its own, waited for.
-ToolRun GetDosOutput(const ToolCommand &command, const QString &workDir,
-                     const TOnDosProgress &onProgress = {});
+ToolRun RunToolAndWait(const ToolCommand &command, const QString &workDir,
+                       const ToolOutputCallback &onProgress = {});

@@ -1,4 +1,4 @@
-#include "app/ErrorReport.h"
+#include "base/ErrorReport.h"
 #include "updater/UpdaterProgram.h"
 
 int main(int argc, char *argv[])

@@ -1,7 +1,7 @@
 #include "updater/UpdaterMainForm.h"
 
-#include "app/ErrorReport.h"
-#include "app/WindowPlacement.h"
+#include "base/ErrorReport.h"
+#include "base/WindowPlacement.h"
 #include "updater/UpdateInstaller.h"
 
 #include <QCloseEvent>

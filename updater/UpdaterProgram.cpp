@@ -1,6 +1,6 @@
 #include "updater/UpdaterProgram.h"
 
-#include "app/ErrorReport.h"
+#include "base/ErrorReport.h"
 #include "tools/Text.h"
 #include "updater/UpdateFiles.h"
 #include "updater/UpdaterLock.h"

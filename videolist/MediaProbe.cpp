@@ -1,6 +1,6 @@
 #include "videolist/MediaProbe.h"
 
-#include "app/Workspace.h"
+#include "base/Workspace.h"
 #include "tools/LineList.h"
 #include "tools/ToolRunner.h"
 #include "videolist/ProbeStreams.h"
@@ -107,7 +107,7 @@ VideoEntry EntryFromProbe(const QString &path, const ToolRun &run)
 
 VideoEntry ProbeVideoFile(const Workspace &ws, const QString &path)
 {
-    return EntryFromProbe(path, GetDosOutput(MediaProbeCommand(ws, path), ws.folders.WorkDir));
+    return EntryFromProbe(path, RunToolAndWait(MediaProbeCommand(ws, path), ws.folders.WorkDir));
 }
 
 qint64 FileSizeOf(const QString &path)

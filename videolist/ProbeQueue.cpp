@@ -1,6 +1,6 @@
 #include "videolist/ProbeQueue.h"
 
-#include "app/Workspace.h"
+#include "base/Workspace.h"
 #include "tools/ToolProcess.h"
 #include "videolist/MediaProbe.h"
 

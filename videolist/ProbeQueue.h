@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Workspace.h"
+#include "base/Workspace.h"
 #include "tools/ToolRun.h"
 #include "videolist/VideoEntry.h"
 

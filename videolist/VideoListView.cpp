@@ -1,7 +1,7 @@
 #include "videolist/VideoListView.h"
 
-#include "app/MsgDlg.h"
-#include "app/Workspace.h"
+#include "base/MsgDlg.h"
+#include "base/Workspace.h"
 #include "videolist/MediaProbe.h"
 #include "videolist/ProbeQueue.h"
 #include "videolist/VideoFileName.h"

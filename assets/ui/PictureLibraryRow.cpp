@@ -1,7 +1,7 @@
 #include "assets/ui/PictureLibraryRow.h"
 
-#include "app/MsgDlg.h"
-#include "app/ReportedConnect.h"
+#include "base/MsgDlg.h"
+#include "base/ReportedConnect.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "assets/ui/TImagePreviewForm.h"
 
-#include "app/MsgDlg.h"
-#include "app/ReportedConnect.h"
-#include "app/WindowPlacement.h"
 #include "assets/PictureLibrary.h"
 #include "assets/ui/ImagePicturePanel.h"
+#include "base/MsgDlg.h"
+#include "base/ReportedConnect.h"
+#include "base/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "encoding/ui/PresetRow.h"
 
-#include "app/MsgDlg.h"
-#include "app/ReportedConnect.h"
+#include "base/MsgDlg.h"
+#include "base/ReportedConnect.h"
 #include "encoding/Presets.h"
 #include "tools/Text.h"
 

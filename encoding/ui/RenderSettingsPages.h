@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/WorkFolders.h"
 #include "assets/ui/PictureLibraryRow.h"
+#include "base/WorkFolders.h"
 #include "encoding/RenderSettingsText.h"
 
 #include <QObject>

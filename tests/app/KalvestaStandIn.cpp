@@ -21,8 +21,8 @@
 // The tests send it signals from outside, as a desktop or a terminal would;
 // scripts/screenshots.sh runs the shot roles under Xvfb.
 #include "app/KalvestaMain.h"
-#include "app/MsgDlg.h"
 #include "app/TMainForm.h"
+#include "base/MsgDlg.h"
 #include "cli/ShellQuote.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/ui/PresetRow.h"

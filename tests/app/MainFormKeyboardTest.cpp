@@ -1,7 +1,7 @@
-#include "app/ErrorReport.h"
-#include "app/MsgDlg.h"
 #include "app/TMainForm.h"
-#include "app/TurkishQtTexts.h"
+#include "base/ErrorReport.h"
+#include "base/MsgDlg.h"
+#include "base/TurkishQtTexts.h"
 #include "tests/support/TestWorkspace.h"
 
 #include <QAbstractButton>

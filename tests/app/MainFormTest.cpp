@@ -1,5 +1,5 @@
-#include "app/MsgDlg.h"
 #include "app/TMainForm.h"
+#include "base/MsgDlg.h"
 #include "tests/support/TestWorkspace.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "app/MsgDlg.h"
 #include "app/SettingsFile.h"
 #include "app/TMainForm.h"
+#include "base/MsgDlg.h"
 #include "encoding/Presets.h"
 #include "encoding/ui/PresetRow.h"
 #include "encoding/ui/RenderSettingsPages.h"

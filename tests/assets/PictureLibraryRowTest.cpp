@@ -1,6 +1,6 @@
 #include "assets/ui/PictureLibraryRow.h"
-#include "app/MsgDlg.h"
 #include "assets/ui/ImagePicturePanel.h"
+#include "base/MsgDlg.h"
 #include "tests/support/ModalWindowWatch.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/TestWorkspace.h"

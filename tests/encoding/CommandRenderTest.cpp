@@ -79,8 +79,9 @@ protected:
                              const QStringList &pipeArguments = {})
     {
         const Workspace &ws = workspace->workspace;
-        return GetDosOutput(ToolCommand{ws.ToolPath(ws.tools.FFMpeg), arguments, pipeProgram, pipeArguments},
-                            ws.folders.TempDir);
+        return RunToolAndWait(
+            ToolCommand{ws.ToolPath(ws.tools.FFMpeg), arguments, pipeProgram, pipeArguments},
+            ws.folders.TempDir);
     }
 
     // One ffprobe run for size, streams and length: every process counts when

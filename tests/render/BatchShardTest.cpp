@@ -1,5 +1,5 @@
 #include "render/BatchShard.h"
-#include "app/Workspace.h"
+#include "base/Workspace.h"
 #include "render/LeftoverOutputs.h"
 #include "render/OutputSwap.h"
 #include "render/RenderBatch.h"

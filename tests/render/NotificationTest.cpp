@@ -1,4 +1,4 @@
-#include "app/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "render/DesktopNotification.h"
 #include "render/TVideoRenderForm.h"
 #include "tests/render/RenderTestKit.h"

@@ -1,6 +1,6 @@
-#include "app/MsgDlg.h"
 #include "app/SettingsFile.h"
 #include "app/TMainForm.h"
+#include "base/MsgDlg.h"
 #include "render/RenderStart.h"
 #include "render/TVideoRenderForm.h"
 #include "tests/render/RenderTestKit.h"

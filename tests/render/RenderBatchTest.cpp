@@ -1,5 +1,5 @@
 #include "render/RenderBatch.h"
-#include "app/Workspace.h"
+#include "base/Workspace.h"
 #include "render/FailureDetails.h"
 #include "render/FileIdentity.h"
 #include "render/OutputSwap.h"

@@ -1,6 +1,6 @@
 #include "render/RenderStart.h"
-#include "app/MsgDlg.h"
 #include "app/TMainForm.h"
+#include "base/MsgDlg.h"
 #include "encoding/ui/RenderSettingsPages.h"
 #include "render/TRunCheckForm.h"
 #include "render/TVideoRenderForm.h"

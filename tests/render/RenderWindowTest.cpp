@@ -1,4 +1,4 @@
-#include "app/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "render/FolderOpener.h"
 #include "render/RenderTimeText.h"
 #include "render/TVideoRenderForm.h"

@@ -1,4 +1,4 @@
-#include "app/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "render/TThumbnailForm.h"
 #include "tests/support/TestMedia.h"
 #include "tests/support/TestWorkspace.h"

@@ -18,7 +18,7 @@ QString makeExactClip(const Workspace &ws, const QString &folder, double seconds
 {
     const QString path = folder + QStringLiteral("/clip_%1.mp4").arg(seconds);
     const QString source = QStringLiteral("testsrc=size=160x120:rate=10:duration=%1").arg(seconds);
-    GetDosOutput(
+    RunToolAndWait(
         {ws.ToolPath(ws.tools.FFMpeg),
          {"-y", "-v", "error", "-f", "lavfi", "-i", source, "-c:v", "libx264", "-preset", "ultrafast", path},
          {},

@@ -22,7 +22,7 @@ ToolCommand shell(const QString &script)
 TEST(ToolRunner, CollectsOutputOfBothStreamsAsLines)
 {
     const ToolRun run =
-        GetDosOutput(shell("printf 'a\\r\\nb\\n'; printf 'err\\n' >&2; exit 3"), QDir::tempPath());
+        RunToolAndWait(shell("printf 'a\\r\\nb\\n'; printf 'err\\n' >&2; exit 3"), QDir::tempPath());
     EXPECT_TRUE(run.started);
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_FALSE(run.succeeded());
@@ -45,7 +45,7 @@ TEST(ToolRunner, KeepsLinesWholeAcrossSeparateWrites)
     const QString script = QStringLiteral("printf 'ab'; %1; printf 'c\\r'; %2; printf '\\nd'")
                                .arg(waitForFile(dir.filePath("1")), waitForFile(dir.filePath("2")));
     QStringList pieces;
-    const ToolRun run = GetDosOutput(shell(script), dir.path(), [&](const QString &piece, bool &) {
+    const ToolRun run = RunToolAndWait(shell(script), dir.path(), [&](const QString &piece, bool &) {
         pieces << piece;
         QFile(dir.filePath(QString::number(pieces.size()))).open(QIODevice::WriteOnly);
     });
@@ -71,7 +71,7 @@ TEST(ToolRunner, ToolEndedByASignalOfItsOwnReportsTheSignal)
         {"exit 3", false, 0},
     };
     for (const Case &c : cases) {
-        const ToolRun run = GetDosOutput(shell(c.script), QDir::tempPath());
+        const ToolRun run = RunToolAndWait(shell(c.script), QDir::tempPath());
         EXPECT_TRUE(run.started) << c.script;
         EXPECT_EQ(run.crashed, c.crashed) << c.script;
         EXPECT_EQ(run.crashSignal, c.signal) << c.script;
@@ -81,7 +81,7 @@ TEST(ToolRunner, ToolEndedByASignalOfItsOwnReportsTheSignal)
     ToolCommand pipe = shell("echo x");
     pipe.pipeProgram = QStringLiteral("/bin/sh");
     pipe.pipeArguments = QStringList{QStringLiteral("-c"), QStringLiteral("cat >/dev/null; kill -BUS $$")};
-    const ToolRun piped = GetDosOutput(pipe, QDir::tempPath());
+    const ToolRun piped = RunToolAndWait(pipe, QDir::tempPath());
     EXPECT_TRUE(piped.crashed);
     EXPECT_EQ(piped.crashSignal, SIGBUS);
 }
@@ -90,7 +90,7 @@ TEST(ToolRunner, SilentToolGivesNoLinesAndNoCallback)
 {
     int calls = 0;
     const ToolRun run =
-        GetDosOutput(shell("true"), QDir::tempPath(), [&](const QString &, bool &) { ++calls; });
+        RunToolAndWait(shell("true"), QDir::tempPath(), [&](const QString &, bool &) { ++calls; });
     EXPECT_TRUE(run.started);
     EXPECT_TRUE(run.lines.isEmpty());
     EXPECT_EQ(calls, 0);
@@ -101,8 +101,8 @@ TEST(ToolRunner, ToolThatCannotStartGivesEmptyResult)
     int calls = 0;
     const auto count = [&](const QString &, bool &) { ++calls; };
     const ToolRun missingTool =
-        GetDosOutput({"/nonexistent/ffmpeg", {"-version"}, {}, {}}, QDir::tempPath(), count);
-    const ToolRun missingFolder = GetDosOutput(shell("echo hi"), "/nonexistent/folder/", count);
+        RunToolAndWait({"/nonexistent/ffmpeg", {"-version"}, {}, {}}, QDir::tempPath(), count);
+    const ToolRun missingFolder = RunToolAndWait(shell("echo hi"), "/nonexistent/folder/", count);
     for (const ToolRun &run : {missingTool, missingFolder}) {
         EXPECT_FALSE(run.started);
         EXPECT_TRUE(run.lines.isEmpty());
@@ -114,8 +114,8 @@ TEST(ToolRunner, ArgumentsAreNeverInterpretedByAShell)
 {
     QTemporaryDir dir;
     const QString trap = dir.filePath("pwned");
-    const ToolRun run =
-        GetDosOutput({"/bin/echo", {QStringLiteral("x\"; touch %1; echo \"").arg(trap)}, {}, {}}, dir.path());
+    const ToolRun run = RunToolAndWait(
+        {"/bin/echo", {QStringLiteral("x\"; touch %1; echo \"").arg(trap)}, {}, {}}, dir.path());
     EXPECT_TRUE(run.succeeded());
     EXPECT_FALSE(QFile::exists(trap));
 }
@@ -130,7 +130,7 @@ TEST(ToolRunner, StopEndsTheRunsTreeButNotOtherProcesses)
 
     const QString childPidFile = dir.filePath("child.pid");
     int calls = 0;
-    const ToolRun run = GetDosOutput(
+    const ToolRun run = RunToolAndWait(
         shell(QStringLiteral("sleep 30 & echo $! > '%1'; echo first; sleep 30; echo second; wait")
                   .arg(childPidFile)),
         dir.path(), [&](const QString &, bool &stop) {
@@ -157,7 +157,7 @@ TEST(ToolRunner, ToolsDieWithTheProgramThatStartedThem)
     if (qEnvironmentVariableIsSet("KALVESTA_ORPHAN_PID_FILE")) {
         // The stand-in: runs a tool that would take long and writes its pid.
         const QString pidFile = qEnvironmentVariable("KALVESTA_ORPHAN_PID_FILE");
-        GetDosOutput(shell(QStringLiteral("echo $$ > '%1'; sleep 30").arg(pidFile)), QDir::tempPath());
+        RunToolAndWait(shell(QStringLiteral("echo $$ > '%1'; sleep 30").arg(pidFile)), QDir::tempPath());
         return;
     }
     QTemporaryDir dir;
@@ -201,7 +201,7 @@ TEST(ToolRunner, EventsAreHandledWhileAToolRuns)
     QTemporaryDir dir;
     const QString marker = dir.filePath("timer-fired");
     QTimer::singleShot(50, [&] { QFile(marker).open(QIODevice::WriteOnly); });
-    const ToolRun run = GetDosOutput(
+    const ToolRun run = RunToolAndWait(
         shell(QStringLiteral(
                   "i=0; while [ ! -e '%1' ]; do i=$((i+1)); [ $i -gt 6000 ] && exit 1; sleep 0.01; done")
                   .arg(marker)),
@@ -212,7 +212,7 @@ TEST(ToolRunner, EventsAreHandledWhileAToolRuns)
 TEST(ToolRunner, PipesFirstStageIntoSecond)
 {
     const ToolCommand command{"/bin/echo", {"piped text"}, "/bin/cat", {}};
-    const ToolRun run = GetDosOutput(command, QDir::tempPath());
+    const ToolRun run = RunToolAndWait(command, QDir::tempPath());
     EXPECT_TRUE(run.succeeded());
     EXPECT_EQ(run.lines, QStringList({"piped text"}));
 }

@@ -1,5 +1,5 @@
 #include "updater/UpdaterProgram.h"
-#include "app/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "tests/updater/LoopbackHttpServer.h"
 #include "tests/updater/ScopedEnvironment.h"
 #include "tests/updater/TestCertificate.h"

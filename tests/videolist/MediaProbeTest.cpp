@@ -51,7 +51,7 @@ VideoEntry TwoRunTexts(const Workspace &ws, const QString &path)
 {
     const auto probe = [&](const QStringList &options) {
         const ToolCommand command{ws.ToolPath(ws.tools.FFProbe), QStringList{path} + options, {}, {}};
-        return GetDosOutput(command, ws.folders.WorkDir).lines;
+        return RunToolAndWait(command, ws.folders.WorkDir).lines;
     };
     const QStringList format = probe({"-v", "quiet", "-show_entries", "format=duration,size"});
     const QStringList streams = probe({"-v", "quiet", "-show_streams"});

@@ -1,7 +1,7 @@
-#include "app/ErrorReport.h"
+#include "base/ErrorReport.h"
 
-#include "app/FocusFrameStyle.h"
-#include "app/MsgDlg.h"
+#include "base/FocusFrameStyle.h"
+#include "base/MsgDlg.h"
 #include "tools/Text.h"
 
 #include <QStyle>

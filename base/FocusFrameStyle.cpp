@@ -1,4 +1,4 @@
-#include "app/FocusFrameStyle.h"
+#include "base/FocusFrameStyle.h"
 
 #include <QPainter>
 #include <QStyleOption>

@@ -1,4 +1,4 @@
-#include "app/TurkishQtTexts.h"
+#include "base/TurkishQtTexts.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>

@@ -1,4 +1,4 @@
-#include "app/MsgDlg.h"
+#include "base/MsgDlg.h"
 
 #include <QKeyEvent>
 #include <QLabel>

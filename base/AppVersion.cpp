@@ -1,4 +1,4 @@
-#include "app/AppVersion.h"
+#include "base/AppVersion.h"
 
 #include <BuildConfig.h>
 

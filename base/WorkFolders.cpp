@@ -1,4 +1,4 @@
-#include "app/WorkFolders.h"
+#include "base/WorkFolders.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "app/TurkishQtTexts.h"
+#include "base/TurkishQtTexts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

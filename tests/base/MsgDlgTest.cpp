@@ -1,4 +1,4 @@
-#include "app/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "tests/support/ModalWindowWatch.h"
 
 #include <QApplication>

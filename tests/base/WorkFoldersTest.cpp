@@ -1,4 +1,4 @@
-#include "app/WorkFolders.h"
+#include "base/WorkFolders.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/Workspace.h"
+#include "base/Workspace.h"
 
 #include "tools/ToolFolder.h"
 
