@@ -29,6 +29,7 @@ const QString random = QStringLiteral("Rastgele");
 const QString save = QStringLiteral("Kaydet");
 const QString exit = QStringLiteral("Çıkış");
 const QString jpegFilter = QStringLiteral("Jpeg Dosyaları (*.jpg)");
+const QString readingDuration = QStringLiteral("Süre okunuyor…");
 const QString noFrame = QStringLiteral("Bu saniyeden kare alınamadı (%1).");
 } // namespace Caption
 
@@ -49,7 +50,7 @@ QPushButton *makeButton(const QString &ACaption, QWidget *AParent)
 
 TThumbnailForm::TThumbnailForm(const Workspace &AWorkspace, QWidget *parent)
     : QDialog(parent), randomGenerator(QRandomGenerator::global()), runSaveDialog(execSaveDialog),
-      FWorkspace(AWorkspace)
+      m_workspace(AWorkspace)
 {
     setWindowTitle(Caption::title);
     initPicturePanel();
@@ -59,13 +60,13 @@ TThumbnailForm::TThumbnailForm(const Workspace &AWorkspace, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Panel2, 1);
-    layout->addWidget(Panel1);
+    layout->addWidget(pnlPicture, 1);
+    layout->addWidget(pnlButtons);
 
-    Timer1 = new QTimer(this);
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(grabDelayMs);
-    ConnectReported(Timer1, &QTimer::timeout, this, &TThumbnailForm::Timer1Timer);
+    tmrGrabDelay = new QTimer(this);
+    tmrGrabDelay->setSingleShot(true);
+    tmrGrabDelay->setInterval(grabDelayMs);
+    ConnectReported(tmrGrabDelay, &QTimer::timeout, this, &TThumbnailForm::GrabFrame);
 
     resize(650, 438);
     CentreOnScreen(*this);
@@ -74,50 +75,50 @@ TThumbnailForm::TThumbnailForm(const Workspace &AWorkspace, QWidget *parent)
 // A grab still running ends with the window, and its picture file goes.
 TThumbnailForm::~TThumbnailForm()
 {
-    if (FGrab && FGrab->IsRunning()) {
-        FGrab.reset();
-        QFile::remove(FGrabFile);
+    if (m_grab && m_grab->IsRunning()) {
+        m_grab.reset();
+        QFile::remove(m_grabFile);
     }
 }
 
 void TThumbnailForm::initPicturePanel()
 {
-    Panel2 = new QWidget(this);
-    auto *column = new QVBoxLayout(Panel2);
+    pnlPicture = new QWidget(this);
+    auto *column = new QVBoxLayout(pnlPicture);
     column->setContentsMargins(5, 5, 5, 5);
     column->setSpacing(0);
-    Image1 = new ImagePicturePanel(Panel2, ImagePicturePanel::Backdrop::None);
-    TrackBar1 = new QSlider(Qt::Horizontal, Panel2);
-    TrackBar1->setRange(0, 100);
-    TrackBar1->setPageStep(10);
-    TrackBar1->setTickPosition(QSlider::TicksBelow);
-    TrackBar1->setTickInterval(100);
-    TrackBar1->setFixedHeight(27);
-    column->addWidget(Image1, 1);
-    column->addWidget(TrackBar1);
-    ConnectReported(TrackBar1, &QSlider::valueChanged, this, &TThumbnailForm::TrackBar1Change);
+    imgFrame = new ImagePicturePanel(pnlPicture, ImagePicturePanel::Backdrop::None);
+    tbPosition = new QSlider(Qt::Horizontal, pnlPicture);
+    tbPosition->setRange(0, 100);
+    tbPosition->setPageStep(10);
+    tbPosition->setTickPosition(QSlider::TicksBelow);
+    tbPosition->setTickInterval(100);
+    tbPosition->setFixedHeight(27);
+    column->addWidget(imgFrame, 1);
+    column->addWidget(tbPosition);
+    ConnectReported(tbPosition, &QSlider::valueChanged, this, &TThumbnailForm::tbPositionChange);
 }
 
 void TThumbnailForm::initButtonStrip()
 {
-    Panel1 = new QWidget(this);
-    Panel1->setFixedHeight(33);
-    auto *row = new QHBoxLayout(Panel1);
+    pnlButtons = new QWidget(this);
+    pnlButtons->setFixedHeight(33);
+    auto *row = new QHBoxLayout(pnlButtons);
     row->setContentsMargins(5, 1, 5, 7);
-    Button3 = makeButton(Caption::random, Panel1);
-    Button1 = makeButton(Caption::save, Panel1);
-    Button2 = makeButton(Caption::exit, Panel1);
+    btnRandom = makeButton(Caption::random, pnlButtons);
+    btnSave = makeButton(Caption::save, pnlButtons);
+    btnExit = makeButton(Caption::exit, pnlButtons);
     // Nothing to save until a picture is shown.
-    Button1->setEnabled(false);
-    lblGrabResult = new QLabel(Panel1);
+    btnSave->setEnabled(false);
+    lblGrabResult = new QLabel(pnlButtons);
     lblGrabResult->setAlignment(Qt::AlignCenter);
-    row->addWidget(Button3);
+    row->addWidget(btnRandom);
     row->addWidget(lblGrabResult, 1);
-    row->addWidget(Button1);
-    row->addWidget(Button2);
-    ConnectReported(Button3, &QPushButton::clicked, this, &TThumbnailForm::Button3Click);
-    ConnectReported(Button1, &QPushButton::clicked, this, &TThumbnailForm::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TThumbnailForm::Button2Click);
+    row->addWidget(btnSave);
+    row->addWidget(btnExit);
+    ConnectReported(btnRandom, &QPushButton::clicked, this, &TThumbnailForm::btnRandomClick);
+    ConnectReported(btnSave, &QPushButton::clicked, this, &TThumbnailForm::btnSaveClick);
+    connect(btnExit, &QPushButton::clicked, this, &TThumbnailForm::btnExitClick);
 }
 
 void TThumbnailForm::initSaveDialog()
@@ -131,58 +132,97 @@ void TThumbnailForm::initSaveDialog()
 
 void TThumbnailForm::PrepareForm()
 {
-    const int maximum = ThumbnailMaximum(FWorkspace, FileName, KnownSeconds);
-    TrackBar1->setMaximum(maximum);
-    TrackBar1->setTickInterval(qMax(1, maximum));
-    Button3Click();
     SaveFileName = ThumbnailSaveName(FileName);
     SavePictureDialog->selectFile(SaveFileName);
+    if (KnownSeconds)
+        SetDuration(ThumbnailSliderMaximum(*KnownSeconds));
+    else
+        StartDurationProbe();
 }
 
-void TThumbnailForm::Button3Click()
+// Until ffprobe answers there is no range to pick from: the slider and
+// "Rastgele" wait, and the strip says why.
+void TThumbnailForm::StartDurationProbe()
 {
-    const int second = RandomThumbnailSecond(TrackBar1->maximum(), *randomGenerator);
+    tbPosition->setEnabled(false);
+    btnRandom->setEnabled(false);
+    lblGrabResult->setText(Caption::readingDuration);
+    const ToolCommand command = ThumbnailProbeCommand(m_workspace, FileName);
+    m_probe = std::make_unique<ToolProcess>();
+    ConnectReported(m_probe.get(), &ToolProcess::Finished, this, &TThumbnailForm::ProbeEnded);
+    m_probe->Start(command.program, command.arguments, m_workspace.folders.WorkDir);
+}
+
+void TThumbnailForm::ProbeEnded(const ToolRun &run)
+{
+    // Finished comes from inside the process object: it goes once that returns.
+    m_probe.release()->deleteLater();
+    tbPosition->setEnabled(true);
+    btnRandom->setEnabled(true);
+    lblGrabResult->clear();
+    SetDuration(ThumbnailProbedMaximum(run));
+}
+
+void TThumbnailForm::SetDuration(int AMaximum)
+{
+    tbPosition->setMaximum(AMaximum);
+    tbPosition->setTickInterval(qMax(1, AMaximum));
+    btnRandomClick();
+    emit DurationRead(AMaximum);
+}
+
+// Every way out of the window (Çıkış, the close box, Esc) ends here: a probe
+// still running is ended with its whole process group before the window hides.
+void TThumbnailForm::done(int AResult)
+{
+    m_probe.reset();
+    QDialog::done(AResult);
+}
+
+void TThumbnailForm::btnRandomClick()
+{
+    const int second = RandomThumbnailSecond(tbPosition->maximum(), *randomGenerator);
     // The slider reports only changes: a draw of the second it already shows
     // (0 when the picker opens) must still bring its picture. A file without
     // a duration has no second to show.
-    if (second == TrackBar1->value() && TrackBar1->maximum() > 0)
-        TrackBar1Change(second);
+    if (second == tbPosition->value() && tbPosition->maximum() > 0)
+        tbPositionChange(second);
     else
-        TrackBar1->setValue(second);
+        tbPosition->setValue(second);
 }
 
-void TThumbnailForm::TrackBar1Change(int APosition)
+void TThumbnailForm::tbPositionChange(int APosition)
 {
     if (ProcessStart)
         return;
-    Timer1->stop();
+    tmrGrabDelay->stop();
     setWindowTitle(Caption::titleAt.arg(DurationText(APosition)));
-    Timer1->start();
+    tmrGrabDelay->start();
 }
 
-void TThumbnailForm::Timer1Timer()
+void TThumbnailForm::GrabFrame()
 {
-    Timer1->stop();
+    tmrGrabDelay->stop();
     if (ProcessStart)
         return;
     ProcessStart = true;
-    FGrabPosition = TrackBar1->value();
-    FGrabFile = ThumbnailTempFile(FWorkspace.folders.TempDir, FileName, FGrabPosition);
-    const ToolCommand command = ThumbnailGrabCommand(FWorkspace, FileName, FGrabPosition, FGrabFile);
-    FGrab = std::make_unique<ToolProcess>();
-    connect(FGrab.get(), &ToolProcess::Finished, this, &TThumbnailForm::GrabEnded);
-    FGrab->Start(command.program, command.arguments, FWorkspace.folders.WorkDir);
+    m_grabPosition = tbPosition->value();
+    m_grabFile = ThumbnailTempFile(m_workspace.folders.TempDir, FileName, m_grabPosition);
+    const ToolCommand command = ThumbnailGrabCommand(m_workspace, FileName, m_grabPosition, m_grabFile);
+    m_grab = std::make_unique<ToolProcess>();
+    connect(m_grab.get(), &ToolProcess::Finished, this, &TThumbnailForm::GrabEnded);
+    m_grab->Start(command.program, command.arguments, m_workspace.folders.WorkDir);
 }
 
 void TThumbnailForm::GrabEnded(const ToolRun &)
 {
     // Finished comes from inside the process object: it goes once that returns.
-    FGrab.release()->deleteLater();
-    const int position = FGrabPosition;
+    m_grab.release()->deleteLater();
+    const int position = m_grabPosition;
     bool taken = false;
     {
         const auto grabEnded = qScopeGuard([this] { ProcessStart = false; });
-        taken = ShowGrabbedPicture(TakeGrabbedPicture(FGrabFile), position);
+        taken = ShowGrabbedPicture(TakeGrabbedPicture(m_grabFile), position);
     }
     emit FrameGrabbed(position, taken);
 }
@@ -194,23 +234,23 @@ bool TThumbnailForm::ShowGrabbedPicture(const QByteArray &APicture, int APositio
     QImage image;
     const bool taken = image.loadFromData(APicture, "JPG");
     if (taken) {
-        Image1->SetPicture(image);
-        FPictureData = APicture;
-        Button1->setEnabled(true);
+        imgFrame->SetPicture(image);
+        m_pictureData = APicture;
+        btnSave->setEnabled(true);
     }
     lblGrabResult->setText(taken ? QString() : Caption::noFrame.arg(DurationText(APosition)));
     return taken;
 }
 
-void TThumbnailForm::Button1Click()
+void TThumbnailForm::btnSaveClick()
 {
     const QString path = runSaveDialog(*SavePictureDialog);
-    if (path.isEmpty() || FPictureData.isEmpty())
+    if (path.isEmpty() || m_pictureData.isEmpty())
         return;
-    WriteThumbnailFile(path, FPictureData);
+    WriteThumbnailFile(path, m_pictureData);
 }
 
-void TThumbnailForm::Button2Click()
+void TThumbnailForm::btnExitClick()
 {
     close();
 }

@@ -20,6 +20,8 @@ class QTimer;
 
 // The thumbnail picker: a slider over the source's whole seconds, the frame at
 // the chosen second (grabbed 250 ms after the last move) and saving it as JPEG.
+// No tool run holds the window up: the duration probe and every grab run
+// while the window goes on handling its events.
 class TThumbnailForm : public QDialog
 {
     Q_OBJECT
@@ -33,15 +35,22 @@ public:
         false;            // a grab is running (the window keeps handling events); slider moves are ignored
     QString SaveFileName; // the name the save dialog proposes
 
+    // Sets the slider's range from the known seconds at once, or starts the
+    // duration probe and returns; the slider and "Rastgele" wait for it.
     void PrepareForm();
-    void Button3Click();
-    void TrackBar1Change(int APosition);
-    void Timer1Timer();
-    void Button1Click();
-    void Button2Click();
+    void btnRandomClick();
+    void tbPositionChange(int APosition);
+    void GrabFrame();
+    void btnSaveClick();
+    void btnExitClick();
 
     // The JPEG bytes of the picture shown; empty before the first grab.
-    QByteArray PictureData() const { return FPictureData; }
+    QByteArray PictureData() const { return m_pictureData; }
+    // From PrepareForm until the duration probe has ended.
+    bool IsReadingDuration() const { return m_probe != nullptr; }
+
+    // Closing the window, in whatever way, ends a duration probe still running.
+    void done(int AResult) override;
 
     // Where the picker's chance and the user's answers come from: the
     // generator behind "Rastgele" (Qt's global one by default) and the running
@@ -50,18 +59,20 @@ public:
     QRandomGenerator *randomGenerator;
     std::function<QString(QFileDialog &)> runSaveDialog;
 
-    QWidget *Panel1;
-    QWidget *Panel2;
-    ImagePicturePanel *Image1;
-    QSlider *TrackBar1;
-    QPushButton *Button1;
-    QPushButton *Button2;
-    QPushButton *Button3;
+    QWidget *pnlButtons;
+    QWidget *pnlPicture;
+    ImagePicturePanel *imgFrame;
+    QSlider *tbPosition;
+    QPushButton *btnSave;
+    QPushButton *btnExit;
+    QPushButton *btnRandom;
     QLabel *lblGrabResult;
-    QTimer *Timer1;
+    QTimer *tmrGrabDelay; // restarted by each move: the grab follows the last one
     QFileDialog *SavePictureDialog;
 
 signals:
+    // Once the slider's range is set, with its maximum (0: no usable duration).
+    void DurationRead(int AMaximum);
     // After every grab, with whether it produced a picture.
     void FrameGrabbed(int APosition, bool APictureTaken);
 
@@ -69,13 +80,19 @@ private:
     void initButtonStrip();
     void initPicturePanel();
     void initSaveDialog();
+    void StartDurationProbe();
+    void ProbeEnded(const ToolRun &run);
+    void SetDuration(int AMaximum);
+    void GrabEnded(const ToolRun &run);
     bool ShowGrabbedPicture(const QByteArray &APicture, int APosition);
-    Workspace FWorkspace;
-    QByteArray FPictureData;
+
+    Workspace m_workspace;
+    QByteArray m_pictureData;
+    // The running duration probe (its ffprobe ends with the window).
+    std::unique_ptr<ToolProcess> m_probe;
     // The running grab: its ffmpeg (ended with the window), its picture file
     // and its second.
-    void GrabEnded(const ToolRun &run);
-    std::unique_ptr<ToolProcess> FGrab;
-    QString FGrabFile;
-    int FGrabPosition = 0;
+    std::unique_ptr<ToolProcess> m_grab;
+    QString m_grabFile;
+    int m_grabPosition = 0;
 };

@@ -20,6 +20,6 @@ ToolCommand ThumbnailGrabCommand(const Workspace &AWorkspace, const QString &AFi
 QByteArray TakeGrabbedPicture(const QString &ATempFile);
 
 // Grabs the frame into TempDir (ffmpeg runs in WorkDir) and waits for it: for
-// one-shot callers. The picker runs the command itself and reads the result
-// with TakeGrabbedPicture once ffmpeg has ended.
+// one-shot callers without a window. The picker runs the command itself and
+// reads the result with TakeGrabbedPicture once ffmpeg has ended.
 QByteArray GrabThumbnailFrame(const Workspace &AWorkspace, const QString &AFileName, int APosition);

@@ -2,7 +2,7 @@
 
 #include "base/Workspace.h"
 #include "tools/LineList.h"
-#include "tools/ToolRunner.h"
+#include "tools/ToolRun.h"
 #include "videolist/MediaProbe.h"
 
 #include <climits>
@@ -27,19 +27,9 @@ int ThumbnailSliderMaximum(double ASeconds)
     return whole >= double(INT_MAX) ? INT_MAX : int(whole);
 }
 
-int ProbeThumbnailMaximum(const Workspace &AWorkspace, const QString &AFileName)
+int ThumbnailProbedMaximum(const ToolRun &ARun)
 {
-    const ToolRun run =
-        RunToolAndWait(ThumbnailProbeCommand(AWorkspace, AFileName), AWorkspace.folders.WorkDir);
-    return ThumbnailSliderMaximum(ParseProbeSeconds(ValueOf(run.lines, QStringLiteral("duration"))));
-}
-
-int ThumbnailMaximum(const Workspace &AWorkspace, const QString &AFileName,
-                     std::optional<double> AKnownSeconds)
-{
-    if (!AKnownSeconds)
-        return ProbeThumbnailMaximum(AWorkspace, AFileName);
-    return ThumbnailSliderMaximum(*AKnownSeconds);
+    return ThumbnailSliderMaximum(ParseProbeSeconds(ValueOf(ARun.lines, QStringLiteral("duration"))));
 }
 
 std::optional<double> ThumbnailKnownSeconds(const VideoEntry &AEntry)

@@ -6,10 +6,12 @@
 #include <QString>
 #include <optional>
 
+struct ToolRun;
 struct Workspace;
 
 // The thumbnail picker asks ffprobe once for the source's length; the slider
-// then offers every whole second of it.
+// then offers every whole second of it. The picker runs the command itself,
+// without waiting, and reads the answer once ffprobe has ended.
 
 // ffprobe printing the container's duration and size as name=value lines.
 ToolCommand ThumbnailProbeCommand(const Workspace &AWorkspace, const QString &AFileName);
@@ -18,14 +20,9 @@ ToolCommand ThumbnailProbeCommand(const Workspace &AWorkspace, const QString &AF
 // to the even neighbour (10.5 gives 10, 11.5 gives 12). Never below 0.
 int ThumbnailSliderMaximum(double ASeconds);
 
-// Runs the probe in WorkDir and returns the slider maximum; 0 when the file
-// has no usable duration.
-int ProbeThumbnailMaximum(const Workspace &AWorkspace, const QString &AFileName);
-
-// The slider maximum from the list entry's probed seconds when there are
-// some, else from a probe of the file.
-int ThumbnailMaximum(const Workspace &AWorkspace, const QString &AFileName,
-                     std::optional<double> AKnownSeconds);
+// The slider maximum from what the probe printed; 0 when the file has no
+// usable duration (unreadable, missing, N/A) or ffprobe could not run.
+int ThumbnailProbedMaximum(const ToolRun &ARun);
 
 // The entry's probed seconds when its probe read the file, else none.
 std::optional<double> ThumbnailKnownSeconds(const VideoEntry &AEntry);

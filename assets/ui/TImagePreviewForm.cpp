@@ -42,28 +42,28 @@ TImagePreviewForm::TImagePreviewForm(QWidget *parent) : QDialog(parent)
     setWindowTitle(Caption::title);
     setSizeGripEnabled(true);
 
-    Panel1 = new QWidget(this);
-    Panel1->setFixedWidth(185);
-    auto *side = new QVBoxLayout(Panel1);
+    pnlNames = new QWidget(this);
+    pnlNames->setFixedWidth(185);
+    auto *side = new QVBoxLayout(pnlNames);
     side->setContentsMargins(5, 5, 5, 5);
-    ImageListBox = new QListWidget(Panel1);
+    ImageListBox = new QListWidget(pnlNames);
     ImageListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    Button1 = new QPushButton(Caption::choose, Panel1);
-    Button1->setFixedHeight(25);
+    btnChoose = new QPushButton(Caption::choose, pnlNames);
+    btnChoose->setFixedHeight(25);
     side->addWidget(ImageListBox, 1);
-    side->addWidget(Button1);
+    side->addWidget(btnChoose);
 
-    Panel3 = new ImagePicturePanel(this);
+    pnlPicture = new ImagePicturePanel(this);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Panel1);
-    layout->addWidget(Panel3, 1);
+    layout->addWidget(pnlNames);
+    layout->addWidget(pnlPicture, 1);
     resize(658, 452);
     CentreOnScreen(*this);
 
     connect(ImageListBox, &QListWidget::itemSelectionChanged, this, &TImagePreviewForm::ImageListBoxClick);
-    ConnectReported(Button1, &QPushButton::clicked, this, &TImagePreviewForm::Button1Click);
+    ConnectReported(btnChoose, &QPushButton::clicked, this, &TImagePreviewForm::btnChooseClick);
 }
 
 QString TImagePreviewForm::SelectedName() const
@@ -84,10 +84,10 @@ void TImagePreviewForm::ImageListBoxClick()
         ShowMsgDlg(mtError, Caption::cannotLoad.arg(file, reader.errorString()), 0);
         return;
     }
-    Panel3->SetPicture(picture);
+    pnlPicture->SetPicture(picture);
 }
 
-void TImagePreviewForm::Button1Click()
+void TImagePreviewForm::btnChooseClick()
 {
     if (!SelectedName().isEmpty())
         accept();

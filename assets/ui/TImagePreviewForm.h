@@ -19,13 +19,13 @@ public:
     // The library folder, ending with "/".
     QString Directory;
 
-    QWidget *Panel1;
+    QWidget *pnlNames;
     QListWidget *ImageListBox;
-    QPushButton *Button1;
-    ImagePicturePanel *Panel3;
+    QPushButton *btnChoose;
+    ImagePicturePanel *pnlPicture;
 
     void ImageListBoxClick();
-    void Button1Click();
+    void btnChooseClick();
     // The name selected in the list, empty when none.
     QString SelectedName() const;
 };

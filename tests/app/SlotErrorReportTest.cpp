@@ -131,7 +131,7 @@ TEST_F(SlotErrorReport, SaveOfTheThumbnailPickerThatCannotWrite)
         messages.clear();
         picker.runSaveDialog = [&](QFileDialog &) { return failure.target; };
 
-        EXPECT_NO_THROW(picker.Button1->click()) << failure.name;
+        EXPECT_NO_THROW(picker.btnSave->click()) << failure.name;
         ASSERT_EQ(messages.size(), 1u) << failure.name;
         EXPECT_EQ(messages[0].type, mtError) << failure.name;
         EXPECT_TRUE(messages[0].text.contains(failure.target)) << messages[0].text.toStdString();
@@ -139,7 +139,7 @@ TEST_F(SlotErrorReport, SaveOfTheThumbnailPickerThatCannotWrite)
         // The picker goes on: saving where it can write works.
         const QString written = area->path("written.jpg");
         picker.runSaveDialog = [&](QFileDialog &) { return written; };
-        picker.Button1->click();
+        picker.btnSave->click();
         EXPECT_TRUE(QFile::exists(written)) << failure.name;
         EXPECT_EQ(messages.size(), 1u) << failure.name;
         QFile::remove(written);

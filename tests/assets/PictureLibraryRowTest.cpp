@@ -244,7 +244,7 @@ TEST_F(LibraryRowTest, UpperCaseExtensionIsListedShownAndDeleted)
 
     QSize shown;
     logo->runPreview = [&](TImagePreviewForm &form) {
-        shown = form.Panel3->Picture().size();
+        shown = form.pnlPicture->Picture().size();
         return int(QDialog::Rejected);
     };
     logo->ImagePreviewClick();
@@ -267,9 +267,9 @@ TEST_F(LibraryRowTest, PreviewOpensOnTheChosenPictureAndTakesTheChoiceOver)
         for (int r = 0; r < form.ImageListBox->count(); ++r)
             offered << form.ImageListBox->item(r)->text();
         openedOn = form.SelectedName();
-        EXPECT_FALSE(form.Panel3->Picture().isNull());
+        EXPECT_FALSE(form.pnlPicture->Picture().isNull());
         form.ImageListBox->setCurrentRow(1);
-        form.Button1->click();
+        form.btnChoose->click();
         return form.result();
     };
     frame->ImagePreviewClick();
@@ -287,8 +287,8 @@ TEST_F(LibraryRowTest, PreviewClosedOrWithoutChoiceChangesNothing)
     bool stayedOpen = false;
     frame->runPreview = [&](TImagePreviewForm &form) {
         EXPECT_TRUE(form.SelectedName().isEmpty());
-        EXPECT_TRUE(form.Panel3->Picture().isNull());
-        form.Button1->click();
+        EXPECT_TRUE(form.pnlPicture->Picture().isNull());
+        form.btnChoose->click();
         stayedOpen = form.result() != QDialog::Accepted;
         form.ImageListBox->setCurrentRow(0);
         return int(QDialog::Rejected); // the close box, after browsing
@@ -321,7 +321,7 @@ TEST_F(LibraryRowTest, APictureThatCannotBeLoadedIsReportedAndThePreviousStays)
         QFile::remove(logo->Directory + "gone.png");
         form.ImageListBox->setCurrentRow(0);
         EXPECT_EQ(form.SelectedName(), "gone");
-        EXPECT_EQ(form.Panel3->Picture().size(), QSize(20, 10));
+        EXPECT_EQ(form.pnlPicture->Picture().size(), QSize(20, 10));
         return int(QDialog::Rejected);
     };
     logo->ImagePreviewClick();
@@ -339,11 +339,11 @@ TEST_F(LibraryRowTest, TheRealWindowPicksAndCloses)
         auto *form = qobject_cast<TImagePreviewForm *>(window);
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Önizleme"));
-        EXPECT_EQ(form->Button1->text(), QStringLiteral("Seç"));
+        EXPECT_EQ(form->btnChoose->text(), QStringLiteral("Seç"));
         form->ImageListBox->setCurrentRow(1);
         if (const QString folder = qEnvironmentVariable("KALVESTA_SCREENSHOT_DIR"); !folder.isEmpty())
             form->grab().save(QDir(folder).filePath("Onizleme.png"));
-        form->Button1->click();
+        form->btnChoose->click();
     });
     filter->ImagePreviewClick();
     EXPECT_TRUE(watch.Seen());

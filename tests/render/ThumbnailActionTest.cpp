@@ -20,8 +20,8 @@ QString pickerOpenedFor(TMainForm &form)
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         if (auto *picker = qobject_cast<TThumbnailForm *>(QApplication::activeModalWidget())) {
             opened = picker->FileName;
-            picker->Timer1->stop();
-            picker->Button2->click();
+            picker->tmrGrabDelay->stop();
+            picker->btnExit->click();
         }
     });
     watcher.start(10);

@@ -27,6 +27,12 @@ QString makeExactClip(const Workspace &ws, const QString &folder, double seconds
     return path;
 }
 
+// The slider maximum the picker takes from one run of its probe.
+int probedMaximum(const Workspace &ws, const QString &file)
+{
+    return ThumbnailProbedMaximum(RunToolAndWait(ThumbnailProbeCommand(ws, file), ws.folders.WorkDir));
+}
+
 QStringList tempFiles(const Workspace &ws)
 {
     return QDir(ws.folders.TempDir).entryList(QDir::Files | QDir::Hidden);
@@ -42,24 +48,21 @@ TEST(ThumbnailProbe, SliderMaximumIsTheProbedDurationRoundedHalfToEven)
     } cases[] = {{10.4, 10}, {10.5, 10}, {10.6, 11}, {11.5, 12}};
     for (const auto &c : cases) {
         const QString clip = makeExactClip(area.workspace, area.root(), c.seconds);
-        EXPECT_EQ(ProbeThumbnailMaximum(area.workspace, clip), c.maximum) << c.seconds;
+        EXPECT_EQ(probedMaximum(area.workspace, clip), c.maximum) << c.seconds;
         // The list's entry gives the same maximum without another probe.
         const std::optional<double> known = ThumbnailKnownSeconds(ProbeVideoFile(area.workspace, clip));
         ASSERT_TRUE(known.has_value());
-        EXPECT_EQ(ThumbnailMaximum(area.workspace, clip, known), c.maximum) << c.seconds;
+        EXPECT_EQ(ThumbnailSliderMaximum(*known), c.maximum) << c.seconds;
     }
 }
 
-TEST(ThumbnailProbe, KnownDurationIsUsedWithoutProbing)
+TEST(ThumbnailProbe, ListEntryGivesItsSecondsOnlyWhenItsProbeReadTheFile)
 {
-    TestWorkspace bare(false); // no ffprobe to run
     VideoEntry entry;
-    entry.Caption = bare.path("gone.mp4");
     entry.seconds = 90065.4;
-    EXPECT_EQ(ThumbnailMaximum(bare.workspace, entry.Caption, ThumbnailKnownSeconds(entry)), 90065);
+    EXPECT_EQ(ThumbnailKnownSeconds(entry), 90065.4);
     entry.readable = false;
     EXPECT_EQ(ThumbnailKnownSeconds(entry), std::nullopt);
-    EXPECT_EQ(ThumbnailMaximum(bare.workspace, entry.Caption, ThumbnailKnownSeconds(entry)), 0);
 }
 
 TEST(ThumbnailProbe, FileWithoutUsableDurationGivesZero)
@@ -69,8 +72,9 @@ TEST(ThumbnailProbe, FileWithoutUsableDurationGivesZero)
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not a video\n");
     text.close();
-    EXPECT_EQ(ProbeThumbnailMaximum(area.workspace, text.fileName()), 0);
-    EXPECT_EQ(ProbeThumbnailMaximum(area.workspace, area.path("missing.mp4")), 0);
+    EXPECT_EQ(probedMaximum(area.workspace, text.fileName()), 0);
+    EXPECT_EQ(probedMaximum(area.workspace, area.path("missing.mp4")), 0);
+    EXPECT_EQ(ThumbnailProbedMaximum(ToolRun{}), 0) << "ffprobe could not run";
 }
 
 TEST(ThumbnailProbe, DurationValuesAndTheirRounding)
