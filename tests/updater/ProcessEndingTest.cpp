@@ -38,7 +38,7 @@ TEST(ProcessEnding, AsksWithSigtermFirstAndForcesWithSigkillAfterTheGrace)
         if (QString::fromUtf8(c.mode) != "--wait")
             ASSERT_EQ(WaitForFileText(dir.filePath("ready.txt")), "ready\n");
 
-        EXPECT_EQ(EndProcessesRunning(program, c.graceMs), 1);
+        EXPECT_EQ(EndProcessesAndWait(program, c.graceMs), 1);
 
         ASSERT_TRUE(WaitForEnd(copy));
         EXPECT_EQ(copy.exitStatus(), c.exitStatus);

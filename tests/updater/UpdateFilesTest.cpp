@@ -125,7 +125,7 @@ TEST(ProcessKiller, EndsOnlyProcessesRunningTheProgramsOwnFile)
         ASSERT_TRUE(processes[i].waitForStarted());
     }
 
-    EXPECT_EQ(EndProcessesRunning(program), 2);
+    EXPECT_EQ(EndProcessesAndWait(program), 2);
     EXPECT_TRUE(WaitForEnd(processes[0]));
     EXPECT_TRUE(WaitForEnd(processes[1]));
     for (int i = 2; i < 4; ++i) {

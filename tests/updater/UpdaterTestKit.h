@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/ProcessState.h"
+#include "updater/ProcessKiller.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -20,11 +21,16 @@ QByteArray ReadBytes(const QString &fileName);
 void WriteBytes(const QString &fileName, const QByteArray &bytes, bool executable = false);
 
 // Waits (up to a generous limit) until the process has ended; true when it
-// has. The updater handles events while running copies close, so the end may
-// have been taken note of already.
+// has. The updater's event loop turns while running copies close, so the end
+// may have been taken note of already.
 bool WaitForEnd(QProcess &process);
 
 // Waits (up to a generous limit) until the file holds whole lines and returns
 // its text. The stand-ins end what they write with a newline, the mark that
 // the writing is done: a file that merely exists may still be empty.
 QString WaitForFileText(const QString &fileName);
+
+// Ends the processes running the program as the updater does, and waits (up
+// to a generous limit beyond the grace) until that is done; how many were
+// asked to end, or -1 when it did not finish.
+int EndProcessesAndWait(const QString &program, int graceMs = kCloseGraceMs);
