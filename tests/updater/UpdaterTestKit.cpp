@@ -65,12 +65,3 @@ bool WaitForEnd(QProcess &process)
     return process.state() == QProcess::NotRunning || process.waitForFinished(20000) ||
            process.state() == QProcess::NotRunning;
 }
-
-int EndProcessesAndWait(const QString &program, int graceMs)
-{
-    ProcessKiller killer;
-    int ended = -1;
-    QObject::connect(&killer, &ProcessKiller::Finished, [&](int count) { ended = count; });
-    killer.Start(program, graceMs);
-    return QTest::qWaitFor([&] { return ended >= 0; }, graceMs + 20000) ? ended : -1;
-}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "tests/support/ProcessState.h"
-#include "updater/ProcessKiller.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -29,8 +28,3 @@ bool WaitForEnd(QProcess &process);
 // its text. The stand-ins end what they write with a newline, the mark that
 // the writing is done: a file that merely exists may still be empty.
 QString WaitForFileText(const QString &fileName);
-
-// Ends the processes running the program as the updater does, and waits (up
-// to a generous limit beyond the grace) until that is done; how many were
-// asked to end, or -1 when it did not finish.
-int EndProcessesAndWait(const QString &program, int graceMs = kCloseGraceMs);
