@@ -1,17 +1,15 @@
 #include "updater/ProcessKiller.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QList>
-#include <QThread>
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+// Often enough that a closed copy is noticed at once, seldom enough that
+// the scan of /proc costs nothing worth measuring.
 constexpr int kPollMs = 20;
 
 bool StatOf(const QString &path, struct stat &status)
@@ -30,16 +28,16 @@ bool OwnedByMe(const QString &processFolder)
 // stat follows /proc/PID/exe to the file the process runs, even when that
 // file has been renamed or removed since. A process that has ended (a
 // zombie included) no longer has it, so it runs nothing.
-bool Runs(pid_t id, const struct stat &program)
+bool Runs(pid_t id, const FileIdentity &program)
 {
     struct stat executable
     {
     };
     return StatOf(QStringLiteral("/proc/%1/exe").arg(id), executable) &&
-           executable.st_dev == program.st_dev && executable.st_ino == program.st_ino;
+           FileIdentity{executable.st_dev, executable.st_ino} == program;
 }
 
-QList<pid_t> ProcessesRunning(const struct stat &program)
+QList<pid_t> ProcessesRunning(const FileIdentity &program)
 {
     QList<pid_t> found;
     const pid_t own = ::getpid();
@@ -53,7 +51,7 @@ QList<pid_t> ProcessesRunning(const struct stat &program)
     return found;
 }
 
-QList<pid_t> StillRunning(const QList<pid_t> &processes, const struct stat &program)
+QList<pid_t> StillRunning(const QList<pid_t> &processes, const FileIdentity &program)
 {
     QList<pid_t> running;
     for (const pid_t id : processes)
@@ -71,32 +69,49 @@ QList<pid_t> Signal(const QList<pid_t> &processes, int signal)
     return reached;
 }
 
-// Waits until none of the processes runs the program, or the grace is over;
-// gives those still running it.
-QList<pid_t> WaitForEnd(QList<pid_t> processes, const struct stat &program, int graceMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    processes = StillRunning(processes, program);
-    while (!processes.isEmpty() && waited.elapsed() < graceMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(kPollMs);
-        processes = StillRunning(processes, program);
-    }
-    return processes;
-}
-
 } // namespace
 
-int EndProcessesRunning(const QString &AFileName, int AGraceMs)
+ProcessKiller::ProcessKiller(QObject *parent) : QObject(parent)
 {
+    m_poll.setInterval(kPollMs);
+    connect(&m_poll, &QTimer::timeout, this, &ProcessKiller::Poll);
+}
+
+void ProcessKiller::Start(const QString &AFileName, int AGraceMs)
+{
+    if (IsRunning())
+        return;
+    m_graceMs = AGraceMs;
+    m_asked.clear();
+    m_waitingFor.clear();
     struct stat program
     {
     };
-    if (!StatOf(AFileName, program))
-        return 0;
-    const QList<pid_t> asked = Signal(ProcessesRunning(program), SIGTERM);
-    const QList<pid_t> stubborn = WaitForEnd(asked, program, AGraceMs);
-    Signal(stubborn, SIGKILL);
-    return int(asked.size());
+    if (StatOf(AFileName, program)) {
+        m_program = {program.st_dev, program.st_ino};
+        m_asked = Signal(ProcessesRunning(m_program), SIGTERM);
+        m_waitingFor = m_asked;
+    }
+    m_waited.start();
+    // The first look comes from the event loop too, so Finished never
+    // arrives inside Start().
+    m_poll.start();
+}
+
+// One step of the wait: those that have ended are let go; once the grace is
+// over, the rest are ended by force.
+void ProcessKiller::Poll()
+{
+    m_waitingFor = StillRunning(m_waitingFor, m_program);
+    if (!m_waitingFor.isEmpty() && m_waited.elapsed() < m_graceMs)
+        return;
+    Signal(m_waitingFor, SIGKILL);
+    Finish();
+}
+
+void ProcessKiller::Finish()
+{
+    m_poll.stop();
+    m_waitingFor.clear();
+    emit Finished(int(m_asked.size()));
 }

@@ -3,7 +3,6 @@
 #include "updater/SystemErrorText.h"
 #include "updater/UpdateNetwork.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -247,15 +246,6 @@ void UpdateDownloader::Complete(Result result)
             emit Finished();
         },
         Qt::QueuedConnection);
-}
-
-UpdateDownloader::Result UpdateDownloader::Download(const QUrl &url, const QString &AFileName)
-{
-    QEventLoop loop;
-    connect(this, &UpdateDownloader::Finished, &loop, &QEventLoop::quit);
-    Start(url, AFileName);
-    loop.exec();
-    return TakeResult();
 }
 
 void UpdateDownloader::Cancel()

@@ -56,9 +56,6 @@ public:
     void Start(const QUrl &url, const QString &AFileName);
     // The result of the download that sent Finished last.
     Result TakeResult() { return std::move(m_result); }
-    // Start(), then waits for Finished in an event loop of its own: for a
-    // caller that cannot go on without the file.
-    Result Download(const QUrl &url, const QString &AFileName);
     // Ends a running download; it finishes Cancelled.
     void Cancel();
     bool IsRunning() const { return m_active != nullptr; }

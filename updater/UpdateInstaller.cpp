@@ -143,46 +143,6 @@ InstallResult RestoreBackup(const UpdateFiles &files)
     return Failure(Caption::kSwappedOut.arg(NameOf(files.program)));
 }
 
-// Verifies the download by the bytes its own descriptor holds and, when it is
-// genuine, swaps exactly that file in.
-InstallResult InstallVerified(const UpdateFiles &files, const FileHandle &download)
-{
-    const std::optional<FileIdentity> identity = IdentityOf(download.Get());
-    const MappedFile mapped(download.Get());
-    if (!identity || !mapped.IsMapped())
-        return Failure(Caption::kUnreadable.arg(LastSystemErrorText()));
-    const UpdateVerdict verdict = VerifyUpdate(mapped.Bytes(), files.program);
-    if (verdict != UpdateVerdict::Genuine) {
-        RemoveIfSame(files.newFile, *identity);
-        return {InstallResult::Outcome::Failed, VerdictText(verdict)};
-    }
-    if (const QString error = PrepareSwap(files, download.Get()); !error.isEmpty()) {
-        RemoveIfSame(files.newFile, *identity);
-        return Failure(error);
-    }
-    if (IdentityAt(files.newFile) != identity)
-        return Failure(Caption::kChanged.arg(NameOf(files.newFile)));
-
-    // From here on the running copies are gone; the rename is all that is left.
-    EndProcessesRunning(files.program);
-    if (IdentityAt(files.newFile) != identity) {
-        QProcess::startDetached(files.program, {});
-        return Failure(Caption::kChangedRestarted.arg(NameOf(files.newFile)));
-    }
-    if (std::rename(Native(files.newFile).constData(), Native(files.program).constData()) != 0) {
-        const QString error = LastSystemErrorText();
-        RemoveIfSame(files.newFile, *identity);
-        QProcess::startDetached(files.program, {});
-        return Failure(Caption::kNotReplaced.arg(NameOf(files.program), error));
-    }
-    if (IdentityAt(files.program) != identity)
-        return RestoreBackup(files);
-    SyncFolder(FolderOf(files.program));
-    if (!QProcess::startDetached(files.program, {}))
-        return {InstallResult::Outcome::Failed, Caption::kNotStarted.arg(NameOf(files.program))};
-    return {InstallResult::Outcome::Installed, {}};
-}
-
 } // namespace
 
 std::optional<InstallResult> RefuseInstall(const UpdateFiles &AFiles)
@@ -192,18 +152,86 @@ std::optional<InstallResult> RefuseInstall(const UpdateFiles &AFiles)
     return std::nullopt;
 }
 
-InstallResult InstallDownloaded(const UpdateFiles &AFiles, const UpdateDownloader::Result &download)
+UpdateInstaller::UpdateInstaller(QObject *parent) : QObject(parent)
 {
-    if (download.status == UpdateDownloader::Status::Cancelled)
-        return {InstallResult::Outcome::Cancelled, {}};
-    if (download.status != UpdateDownloader::Status::Done)
-        return Failure(Caption::kDownloadFailed.arg(download.errorText));
-    return InstallVerified(AFiles, download.file);
+    connect(&m_killer, &ProcessKiller::Finished, this, &UpdateInstaller::SwapIn);
 }
 
-InstallResult InstallUpdate(const UpdateFiles &AFiles, const QUrl &ALink, UpdateDownloader &ADownloader)
+void UpdateInstaller::Start(const UpdateFiles &AFiles, UpdateDownloader::Result ADownload)
 {
-    if (const std::optional<InstallResult> refused = RefuseInstall(AFiles))
-        return *refused;
-    return InstallDownloaded(AFiles, ADownloader.Download(ALink, AFiles.newFile));
+    if (m_running)
+        return;
+    m_running = true;
+    m_files = AFiles;
+    if (ADownload.status == UpdateDownloader::Status::Cancelled)
+        return Complete({InstallResult::Outcome::Cancelled, {}});
+    if (ADownload.status != UpdateDownloader::Status::Done)
+        return Complete(Failure(Caption::kDownloadFailed.arg(ADownload.errorText)));
+    // Held open until the end: while it is, no other file can come to have
+    // its identity, even when its name is taken away meanwhile.
+    m_download = std::move(ADownload.file);
+    if (const std::optional<InstallResult> refused = Prepare(m_download))
+        return Complete(*refused);
+    // From here on the running copies go; the rename is all that is left.
+    m_killer.Start(m_files.program);
+}
+
+// Verifies the download by the bytes its own descriptor holds and, when it is
+// genuine, makes ready everything the swap needs; the reason when it cannot
+// go on.
+std::optional<InstallResult> UpdateInstaller::Prepare(const FileHandle &download)
+{
+    const std::optional<FileIdentity> identity = IdentityOf(download.Get());
+    const MappedFile mapped(download.Get());
+    if (!identity || !mapped.IsMapped())
+        return Failure(Caption::kUnreadable.arg(LastSystemErrorText()));
+    const UpdateVerdict verdict = VerifyUpdate(mapped.Bytes(), m_files.program);
+    if (verdict != UpdateVerdict::Genuine) {
+        RemoveIfSame(m_files.newFile, *identity);
+        return InstallResult{InstallResult::Outcome::Failed, VerdictText(verdict)};
+    }
+    if (const QString error = PrepareSwap(m_files, download.Get()); !error.isEmpty()) {
+        RemoveIfSame(m_files.newFile, *identity);
+        return Failure(error);
+    }
+    if (IdentityAt(m_files.newFile) != identity)
+        return Failure(Caption::kChanged.arg(NameOf(m_files.newFile)));
+    m_verified = *identity;
+    return std::nullopt;
+}
+
+// The running copies have ended: exactly the verified file takes the
+// program's place, and is started.
+void UpdateInstaller::SwapIn()
+{
+    const UpdateFiles &files = m_files;
+    if (IdentityAt(files.newFile) != m_verified) {
+        QProcess::startDetached(files.program, {});
+        return Complete(Failure(Caption::kChangedRestarted.arg(NameOf(files.newFile))));
+    }
+    if (std::rename(Native(files.newFile).constData(), Native(files.program).constData()) != 0) {
+        const QString error = LastSystemErrorText();
+        RemoveIfSame(files.newFile, m_verified);
+        QProcess::startDetached(files.program, {});
+        return Complete(Failure(Caption::kNotReplaced.arg(NameOf(files.program), error)));
+    }
+    if (IdentityAt(files.program) != m_verified)
+        return Complete(RestoreBackup(files));
+    SyncFolder(FolderOf(files.program));
+    if (!QProcess::startDetached(files.program, {}))
+        return Complete({InstallResult::Outcome::Failed, Caption::kNotStarted.arg(NameOf(files.program))});
+    Complete({InstallResult::Outcome::Installed, {}});
+}
+
+// Told from the event loop, never from inside Start().
+void UpdateInstaller::Complete(const InstallResult &result)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, result] {
+            m_download.Reset();
+            m_running = false;
+            emit Finished(result);
+        },
+        Qt::QueuedConnection);
 }

@@ -2,6 +2,7 @@
 
 #include "base/ErrorReport.h"
 #include "base/WindowPlacement.h"
+#include "updater/UpdateDownloader.h"
 #include "updater/UpdateInstaller.h"
 
 #include <QCloseEvent>
@@ -32,9 +33,10 @@ TMainForm::TMainForm(const UpdateOffer &AOffer, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       FileName(AOffer.FileName), DownloadLink(AOffer.DownloadLink), VersionInfo(new QPlainTextEdit(this)),
-      Panel1(new QWidget(this)), ProgressBar1(new QProgressBar(Panel1)),
-      Button1(new QPushButton(Caption::kDownload, Panel1)),
-      Button2(new QPushButton(Caption::kCancel, Panel1)), IdHTTP1(new UpdateDownloader(this))
+      ButtonPanel(new QWidget(this)), DownloadProgress(new QProgressBar(ButtonPanel)),
+      DownloadButton(new QPushButton(Caption::kDownload, ButtonPanel)),
+      CancelButton(new QPushButton(Caption::kCancel, ButtonPanel)), Downloader(new UpdateDownloader(this)),
+      Installer(new UpdateInstaller(this))
 {
     setWindowTitle(Caption::kTitle);
     setFixedSize(kClientWidth, kClientHeight);
@@ -47,57 +49,75 @@ TMainForm::TMainForm(const UpdateOffer &AOffer, QWidget *parent)
     layout->setContentsMargins(kBorder, kBorder, kBorder, kBorder);
     layout->setSpacing(0);
     layout->addWidget(VersionInfo);
-    layout->addWidget(Panel1);
+    layout->addWidget(ButtonPanel);
 
     CentreOnScreen(*this);
 
-    connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TMainForm::Button2Click);
-    connect(IdHTTP1, &UpdateDownloader::WorkBegin, this, &TMainForm::IdHTTP1WorkBegin);
-    connect(IdHTTP1, &UpdateDownloader::Work, this, &TMainForm::IdHTTP1Work);
+    connect(DownloadButton, &QPushButton::clicked, this, &TMainForm::DownloadClick);
+    connect(CancelButton, &QPushButton::clicked, this, &TMainForm::CancelClick);
+    connect(Downloader, &UpdateDownloader::WorkBegin, this, &TMainForm::DownloadBegun);
+    connect(Downloader, &UpdateDownloader::Work, this, &TMainForm::DownloadAdvanced);
+    connect(Downloader, &UpdateDownloader::Finished, this, &TMainForm::DownloadFinished);
+    connect(Installer, &UpdateInstaller::Finished, this, &TMainForm::InstallFinished);
 }
 
 void TMainForm::BuildPanel()
 {
     const int panelWidth = kClientWidth - 2 * kBorder;
-    Panel1->setFixedSize(panelWidth, kPanelHeight);
-    ProgressBar1->setGeometry(0, 11, 369, 17);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setValue(0);
-    ProgressBar1->hide();
-    const int button2Left = panelWidth - kButtonWidth;
-    Button2->setGeometry(button2Left, 7, kButtonWidth, kButtonHeight);
-    Button1->setGeometry(button2Left - kButtonGap - kButtonWidth, 7, kButtonWidth, kButtonHeight);
+    ButtonPanel->setFixedSize(panelWidth, kPanelHeight);
+    DownloadProgress->setGeometry(0, 11, 369, 17);
+    DownloadProgress->setTextVisible(false);
+    DownloadProgress->setValue(0);
+    DownloadProgress->hide();
+    const int cancelLeft = panelWidth - kButtonWidth;
+    CancelButton->setGeometry(cancelLeft, 7, kButtonWidth, kButtonHeight);
+    DownloadButton->setGeometry(cancelLeft - kButtonGap - kButtonWidth, 7, kButtonWidth, kButtonHeight);
 }
 
-void TMainForm::Button1Click()
+// Starts the download and returns; DownloadFinished goes on from there.
+void TMainForm::DownloadClick()
 {
-    Button1->setEnabled(false);
-    ProgressBar1->show();
-    // The install waits for the download (UpdateDownloader::Download): its
-    // tests hold a second updater's run inside the download's progress, and
-    // that order is only certain while the download waits there.
-    const InstallResult result = InstallUpdate(UpdateFilesFor(FileName), QUrl(DownloadLink), *IdHTTP1);
-    Failed = result.outcome == InstallResult::Outcome::Failed;
-    ProgressBar1->hide();
-    close();
-    if (!result.message.isEmpty())
-        ReportError(result.message);
+    DownloadButton->setEnabled(false);
+    DownloadProgress->show();
+    m_files = UpdateFilesFor(FileName);
+    if (const std::optional<InstallResult> refused = RefuseInstall(m_files))
+        return InstallFinished(*refused);
+    Downloader->Start(QUrl(DownloadLink), m_files.newFile);
 }
 
-// While a download runs, "İptal" stops it; Button1Click then closes the window.
-void TMainForm::Button2Click()
+// While a download runs, "İptal" stops it; the window closes once it has
+// ended. Once the install has begun it runs to its end (running copies may
+// be closing already), so there is nothing left to cancel.
+void TMainForm::CancelClick()
 {
-    if (IdHTTP1->IsRunning())
-        IdHTTP1->Cancel();
-    else
+    if (Downloader->IsRunning())
+        Downloader->Cancel();
+    else if (!Installer->IsRunning())
         close();
 }
 
+void TMainForm::DownloadFinished()
+{
+    CancelButton->setEnabled(false);
+    Installer->Start(m_files, Downloader->TakeResult());
+}
+
+void TMainForm::InstallFinished(const InstallResult &AResult)
+{
+    Failed = AResult.outcome == InstallResult::Outcome::Failed;
+    DownloadProgress->hide();
+    close();
+    if (!AResult.message.isEmpty())
+        ReportError(AResult.message);
+}
+
+// Closing the window during a download cancels it, as "İptal" does; during
+// the install the window stays until the install has ended.
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    if (IdHTTP1->IsRunning()) {
-        IdHTTP1->Cancel();
+    if (Downloader->IsRunning())
+        Downloader->Cancel();
+    if (Downloader->IsRunning() || Installer->IsRunning()) {
         event->ignore();
         return;
     }
@@ -105,14 +125,14 @@ void TMainForm::closeEvent(QCloseEvent *event)
     emit Closed();
 }
 
-void TMainForm::IdHTTP1WorkBegin(qint64 AWorkCountMax)
+void TMainForm::DownloadBegun(qint64 AWorkCountMax)
 {
-    ProgressBar1->setMaximum(int(qMin<qint64>(AWorkCountMax, INT_MAX)));
+    DownloadProgress->setMaximum(int(qMin<qint64>(AWorkCountMax, INT_MAX)));
 }
 
-void TMainForm::IdHTTP1Work(qint64 AWorkCount)
+void TMainForm::DownloadAdvanced(qint64 AWorkCount)
 {
-    ProgressBar1->setValue(int(qMin<qint64>(AWorkCount, ProgressBar1->maximum())));
+    DownloadProgress->setValue(int(qMin<qint64>(AWorkCount, DownloadProgress->maximum())));
 }
 
 } // namespace Updater

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "updater/UpdateCheck.h"
+#include "updater/UpdateFiles.h"
 
 #include <QWidget>
 
@@ -8,11 +9,15 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class UpdateDownloader;
+class UpdateInstaller;
+struct InstallResult;
 
 namespace Updater {
 
 // The updater's one window: the release notes of the offered build with
-// "İndir" (download, verify, swap, restart) and "İptal".
+// "İndir" (download, verify, swap, restart) and "İptal". Everything after the
+// click runs on the window's event loop, step after step by signals: the
+// download, then the install with its wait for the running copies to close.
 class TMainForm : public QWidget
 {
     Q_OBJECT
@@ -24,11 +29,12 @@ public:
     bool Failed = false; // an update was attempted and did not succeed
 
     QPlainTextEdit *VersionInfo;
-    QWidget *Panel1;
-    QProgressBar *ProgressBar1;
-    QPushButton *Button1;
-    QPushButton *Button2;
-    UpdateDownloader *IdHTTP1;
+    QWidget *ButtonPanel;
+    QProgressBar *DownloadProgress;
+    QPushButton *DownloadButton;
+    QPushButton *CancelButton;
+    UpdateDownloader *Downloader;
+    UpdateInstaller *Installer;
 
 signals:
     void Closed();
@@ -38,10 +44,14 @@ protected:
 
 private:
     void BuildPanel();
-    void Button1Click();
-    void Button2Click();
-    void IdHTTP1WorkBegin(qint64 AWorkCountMax);
-    void IdHTTP1Work(qint64 AWorkCount);
+    void DownloadClick();
+    void CancelClick();
+    void DownloadBegun(qint64 AWorkCountMax);
+    void DownloadAdvanced(qint64 AWorkCount);
+    void DownloadFinished();
+    void InstallFinished(const InstallResult &AResult);
+
+    UpdateFiles m_files;
 };
 
 } // namespace Updater

@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 LoopbackHttpServer::LoopbackHttpServer() : m_server(std::make_unique<QTcpServer>())
 {
@@ -114,10 +115,27 @@ void LoopbackHttpServer::Respond(QTcpSocket *socket, const QByteArray &request)
         return Drip(socket, body, answer.dripMs);
     }
     socket->write(head + "\r\n" + body);
+    if (answer.sendOnly >= 0 && answer.hold)
+        return m_held.append({socket, answer.body.mid(answer.sendOnly)});
     if (answer.sendOnly >= 0 && answer.stall)
         return;
     if (answer.extraBytes != 0)
         return Generate(socket, answer.extraBytes);
+    CloseWhenSent(socket);
+}
+
+void LoopbackHttpServer::ReleaseHeld()
+{
+    for (const Held &held : std::exchange(m_held, {})) {
+        if (!held.socket || held.socket->state() != QAbstractSocket::ConnectedState)
+            continue;
+        held.socket->write(held.rest);
+        CloseWhenSent(held.socket);
+    }
+}
+
+void LoopbackHttpServer::CloseWhenSent(QTcpSocket *socket)
+{
     connect(socket, &QTcpSocket::bytesWritten, socket, [socket] {
         if (socket->bytesToWrite() == 0)
             socket->disconnectFromHost();

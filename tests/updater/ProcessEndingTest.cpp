@@ -4,13 +4,15 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
 
 // A running copy is asked to close (SIGTERM) and given the grace to do so in
-// order; only one that will not is ended by force (SIGKILL).
+// order; only one that will not is ended by force (SIGKILL). The wait is
+// the event loop's: Start() returns at once and Finished follows.
 TEST(ProcessEnding, AsksWithSigtermFirstAndForcesWithSigkillAfterTheGrace)
 {
     struct Case
@@ -38,7 +40,13 @@ TEST(ProcessEnding, AsksWithSigtermFirstAndForcesWithSigkillAfterTheGrace)
         if (QString::fromUtf8(c.mode) != "--wait")
             ASSERT_EQ(WaitForFileText(dir.filePath("ready.txt")), "ready\n");
 
-        EXPECT_EQ(EndProcessesRunning(program, c.graceMs), 1);
+        ProcessKiller killer;
+        int ended = -1;
+        QObject::connect(&killer, &ProcessKiller::Finished, [&](int count) { ended = count; });
+        killer.Start(program, c.graceMs);
+        EXPECT_EQ(ended, -1) << "the wait runs on the event loop, not inside Start()";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended >= 0; }, c.graceMs + 20000));
+        EXPECT_EQ(ended, 1);
 
         ASSERT_TRUE(WaitForEnd(copy));
         EXPECT_EQ(copy.exitStatus(), c.exitStatus);

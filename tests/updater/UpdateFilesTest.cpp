@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -107,6 +108,18 @@ TEST(UpdaterLock, OneHolderPerProgramAtATime)
     EXPECT_TRUE(UpdaterLock(dir.filePath("one/kalvesta")).IsHeld());
 }
 
+// Ends the processes running the program as the updater does, and waits (up
+// to a generous limit beyond the grace) until that is done; how many were
+// asked to end, or -1 when it did not finish.
+int EndProcessesAndWait(const QString &program)
+{
+    ProcessKiller killer;
+    int ended = -1;
+    QObject::connect(&killer, &ProcessKiller::Finished, [&](int count) { ended = count; });
+    killer.Start(program);
+    return QTest::qWaitFor([&] { return ended >= 0; }, kCloseGraceMs + 20000) ? ended : -1;
+}
+
 TEST(ProcessKiller, EndsOnlyProcessesRunningTheProgramsOwnFile)
 {
     QTemporaryDir dir;
@@ -125,7 +138,7 @@ TEST(ProcessKiller, EndsOnlyProcessesRunningTheProgramsOwnFile)
         ASSERT_TRUE(processes[i].waitForStarted());
     }
 
-    EXPECT_EQ(EndProcessesRunning(program), 2);
+    EXPECT_EQ(EndProcessesAndWait(program), 2);
     EXPECT_TRUE(WaitForEnd(processes[0]));
     EXPECT_TRUE(WaitForEnd(processes[1]));
     for (int i = 2; i < 4; ++i) {

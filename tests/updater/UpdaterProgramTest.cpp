@@ -24,6 +24,7 @@
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -58,18 +59,33 @@ using WindowAction = std::function<void(Updater::TMainForm &)>;
 
 void ClickCancel(Updater::TMainForm &form)
 {
-    form.Button2->click();
+    form.CancelButton->click();
 }
 void ClickDownload(Updater::TMainForm &form)
 {
-    form.Button1->click();
+    form.DownloadButton->click();
 }
 WindowAction ClickDownloadWithin(const DownloadLimits &limits)
 {
     return [limits](Updater::TMainForm &form) {
-        form.IdHTTP1->SetLimits(limits);
-        form.Button1->click();
+        form.Downloader->SetLimits(limits);
+        form.DownloadButton->click();
     };
+}
+
+// Starts the download and waits (up to a generous limit) for its end.
+UpdateDownloader::Result DownloadAndWait(UpdateDownloader &downloader, const QUrl &url,
+                                         const QString &fileName)
+{
+    bool finished = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(&downloader, &UpdateDownloader::Finished, [&] { finished = true; });
+    downloader.Start(url, fileName);
+    const bool ended = QTest::qWaitFor([&] { return finished; }, 120000);
+    QObject::disconnect(connection);
+    if (!ended)
+        downloader.Cancel();
+    return ended ? downloader.TakeResult() : UpdateDownloader::Result{};
 }
 
 bool Exists(const QString &path)
@@ -421,7 +437,7 @@ TEST_F(UpdaterProgram, ASecondUpdaterOfTheSameProgramEndsSilently)
         const int before = server.RequestCount("/update/version.xml");
         secondExit = RunUpdaterProcess(Arguments());
         manifestRequestsBySecond = server.RequestCount("/update/version.xml") - before;
-        form.Button1->click();
+        form.DownloadButton->click();
     });
 
     EXPECT_EQ(secondExit, 0);
@@ -459,7 +475,7 @@ TEST_F(UpdaterProgram, LeftoversAreRemovedAtStartAndALinkIsNeverFollowed)
     ASSERT_TRUE(runningCopy.waitForStarted());
     const RunRecord refused = RunUpdater(Arguments(), [&](Updater::TMainForm &form) {
         QFile::link(victim, newFile);
-        form.Button1->click();
+        form.DownloadButton->click();
     });
     ASSERT_EQ(refused.reports.size(), 1);
     EXPECT_TRUE(refused.reports[0].startsWith(
@@ -473,34 +489,99 @@ TEST_F(UpdaterProgram, LeftoversAreRemovedAtStartAndALinkIsNeverFollowed)
     runningCopy.waitForFinished();
 }
 
+// "İptal" during the download, or closing the window then, cancels it; the
+// window closes once the download has ended, and nothing is left behind.
 TEST_F(UpdaterProgram, CancelDuringTheDownloadLeavesEverythingAsItWas)
 {
     const QByteArray download = SignBytes(StandInBytes(9), releaseKey);
     ServeDownload({200, download, {}, download.size() / 3, true});
     OfferBuild("9");
-    bool cancelledWhileDownloading = false;
-    int progressMaximum = 0;
-    int progressValue = 0;
-    const RunRecord run = RunUpdater(Arguments(), [&](Updater::TMainForm &form) {
-        auto *canceller = new QTimer(&form);
-        QObject::connect(canceller, &QTimer::timeout, &form, [&, canceller] {
-            if (!form.IdHTTP1->IsRunning() || form.ProgressBar1->value() == 0)
-                return;
-            canceller->stop();
-            progressMaximum = form.ProgressBar1->maximum();
-            progressValue = form.ProgressBar1->value();
-            cancelledWhileDownloading = !form.Button1->isEnabled() && form.ProgressBar1->isVisible();
-            form.Button2->click();
+    struct Case
+    {
+        const char *how;
+        WindowAction cancel;
+    };
+    const Case cases[] = {
+        {"İptal", ClickCancel},
+        {"closing the window", [](Updater::TMainForm &form) { form.close(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        bool cancelledWhileDownloading = false;
+        int progressMaximum = 0;
+        int progressValue = 0;
+        const RunRecord run = RunUpdater(Arguments(), [&](Updater::TMainForm &form) {
+            auto *canceller = new QTimer(&form);
+            QObject::connect(canceller, &QTimer::timeout, &form, [&, canceller] {
+                if (!form.Downloader->IsRunning() || form.DownloadProgress->value() == 0)
+                    return;
+                canceller->stop();
+                progressMaximum = form.DownloadProgress->maximum();
+                progressValue = form.DownloadProgress->value();
+                cancelledWhileDownloading =
+                    !form.DownloadButton->isEnabled() && form.DownloadProgress->isVisible();
+                c.cancel(form);
+            });
+            canceller->start(5);
+            form.DownloadButton->click();
         });
-        canceller->start(5);
-        form.Button1->click();
+        EXPECT_TRUE(cancelledWhileDownloading);
+        EXPECT_EQ(progressMaximum, download.size());
+        EXPECT_EQ(progressValue, download.size() / 3);
+        EXPECT_TRUE(run.reports.isEmpty());
+        EXPECT_EQ(run.exitCode, 0);
+        ExpectInstalledUntouched();
+    }
+}
+
+// The whole update runs on the window's event loop without ever holding it:
+// "İndir" returns while the download has only begun, a timer of the window
+// keeps firing (in that loop, not in one nested inside it) while the body
+// arrives and while the running copy closes, and the install completes. The
+// server sends the rest of the body, and the running copy ends, only when
+// that timer says so.
+TEST_F(UpdaterProgram, TheWindowsEventLoopKeepsTurningThroughTheWholeUpdate)
+{
+    const QByteArray download = SignBytes(StandInBytes(9), releaseKey);
+    ServeDownload({.body = download, .sendOnly = download.size() / 3, .hold = true});
+    OfferBuild("9");
+    QProcess runningCopy;
+    runningCopy.start(program, {"--close-on-term-when-told"});
+    ASSERT_TRUE(runningCopy.waitForStarted());
+    ASSERT_EQ(WaitForFileText(folder + "/ready.txt"), "ready\n");
+
+    bool downloadingAfterClick = false;
+    int ticksWhileDownloading = 0;
+    bool toldToClose = false;
+    bool inANestedLoop = false;
+    const RunRecord run = RunUpdater(Arguments(), [&](Updater::TMainForm &form) {
+        const int windowLoopLevel = QThread::currentThread()->loopLevel();
+        auto *ticker = new QTimer(&form);
+        QObject::connect(ticker, &QTimer::timeout, &form, [&, windowLoopLevel] {
+            inANestedLoop = inANestedLoop || QThread::currentThread()->loopLevel() != windowLoopLevel;
+            if (form.Downloader->IsRunning() && form.DownloadProgress->value() > 0 &&
+                ++ticksWhileDownloading == 3)
+                server.ReleaseHeld();
+            if (!toldToClose && QFile::exists(folder + "/closed.txt")) {
+                toldToClose = true;
+                WriteBytes(folder + "/go.txt", "");
+            }
+        });
+        ticker->start(5);
+        form.DownloadButton->click();
+        downloadingAfterClick = form.Downloader->IsRunning();
     });
-    EXPECT_TRUE(cancelledWhileDownloading);
-    EXPECT_EQ(progressMaximum, download.size());
-    EXPECT_EQ(progressValue, download.size() / 3);
-    EXPECT_TRUE(run.reports.isEmpty());
+
+    EXPECT_TRUE(downloadingAfterClick);
+    EXPECT_GE(ticksWhileDownloading, 3);
+    EXPECT_TRUE(toldToClose);
+    EXPECT_FALSE(inANestedLoop);
+    EXPECT_TRUE(run.reports.isEmpty()) << run.reports.join('\n').toStdString();
     EXPECT_EQ(run.exitCode, 0);
-    ExpectInstalledUntouched();
+    EXPECT_EQ(ReadBytes(program), download);
+    ASSERT_TRUE(WaitForEnd(runningCopy));
+    EXPECT_EQ(runningCopy.exitStatus(), QProcess::NormalExit) << "it closed in order, not by SIGKILL";
+    EXPECT_EQ(WaitForFileText(folder + "/started.txt"), "9\n");
 }
 
 TEST_F(UpdaterProgram, RedirectChainsOfUpToTenHopsInstall)
@@ -716,11 +797,14 @@ TEST_F(UpdaterProgram, AProgramNamedLikeALeftoverSurvivesAndIsUpdated)
 // A lock file deleted while the first updater holds it lets a second one in;
 // the second removes the first's download as a leftover and starts its own
 // (an empty file as yet). Whenever that happens, the first installs nothing
-// but the file it verified: here, nothing.
+// but the file it verified: here, nothing. The server holds the rest of the
+// download until the first piece has arrived (and, while it downloads, until
+// the second updater has done its work), so each case happens exactly when
+// it says.
 TEST_F(UpdaterProgram, ADeletedLockCannotGetAnythingButTheVerifiedFileInstalled)
 {
     const QByteArray download = SignBytes(StandInBytes(9), releaseKey);
-    ServeDownload({200, download});
+    ServeDownload({.body = download, .sendOnly = download.size() / 3, .hold = true});
     OfferBuild("9");
     server.Serve("/second/version.xml", {200, Manifest("8", server.Url("/kalvesta"))});
     const QString itsName =
@@ -747,6 +831,7 @@ TEST_F(UpdaterProgram, ADeletedLockCannotGetAnythingButTheVerifiedFileInstalled)
         ASSERT_EQ(WaitForFileText(folder + "/ready.txt"), "ready\n");
         int secondExit = -1;
         bool secondDone = false;
+        bool secondFinished = false;
         const int secondRequestsBefore = server.RequestCount("/second/version.xml");
         const auto secondUpdater = [&] {
             if (secondDone)
@@ -756,6 +841,7 @@ TEST_F(UpdaterProgram, ADeletedLockCannotGetAnythingButTheVerifiedFileInstalled)
             secondExit = RunUpdaterProcess({program, server.Url("/second/version.xml").toString()});
             WriteBytes(newFile, ""); // the second updater's download, just begun
             WriteBytes(folder + "/go.txt", "");
+            secondFinished = true;
         };
         QTimer closeWatcher;
         const bool whileClosing = c.runningCopyClosed;
@@ -766,9 +852,14 @@ TEST_F(UpdaterProgram, ADeletedLockCannotGetAnythingButTheVerifiedFileInstalled)
         closeWatcher.start(5);
 
         const RunRecord run = RunUpdater(Arguments(), [&](Updater::TMainForm &form) {
-            if (!whileClosing)
-                QObject::connect(form.IdHTTP1, &UpdateDownloader::Work, &form, secondUpdater);
-            form.Button1->click();
+            QObject::connect(form.Downloader, &UpdateDownloader::Work, &form, [&] {
+                if (!whileClosing)
+                    secondUpdater();
+                // Not while the second updater runs (its wait turns the loop).
+                if (whileClosing || secondFinished)
+                    server.ReleaseHeld();
+            });
+            form.DownloadButton->click();
         });
 
         EXPECT_TRUE(secondDone);
@@ -831,7 +922,7 @@ TEST(UpdateDownloader, AStalledDownloadFailsSayingWhatStalled)
         qint64 received = -1;
         QObject::connect(&downloader, &UpdateDownloader::Work, [&](qint64 count) { received = count; });
         const UpdateDownloader::Result result =
-            downloader.Download(server.Url(c.path), dir.filePath("k.new"));
+            DownloadAndWait(downloader, server.Url(c.path), dir.filePath("k.new"));
         EXPECT_EQ(result.status, UpdateDownloader::Status::Failed);
         EXPECT_EQ(result.errorText.toStdString(), c.reason.toStdString());
         EXPECT_EQ(announced, c.announced);
@@ -854,7 +945,8 @@ TEST(UpdateDownloader, AWriteFailureNamesTheSystemsReason)
     rlimit small = original;
     small.rlim_cur = 64 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const UpdateDownloader::Result result = downloader.Download(server.Url("/large"), dir.filePath("k.new"));
+    const UpdateDownloader::Result result =
+        DownloadAndWait(downloader, server.Url("/large"), dir.filePath("k.new"));
     setrlimit(RLIMIT_FSIZE, &original);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -869,7 +961,7 @@ TEST(UpdateDownloader, FetchesOnlyWebLinks)
     WriteBytes(dir.filePath("kalvesta-9"), StandInBytes(9), true);
     UpdateDownloader downloader;
     for (const QUrl &url : {QUrl::fromLocalFile(dir.filePath("kalvesta-9")), QUrl("data:,ELF")}) {
-        const UpdateDownloader::Result result = downloader.Download(url, dir.filePath("k.new"));
+        const UpdateDownloader::Result result = DownloadAndWait(downloader, url, dir.filePath("k.new"));
         EXPECT_EQ(result.status, UpdateDownloader::Status::Failed);
         EXPECT_EQ(result.errorText, QStringLiteral("Yalnız http ve https adreslerinden indirilir."));
         EXPECT_FALSE(QFile::exists(dir.filePath("k.new")));

@@ -20,8 +20,8 @@ QByteArray ReadBytes(const QString &fileName);
 void WriteBytes(const QString &fileName, const QByteArray &bytes, bool executable = false);
 
 // Waits (up to a generous limit) until the process has ended; true when it
-// has. The updater handles events while running copies close, so the end may
-// have been taken note of already.
+// has. The updater's event loop turns while running copies close, so the end
+// may have been taken note of already.
 bool WaitForEnd(QProcess &process);
 
 // Waits (up to a generous limit) until the file holds whole lines and returns
