@@ -339,7 +339,7 @@ TEST_F(VideoListViewTest, DeleteRemovesExactlyTheCheckedOnesUnlessRefused)
         {mrCancel, {"b", "d"}},
     };
     for (const auto &c : cases) {
-        list.clear();
+        list.Clear();
         Fill(list, {"a+", "b", "c+", "d", "e+"});
         list.SelectIndex(1);
         QStringList asked;
@@ -375,7 +375,7 @@ TEST_F(VideoListViewTest, DeleteWithNothingCheckedOffersTheHighlightedEntry)
         {{"a", "b", "c"}, 0, mrCancel, {question + "a"}, {"b", "c"}},
     };
     for (const auto &c : cases) {
-        list.clear();
+        list.Clear();
         Fill(list, c.rows);
         list.SelectIndex(c.highlighted);
         QStringList asked;
@@ -406,7 +406,7 @@ TEST_F(VideoListViewTest, MovesCarryCheckStatesAndSelection)
         {3, up, {"a+", "bb", "dd", "c+"}, 2},   {0, down, {"bb", "a+", "c+", "dd"}, 1},
     };
     for (const auto &c : cases) {
-        list.clear();
+        list.Clear();
         Fill(list, {"a+", "bb", "c+", "dd"});
         list.SelectIndex(c.selected);
         ASSERT_EQ(list.SelectedIndex(), c.selected);
