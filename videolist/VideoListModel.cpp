@@ -1,5 +1,7 @@
 #include "videolist/VideoListModel.h"
 
+#include <algorithm>
+
 VideoListModel::VideoListModel(QObject *parent) : QObject(parent) {}
 
 VideoEntry VideoListModel::EntryAt(int index) const
@@ -34,12 +36,14 @@ void VideoListModel::Remove(int index)
     if (!IsIndex(index))
         return;
     m_entries.removeAt(index);
-    // The selection stays on its entry; a removed entry leaves none selected.
+    // The selection stays on its entry. A removed selected entry passes it
+    // to the entry that takes its place, or to the one before when it was
+    // the last, as a list widget with one selected row does.
     const int selected = m_selected;
-    if (index == selected)
-        m_selected = -1;
-    else if (index < selected)
+    if (index < selected)
         --m_selected;
+    else if (index == selected)
+        m_selected = std::min(index, Count() - 1);
     emit EntryRemoved(index);
     if (m_selected != selected)
         emit SelectionChanged(m_selected);

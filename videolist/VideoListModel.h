@@ -27,6 +27,7 @@ public:
     int TargetIndex();
 
     void Append(const VideoEntry &entry);
+    // A removed selected entry passes the selection on to its neighbour.
     void Remove(int index);
     void Clear();
     // Swaps two entries, check marks included; the selection stays at its index.
