@@ -469,6 +469,12 @@ TEST_F(VideoListViewTest, TheRowsAndTheModelAgree)
     model.Remove(0);
     EXPECT_EQ(model.SelectedIndex(), 0);
     EXPECT_EQ(highlighted(), 0);
+    // The last one passes it back.
+    Fill(list, {"d"});
+    model.Select(1);
+    model.Remove(1);
+    EXPECT_EQ(model.SelectedIndex(), 0);
+    EXPECT_EQ(highlighted(), 0);
     model.Clear();
     EXPECT_EQ(list.topLevelItemCount(), 0);
     EXPECT_EQ(model.SelectedIndex(), -1);
