@@ -138,7 +138,7 @@ TMainForm::TMainForm(const Workspace &ws, QWidget *parent)
     VideoList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     VideoList->setMinimumHeight(listLeastLines * VideoList->fontMetrics().height());
     layout->addWidget(VideoList, 1);
-    layout->addWidget(Panel4);
+    layout->addWidget(PreviewAndFolderStrip);
     layout->addWidget(RenderPageControl);
     initTabOrder();
 
@@ -286,24 +286,24 @@ void TMainForm::initVideoList()
 
 void TMainForm::initOutputFolderRow()
 {
-    Panel4 = new QWidget(this);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    auto *row = new QHBoxLayout(Panel4);
+    PreviewAndFolderStrip = new QWidget(this);
+    PreviewAndFolderStrip->setObjectName(QStringLiteral("Panel4"));
+    auto *row = new QHBoxLayout(PreviewAndFolderStrip);
     row->setContentsMargins(6, 0, 6, 0);
     row->addStretch(0);
 
-    Label18 = new QLabel(Caption::outputFolderLabel, Panel4);
-    edOutputFolder = new QLineEdit(Panel4);
+    Label18 = new QLabel(Caption::outputFolderLabel, PreviewAndFolderStrip);
+    edOutputFolder = new QLineEdit(PreviewAndFolderStrip);
     edOutputFolder->setObjectName(QStringLiteral("edOutputFolder"));
     edOutputFolder->setReadOnly(true);
-    btnSelectFolder = new QPushButton(Caption::selectFolder, Panel4);
+    btnSelectFolder = new QPushButton(Caption::selectFolder, PreviewAndFolderStrip);
     btnSelectFolder->setObjectName(QStringLiteral("btnSelectFolder"));
     btnSelectFolder->setFlat(true);
     btnSelectFolder->setFixedSize(94, 21);
     row->addWidget(Label18);
     row->addWidget(edOutputFolder, 1);
     row->addWidget(btnSelectFolder);
-    Panel4->setFixedHeight(25);
+    PreviewAndFolderStrip->setFixedHeight(25);
     ConnectReported(btnSelectFolder, &QPushButton::clicked, this, &TMainForm::btnSelectFolderClick);
 }
 
@@ -311,16 +311,17 @@ void TMainForm::initSettingsPages()
 {
     RenderPageControl = new QTabWidget(this);
     RenderPageControl->setObjectName(QStringLiteral("RenderPageControl"));
-    TabSheet1 = new QWidget;
-    TabSheet2 = new QWidget;
-    TabSheet3 = new QWidget(this);
-    TabSheet3->hide();
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    SettingsPages = new RenderSettingsPages(TabSheet1, TabSheet2, TabSheet3, Panel4, workspace.folders, this);
-    RenderPageControl->addTab(ScrollingPage(TabSheet1), Caption::pageGeneral);
-    RenderPageControl->addTab(ScrollingPage(TabSheet2), Caption::pageEffects);
-    auto *panelRow = static_cast<QHBoxLayout *>(Panel4->layout());
+    GeneralTab = new QWidget;
+    EffectsTab = new QWidget;
+    HiddenTab = new QWidget(this);
+    HiddenTab->hide();
+    GeneralTab->setObjectName(QStringLiteral("TabSheet1"));
+    EffectsTab->setObjectName(QStringLiteral("TabSheet2"));
+    SettingsPages = new RenderSettingsPages(GeneralTab, EffectsTab, HiddenTab, PreviewAndFolderStrip,
+                                            workspace.folders, this);
+    RenderPageControl->addTab(ScrollingPage(GeneralTab), Caption::pageGeneral);
+    RenderPageControl->addTab(ScrollingPage(EffectsTab), Caption::pageEffects);
+    auto *panelRow = static_cast<QHBoxLayout *>(PreviewAndFolderStrip->layout());
     panelRow->insertWidget(0, SettingsPages->PreviewStrip);
     panelRow->insertSpacing(1, 24);
 }
@@ -341,7 +342,7 @@ void TMainForm::initTabOrder()
         if (IsTabStop(preset, this))
             chain << preset;
     }
-    for (QWidget *page : {TabSheet1, TabSheet2}) {
+    for (QWidget *page : {GeneralTab, EffectsTab}) {
         for (QWidget *control : page->findChildren<QWidget *>()) {
             if (IsTabStop(control, this))
                 chain << control;
@@ -382,17 +383,14 @@ PictureItems TMainForm::CurrentPictureItems() const
 
 void TMainForm::initRenderStart()
 {
-    RenderStart::Source source;
-    source.window = this;
-    source.workspace = &workspace;
-    source.entries = [this] { return VideoList->Entries(); };
-    source.selectedIndex = [this] { return VideoList->SelectedIndex(); };
-    source.selectIndex = [this](int index) { VideoList->SelectIndex(index); };
-    source.outputFolder = [this] { return edOutputFolder->text(); };
-    source.focusOutputFolder = [this] { edOutputFolder->setFocus(); };
-    source.settings = [this] { return CurrentRenderSettings(); };
-    source.checkFile = [this](const QString &toolName) { return CheckFile(toolName); };
-    Render = new RenderStart(source, this);
+    RenderStart::Inputs inputs;
+    inputs.window = this;
+    inputs.workspace = &workspace;
+    inputs.videos = &VideoList->Model();
+    inputs.settings = SettingsPages;
+    inputs.outputFolder = edOutputFolder;
+    inputs.tools = this;
+    Render = new RenderStart(inputs, this);
     ConnectReported(actRenderPreview, &QAction::triggered, Render, &RenderStart::actRenderPreviewExecute);
     ConnectReported(actRender, &QAction::triggered, Render, &RenderStart::actRenderExecute);
 }

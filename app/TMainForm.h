@@ -2,6 +2,7 @@
 
 #include "base/Workspace.h"
 #include "encoding/RenderSettingsText.h"
+#include "render/ToolFileCheck.h"
 #include "videolist/VideoFileName.h"
 #include "videolist/VideoListView.h"
 
@@ -22,7 +23,7 @@ class QTreeWidget;
 
 // The main window: a switchboard that builds the frame, owns the workspace and
 // wires each control to the subsystem that does the work.
-class TMainForm : public QMainWindow
+class TMainForm : public QMainWindow, public ToolFileCheck
 {
     Q_OBJECT
 public:
@@ -35,7 +36,7 @@ public:
     void SetupTools();
     // True when the tool file is the expected build; a mismatch has already
     // been reported to the user.
-    bool CheckFile(const QString &AFileName);
+    bool CheckFile(const QString &AFileName) override;
 
     // The render settings as the controls hold them at this moment.
     RenderSettings CurrentRenderSettings() const;
@@ -84,14 +85,16 @@ public:
     QToolBar *toolBar;
     QMenu *VideoListPopupMenu;
     VideoListView *VideoList;
-    QWidget *Panel4;
+    // The strip between the list and the pages: the preview options and
+    // the output folder row.
+    QWidget *PreviewAndFolderStrip;
     QLabel *Label18;
     QLineEdit *edOutputFolder;
     QPushButton *btnSelectFolder;
     QTabWidget *RenderPageControl;
-    QWidget *TabSheet1;
-    QWidget *TabSheet2;
-    QWidget *TabSheet3;
+    QWidget *GeneralTab; // "Genel"
+    QWidget *EffectsTab; // "Efektler"
+    QWidget *HiddenTab;  // never shown
     RenderSettingsPages *SettingsPages;
     // The presets, beside the page tabs.
     PresetRow *PresetPanel;

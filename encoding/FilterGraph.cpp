@@ -129,7 +129,7 @@ OverlayStack Overlays(const RenderSettings &settings, const RenderGeometry &geom
 {
     OverlayStack stack;
     const QString videoPosition = VideoPosition(settings, geometry);
-    if (FrameChosen(settings) && settings.edVideoFront == videoInFrontOfFrame) {
+    if (FrameChosen(settings) && settings.cbVideoFront == videoInFrontOfFrame) {
         if (BuiltInFrameChosen(settings))
             stack.Append(BuiltInFrameBackground(settings), 2);
         else
@@ -137,7 +137,7 @@ OverlayStack Overlays(const RenderSettings &settings, const RenderGeometry &geom
     }
     // The canvas has no end; the video decides when the output ends.
     stack.Overlay(QStringLiteral("[video]"), videoPosition, QStringLiteral(":shortest=1"));
-    if (FrameChosen(settings) && settings.edVideoFront == videoBehindFrame)
+    if (FrameChosen(settings) && settings.cbVideoFront == videoBehindFrame)
         stack.Overlay(QStringLiteral("[frame]"), QStringLiteral("0:0"));
     if (FilterChosen(settings))
         stack.Overlay(QStringLiteral("[filter]"), videoPosition);

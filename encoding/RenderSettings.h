@@ -31,7 +31,7 @@ struct RenderSettings
     QString cbFilterText;
     int cbFrame{}; // item index of the frame list (1..4 built-in)
     QString cbFrameText;
-    int edVideoFront{};
+    int cbVideoFront{};
     QString cbVideoScale;
     int cbVideoPosition{};
     int edVideoPositionX{};

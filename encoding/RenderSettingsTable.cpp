@@ -28,7 +28,7 @@ const std::vector<Declaration> &RenderSettingsTable()
         {"speed", "tbVideoSpeed", Ranged{&S::tbVideoSpeed, 5, 200, 100}},
         {"filter", "cbFilter", Picture{&S::cbFilter, &S::cbFilterText, &PictureItems::filter}},
         {"frame", "cbFrame", Picture{&S::cbFrame, &S::cbFrameText, &PictureItems::frame}},
-        {"frame-mode", "edVideoFront", Index{&S::edVideoFront, Items::VideoFront, 1}},
+        {"frame-mode", "edVideoFront", Index{&S::cbVideoFront, Items::VideoFront, 1}},
         {"frame-share", "cbVideoScale", Choice{&S::cbVideoScale, Items::VideoScale, "30%"}},
         {"frame-position", "cbVideoPosition", Index{&S::cbVideoPosition, Items::Position, 5}},
         {"frame-x", "edVideoPositionX", Whole{&S::edVideoPositionX}},

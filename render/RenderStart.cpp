@@ -3,10 +3,15 @@
 #include "base/MsgDlg.h"
 #include "base/Workspace.h"
 #include "encoding/CommandBuilder.h"
+#include "encoding/RenderSettingsSource.h"
 #include "render/RenderBatch.h"
 #include "render/TRunCheckForm.h"
 #include "render/TVideoRenderForm.h"
+#include "render/ToolFileCheck.h"
 #include "tools/Text.h"
+#include "videolist/VideoListModel.h"
+
+#include <QLineEdit>
 
 namespace {
 namespace Caption {
@@ -25,10 +30,10 @@ QString failureText(const PreviewFailure &failure)
 }
 } // namespace
 
-RenderStart::RenderStart(const Source &source, QObject *parent)
-    : QObject(parent), showRenderForm([](TVideoRenderForm &form) { form.exec(); }), m_source(source)
+RenderStart::RenderStart(const Inputs &inputs, QObject *parent)
+    : QObject(parent), showRenderForm([](TVideoRenderForm &form) { form.exec(); }), m_inputs(inputs)
 {
-    askRunCheck = [window = source.window](const QList<RenderJob> &jobs, const RunFindings &findings) {
+    askRunCheck = [window = inputs.window](const QList<RenderJob> &jobs, const RunFindings &findings) {
         return AskRunCheck(jobs, findings, window);
     };
     // Told once the signal's sender is done with its own work.
@@ -54,19 +59,18 @@ void RenderStart::StopAll()
 void RenderStart::actRenderPreviewExecute()
 {
     ClosePreview();
-    const QList<VideoEntry> entries = m_source.entries();
-    if (entries.size() == 1)
-        m_source.selectIndex(0);
-    const int selected = m_source.selectedIndex();
-    if (selected < 0 || selected >= entries.size()) {
-        if (entries.size() > 1)
+    VideoListModel &videos = *m_inputs.videos;
+    const int selected = videos.TargetIndex();
+    if (selected < 0) {
+        if (videos.Count() > 1)
             ShowMsgDlg(mtInformation, Caption::noPreviewEntry, 0);
         return;
     }
-    const Workspace &workspace = *m_source.workspace;
-    if (!m_source.checkFile(workspace.tools.FFMpeg))
+    const Workspace &workspace = *m_inputs.workspace;
+    if (!m_inputs.tools->CheckFile(workspace.tools.FFMpeg))
         return;
-    const PreviewBatch batch = MakePreviewBatch(workspace, entries.at(selected), m_source.settings());
+    const PreviewBatch batch =
+        MakePreviewBatch(workspace, videos.EntryAt(selected), m_inputs.settings->Settings());
     if (batch.command.isEmpty())
         return;
     const ToolCommand run{workspace.ToolPath(workspace.tools.FFMpeg), batch.command.arguments,
@@ -77,26 +81,26 @@ void RenderStart::actRenderPreviewExecute()
 void RenderStart::actRenderExecute()
 {
     ClosePreview();
-    const QList<VideoEntry> entries = m_source.entries();
+    const QList<VideoEntry> entries = m_inputs.videos->Entries();
     if (entries.isEmpty())
         return;
-    const QString outputFolder = m_source.outputFolder();
+    const QString outputFolder = m_inputs.outputFolder->text();
     if (TrimBlanks(outputFolder).isEmpty()) {
         ShowMsgDlg(mtError, Caption::noOutputFolder, 0);
-        m_source.focusOutputFolder();
+        m_inputs.outputFolder->setFocus();
         return;
     }
     // Every entry, checked or not, in list order; all commands, output names
     // and picture copies are made before the window opens.
-    const RenderSettings settings = m_source.settings();
-    RenderBatch batch(*m_source.workspace, entries, settings, outputFolder);
+    const RenderSettings settings = m_inputs.settings->Settings();
+    RenderBatch batch(*m_inputs.workspace, entries, settings, outputFolder);
     if (!CheckBatch(batch, entries, settings))
         return;
-    TVideoRenderForm form(m_source.window);
+    TVideoRenderForm form(m_inputs.window);
     form.Batch = batch;
     form.parallelJobs = settings.cbParallelJobs + 1;
-    form.workspace = *m_source.workspace;
-    form.checkFile = m_source.checkFile;
+    form.workspace = *m_inputs.workspace;
+    form.checkFile = [tools = m_inputs.tools](const QString &toolName) { return tools->CheckFile(toolName); };
     form.PrepareForm();
     m_shownForm = &form;
     showRenderForm(form);

@@ -12,9 +12,13 @@
 #include <optional>
 
 struct Workspace;
+class QLineEdit;
 class QWidget;
 class RenderBatch;
+class RenderSettingsSource;
+class ToolFileCheck;
 class TVideoRenderForm;
+class VideoListModel;
 
 // The main window's "Önizleme" and "Başlat": build the commands of the list's
 // entries from the current settings and play one as a preview or hand them
@@ -23,21 +27,19 @@ class RenderStart : public QObject
 {
     Q_OBJECT
 public:
-    // What the two commands read from the main window.
-    struct Source
+    // The objects the two commands read at the moment they run; each must
+    // outlive this.
+    struct Inputs
     {
-        QWidget *window = nullptr;
+        QWidget *window = nullptr; // the dialogs' parent
         const Workspace *workspace = nullptr;
-        std::function<QList<VideoEntry>()> entries;
-        std::function<int()> selectedIndex;         // -1 when none
-        std::function<void(int index)> selectIndex; // makes an entry the selected one
-        std::function<QString()> outputFolder;      // the output folder text as shown
-        std::function<void()> focusOutputFolder;    // puts the input focus on it
-        std::function<RenderSettings()> settings;
-        std::function<bool(const QString &toolName)> checkFile;
+        VideoListModel *videos = nullptr; // the entries and the selected one
+        const RenderSettingsSource *settings = nullptr;
+        QLineEdit *outputFolder = nullptr; // the output folder as shown; takes the focus when empty
+        ToolFileCheck *tools = nullptr;
     };
 
-    explicit RenderStart(const Source &source, QObject *parent = nullptr);
+    explicit RenderStart(const Inputs &inputs, QObject *parent = nullptr);
 
     void actRenderPreviewExecute();
     void actRenderExecute();
@@ -59,6 +61,6 @@ private:
     // Applies the checks before a run to the batch; false when nothing is to run.
     bool CheckBatch(RenderBatch &batch, const QList<VideoEntry> &entries, const RenderSettings &settings);
 
-    Source m_source;
+    Inputs m_inputs;
     QPointer<TVideoRenderForm> m_shownForm; // the render window while it is shown
 };

@@ -5,6 +5,7 @@
 #include "videolist/MediaProbe.h"
 #include "videolist/ProbeQueue.h"
 #include "videolist/VideoFileName.h"
+#include "videolist/VideoListModel.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QUrl>
 
@@ -33,8 +35,6 @@ const QString unreadable = QStringLiteral("Bu dosya okunamadı.");
 
 enum Column { colName, colDuration, colType, colSize, colResolution };
 constexpr int fixedColumnWidth = 90;
-// Each row keeps its whole entry, typed values and all, beside the texts.
-constexpr int entryRole = Qt::UserRole;
 
 // Every kind the program takes first, each in any letter case, then the
 // classic four kinds, then any file at all.
@@ -73,17 +73,8 @@ void WriteEntry(QTreeWidgetItem *item, const VideoEntry &entry)
     item->setText(colType, entry.typeText);
     item->setText(colSize, SizeText(entry.bytes));
     item->setText(colResolution, ResolutionText(entry));
-    item->setData(colName, entryRole, QVariant::fromValue(entry));
     item->setCheckState(colName, entry.Checked ? Qt::Checked : Qt::Unchecked);
     MarkReadable(item, entry.readable);
-}
-
-// The check box is the user's; everything else is the entry as appended.
-VideoEntry ReadEntry(const QTreeWidgetItem *item)
-{
-    VideoEntry entry = item->data(colName, entryRole).value<VideoEntry>();
-    entry.Checked = item->checkState(colName) == Qt::Checked;
-    return entry;
 }
 
 QStringList LocalPaths(const QMimeData *data)
@@ -136,10 +127,18 @@ void KeepSelectionVisible(QWidget *view)
 } // namespace
 
 VideoListView::VideoListView(const Workspace *workspace, QWidget *parent)
-    : QTreeWidget(parent), pickVideoFiles(defaultPickVideoFiles), FWorkspace(workspace),
-      FProbes(new ProbeQueue(*workspace, DefaultProbeCount(), this))
+    : QTreeWidget(parent), pickVideoFiles(defaultPickVideoFiles), m_model(new VideoListModel(this)),
+      m_probes(new ProbeQueue(*workspace, DefaultProbeCount(), this))
 {
-    connect(FProbes, &ProbeQueue::EntryReady, this, &VideoListView::AppendEntry);
+    connect(m_probes, &ProbeQueue::EntryReady, m_model, &VideoListModel::Append);
+    connect(m_model, &VideoListModel::EntryAppended, this, &VideoListView::ShowAppended);
+    connect(m_model, &VideoListModel::EntryChanged, this, &VideoListView::ShowChanged);
+    connect(m_model, &VideoListModel::EntryRemoved, this, &VideoListView::ShowRemoved);
+    connect(m_model, &VideoListModel::Cleared, this, &VideoListView::ShowCleared);
+    connect(m_model, &VideoListModel::SelectionChanged, this, &VideoListView::ShowSelection);
+    connect(this, &QTreeWidget::itemChanged, this, &VideoListView::TakeCheckMark);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &VideoListView::TakeSelection);
+
     setObjectName(QStringLiteral("VideoList"));
     setHeaderLabels(Caption::columns);
     setRootIsDecorated(false);
@@ -159,26 +158,84 @@ VideoListView::VideoListView(const Workspace *workspace, QWidget *parent)
 
 QList<VideoEntry> VideoListView::Entries() const
 {
-    QList<VideoEntry> entries;
-    for (int i = 0; i < Count(); ++i)
-        entries << EntryAt(i);
-    return entries;
+    return m_model->Entries();
 }
 
 int VideoListView::Count() const
 {
-    return topLevelItemCount();
+    return m_model->Count();
 }
 
 int VideoListView::SelectedIndex() const
 {
-    const QList<QTreeWidgetItem *> selected = selectedItems();
-    return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.first());
+    return m_model->SelectedIndex();
 }
 
 void VideoListView::SelectIndex(int index)
 {
+    m_model->Select(index);
+    // Shown and scrolled to even when it was selected already.
+    ShowSelection();
+}
+
+int VideoListView::TargetIndex()
+{
+    return m_model->TargetIndex();
+}
+
+VideoEntry VideoListView::EntryAt(int index) const
+{
+    return m_model->EntryAt(index);
+}
+
+void VideoListView::AppendEntry(const VideoEntry &entry)
+{
+    m_model->Append(entry);
+}
+
+void VideoListView::Clear()
+{
+    m_model->Clear();
+}
+
+void VideoListView::ShowAppended(int index)
+{
+    auto *item = new QTreeWidgetItem;
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
+                   Qt::ItemNeverHasChildren);
+    WriteEntry(item, m_model->EntryAt(index));
+    const QScopedValueRollback showing(m_showingModel, true);
+    insertTopLevelItem(index, item);
+}
+
+void VideoListView::ShowChanged(int index)
+{
     QTreeWidgetItem *item = topLevelItem(index);
+    if (!item)
+        return;
+    const QScopedValueRollback showing(m_showingModel, true);
+    WriteEntry(item, m_model->EntryAt(index));
+}
+
+void VideoListView::ShowRemoved(int index)
+{
+    {
+        const QScopedValueRollback showing(m_showingModel, true);
+        delete takeTopLevelItem(index);
+    }
+    ShowSelection();
+}
+
+void VideoListView::ShowCleared()
+{
+    const QScopedValueRollback showing(m_showingModel, true);
+    clear();
+}
+
+void VideoListView::ShowSelection()
+{
+    const QScopedValueRollback showing(m_showingModel, true);
+    QTreeWidgetItem *item = topLevelItem(m_model->SelectedIndex());
     if (!item) {
         clearSelection();
         return;
@@ -187,26 +244,23 @@ void VideoListView::SelectIndex(int index)
     scrollToItem(item);
 }
 
-int VideoListView::TargetIndex()
+void VideoListView::TakeCheckMark(QTreeWidgetItem *item, int column)
 {
-    if (Count() == 1)
-        SelectIndex(0);
-    return SelectedIndex();
+    if (m_showingModel || column != colName)
+        return;
+    m_model->SetChecked(indexOfTopLevelItem(item), item->checkState(colName) == Qt::Checked);
 }
 
-VideoEntry VideoListView::EntryAt(int index) const
+void VideoListView::TakeSelection()
 {
-    const QTreeWidgetItem *item = topLevelItem(index);
-    return item ? ReadEntry(item) : VideoEntry{};
+    if (!m_showingModel)
+        m_model->Select(HighlightedRow());
 }
 
-void VideoListView::AppendEntry(const VideoEntry &entry)
+int VideoListView::HighlightedRow() const
 {
-    auto *item = new QTreeWidgetItem;
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
-                   Qt::ItemNeverHasChildren);
-    WriteEntry(item, entry);
-    addTopLevelItem(item);
+    const QList<QTreeWidgetItem *> selected = selectedItems();
+    return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.first());
 }
 
 void VideoListView::AddVideoFile(const QString &AFileName)
@@ -225,12 +279,12 @@ void VideoListView::AddVideoFiles(const QStringList &paths)
         return;
     // The queue appends each entry as its turn comes; meanwhile the window
     // handles its events and may be closed (which ends the probes).
-    FProbes->Add(files);
+    m_probes->Add(files);
 }
 
 void VideoListView::StopAdding()
 {
-    FProbes->Stop();
+    m_probes->Stop();
 }
 
 void VideoListView::VideoListDropFiles(const QStringList &paths)
@@ -245,14 +299,8 @@ void VideoListView::VideoListDropFiles(const QStringList &paths)
 
 void VideoListView::ExchangeListItems(int indexA, int indexB)
 {
-    QTreeWidgetItem *itemA = topLevelItem(indexA);
-    QTreeWidgetItem *itemB = topLevelItem(indexB);
-    if (!itemA || !itemB || itemA == itemB)
-        return;
     setUpdatesEnabled(false);
-    const VideoEntry entryA = ReadEntry(itemA);
-    WriteEntry(itemA, ReadEntry(itemB));
-    WriteEntry(itemB, entryA);
+    m_model->Exchange(indexA, indexB);
     setUpdatesEnabled(true);
 }
 
@@ -274,8 +322,8 @@ void VideoListView::actVideoDeleteExecute()
         return;
     setUpdatesEnabled(false);
     for (int i = Count() - 1; i >= 0; --i) {
-        if (topLevelItem(i)->checkState(colName) == Qt::Checked)
-            delete takeTopLevelItem(i);
+        if (m_model->EntryAt(i).Checked)
+            m_model->Remove(i);
     }
     setUpdatesEnabled(true);
 }
@@ -290,7 +338,7 @@ void VideoListView::DeleteHighlighted()
     const QString name = QFileInfo(EntryAt(index).Caption).fileName();
     if (ShowMsgDlg(mtConfirmation, Caption::deleteHighlightedQuestion.arg(name), 0) == mrNo)
         return;
-    delete takeTopLevelItem(index);
+    m_model->Remove(index);
 }
 
 void VideoListView::actVideoUpExecute()
@@ -328,11 +376,8 @@ void VideoListView::actSelectInvertExecute()
 
 void VideoListView::SetAllChecks(const std::function<bool(bool)> &newState)
 {
-    for (int i = 0; i < Count(); ++i) {
-        QTreeWidgetItem *item = topLevelItem(i);
-        item->setCheckState(colName,
-                            newState(item->checkState(colName) == Qt::Checked) ? Qt::Checked : Qt::Unchecked);
-    }
+    for (int i = 0; i < Count(); ++i)
+        m_model->SetChecked(i, newState(m_model->EntryAt(i).Checked));
 }
 
 void VideoListView::dragEnterEvent(QDragEnterEvent *event)

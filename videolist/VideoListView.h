@@ -3,6 +3,7 @@
 #include "videolist/VideoEntry.h"
 
 class ProbeQueue;
+class VideoListModel;
 struct Workspace;
 
 #include <QList>
@@ -13,12 +14,16 @@ struct Workspace;
 // The main window's list of source videos: one row per file with its path,
 // duration, type, size and resolution, and a check box. The list order is
 // the render order; the selected row is the one preview and thumbnail use.
+// The rows show the list's model, which holds the entries and the selection;
+// the user's clicks on a row or its check box go to the model.
 class VideoListView : public QTreeWidget
 {
     Q_OBJECT
 public:
     // The workspace must outlive the list; its tools probe every added file.
     explicit VideoListView(const Workspace *workspace, QWidget *parent = nullptr);
+
+    VideoListModel &Model() const { return *m_model; }
 
     QList<VideoEntry> Entries() const;
     int Count() const;
@@ -29,6 +34,8 @@ public:
     int TargetIndex();
     VideoEntry EntryAt(int index) const;
     void AppendEntry(const VideoEntry &entry);
+    // Empties the list (the rows follow the model; QTreeWidget::clear would not).
+    void Clear();
 
     // Probes the file and appends its entry; a path that names no file (a
     // folder does not count) adds nothing.
@@ -66,6 +73,21 @@ protected:
 private:
     void DeleteHighlighted();
     void SetAllChecks(const std::function<bool(bool)> &newState);
-    const Workspace *FWorkspace;
-    ProbeQueue *FProbes;
+
+    // The model's changes, shown on the rows.
+    void ShowAppended(int index);
+    void ShowChanged(int index);
+    void ShowRemoved(int index);
+    void ShowCleared();
+    void ShowSelection();
+    // The user's changes on the rows, passed to the model.
+    void TakeCheckMark(QTreeWidgetItem *item, int column);
+    void TakeSelection();
+    int HighlightedRow() const;
+
+    VideoListModel *m_model;
+    ProbeQueue *m_probes;
+    // Set while the rows are rewritten from the model: the tree's own
+    // signals then report no change of the user's.
+    bool m_showingModel = false;
 };

@@ -154,12 +154,12 @@ void RenderSettingsPages::initFrameColumn(QWidget *page, QGridLayout *grid)
     addRow(grid, 0, Libraries.Filter->Label, pictureRow(page, Libraries.Filter));
     addRow(grid, 1, Libraries.Frame->Label, pictureRow(page, Libraries.Frame));
 
-    edVideoFront = settingControl<QComboBox>(page, "edVideoFront");
+    cbVideoFront = settingControl<QComboBox>(page, "edVideoFront");
     // Its long items must not widen the window past a small screen; the open
     // list shows them whole.
-    edVideoFront->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    edVideoFront->setMinimumContentsLength(14);
-    addRow(grid, 2, label(page, Caption::videoFront), edVideoFront);
+    cbVideoFront->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbVideoFront->setMinimumContentsLength(14);
+    addRow(grid, 2, label(page, Caption::videoFront), cbVideoFront);
 
     cbVideoScale = settingControl<QComboBox>(page, "cbVideoScale");
     addRow(grid, 3, label(page, Caption::videoScale), Row(page, {cbVideoScale}));
@@ -173,7 +173,7 @@ void RenderSettingsPages::initFrameColumn(QWidget *page, QGridLayout *grid)
     QLabel *coordinatesLabel = label(page, Caption::videoCoordinates);
     coordinatesLabel->setWordWrap(true);
     addRow(grid, 5, coordinatesLabel, Row(page, {edVideoPositionX, edVideoPositionY}));
-    disable({edVideoFront, cbVideoScale, cbVideoPosition, edVideoPositionX, edVideoPositionY});
+    disable({cbVideoFront, cbVideoScale, cbVideoPosition, edVideoPositionX, edVideoPositionY});
 }
 
 void RenderSettingsPages::initLogoColumn(QWidget *page, QGridLayout *grid)

@@ -11,16 +11,16 @@
 #include <QSpinBox>
 #include <stdexcept>
 
-RenderSettingsPages::RenderSettingsPages(QWidget *TabSheet1, QWidget *TabSheet2, QWidget *TabSheet3,
-                                         QWidget *Panel4, const WorkFolders &folders, QObject *parent)
+RenderSettingsPages::RenderSettingsPages(QWidget *generalTab, QWidget *effectsTab, QWidget *hiddenTab,
+                                         QWidget *strip, const WorkFolders &folders, QObject *parent)
     : QObject(parent)
 {
-    initGeneralPage(TabSheet1, folders);
-    initEffectsPage(TabSheet2);
-    initHiddenPage(TabSheet3);
-    initPreviewStrip(Panel4);
+    initGeneralPage(generalTab, folders);
+    initEffectsPage(effectsTab);
+    initHiddenPage(hiddenTab);
+    initPreviewStrip(strip);
     connectHandlers();
-    if (FSettings.size() != RenderSettingsTable().size())
+    if (m_settings.size() != RenderSettingsTable().size())
         throw std::logic_error("a render setting has no control");
 }
 
@@ -38,20 +38,20 @@ QWidget *RenderSettingsPages::makeSettingControl(QWidget *parent, const char *na
 {
     const Setting::Declaration &declaration = declarationNamed(name);
     QWidget *control = SettingControls::Make(parent, declaration);
-    FSettings.push_back({&declaration, control});
+    m_settings.push_back({&declaration, control});
     return control;
 }
 
 void RenderSettingsPages::bindSetting(const char *name, QWidget *control)
 {
-    FSettings.push_back({&declarationNamed(name), control});
+    m_settings.push_back({&declarationNamed(name), control});
 }
 
 ResetLabel *RenderSettingsPages::resetLabel(QWidget *parent, const QString &text, QSlider *slider,
                                             int neutral)
 {
     auto *label = new ResetLabel(text, parent);
-    FResets.push_back({label, slider, neutral});
+    m_resets.push_back({label, slider, neutral});
     return label;
 }
 
@@ -60,7 +60,7 @@ void RenderSettingsPages::connectHandlers()
     for (QSlider *slider : {tbVideoSpeed, tbZoom, tbFilterOpacity, TrackBar1, tbContrast, tbSaturation,
                             tbBrightness, tbGamma, tbGammaRed, tbGammaGreen, tbGammaBlue})
         connect(slider, &QSlider::valueChanged, this, &RenderSettingsPages::ValueChange);
-    for (const ResetBinding &reset : FResets)
+    for (const ResetBinding &reset : m_resets)
         connect(reset.label, &ResetLabel::doubleClicked, this, &RenderSettingsPages::SetDefaultValues);
     // Only the user's own choice changes the enabling; selections the program
     // makes (filling, deleting, the preview window) leave it as it is. An
@@ -88,7 +88,7 @@ void RenderSettingsPages::ValueChange()
 
 void RenderSettingsPages::SetDefaultValues(ResetLabel *sender)
 {
-    for (const ResetBinding &reset : FResets)
+    for (const ResetBinding &reset : m_resets)
         if (reset.label == sender && reset.slider)
             reset.slider->setValue(reset.neutral);
 }
@@ -96,7 +96,7 @@ void RenderSettingsPages::SetDefaultValues(ResetLabel *sender)
 void RenderSettingsPages::cbFrameChange()
 {
     const bool enabled = cbFrame->currentIndex() > 0;
-    for (QWidget *dependent : std::initializer_list<QWidget *>{edVideoFront, cbVideoScale, cbVideoPosition,
+    for (QWidget *dependent : std::initializer_list<QWidget *>{cbVideoFront, cbVideoScale, cbVideoPosition,
                                                                edVideoPositionX, edVideoPositionY})
         dependent->setEnabled(enabled);
 }
@@ -117,7 +117,7 @@ PictureItems RenderSettingsPages::CurrentPictureItems() const
 RenderSettings RenderSettingsPages::Settings() const
 {
     RenderSettings settings;
-    for (const BoundSetting &bound : FSettings)
+    for (const BoundSetting &bound : m_settings)
         SettingControls::Read(bound.control, bound.declaration->kind, settings);
     return settings;
 }
@@ -126,6 +126,6 @@ RenderSettings RenderSettingsPages::Settings() const
 // frame and logo controls as it is.
 void RenderSettingsPages::SetSettings(const RenderSettings &settings)
 {
-    for (const BoundSetting &bound : FSettings)
+    for (const BoundSetting &bound : m_settings)
         SettingControls::Show(bound.control, bound.declaration->kind, settings);
 }

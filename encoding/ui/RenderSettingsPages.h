@@ -2,6 +2,7 @@
 
 #include "assets/ui/PictureLibraryRow.h"
 #include "base/WorkFolders.h"
+#include "encoding/RenderSettingsSource.h"
 #include "encoding/RenderSettingsText.h"
 
 #include <QObject>
@@ -20,15 +21,16 @@ class ResetLabel;
 // "Efektler", the hidden third page and the preview strip. Binds its widgets
 // to RenderSettings and keeps the result labels and the frame and logo
 // controls' enabling as the user changes things.
-class RenderSettingsPages : public QObject
+class RenderSettingsPages : public QObject, public RenderSettingsSource
 {
     Q_OBJECT
 public:
-    // The preview strip is made inside Panel4; its owner lays it out.
-    RenderSettingsPages(QWidget *TabSheet1, QWidget *TabSheet2, QWidget *TabSheet3, QWidget *Panel4,
+    // The controls are made on the three pages; the preview strip is made
+    // inside the strip above the pages, whose owner lays it out.
+    RenderSettingsPages(QWidget *generalTab, QWidget *effectsTab, QWidget *hiddenTab, QWidget *strip,
                         const WorkFolders &folders, QObject *parent = nullptr);
 
-    RenderSettings Settings() const;
+    RenderSettings Settings() const override;
     void SetSettings(const RenderSettings &settings);
     PictureItems CurrentPictureItems() const;
 
@@ -65,7 +67,7 @@ public:
     QLabel *lblVideoSpeedResult;
     QComboBox *cbFilter;
     QComboBox *cbFrame;
-    QComboBox *edVideoFront;
+    QComboBox *cbVideoFront;
     QComboBox *cbVideoScale;
     QComboBox *cbVideoPosition;
     QSpinBox *edVideoPositionX;
@@ -148,7 +150,7 @@ private:
         const Setting::Declaration *declaration;
         QWidget *control;
     };
-    std::vector<BoundSetting> FSettings;
+    std::vector<BoundSetting> m_settings;
 
     struct ResetBinding
     {
@@ -156,5 +158,5 @@ private:
         QSlider *slider; // none for "Render Hızı", which resets nothing
         int neutral;
     };
-    std::vector<ResetBinding> FResets;
+    std::vector<ResetBinding> m_resets;
 };

@@ -53,7 +53,8 @@ TEST(MainFormFit, FitsTheScreenWithEveryControlReachable)
     // Room for a title bar above the window on a real desktop.
     const int titleBar = form.style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const std::string parts = "tool bar " + std::to_string(form.toolBar->minimumSizeHint().width()) +
-                              ", strip " + std::to_string(form.Panel4->minimumSizeHint().width()) +
+                              ", strip " +
+                              std::to_string(form.PreviewAndFolderStrip->minimumSizeHint().width()) +
                               ", pages " + std::to_string(form.RenderPageControl->minimumSizeHint().width()) +
                               " × " + std::to_string(form.RenderPageControl->minimumSizeHint().height());
     EXPECT_LE(least.width(), screen.width()) << parts;
@@ -63,7 +64,8 @@ TEST(MainFormFit, FitsTheScreenWithEveryControlReachable)
     EXPECT_LE(form.sizeHint().width(), screen.width()) << form.sizeHint().width();
     EXPECT_LE(form.sizeHint().height() + titleBar, screen.height())
         << "tool bar " << form.toolBar->sizeHint().height() << ", list "
-        << form.VideoList->sizeHint().height() << ", strip " << form.Panel4->sizeHint().height() << ", pages "
+        << form.VideoList->sizeHint().height() << ", strip "
+        << form.PreviewAndFolderStrip->sizeHint().height() << ", pages "
         << form.RenderPageControl->sizeHint().height();
     EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(form.frameGeometry()))
         << form.frameGeometry().width() << " × " << form.frameGeometry().height();

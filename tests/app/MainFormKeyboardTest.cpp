@@ -118,7 +118,7 @@ TEST_F(MainFormKeyboard, KeysRunTheirCommands)
     // The render commands wait for the tools; here they may run at once.
     for (QAction *action : {form.actRenderPreview, form.actThumbnail, form.actRender})
         action->setEnabled(true);
-    form.VideoList->clear();
+    form.VideoList->Clear();
 
     QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
     QTest::keyClick(&form, Qt::Key_F5);
@@ -183,7 +183,7 @@ TEST_F(MainFormKeyboard, TabGoesFromTheListToTheFolderThenThePagesThenTheToolbar
         }
         return -1;
     };
-    const auto onPage = [&](QWidget *w) { return form.TabSheet1->isAncestorOf(w); };
+    const auto onPage = [&](QWidget *w) { return form.GeneralTab->isAncestorOf(w); };
     const auto onToolBar = [&](QWidget *w) { return form.toolBar->isAncestorOf(w); };
     const auto onTabs = [&](QWidget *w) {
         return w == form.RenderPageControl || form.RenderPageControl->isAncestorOf(w);
@@ -204,7 +204,7 @@ TEST_F(MainFormKeyboard, EveryButtonShowsItsFocus)
             button && button->isVisible())
             buttons << button;
     }
-    for (QAbstractButton *button : form.TabSheet1->findChildren<QAbstractButton *>()) {
+    for (QAbstractButton *button : form.GeneralTab->findChildren<QAbstractButton *>()) {
         if (button->isVisible())
             buttons << button;
     }

@@ -148,9 +148,9 @@ const RenderCase renderCases[] = {
     {"builtin3_front", [](RenderSettings &s) { s.cbFrame = 3; }, true, 2},
     {"builtin4_front", [](RenderSettings &s) { s.cbFrame = 4; }, true, 2},
     // Behind the video every built-in frame is the same plain source: one case serves.
-    {"builtin3_behind", [](RenderSettings &s) { s.cbFrame = 3, s.edVideoFront = 0; }, true, 2},
+    {"builtin3_behind", [](RenderSettings &s) { s.cbFrame = 3, s.cbVideoFront = 0; }, true, 2},
     {"picture_front", [](RenderSettings &s) { s.cbFrame = 5, s.cbVideoPosition = 9; }, true, 2},
-    {"picture_behind", [](RenderSettings &s) { s.cbFrame = 5, s.edVideoFront = 0, s.cbVideoPosition = 0; },
+    {"picture_behind", [](RenderSettings &s) { s.cbFrame = 5, s.cbVideoFront = 0, s.cbVideoPosition = 0; },
      true, 2},
     // Filter and logo at several positions, with and without a frame.
     {"filter_logo_coordinates",

@@ -24,7 +24,7 @@ RenderSettings WithFilterFrameLogo(int frame, int videoFront)
     RenderSettings settings;
     settings.cbFilter = 1;
     settings.cbFrame = frame;
-    settings.edVideoFront = videoFront;
+    settings.cbVideoFront = videoFront;
     settings.cbLogo = 1;
     return settings;
 }
@@ -120,7 +120,7 @@ TEST(FilterGraph, OverlayOrderFollowsFrameModeAndChoices)
         {[] {
              RenderSettings s;
              s.cbFrame = 6;
-             s.edVideoFront = 0;
+             s.cbVideoFront = 0;
              return s;
          }(),
          "[base1]" + video + " [base2]; [base2][frame] overlay=0:0 [base3]", 3},
@@ -346,7 +346,7 @@ TEST(FilterGraph, PositionOutsideTheListKeepsVideoAtOriginAndLeavesLogoEmpty)
 TEST(FilterGraph, BehindTheVideoEveryBuiltInFrameIsThePlainSource)
 {
     RenderSettings settings;
-    settings.edVideoFront = 0;
+    settings.cbVideoFront = 0;
     settings.cbFrame = 1;
     const QString first = Graph(settings).text;
     EXPECT_TRUE(first.endsWith("; [base2][frame] overlay=0:0 [base3]"));

@@ -82,8 +82,8 @@ TEST(RenderSettingsLayout, PagesFitTheDefaultWindowSize)
     form.SettingsPages->Libraries.FillFrameList(picture.fileName());
     form.show();
     EXPECT_EQ(form.size(), QSize(1102, 571))
-        << "narrowest pages: " << form.TabSheet1->minimumSizeHint().width() << ", "
-        << form.TabSheet2->minimumSizeHint().width();
+        << "narrowest pages: " << form.GeneralTab->minimumSizeHint().width() << ", "
+        << form.EffectsTab->minimumSizeHint().width();
     for (int page = 0; page < form.RenderPageControl->count(); ++page) {
         form.RenderPageControl->setCurrentIndex(page);
         QApplication::processEvents();
@@ -92,8 +92,8 @@ TEST(RenderSettingsLayout, PagesFitTheDefaultWindowSize)
         expectNothingClippedOrOverlapping(form.RenderPageControl->currentWidget(),
                                           title.toUtf8().constData());
     }
-    expectNothingClippedOrOverlapping(form.Panel4, "Panel4");
-    EXPECT_FALSE(form.TabSheet3->isVisible());
+    expectNothingClippedOrOverlapping(form.PreviewAndFolderStrip, "PreviewAndFolderStrip");
+    EXPECT_FALSE(form.HiddenTab->isVisible());
 }
 
 TEST(RenderSettingsLayout, MainFormHandsOutTheCurrentSettings)

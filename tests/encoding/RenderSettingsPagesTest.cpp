@@ -76,7 +76,7 @@ protected:
     }
     QList<QWidget *> frameDependents() const
     {
-        return {pages->edVideoFront, pages->cbVideoScale, pages->cbVideoPosition, pages->edVideoPositionX,
+        return {pages->cbVideoFront, pages->cbVideoScale, pages->cbVideoPosition, pages->edVideoPositionX,
                 pages->edVideoPositionY};
     }
     QList<QWidget *> logoDependents() const
@@ -145,7 +145,7 @@ TEST_F(SettingsPagesTest, ControlsHoldTheirItemsAndRanges)
     EXPECT_EQ(items(pages->cbFlipVideo), Items::Flip());
     EXPECT_EQ(items(pages->cbAspectMode), Items::AspectMode());
     EXPECT_EQ(pages->cbAspectMode->currentText(), QStringLiteral("Sığdır"));
-    EXPECT_EQ(items(pages->edVideoFront), Items::VideoFront());
+    EXPECT_EQ(items(pages->cbVideoFront), Items::VideoFront());
     EXPECT_EQ(items(pages->cbVideoPosition), Items::Position());
     EXPECT_EQ(items(pages->cbLogoPosition), Items::Position());
     EXPECT_EQ(items(pages->cbLogoScale), Items::LogoScale());
@@ -301,7 +301,7 @@ TEST_F(SettingsPagesTest, SetSettingsShowsWhatSettingsReads)
     changed.tbVideoSpeed = 75;
     changed.cbFrame = 5;
     changed.cbFrameText = "gold";
-    changed.edVideoFront = 0;
+    changed.cbVideoFront = 0;
     changed.cbVideoScale = "12%";
     changed.cbVideoPosition = 0;
     changed.edVideoPositionX = 12;

@@ -176,7 +176,7 @@ TEST(RenderSettingsTextOldFormat, AFileOfControlNamesAndIndexesLoadsTheSameValue
     EXPECT_EQ(old.cbParallelJobs, 1);
     EXPECT_EQ(old.edCropLeft, 640);
     EXPECT_EQ(old.cbFrameText, "Gold");
-    EXPECT_EQ(old.edVideoFront, 0);
+    EXPECT_EQ(old.cbVideoFront, 0);
     EXPECT_EQ(old.cbLogoPosition, 3);
     EXPECT_TRUE(old.cbBadDream);
     EXPECT_EQ(old.tbGammaBlue, 70);

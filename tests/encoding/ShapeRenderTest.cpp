@@ -188,7 +188,7 @@ TEST_F(ShapeRender, ShapedVideoStaysInsideFramesWithFlipsZoomSpeedAndLogo)
             SCOPED_TRACE("mode " + std::to_string(mode) + " front " + std::to_string(front));
             RenderSettings settings = Small(mode);
             settings.cbFrame = 2;
-            settings.edVideoFront = front;
+            settings.cbVideoFront = front;
             settings.cbFlipVideo = 3;
             settings.tbZoom = 15;
             settings.cbSepia = true;

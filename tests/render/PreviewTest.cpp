@@ -1,10 +1,13 @@
 #include "app/SettingsFile.h"
 #include "app/TMainForm.h"
 #include "base/MsgDlg.h"
+#include "encoding/RenderSettingsSource.h"
 #include "render/RenderStart.h"
 #include "render/TVideoRenderForm.h"
+#include "render/ToolFileCheck.h"
 #include "tests/render/RenderTestKit.h"
 #include "tests/support/XvfbSession.h"
+#include "videolist/VideoListModel.h"
 
 #include <QAction>
 #include <QDir>
@@ -173,6 +176,72 @@ TEST_F(Preview, ClosingTheMainWindowClosesThePreviewAfterSavingTheSettings)
     EXPECT_TRUE(AllEnded({playerPid, encoderPid}));
     EXPECT_TRUE(QTest::qWaitFor([] { return !PlayerWindowShown(); }, playerWaitMs));
     EXPECT_EQ(SettingsFile::LoadOutputFolder(tw.workspace.folders.SettingsFile()), tw.path("out"));
+}
+
+namespace {
+
+// The settings the user is editing, held fixed.
+class FixedSettings : public RenderSettingsSource
+{
+public:
+    RenderSettings values = SmallSettings();
+    RenderSettings Settings() const override { return values; }
+};
+
+// Takes every tool file for the expected build and keeps the names asked about.
+class ToolsAsked : public ToolFileCheck
+{
+public:
+    QStringList names;
+    bool CheckFile(const QString &toolName) override
+    {
+        names << toolName;
+        return true;
+    }
+};
+
+bool ProcessReads(qint64 pid, const QString &path)
+{
+    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return pid > 0 && commandLine.open(QIODevice::ReadOnly) &&
+           commandLine.readAll().split('\0').contains(path.toLocal8Bit());
+}
+
+} // namespace
+
+// Made from its objects alone, without the main window, the preview plays
+// the entry the list's model has selected and follows the model's selection.
+TEST_F(Preview, PlaysTheEntryTheListModelHasSelected)
+{
+    VideoListModel videos;
+    videos.Append(*longClip);
+    videos.Append(*otherClip);
+    FixedSettings settings;
+    QLineEdit outputFolder;
+    ToolsAsked tools;
+    QWidget window;
+    RenderStart start({.window = &window,
+                       .workspace = &tw.workspace,
+                       .videos = &videos,
+                       .settings = &settings,
+                       .outputFolder = &outputFolder,
+                       .tools = &tools});
+    for (const int selected : {1, 0}) {
+        videos.Select(selected);
+        start.actRenderPreviewExecute();
+        const QString source = videos.EntryAt(selected).Caption;
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return ProcessReads(start.Preview.EncoderPid(), source); }, playerWaitMs))
+            << "entry " << selected << "; messages: " << messages.join(" | ").toStdString();
+        EXPECT_EQ(videos.SelectedIndex(), selected);
+    }
+    EXPECT_EQ(tools.names, QStringList(2, tw.workspace.tools.FFMpeg));
+    EXPECT_TRUE(messages.isEmpty());
+
+    const QList<qint64> pids{start.Preview.PlayerPid(), start.Preview.EncoderPid()};
+    start.ClosePreview();
+    EXPECT_TRUE(AllEnded(pids));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !PlayerWindowShown(); }, playerWaitMs));
 }
 
 namespace {

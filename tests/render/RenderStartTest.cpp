@@ -101,7 +101,7 @@ TEST_F(RenderStartAction, RefusesWithoutOutputFolderAndIgnoresAnEmptyList)
         EXPECT_EQ(form->focusWidget(), form->edOutputFolder);
     }
     // An empty list: nothing at all, not even the folder message.
-    form->VideoList->clear();
+    form->VideoList->Clear();
     messages.clear();
     form->actRender->trigger();
     EXPECT_TRUE(messages.isEmpty());

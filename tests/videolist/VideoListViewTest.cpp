@@ -5,6 +5,7 @@
 #include "tests/videolist/ProbeClips.h"
 #include "videolist/MediaProbe.h"
 #include "videolist/VideoFileName.h"
+#include "videolist/VideoListModel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -339,7 +340,7 @@ TEST_F(VideoListViewTest, DeleteRemovesExactlyTheCheckedOnesUnlessRefused)
         {mrCancel, {"b", "d"}},
     };
     for (const auto &c : cases) {
-        list.clear();
+        list.Clear();
         Fill(list, {"a+", "b", "c+", "d", "e+"});
         list.SelectIndex(1);
         QStringList asked;
@@ -375,7 +376,7 @@ TEST_F(VideoListViewTest, DeleteWithNothingCheckedOffersTheHighlightedEntry)
         {{"a", "b", "c"}, 0, mrCancel, {question + "a"}, {"b", "c"}},
     };
     for (const auto &c : cases) {
-        list.clear();
+        list.Clear();
         Fill(list, c.rows);
         list.SelectIndex(c.highlighted);
         QStringList asked;
@@ -406,7 +407,7 @@ TEST_F(VideoListViewTest, MovesCarryCheckStatesAndSelection)
         {3, up, {"a+", "bb", "dd", "c+"}, 2},   {0, down, {"bb", "a+", "c+", "dd"}, 1},
     };
     for (const auto &c : cases) {
-        list.clear();
+        list.Clear();
         Fill(list, {"a+", "bb", "c+", "dd"});
         list.SelectIndex(c.selected);
         ASSERT_EQ(list.SelectedIndex(), c.selected);
@@ -429,6 +430,54 @@ TEST_F(VideoListViewTest, CheckCommandsKeepOrderAndSelection)
     list.actSelectNoneExecute();
     EXPECT_EQ(Rows(list), (QStringList{"a", "b", "c", "d"}));
     EXPECT_EQ(list.SelectedIndex(), 2);
+}
+
+// Preview, thumbnail and render read the model, so what the user does on
+// the rows must reach it, and what the model changes must show on the rows.
+TEST_F(VideoListViewTest, TheRowsAndTheModelAgree)
+{
+    VideoListModel &model = list.Model();
+    Fill(list, {"a", "bb", "c"});
+    const auto highlighted = [&] {
+        const QList<QTreeWidgetItem *> items = list.selectedItems();
+        return items.isEmpty() ? -1 : list.indexOfTopLevelItem(items.first());
+    };
+    model.Select(2);
+    EXPECT_EQ(highlighted(), 2);
+
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    // What a click on a row does.
+    list.setCurrentItem(list.topLevelItem(0));
+    EXPECT_EQ(model.SelectedIndex(), 0);
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(model.SelectedIndex(), 1);
+
+    // The check box sets the item's state as this does.
+    list.topLevelItem(1)->setCheckState(0, Qt::Checked);
+    EXPECT_TRUE(model.EntryAt(1).Checked);
+    model.SetChecked(2, true);
+    EXPECT_EQ(list.topLevelItem(2)->checkState(0), Qt::Checked);
+
+    model.Remove(0);
+    ASSERT_EQ(list.topLevelItemCount(), 2);
+    EXPECT_EQ(list.topLevelItem(0)->text(0), "bb");
+    EXPECT_EQ(model.SelectedIndex(), 0) << "the selection stays on its entry";
+    EXPECT_EQ(highlighted(), 0);
+    // As the list widget does with one selected row: the removed selected
+    // entry's neighbour takes the selection.
+    model.Remove(0);
+    EXPECT_EQ(model.SelectedIndex(), 0);
+    EXPECT_EQ(highlighted(), 0);
+    // The last one passes it back.
+    Fill(list, {"d"});
+    model.Select(1);
+    model.Remove(1);
+    EXPECT_EQ(model.SelectedIndex(), 0);
+    EXPECT_EQ(highlighted(), 0);
+    model.Clear();
+    EXPECT_EQ(list.topLevelItemCount(), 0);
+    EXPECT_EQ(model.SelectedIndex(), -1);
 }
 
 } // namespace
