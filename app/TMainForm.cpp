@@ -292,7 +292,7 @@ void TMainForm::initOutputFolderRow()
     row->setContentsMargins(6, 0, 6, 0);
     row->addStretch(0);
 
-    Label18 = new QLabel(Caption::outputFolderLabel, PreviewAndFolderStrip);
+    OutputFolderLabel = new QLabel(Caption::outputFolderLabel, PreviewAndFolderStrip);
     edOutputFolder = new QLineEdit(PreviewAndFolderStrip);
     edOutputFolder->setObjectName(QStringLiteral("edOutputFolder"));
     edOutputFolder->setReadOnly(true);
@@ -300,7 +300,7 @@ void TMainForm::initOutputFolderRow()
     btnSelectFolder->setObjectName(QStringLiteral("btnSelectFolder"));
     btnSelectFolder->setFlat(true);
     btnSelectFolder->setFixedSize(94, 21);
-    row->addWidget(Label18);
+    row->addWidget(OutputFolderLabel);
     row->addWidget(edOutputFolder, 1);
     row->addWidget(btnSelectFolder);
     PreviewAndFolderStrip->setFixedHeight(25);

@@ -88,7 +88,7 @@ public:
     // The strip between the list and the pages: the preview options and
     // the output folder row.
     QWidget *PreviewAndFolderStrip;
-    QLabel *Label18;
+    QLabel *OutputFolderLabel;
     QLineEdit *edOutputFolder;
     QPushButton *btnSelectFolder;
     QTabWidget *RenderPageControl;

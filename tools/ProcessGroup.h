@@ -14,9 +14,4 @@ void PlaceInOwnGroup(QProcess &process);
 // it at once (hard). Does nothing for a process that is not running.
 void Signal(const QProcess &process, bool graceful);
 
-// Stops the group and waits for the process: asks first, and ends it at once
-// when it has not ended within graceMs. Returns at once for a process that is
-// not running.
-void Stop(QProcess &process, int graceMs);
-
 } // namespace ProcessGroup

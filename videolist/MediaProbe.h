@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tools/ToolCommand.h"
-#include "tools/ToolRunner.h"
+#include "tools/ToolRun.h"
 #include "videolist/VideoEntry.h"
 
 #include <QString>

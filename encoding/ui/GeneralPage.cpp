@@ -105,11 +105,11 @@ void RenderSettingsPages::initOutputColumn(QWidget *page, QGridLayout *grid)
     cbExtension = settingControl<QComboBox>(page, "cbExtension");
     addRow(grid, 0, label(page, Caption::renderScale), Row(page, {cbRenderScale, cbBitrate, cbExtension}));
 
-    Label1 = resetLabel(page, Caption::preset, nullptr, 0);
+    PresetLabel = resetLabel(page, Caption::preset, nullptr, 0);
     cbPreset = settingControl<QComboBox>(page, "cbPreset");
     btnFullCPU = settingControl<QCheckBox>(page, "btnFullCPU");
     btnFullCPU->setText(Caption::fullCpu);
-    addRow(grid, 1, Label1, Row(page, {cbPreset, btnFullCPU}));
+    addRow(grid, 1, PresetLabel, Row(page, {cbPreset, btnFullCPU}));
     btnFullCPU->setVisible(false);
 
     cbFlipVideo = settingControl<QComboBox>(page, "cbFlipVideo");

@@ -50,7 +50,7 @@ public:
     QComboBox *cbRenderScale;
     QComboBox *cbBitrate;
     QComboBox *cbExtension;
-    ResetLabel *Label1;
+    ResetLabel *PresetLabel;
     QComboBox *cbPreset;
     QCheckBox *btnFullCPU;
     QComboBox *cbParallelJobs;

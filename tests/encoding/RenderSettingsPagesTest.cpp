@@ -232,8 +232,8 @@ TEST_F(SettingsPagesTest, DoubleClickOnALabelResetsOnlyItsSlider)
     EXPECT_EQ(pages->lblGammaRedResult->text(), "1,0");
 
     const RenderSettings before = pages->Settings();
-    EXPECT_EQ(pages->Label1->cursor().shape(), Qt::PointingHandCursor);
-    QTest::mouseDClick(pages->Label1, Qt::LeftButton);
+    EXPECT_EQ(pages->PresetLabel->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseDClick(pages->PresetLabel, Qt::LeftButton);
     EXPECT_EQ(pages->Settings(), before);
 }
 
