@@ -3,6 +3,7 @@
 #include "tests/support/TestWorkspace.h"
 #include "tests/videolist/ProbeClips.h"
 #include "tools/LineList.h"
+#include "tools/ToolRunner.h"
 
 #include <QFile>
 #include <QFileInfo>
