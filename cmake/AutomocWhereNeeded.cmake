@@ -1,10 +1,10 @@
 # Runs moc only for the files that hold a Q_OBJECT, Q_GADGET or Q_NAMESPACE
 # class, with one plain custom command per file, instead of CMake's AUTOMOC.
-# AUTOMOC gives every target an autogen step that waits until every library
-# the target links has been archived, so on a cold build each library in the
-# chain tools → base → … → the main window could start compiling only when the
-# one below it was done, and the two cores idled. moc needs nothing but the
-# header, so here it runs first and every compile can start at once.
+# AUTOMOC gives every target an autogen step: a cmake process that reads the
+# target's sources on every build, runs moc and cannot start before every
+# library the target links has been archived. moc needs nothing but the file
+# it reads, so here it runs once per file, when that file changes, and every
+# compile may start as soon as its own moc output is there.
 #
 # Called once at the end of the top-level CMakeLists.txt, when every target
 # exists. The scan runs at configure time: a file that gains its first

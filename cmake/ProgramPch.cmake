@@ -1,11 +1,13 @@
 # Precompiled Qt headers for the programs' own libraries and executables.
 # Parsing Qt's headers is most of what compiling one of our files costs (a
-# window's file spends about nine tenths of its time there), so each is parsed
-# once per build: one header of QtCore for the logic, one of QtWidgets for
-# the windows. Each is made by a target of its own and reused by every target
-# of its kind, whose flags match (the same options everywhere, the release
-# optimisation). The tests have their own (tests/CMakeLists.txt), the fuzz
-# and benchmark targets none.
+# window's file spends nine tenths of its time before code generation, most
+# of it in Qt's headers), so each is parsed once per build: one header of
+# QtCore for the logic, one of QtWidgets for the windows. Each is made by a
+# target of its own and reused by every target of its kind, whose flags match
+# (the same options everywhere, the release optimisation: GCC refuses a
+# header made under other macros it reads, as -O0 against -O3, and the
+# -Winvalid-pch CMake adds says so). The tests have their own
+# (tests/CMakeLists.txt), the fuzz and benchmark targets none.
 
 # The headers' owners compile nothing of their own.
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/PchOwner.cpp CONTENT "// A precompiled header's owner.\n")
