@@ -54,14 +54,14 @@ endfunction()
 
 # ccache takes compilations with a precompiled header only when told to
 # trust the header's macros and time stamps (see ccache's manual).
-function(_kalvesta_ccache_takes_pch target)
+function(kalvesta_ccache_takes_pch target)
     if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
         set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
             "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CMAKE_CXX_COMPILER_LAUNCHER}")
     endif()
 endfunction()
-_kalvesta_ccache_takes_pch(kv_core_pch)
-_kalvesta_ccache_takes_pch(kv_widgets_pch)
+kalvesta_ccache_takes_pch(kv_core_pch)
+kalvesta_ccache_takes_pch(kv_widgets_pch)
 
 function(_kalvesta_program_pch_target target)
     get_target_property(type ${target} TYPE)
@@ -77,7 +77,7 @@ function(_kalvesta_program_pch_target target)
     else()
         return()
     endif()
-    _kalvesta_ccache_takes_pch(${target})
+    kalvesta_ccache_takes_pch(${target})
 endfunction()
 
 # Every library and executable in the given folders (the subsystems').
