@@ -30,7 +30,9 @@ test: build
 screenshots: build
 	@bash scripts/screenshots.sh $(BUILD_DIR)
 
+# The benchmarks are not part of the default build: built here, then run.
 bench: build
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	@bash scripts/bench.sh $(BUILD_DIR)
 
 # Each libFuzzer target for a minute, with sanitizers, in build-fuzz/.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Workspace.h"
 #include "tools/ToolRun.h"
 #include "videolist/VideoEntry.h"
 
