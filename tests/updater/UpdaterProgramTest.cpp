@@ -452,8 +452,7 @@ TEST_F(UpdaterProgram, LeftoversAreRemovedAtStartAndALinkIsNeverFollowed)
     EXPECT_EQ(FolderEntries(), QStringList({"kalvesta-standin", "kalvesta-standin.old", "started.txt"}));
 
     // A link placed while the window is open is not followed either.
-    WriteBytes(program, installedBytes, true);
-    QFile::remove(folder + "/started.txt");
+    ReinstallOldBuild();
     QProcess runningCopy;
     runningCopy.start(program, {"--wait"});
     ASSERT_TRUE(runningCopy.waitForStarted());
@@ -766,8 +765,14 @@ TEST_F(UpdaterProgram, ADeletedLockCannotGetAnythingButTheVerifiedFileInstalled)
         closeWatcher.start(5);
 
         const RunRecord run = RunUpdater(Arguments(), [&](Updater::TMainForm &form) {
+            // Queued: the second updater waits for its process in an event
+            // loop of its own, which must not run inside the download's
+            // signal - the request it came from is finished and deleted
+            // there, under the frames still emitting it. A queued call still
+            // comes before the download's end is told, which is posted later.
             if (!whileClosing)
-                QObject::connect(form.IdHTTP1, &UpdateDownloader::Work, &form, secondUpdater);
+                QObject::connect(form.IdHTTP1, &UpdateDownloader::Work, &form, secondUpdater,
+                                 Qt::QueuedConnection);
             form.Button1->click();
         });
 
