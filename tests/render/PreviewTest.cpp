@@ -80,11 +80,19 @@ protected:
     void waitForPlayer() { waitForPlayer(player()); }
     void waitForPlayer(const PreviewPlayer &watched)
     {
-        (void)QTest::qWaitFor([&] { return PlayerWindowShown() || !watched.IsPlaying(); }, playerWaitMs);
-        ASSERT_TRUE(PlayerWindowShown()) << "messages: " << messages.join(" | ").toStdString()
-                                         << "; player running: " << ProcessAlive(watched.PlayerPid())
-                                         << ", encoder running: " << ProcessAlive(watched.EncoderPid())
-                                         << "; windows: " << XWindows().toStdString();
+        // The answer of the poll that ended the wait counts: one listing can
+        // miss a window that SDL is still setting up.
+        bool shown = false;
+        (void)QTest::qWaitFor(
+            [&] {
+                shown = PlayerWindowShown();
+                return shown || !watched.IsPlaying();
+            },
+            playerWaitMs);
+        ASSERT_TRUE(shown) << "messages: " << messages.join(" | ").toStdString()
+                           << "; player running: " << ProcessAlive(watched.PlayerPid())
+                           << ", encoder running: " << ProcessAlive(watched.EncoderPid())
+                           << "; windows: " << XWindows().toStdString();
     }
 
     PreviewPlayer &player() { return form->Render->Preview; }
