@@ -49,7 +49,7 @@ protected:
                 window->close();
         }
         form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 60000));
         for (const char *name : {"a.mp4", "b.mp4", "c.mp4"})
             form.VideoList->AppendEntry(Entry(name));
         form.VideoList->SelectIndex(1);

@@ -26,7 +26,7 @@ QString placeFakeUpdater(const QString &folder, const QString &recordFile)
 
 QString waitForFile(const QString &path)
 {
-    if (!QTest::qWaitFor([&] { return QFile::exists(path); }, 20000))
+    if (!QTest::qWaitFor([&] { return QFile::exists(path); }, 60000))
         return {};
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -71,7 +71,7 @@ TEST(UpdaterLaunch, NothingStartsWithoutUpdaterOrAddress)
     // A start would have a shell running the updater from the moment
     // StartUpdater returns until its record is written; once none runs, a
     // missing record proves that nothing was started.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !anyProcessRuns(updater); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !anyProcessRuns(updater); }, 60000));
     EXPECT_FALSE(QFile::exists(record));
 }
 

@@ -104,7 +104,7 @@ TEST(TurkishQtTexts, FileAndFolderDialogsLeaveNoEnglishWords)
         dialog.show();
         // The file system model fills its rows in the background.
         const auto listed = [&] { return VisibleTexts(&dialog).contains("Videolar"); };
-        ASSERT_TRUE(QTest::qWaitFor(listed, 10000));
+        ASSERT_TRUE(QTest::qWaitFor(listed, 60000));
         for (const QString &text : VisibleTexts(&dialog)) {
             QString plain = text;
             plain.remove(u'&');

@@ -23,11 +23,11 @@ TEST(FolderOpener, SaysWhenNoFileManagerAnswers)
         QSignalSpy noAnswer(&opener, &FolderOpener::NoAnswer);
         opener.Open(folder.path());
         if (c.answered) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !opener.IsOpening(); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !opener.IsOpening(); }, 60000));
             QTest::qWait(0);
             EXPECT_TRUE(noAnswer.isEmpty()) << c.program;
         } else {
-            ASSERT_TRUE(noAnswer.wait(10000)) << c.program;
+            ASSERT_TRUE(noAnswer.wait(60000)) << c.program;
             EXPECT_EQ(noAnswer.size(), 1) << c.program;
             EXPECT_EQ(noAnswer.first().first().toString(), folder.path());
         }

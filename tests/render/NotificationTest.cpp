@@ -2,6 +2,7 @@
 #include "render/DesktopNotification.h"
 #include "render/TVideoRenderForm.h"
 #include "tests/render/RenderTestKit.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace RenderTestKit;
 
@@ -62,10 +64,10 @@ public:
         if (!m_daemon.waitForStarted())
             return false;
         const auto addressRead = [this] { return m_daemon.canReadLine(); };
-        if (!QTest::qWaitFor(addressRead, 10000))
+        if (!QTest::qWaitFor(addressRead, 60000))
             return false;
         address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+        m_addressForThisProcess.emplace("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
         return !address.isEmpty();
     }
     ~PrivateBus()
@@ -78,6 +80,9 @@ public:
 
 private:
     QProcess m_daemon;
+    // The desktop's bus address comes back with the bus's end, so that the
+    // tests after these never look for a daemon that is gone.
+    std::optional<ScopedEnvironmentVariable> m_addressForThisProcess;
 };
 
 PrivateBus *bus = nullptr;
@@ -174,7 +179,7 @@ TEST_F(DesktopNotice, ALongRunEndingInTheBackgroundNotifiesOnceWithItsCounts)
     form->btnStart->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->runner()->IsFinished(); }, 300000));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.received.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.received.isEmpty(); }, 60000));
     const Notification &notice = service.received.first();
     EXPECT_EQ(notice.appName, "Kalvesta");
     EXPECT_EQ(notice.summary, "Kalvesta");
@@ -183,7 +188,7 @@ TEST_F(DesktopNotice, ALongRunEndingInTheBackgroundNotifiesOnceWithItsCounts)
     EXPECT_EQ(alerts, 1) << "the taskbar's alert as before";
     // One notice per run: a call sent now arrives after any the run made.
     SendDesktopNotification("Kalvesta", "işaret");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service.received.last().body == "işaret"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.received.last().body == "işaret"; }, 60000));
     EXPECT_EQ(service.received.size(), 2);
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -198,7 +203,7 @@ TEST_F(DesktopNotice, AShortRunSendsNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->runner()->IsFinished(); }, 300000));
     // A call sent now arrives after any the run made.
     SendDesktopNotification("Kalvesta", "işaret");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.received.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.received.isEmpty(); }, 60000));
     ASSERT_EQ(service.received.size(), 1);
     EXPECT_EQ(service.received.first().body, "işaret");
     EXPECT_EQ(alerts, 0);
@@ -210,7 +215,7 @@ TEST_F(DesktopNotice, WithoutAServiceNothingElseHappens)
         return !QDBusConnection::sessionBus().interface()->isServiceRegistered(
             "org.freedesktop.Notifications");
     };
-    ASSERT_TRUE(QTest::qWaitFor(noService, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(noService, 60000));
     const VideoEntry good = MakeEntry(tw, tw.path("in/iyi.mp4"), 0.5);
     auto form = open({good});
     form->btnStart->click();

@@ -27,12 +27,17 @@ const QString playerTitle = QStringLiteral("Kalvesta: Önizleme");
 constexpr int playerWaitMs = 120000;
 
 // The windows on the private X server, as xwininfo lists them.
-bool PlayerWindowShown()
+QString XWindows()
 {
     QProcess xwininfo;
     xwininfo.start(QStringLiteral("xwininfo"), {"-root", "-tree"});
-    xwininfo.waitForFinished(10000);
-    return QString::fromUtf8(xwininfo.readAllStandardOutput()).contains(playerTitle);
+    xwininfo.waitForFinished(60000);
+    return QString::fromUtf8(xwininfo.readAllStandardOutput() + xwininfo.readAllStandardError());
+}
+
+bool PlayerWindowShown()
+{
+    return XWindows().contains(playerTitle);
 }
 
 // The main window on the offscreen platform; the player it starts opens its
@@ -73,12 +78,24 @@ protected:
         EXPECT_FALSE(PlayerWindowShown());
     }
 
-    void waitForPlayer()
+    // Waits for the window of the preview that `watched` plays; a preview
+    // that has ended without one ends the wait, with what is known of it.
+    void waitForPlayer() { waitForPlayer(player()); }
+    void waitForPlayer(const PreviewPlayer &watched)
     {
-        ASSERT_TRUE(QTest::qWaitFor([] { return PlayerWindowShown(); }, playerWaitMs))
-            << "messages: " << messages.join(" | ").toStdString()
-            << "; player running: " << ProcessAlive(player().PlayerPid())
-            << ", encoder running: " << ProcessAlive(player().EncoderPid());
+        // The answer of the poll that ended the wait counts: one listing can
+        // miss a window that SDL is still setting up.
+        bool shown = false;
+        (void)QTest::qWaitFor(
+            [&] {
+                shown = PlayerWindowShown();
+                return shown || !watched.IsPlaying();
+            },
+            playerWaitMs);
+        ASSERT_TRUE(shown) << "messages: " << messages.join(" | ").toStdString()
+                           << "; player running: " << ProcessAlive(watched.PlayerPid())
+                           << ", encoder running: " << ProcessAlive(watched.EncoderPid())
+                           << "; windows: " << XWindows().toStdString();
     }
 
     PreviewPlayer &player() { return form->Render->Preview; }
@@ -337,21 +354,23 @@ TEST_F(Preview, APreviewPlayedToItsEndOrClosedIsNoFailure)
     ToolCommand command = PipeInto(tw.workspace.folders.BinDir + "ffplay", StreamOf("null"));
     command.program = ffmpeg;
     PreviewPlayer preview;
-    int failures = 0;
-    QObject::connect(&preview, &PreviewPlayer::Failed, [&] { ++failures; });
+    QStringList failures;
+    QObject::connect(&preview, &PreviewPlayer::Failed, [&](const PreviewFailure &failure) {
+        failures << failure.program + ": " + failure.lastLines.join('\n');
+    });
 
     preview.Start(command, tw.workspace.folders.TempDir);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.IsPlaying(); }, playerWaitMs));
     QTest::qWait(0);
-    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
 
     command.arguments = StreamOf("null");
     command.arguments.replace(4, "testsrc=size=160x120:rate=10:duration=60");
     preview.Start(command, tw.workspace.folders.TempDir);
-    waitForPlayer();
+    waitForPlayer(preview);
     preview.Close();
     QTest::qWait(0);
-    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
 }
 
 // Closing never waits for the processes: a player that ignores the request

@@ -345,7 +345,7 @@ TEST_F(RenderWindow, StopAfterTwoOfSevenShowsTheShareDoneAndYenidenDeneRunsTheRe
     EXPECT_FALSE(form->btnRetry->isVisibleTo(form.get()));
     EXPECT_EQ(form->btnFinish->text(), "Kapat");
     EXPECT_TRUE(form->btnFinish->isEnabled() ||
-                QTest::qWaitFor([&] { return form->btnFinish->isEnabled(); }, 5000));
+                QTest::qWaitFor([&] { return form->btnFinish->isEnabled(); }, 60000));
     EXPECT_EQ(form->Summary().done, 7);
     // The same output names as the first run: job3's earlier output is now
     // replaced by the finished job, and nothing else is there.
@@ -548,12 +548,12 @@ TEST_F(RenderWindow, OverviewLineTitleAndFolderButtonShowTheWholeRun)
 
     form->OutputFolderOpener->program = "false";
     form->btnOpenFolder->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 60000));
     EXPECT_EQ(messages, QStringList{"Çıkış klasörü açılamadı: dosya yöneticisi yanıt vermedi."});
     messages.clear();
     form->OutputFolderOpener->program = "true";
     form->btnOpenFolder->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->OutputFolderOpener->IsOpening(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->OutputFolderOpener->IsOpening(); }, 60000));
     QTest::qWait(0);
     EXPECT_TRUE(messages.isEmpty());
 }

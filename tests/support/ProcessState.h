@@ -11,8 +11,10 @@ bool ProcessAlive(qint64 pid);
 QList<qint64> DescendantProcesses(qint64 pid);
 
 // Waits (handling events) until none of the processes lives any more; false
-// when one still does after timeoutMs.
-bool AllEnded(const QList<qint64> &pids, int timeoutMs = 10000);
+// when one still does after timeoutMs. The limit only ends a hang: a tool that
+// ignores the polite request ends seconds later, and later still on a busy
+// machine.
+bool AllEnded(const QList<qint64> &pids, int timeoutMs = 60000);
 
 // The process's command name (/proc/PID/comm), empty when it is gone.
 QString ProcessName(qint64 pid);

@@ -6,12 +6,16 @@
 XvfbSession::XvfbSession()
 {
     // -displayfd lets the server pick a free display number and tell us.
+    // -noreset: by default the server resets whenever its last client leaves,
+    // and a client connecting during the reset is refused - a test polling
+    // with xwininfo makes it the last client again and again, so a player
+    // starting next to it could find no display at all.
     int fds[2];
     if (::pipe(fds) != 0)
         return;
     m_server.setProgram(QStringLiteral("Xvfb"));
-    m_server.setArguments(
-        {"-displayfd", QString::number(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    m_server.setArguments({"-displayfd", QString::number(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten",
+                           "tcp", "-noreset"});
     m_server.setChildProcessModifier([fd = fds[0]] { ::close(fd); });
     m_server.start();
     ::close(fds[1]);

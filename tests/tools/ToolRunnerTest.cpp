@@ -125,7 +125,7 @@ TEST(ToolRunner, StopEndsTheRunsTreeButNotOtherProcesses)
     QTemporaryDir dir;
     // An unrelated "sleep" of the same name must survive the stop.
     QProcess bystander;
-    bystander.start("sleep", {"30"});
+    bystander.start("sleep", {"600"});
     ASSERT_TRUE(bystander.waitForStarted());
 
     const QString childPidFile = dir.filePath("child.pid");

@@ -468,8 +468,7 @@ TEST_F(UpdaterProgram, LeftoversAreRemovedAtStartAndALinkIsNeverFollowed)
     EXPECT_EQ(FolderEntries(), QStringList({"kalvesta-standin", "kalvesta-standin.old", "started.txt"}));
 
     // A link placed while the window is open is not followed either.
-    WriteBytes(program, installedBytes, true);
-    QFile::remove(folder + "/started.txt");
+    ReinstallOldBuild();
     QProcess runningCopy;
     runningCopy.start(program, {"--wait"});
     ASSERT_TRUE(runningCopy.waitForStarted());

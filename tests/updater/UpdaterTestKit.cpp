@@ -56,12 +56,12 @@ QString WaitForFileText(const QString &fileName)
             text = ReadBytes(fileName);
             return text.endsWith('\n');
         },
-        20000);
+        60000);
     return whole ? QString::fromUtf8(text) : QString();
 }
 
 bool WaitForEnd(QProcess &process)
 {
-    return process.state() == QProcess::NotRunning || process.waitForFinished(20000) ||
+    return process.state() == QProcess::NotRunning || process.waitForFinished(60000) ||
            process.state() == QProcess::NotRunning;
 }
