@@ -14,6 +14,7 @@
 # The moc output of a target's headers is compiled in one unit per target
 # (<target>_mocs.cpp), as AUTOMOC's mocs_compilation.cpp was; a source file
 # with a class of its own includes "<name>.moc" at its end, as with AUTOMOC.
+include(${CMAKE_CURRENT_LIST_DIR}/TargetWalk.cmake)
 
 # True when the file declares a class moc must see.
 function(_kalvesta_needs_moc file result)
@@ -94,12 +95,8 @@ function(_kalvesta_moc_target target)
 endfunction()
 
 function(kalvesta_automoc_where_needed dir)
-    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    kalvesta_targets_under("${dir}" targets)
     foreach(target IN LISTS targets)
         _kalvesta_moc_target(${target})
-    endforeach()
-    get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
-    foreach(subdir IN LISTS subdirs)
-        kalvesta_automoc_where_needed("${subdir}")
     endforeach()
 endfunction()

@@ -8,6 +8,7 @@
 # header made under other macros it reads, as -O0 against -O3, and the
 # -Winvalid-pch CMake adds says so). The tests have their own
 # (tests/CMakeLists.txt), the fuzz and benchmark targets none.
+include(${CMAKE_CURRENT_LIST_DIR}/TargetWalk.cmake)
 
 # The headers' owners compile nothing of their own.
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/PchOwner.cpp CONTENT "// A precompiled header's owner.\n")
@@ -30,14 +31,8 @@ target_precompile_headers(kv_widgets_pch PRIVATE
 # True when the target links the Qt library, itself or through one of ours.
 function(_kalvesta_links_qt target qt result)
     set(${result} FALSE PARENT_SCOPE)
-    get_target_property(type ${target} TYPE)
-    if(type STREQUAL "INTERFACE_LIBRARY")
-        get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
-    else()
-        get_target_property(links ${target} LINK_LIBRARIES)
-    endif()
+    kalvesta_direct_links(${target} links)
     foreach(link IN LISTS links)
-        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
         if(link STREQUAL qt)
             set(${result} TRUE PARENT_SCOPE)
             return()
@@ -83,14 +78,9 @@ endfunction()
 # Every library and executable in the given folders (the subsystems').
 function(kalvesta_program_pch)
     foreach(folder IN LISTS ARGN)
-        get_property(targets DIRECTORY "${PROJECT_SOURCE_DIR}/${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+        kalvesta_targets_under("${PROJECT_SOURCE_DIR}/${folder}" targets)
         foreach(target IN LISTS targets)
             _kalvesta_program_pch_target(${target})
-        endforeach()
-        get_property(subdirs DIRECTORY "${PROJECT_SOURCE_DIR}/${folder}" PROPERTY SUBDIRECTORIES)
-        foreach(subdir IN LISTS subdirs)
-            file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${subdir}")
-            kalvesta_program_pch(${relative})
         endforeach()
     endforeach()
 endfunction()
