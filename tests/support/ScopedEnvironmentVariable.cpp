@@ -2,10 +2,13 @@
 
 #include <QtGlobal>
 
-ScopedEnvironmentVariable::ScopedEnvironmentVariable(const char *name, const QByteArray &value)
+ScopedEnvironmentVariable::ScopedEnvironmentVariable(const char *name, const std::optional<QByteArray> &value)
     : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_oldValue(qgetenv(name))
 {
-    qputenv(m_name, value);
+    if (value)
+        qputenv(m_name, *value);
+    else
+        qunsetenv(m_name);
 }
 
 ScopedEnvironmentVariable::~ScopedEnvironmentVariable()

@@ -1,5 +1,5 @@
 #include "updater/UpdaterLock.h"
-#include "tests/updater/ScopedEnvironment.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/updater/UpdaterTestKit.h"
 
 #include <QDir>
@@ -29,7 +29,7 @@ protected:
 
 TEST_F(UpdaterLockPlace, FollowsTheFoldersIdentityNotItsPath)
 {
-    const ScopedEnvironment environment("XDG_RUNTIME_DIR", runtime.toUtf8());
+    const ScopedEnvironmentVariable environment("XDG_RUNTIME_DIR", runtime.toUtf8());
     ASSERT_TRUE(QFile::link(folder, dir.filePath("linked")));
     const QString lockFile = UpdaterLock::LockFileFor(program);
     const UpdaterLock first(program);
@@ -78,7 +78,7 @@ TEST_F(UpdaterLockPlace, LiesInAPrivateRuntimeFolderElseInTheProgramsFolder)
         SCOPED_TRACE(c.what);
         QDir(runtime).removeRecursively();
         QFile::remove(dir.filePath("runtime-link"));
-        const ScopedEnvironment environment("XDG_RUNTIME_DIR", c.prepare());
+        const ScopedEnvironmentVariable environment("XDG_RUNTIME_DIR", c.prepare());
         const QString lockFile = UpdaterLock::LockFileFor(program);
         EXPECT_EQ(QFileInfo(lockFile).absolutePath(), c.inRuntime ? runtime : folder);
         const UpdaterLock lock(program);
@@ -94,7 +94,7 @@ TEST_F(UpdaterLockPlace, ARuntimeFolderOfAnotherUserIsNotUsed)
     ::chmod(QFile::encodeName(runtime).constData(), 0700);
     if (::chown(QFile::encodeName(runtime).constData(), ::getuid() + 4242, ::getgid()) != 0)
         GTEST_SKIP() << "giving a folder to another user needs root";
-    const ScopedEnvironment environment("XDG_RUNTIME_DIR", runtime.toUtf8());
+    const ScopedEnvironmentVariable environment("XDG_RUNTIME_DIR", runtime.toUtf8());
     EXPECT_EQ(QFileInfo(UpdaterLock::LockFileFor(program)).absolutePath(), folder);
     EXPECT_TRUE(UpdaterLock(program).IsHeld());
 }
@@ -103,7 +103,7 @@ TEST_F(UpdaterLockPlace, ASquattedLockNameInTheRuntimeFolderFallsBackToTheProgra
 {
     QDir().mkpath(runtime);
     ::chmod(QFile::encodeName(runtime).constData(), 0700);
-    const ScopedEnvironment environment("XDG_RUNTIME_DIR", runtime.toUtf8());
+    const ScopedEnvironmentVariable environment("XDG_RUNTIME_DIR", runtime.toUtf8());
     const QString victim = dir.filePath("victim");
     WriteBytes(victim, "not the updater's");
     const QString lockFile = UpdaterLock::LockFileFor(program);
@@ -118,7 +118,7 @@ TEST_F(UpdaterLockPlace, ASquattedLockNameInTheRuntimeFolderFallsBackToTheProgra
 
 TEST_F(UpdaterLockPlace, SaysWhyWhenNoLockCanBeMade)
 {
-    const ScopedEnvironment environment("XDG_RUNTIME_DIR", std::nullopt);
+    const ScopedEnvironmentVariable environment("XDG_RUNTIME_DIR", std::nullopt);
     const QString lockFile = UpdaterLock::LockFileFor(program);
     ASSERT_TRUE(QDir().mkpath(lockFile));
     const UpdaterLock blocked(program);

@@ -1,7 +1,7 @@
 #include "updater/UpdaterProgram.h"
 #include "base/MsgDlg.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/updater/LoopbackHttpServer.h"
-#include "tests/updater/ScopedEnvironment.h"
 #include "tests/updater/TestCertificate.h"
 #include "tests/updater/UpdaterTestKit.h"
 #include "updater/CodeSignature.h"
@@ -758,7 +758,7 @@ TEST_F(UpdaterProgram, TheLockHoldsAcrossABindMountOfTheFolder)
 
 TEST_F(UpdaterProgram, SaysSoWhenNoLockCanBeMade)
 {
-    const ScopedEnvironment noRuntime("XDG_RUNTIME_DIR", std::nullopt);
+    const ScopedEnvironmentVariable noRuntime("XDG_RUNTIME_DIR", std::nullopt);
     const QString lockFile = UpdaterLock::LockFileFor(program);
     ASSERT_TRUE(QDir().mkpath(lockFile));
     OfferBuild("9");
