@@ -3,19 +3,16 @@
 // render window does, while a 5 ms timer records how late each of its
 // firings comes. Prints each run's median, 99th percentile and largest
 // delay, and their medians over five runs. Target: 99th percentile below 50 ms.
-#include "base/Workspace.h"
+#include "bench/BenchArea.h"
 #include "encoding/RenderSettings.h"
 #include "render/RenderBatch.h"
 #include "render/RenderJobRunner.h"
 #include "videolist/MediaProbe.h"
 
-#include <BuildConfig.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -29,32 +26,6 @@ constexpr int clipCount = 12;
 constexpr int parallelJobs = 4;
 constexpr int tickMs = 5;
 constexpr int rounds = 5;
-
-bool Run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
-QStringList MakeClips(const QString &folder)
-{
-    QStringList clips;
-    for (int i = 0; i < clipCount; ++i) {
-        clips << folder + QStringLiteral("/clip%1.mp4").arg(i, 2, 10, QChar('0'));
-        if (i == 0)
-            Run("ffmpeg", {"-hide_banner", "-loglevel", "error",   "-y",
-                           "-f",           "lavfi",     "-i",      "testsrc=size=320x240:rate=25:duration=4",
-                           "-f",           "lavfi",     "-i",      "sine=duration=4",
-                           "-c:v",         "libx264",   "-preset", "ultrafast",
-                           "-pix_fmt",     "yuv420p",   "-c:a",    "aac",
-                           "-shortest",    clips[0]});
-        else
-            QFile::copy(clips[0], clips.last());
-    }
-    return clips;
-}
 
 qint64 Percentile(const std::vector<qint64> &sorted, double share)
 {
@@ -123,12 +94,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir root;
-    const Workspace ws{WorkFolders::Below(root.path()), ToolSet::Configured()};
-    ws.folders.CreateFolders();
-    if (!Run("bash",
-             {QString::fromUtf8(BuildConfig::sourceDir) + "/scripts/deploy-tools.sh", ws.folders.WorkDir}))
-        qFatal("the tools could not be deployed");
-    const QStringList clips = MakeClips(root.path());
+    const Workspace ws = DeployedWorkspace(root.path());
+    const QStringList clips = MakeClips(root.path(), clipCount, "320x240", 4);
     QList<VideoEntry> entries;
     for (const QString &clip : clips)
         entries << ProbeVideoFile(ws, clip);

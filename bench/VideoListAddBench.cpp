@@ -4,16 +4,13 @@
 // handled between entries) and compares it with the 200 ffprobe commands the
 // list used to run for them, two per file, back to back. Target: a ratio of
 // at most 0.35.
-#include "base/Workspace.h"
+#include "bench/BenchArea.h"
 #include "videolist/ProbeQueue.h"
 #include "videolist/VideoListView.h"
 
-#include <BuildConfig.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -21,31 +18,6 @@ namespace {
 
 constexpr int clipCount = 100;
 constexpr int clipsPerRound = 10;
-
-bool Run(const QString &program, const QStringList &arguments, const QString &workDir = {})
-{
-    QProcess process;
-    process.setWorkingDirectory(workDir);
-    process.start(program, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
-QStringList MakeClips(const QString &folder)
-{
-    const QString first = folder + "/clip000.mp4";
-    Run("ffmpeg", {"-hide_banner", "-loglevel", "error",     "-y",
-                   "-f",           "lavfi",     "-i",        "testsrc=size=160x120:rate=25:duration=1",
-                   "-f",           "lavfi",     "-i",        "sine=duration=1",
-                   "-c:v",         "libx264",   "-preset",   "ultrafast",
-                   "-c:a",         "aac",       "-shortest", first});
-    QStringList clips{first};
-    for (int i = 1; i < clipCount; ++i) {
-        clips << folder + QStringLiteral("/clip%1.mp4").arg(i, 3, 10, QChar('0'));
-        QFile::copy(first, clips.last());
-    }
-    return clips;
-}
 
 qint64 AddThroughTheList(const Workspace &ws, const QStringList &clips)
 {
@@ -72,8 +44,8 @@ qint64 ProbeBackToBack(const Workspace &ws, const QStringList &clips)
     QElapsedTimer timer;
     timer.start();
     for (const QString &clip : clips) {
-        Run(ffprobe, {clip, "-v", "quiet", "-show_entries", "format=duration,size"}, ws.folders.WorkDir);
-        Run(ffprobe, {clip, "-v", "quiet", "-show_streams"}, ws.folders.WorkDir);
+        RunToEnd(ffprobe, {clip, "-v", "quiet", "-show_entries", "format=duration,size"}, ws.folders.WorkDir);
+        RunToEnd(ffprobe, {clip, "-v", "quiet", "-show_streams"}, ws.folders.WorkDir);
     }
     return timer.elapsed();
 }
@@ -86,12 +58,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir root;
-    const Workspace ws{WorkFolders::Below(root.path()), ToolSet::Configured()};
-    ws.folders.CreateFolders();
-    if (!Run("bash",
-             {QString::fromUtf8(BuildConfig::sourceDir) + "/scripts/deploy-tools.sh", ws.folders.WorkDir}))
-        qFatal("the tools could not be deployed");
-    const QStringList clips = MakeClips(root.path());
+    const Workspace ws = DeployedWorkspace(root.path());
+    const QStringList clips = MakeClips(root.path(), clipCount, "160x120", 1);
     ProbeBackToBack(ws, clips.mid(0, 2)); // warm the file cache
 
     // Interleaved rounds, so that a change in the machine's load during the
