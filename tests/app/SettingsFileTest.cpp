@@ -1,4 +1,5 @@
 #include "app/SettingsFile.h"
+#include "tests/support/ErrorTextOf.h"
 #include "tools/LineList.h"
 #include "tools/Text.h"
 
@@ -96,12 +97,7 @@ namespace {
 
 QString errorOf(const QString &path)
 {
-    try {
-        SettingsFile::LoadOutputFolder(path);
-    } catch (const KalvestaError &error) {
-        return error.text;
-    }
-    return {};
+    return ErrorTextOf([&] { SettingsFile::LoadOutputFolder(path); });
 }
 
 TEST_F(SettingsFileTest, RefusesFilesOverOneMebibyteAndLinesOverFourKibibytes)

@@ -1,5 +1,6 @@
 #include "encoding/Presets.h"
 #include "encoding/RenderSettingsText.h"
+#include "tests/support/ErrorTextOf.h"
 #include "tools/LineList.h"
 #include "tools/Text.h"
 
@@ -9,16 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString errorOf(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const KalvestaError &error) {
-        return error.text;
-    }
-    return {};
-}
 
 PictureItems noPictures()
 {
@@ -173,9 +164,9 @@ TEST_F(PresetsTest, APresetInTheOldNamesLoadsTheSameValues)
 TEST_F(PresetsTest, BuiltInsAndBadNamesAreNeverWritten)
 {
     for (const QString &name : {QStringLiteral("WhatsApp"), QStringLiteral("../kaçak"), QStringLiteral(".x")})
-        EXPECT_FALSE(errorOf([&] { Presets::Save(folders, name, RenderSettings{}); }).isEmpty())
+        EXPECT_FALSE(ErrorTextOf([&] { Presets::Save(folders, name, RenderSettings{}); }).isEmpty())
             << name.toStdString();
-    EXPECT_FALSE(errorOf([&] { Presets::Remove(folders, "WhatsApp"); }).isEmpty());
+    EXPECT_FALSE(ErrorTextOf([&] { Presets::Remove(folders, "WhatsApp"); }).isEmpty());
     EXPECT_TRUE(QDir(folders.PresetDir).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_FALSE(QFile::exists(folders.WorkDir + QStringLiteral("kaçak.preset")));
 
@@ -212,11 +203,11 @@ TEST_F(PresetsTest, DamagedLargeOrNewerFilesAreRefusedWithTheirReason)
     };
     for (const RefusedFile &c : cases) {
         writeRaw("Bozuk", c.bytes);
-        const QString message = errorOf([&] { Presets::Load(folders, "Bozuk", noPictures()); });
+        const QString message = ErrorTextOf([&] { Presets::Load(folders, "Bozuk", noPictures()); });
         EXPECT_TRUE(message.startsWith(QStringLiteral("\"Bozuk\" hazır ayarı uygulanamadı:\n"))) << c.what;
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << c.what << ": " << message.toStdString();
     }
-    const QString missing = errorOf([&] { Presets::Load(folders, "Yok Böyle", noPictures()); });
+    const QString missing = ErrorTextOf([&] { Presets::Load(folders, "Yok Böyle", noPictures()); });
     EXPECT_TRUE(missing.contains(QStringLiteral("bulunamadı"))) << missing.toStdString();
 }
 
@@ -228,12 +219,12 @@ TEST(RenderSettingsTextVersion, AcceptsItsOwnAndRefusesANewerVersion)
     changed.cbPreset = 3;
     EXPECT_EQ(ReadRenderSettings(WriteRenderSettingsFile(changed), noPictures()), changed);
     EXPECT_EQ(ReadRenderSettings({"settingsversion=1", "cbPreset=4"}, noPictures()).cbPreset, 4);
-    const QString newer = errorOf([] {
+    const QString newer = ErrorTextOf([] {
         ReadRenderSettings({"cbFuture=1", "SettingsVersion=9"}, noPictures());
     });
     EXPECT_EQ(newer, QStringLiteral(
                          "Satır 2: Geçersiz ayar satırı \"SettingsVersion=9\": Kalvesta'nın daha yeni bir "
                          "sürümüyle yazılmış (biçim 9); bu sürüm en çok biçim 1 okuyabilir"));
-    EXPECT_FALSE(errorOf([] { ReadRenderSettings({"SettingsVersion=x"}, noPictures()); }).isEmpty());
-    EXPECT_FALSE(errorOf([] { ReadRenderSettings({"SettingsVersion=0"}, noPictures()); }).isEmpty());
+    EXPECT_FALSE(ErrorTextOf([] { ReadRenderSettings({"SettingsVersion=x"}, noPictures()); }).isEmpty());
+    EXPECT_FALSE(ErrorTextOf([] { ReadRenderSettings({"SettingsVersion=0"}, noPictures()); }).isEmpty());
 }

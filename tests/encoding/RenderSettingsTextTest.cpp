@@ -1,4 +1,5 @@
 #include "encoding/RenderSettingsText.h"
+#include "tests/support/ErrorTextOf.h"
 #include "tools/Text.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +11,6 @@ PictureItems libraryItems()
     return {{"Yok", "Rain", "sun"},
             {"Yok", "Kalvesta Özel 1", "Kalvesta Özel 2", "Kalvesta Özel 3", "Kalvesta Özel 4", "Gold"},
             {"Yok", "Brand"}};
-}
-
-QString errorOf(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const KalvestaError &error) {
-        return error.text;
-    }
-    return {};
 }
 
 TEST(RenderSettingsText, WritesEveryMemberByNameWithDefaults)
@@ -115,9 +106,9 @@ TEST(RenderSettingsText, ReportsTheLineThatDoesNotFit)
         const QString expected =
             QStringLiteral("Geçersiz ayar satırı \"%1\": %2").arg(line, QString::fromUtf8(c.reason));
         RenderSettings settings;
-        EXPECT_EQ(errorOf([&] { SetRenderSetting(settings, line, libraryItems()); }), expected) << c.line;
+        EXPECT_EQ(ErrorTextOf([&] { SetRenderSetting(settings, line, libraryItems()); }), expected) << c.line;
         EXPECT_EQ(settings, RenderSettings{}) << c.line;
-        EXPECT_EQ(errorOf([&] {
+        EXPECT_EQ(ErrorTextOf([&] {
                       ReadRenderSettings({"cbPreset=2", "", line}, libraryItems());
                   }),
                   QStringLiteral("Satır 3: ") + expected)
@@ -131,7 +122,7 @@ TEST(RenderSettingsText, AZeroCharacterInAValueIsAnError)
     for (const QString &line :
          {QStringLiteral("tbZoom=15") + QChar(0) + u'0', QStringLiteral("cbBitrate=500") + QChar(0) + u'0'}) {
         RenderSettings settings;
-        EXPECT_EQ(errorOf([&] { SetRenderSetting(settings, line, libraryItems()); }),
+        EXPECT_EQ(ErrorTextOf([&] { SetRenderSetting(settings, line, libraryItems()); }),
                   QStringLiteral("Geçersiz ayar satırı \"%1\": değerde NUL karakteri var").arg(line));
         EXPECT_EQ(settings, RenderSettings{});
     }
@@ -239,7 +230,8 @@ TEST(RenderSettingsText, ListsTakeTheirItemTextOrTheIndex)
     SetRenderSetting(settings, "frame-share=30%", libraryItems());
     EXPECT_EQ(settings.cbVideoScale, "30%");
     for (const char *line : {"size=720", "speed-preset=Orta", "container=mov", "size=10"})
-        EXPECT_FALSE(
-            errorOf([&] { SetRenderSetting(settings, QString::fromUtf8(line), libraryItems()); }).isEmpty())
+        EXPECT_FALSE(ErrorTextOf([&] {
+                         SetRenderSetting(settings, QString::fromUtf8(line), libraryItems());
+                     }).isEmpty())
             << line;
 }
