@@ -14,6 +14,7 @@
 #include "render/ThumbnailProbe.h"
 #include "tools/Text.h"
 #include "tools/ToolFolder.h"
+#include "videolist/VideoListModel.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -36,7 +37,6 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -202,7 +202,7 @@ void TMainForm::initActions()
 }
 
 // Every toolbar command has a key, named in its tooltip. The list's own
-// commands (Delete, Alt+Up, Alt+Down) act only while the list has the focus,
+// commands (Delete, Alt+Up, Alt+Down, Ctrl+A) act only while the list has the focus,
 // so the keys keep their meaning in the settings' edits and lists.
 void TMainForm::initShortcuts()
 {
@@ -216,6 +216,8 @@ void TMainForm::initShortcuts()
         {actVideoDelete, {QKeySequence(Qt::Key_Delete)}, true},
         {actVideoUp, {QKeySequence(Qt::ALT | Qt::Key_Up)}, true},
         {actVideoDown, {QKeySequence(Qt::ALT | Qt::Key_Down)}, true},
+        // Checks every entry, as "Tümünü seç" in the list's menu does.
+        {actSelectAll, {QKeySequence(QKeySequence::SelectAll)}, true},
         {actOpenOutputFolder, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}, false},
         {actRenderPreview, {QKeySequence(Qt::Key_F5)}, false},
         {actThumbnail, {QKeySequence(Qt::CTRL | Qt::Key_T)}, false},
@@ -263,7 +265,7 @@ void TMainForm::initVideoList()
 {
     VideoList = new VideoListView(&workspace, this);
     // The list's own keys (see initShortcuts) live on the list.
-    VideoList->addActions({actVideoDelete, actVideoUp, actVideoDown});
+    VideoList->addActions({actVideoDelete, actVideoUp, actVideoDown, actSelectAll});
     ConnectReported(actVideoLocal, &QAction::triggered, VideoList, &VideoListView::actVideoLocalExecute);
     ConnectReported(actVideoDelete, &QAction::triggered, VideoList, &VideoListView::actVideoDeleteExecute);
     ConnectReported(actVideoUp, &QAction::triggered, VideoList, &VideoListView::actVideoUpExecute);
@@ -386,7 +388,7 @@ void TMainForm::initRenderStart()
     RenderStart::Inputs inputs;
     inputs.window = this;
     inputs.workspace = &workspace;
-    inputs.videos = &VideoList->Model();
+    inputs.videos = &VideoList->Videos();
     inputs.settings = SettingsPages;
     inputs.outputFolder = edOutputFolder;
     inputs.tools = this;
@@ -472,13 +474,14 @@ void TMainForm::actOpenOutputFolderExecute()
 
 void TMainForm::actThumbnailExecute()
 {
-    const int selected = VideoList->TargetIndex();
+    VideoListModel &videos = VideoList->Videos();
+    const int selected = videos.TargetIndex();
     if (selected < 0) {
-        if (VideoList->Count() > 1)
+        if (videos.Count() > 1)
             ShowMsgDlg(mtInformation, Caption::noThumbnailEntry, 0);
         return;
     }
-    const VideoEntry entry = VideoList->EntryAt(selected);
+    const VideoEntry entry = videos.EntryAt(selected);
     if (!entry.readable) {
         ShowMsgDlg(mtError, Caption::unreadableThumbnail, 0);
         return;

@@ -71,7 +71,7 @@ TEST_F(RenderStartAction, RendersEveryEntryCheckedOrNotInListOrder)
     second.Checked = true;
     VideoEntry third = MakeEntry(tw, tw.path("in/third.avi"), 1);
     for (const VideoEntry &entry : {first, second, third})
-        form->VideoList->AppendEntry(entry);
+        form->VideoList->Videos().Append(entry);
     const QString output = tw.path("out");
     QDir().mkpath(output);
     form->edOutputFolder->setText(output);
@@ -91,7 +91,7 @@ TEST_F(RenderStartAction, RendersEveryEntryCheckedOrNotInListOrder)
 
 TEST_F(RenderStartAction, RefusesWithoutOutputFolderAndIgnoresAnEmptyList)
 {
-    form->VideoList->AppendEntry(VideoEntry{tw.path("in/a.mp4")});
+    form->VideoList->Videos().Append(VideoEntry{tw.path("in/a.mp4")});
     for (const QString &folder : {QString(), QStringLiteral("  \t ")}) {
         messages.clear();
         form->edOutputFolder->setText(folder);
@@ -101,7 +101,7 @@ TEST_F(RenderStartAction, RefusesWithoutOutputFolderAndIgnoresAnEmptyList)
         EXPECT_EQ(form->focusWidget(), form->edOutputFolder);
     }
     // An empty list: nothing at all, not even the folder message.
-    form->VideoList->Clear();
+    form->VideoList->Videos().Clear();
     messages.clear();
     form->actRender->trigger();
     EXPECT_TRUE(messages.isEmpty());
@@ -134,7 +134,7 @@ TEST_F(RenderStartAction, ChecksShowOneSummaryAndEachChoiceDoesWhatItSays)
     const VideoEntry taken = MakeEntry(tw, tw.path("in/taken.mp4"), 3);
     const VideoEntry locked = MakeEntry(tw, tw.path("in/locked.mp4"), 3);
     for (const VideoEntry &entry : {good, shorter, unreadable, taken, locked})
-        form->VideoList->AppendEntry(entry);
+        form->VideoList->Videos().Append(entry);
     const QString output = tw.path("out");
     form->edOutputFolder->setText(output);
     form->SettingsPages->cbRenderScale->setCurrentIndex(6);
@@ -218,7 +218,7 @@ TEST_F(RenderStartAction, ChecksShowOneSummaryAndEachChoiceDoesWhatItSays)
 TEST_F(RenderStartAction, SummaryOnlyWhenSomethingWasFound)
 {
     const VideoEntry only = MakeEntry(tw, tw.path("in/only.mp4"), 1);
-    form->VideoList->AppendEntry(only);
+    form->VideoList->Videos().Append(only);
     const QString output = tw.path("out");
     QDir().mkpath(output);
     form->edOutputFolder->setText(output);

@@ -15,7 +15,7 @@ namespace {
 QStringList Checks(const VideoListView &list)
 {
     QStringList rows;
-    for (const VideoEntry &entry : list.Entries())
+    for (const VideoEntry &entry : list.Videos().Entries())
         rows << QString::number(entry.Checked);
     return rows;
 }
@@ -32,10 +32,10 @@ TEST(VideoListActions, MainWindowActionsDriveTheList)
 
     form.actVideoLocal->trigger();
     // The entries arrive while the window's event loop turns.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->Count() == 2; }, 60000));
-    EXPECT_EQ(list->EntryAt(0).resolutionText, "160x120");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->Videos().Count() == 2; }, 60000));
+    EXPECT_EQ(list->model()->index(0, VideoListModel::colResolution).data().toString(), "160x120");
 
-    list->AppendEntry(VideoEntry{"third"});
+    list->Videos().Append(VideoEntry{"third"});
     form.actSelectAll->trigger();
     EXPECT_EQ(Checks(*list), (QStringList{"1", "1", "1"}));
     form.actSelectNone->trigger();
@@ -43,17 +43,17 @@ TEST(VideoListActions, MainWindowActionsDriveTheList)
     form.actSelectInvert->trigger();
     EXPECT_EQ(Checks(*list), (QStringList{"1", "1", "1"}));
 
-    list->SelectIndex(2);
+    list->Videos().Select(2);
     form.actVideoUp->trigger();
-    EXPECT_EQ(list->SelectedIndex(), 1);
-    EXPECT_EQ(list->EntryAt(1).Caption, "third");
+    EXPECT_EQ(list->Videos().SelectedIndex(), 1);
+    EXPECT_EQ(list->Videos().EntryAt(1).Caption, "third");
     form.actVideoDown->trigger();
-    EXPECT_EQ(list->SelectedIndex(), 2);
+    EXPECT_EQ(list->Videos().SelectedIndex(), 2);
 
     SetMsgDlgResponder([](TMsgDlgType, const QString &) { return mrYes; });
     form.actVideoDelete->trigger();
     SetMsgDlgResponder({});
-    EXPECT_EQ(list->Count(), 0);
+    EXPECT_EQ(list->Videos().Count(), 0);
 
     const QList<QAction *> menu = form.VideoListPopupMenu->actions();
     ASSERT_GE(menu.size(), 6);
@@ -75,11 +75,15 @@ TEST(VideoListActions, ClosingTheWindowWhileAddingEndsEveryProbe)
     TMainForm form(work.workspace);
     VideoListView *list = form.VideoList;
     list->pickVideoFiles = [&](QWidget *, const QString &) { return QStringList(12, clip); };
+    // Two at a time, whatever the machine: with a probe per core, all twelve
+    // may end before the first entry is handed out, and none would be left
+    // running to be ended.
+    list->SetProbeCount(2);
 
     QList<qint64> runningAtClose;
     bool closed = false;
     QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, &form, [&] {
-        if (list->Count() != 1)
+        if (list->Videos().Count() != 1)
             return;
         QTimer::singleShot(0, &form, [&] {
             runningAtClose = ProbeClips::RunningChildren();
@@ -90,13 +94,13 @@ TEST(VideoListActions, ClosingTheWindowWhileAddingEndsEveryProbe)
     form.actVideoLocal->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 60000));
     // Whatever was handed out before the close stays; nothing comes after it.
-    const int countAtClose = list->Count();
+    const int countAtClose = list->Videos().Count();
     QTest::qWait(0);
-    EXPECT_EQ(list->Count(), countAtClose);
+    EXPECT_EQ(list->Videos().Count(), countAtClose);
 
     EXPECT_FALSE(runningAtClose.isEmpty());
-    EXPECT_GE(list->Count(), 1);
-    EXPECT_LT(list->Count(), 12);
+    EXPECT_GE(list->Videos().Count(), 1);
+    EXPECT_LT(list->Videos().Count(), 12);
     EXPECT_TRUE(ProbeClips::RunningChildren().isEmpty());
 }
 
