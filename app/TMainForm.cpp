@@ -448,11 +448,13 @@ void TMainForm::LoadSettings()
     // With no start preset marked, a start begins from the defaults.
     PresetPanel->SetStartPreset(SettingsFile::LoadStartPreset(path));
     PresetPanel->ApplyStartPreset();
+    SettingsPages->SetParallelJobsChoice(SettingsFile::LoadParallelJobs(path));
 }
 
 void TMainForm::SaveSettings()
 {
-    SettingsFile::Save(workspace.folders.SettingsFile(), edOutputFolder->text(), PresetPanel->StartPreset());
+    SettingsFile::Save(workspace.folders.SettingsFile(), edOutputFolder->text(), PresetPanel->StartPreset(),
+                       SettingsPages->ParallelJobsChoice());
 }
 
 void TMainForm::btnSelectFolderClick()

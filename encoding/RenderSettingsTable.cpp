@@ -19,7 +19,6 @@ const std::vector<Declaration> &RenderSettingsTable()
         {"full-cpu", "btnFullCPU", Flag{&S::btnFullCPU, true}},
         {"flip", "cbFlipVideo", Index{&S::cbFlipVideo, Items::Flip, 0}},
         {"aspect", "cbAspectMode", Index{&S::cbAspectMode, Items::AspectMode, 0}},
-        {"parallel-jobs", "cbParallelJobs", Index{&S::cbParallelJobs, Items::ParallelJobs, 0}},
         {"trim-start", "edTimeStart", Whole{&S::edTimeStart}},
         {"trim-end", "edTimeEnd", Whole{&S::edTimeEnd}},
         {"crop-width", "edCropLeft", Whole{&S::edCropLeft}},
@@ -70,6 +69,14 @@ const Declaration *FindRenderSetting(QStringView name)
             name.compare(QLatin1String(declaration.alias), Qt::CaseInsensitive) == 0)
             return &declaration;
     return nullptr;
+}
+
+bool IsRetiredRenderSetting(QStringView name)
+{
+    for (const char *retired : {"parallel-jobs", "cbParallelJobs"})
+        if (name.compare(QLatin1String(retired), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 namespace {

@@ -89,3 +89,9 @@ const std::vector<Setting::Declaration> &RenderSettingsTable();
 // The declaration of that name or alias regardless of letter case; none when
 // unknown.
 const Setting::Declaration *FindRenderSetting(QStringView name);
+
+// A name or alias of a setting that files of earlier versions hold but that
+// is no render setting any more, regardless of letter case: such a line is
+// read and changes nothing. "parallel-jobs" ("Aynı Anda") became a setting
+// of the program, so an old preset no longer decides how many jobs run.
+bool IsRetiredRenderSetting(QStringView name);

@@ -90,8 +90,9 @@ struct Applier
     const PictureItems &pictures;
     const QString &value;
     // Reached by the control's name: a file from before item texts, whose
-    // numbers are indexes even where the items are numbers too ("1", "2" …
-    // of the parallel jobs), so a number is read as an index first.
+    // numbers are indexes even where the items are numbers too (as the "1",
+    // "2" … of the retired parallel jobs were), so a number is read as an
+    // index first.
     bool byAlias;
 
     void operator()(const Whole &d) const
@@ -165,6 +166,8 @@ QString applyLine(RenderSettings &settings, const QString &line, const PictureIt
         return versionName;
     }
     const QStringView name = QStringView(line).left(equals);
+    if (IsRetiredRenderSetting(name))
+        return name.toString();
     const Declaration *declaration = FindRenderSetting(name);
     if (!declaration)
         throw ValueProblem{Caption::unknownName};

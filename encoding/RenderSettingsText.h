@@ -27,7 +27,8 @@ QStringList WriteRenderSettingsFile(const RenderSettings &settings);
 // settings file: names or the controls' names regardless of letter case, the
 // first line of a setting counts, blank lines are skipped). Lists take their
 // item text regardless of letter case, or the index; under a control's name a
-// number is the index first. Picture texts are looked up in items, so
+// number is the index first. A retired setting's line (IsRetiredRenderSetting)
+// is read and changes nothing. Picture texts are looked up in items, so
 // their index follows the library. Throws KalvestaError naming the line for
 // an unknown name, a text that is no item, a value that does not fit or one
 // holding a zero character. A version line newer than kRenderSettingsVersion

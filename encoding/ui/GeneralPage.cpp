@@ -1,5 +1,6 @@
 // The page "Genel": output, picture shape, trimming, cropping, zoom, speed, and the filter,
 // frame and logo rows with their placement controls.
+#include "encoding/ParallelJobs.h"
 #include "encoding/ui/RenderSettingsPages.h"
 #include "encoding/ui/ResetLabel.h"
 #include "encoding/ui/SettingsWidgets.h"
@@ -113,8 +114,9 @@ void RenderSettingsPages::initOutputColumn(QWidget *page, QGridLayout *grid)
     btnFullCPU->setVisible(false);
 
     cbFlipVideo = settingControl<QComboBox>(page, "cbFlipVideo");
-    // How many jobs "Başlat" runs at once shares the short row of the flip.
-    cbParallelJobs = settingControl<QComboBox>(page, "cbParallelJobs");
+    // How many jobs "Başlat" runs at once shares the short row of the flip;
+    // a setting of the program, not a render setting.
+    cbParallelJobs = DropDown(page, "cbParallelJobs", ParallelJobs::Items(), 0);
     addRow(grid, 2, label(page, Caption::flip),
            Row(page, {cbFlipVideo, label(page, Caption::parallelJobs), cbParallelJobs}));
 

@@ -1,5 +1,6 @@
 #include "encoding/ui/RenderSettingsPages.h"
 
+#include "encoding/ParallelJobs.h"
 #include "encoding/ui/ResetLabel.h"
 #include "encoding/ui/SettingControls.h"
 #include "encoding/ui/SliderResultText.h"
@@ -107,6 +108,21 @@ void RenderSettingsPages::cbLogoChange()
     for (QWidget *dependent :
          std::initializer_list<QWidget *>{cbLogoPosition, edLogoPositionX, edLogoPositionY, cbLogoScale})
         dependent->setEnabled(enabled);
+}
+
+int RenderSettingsPages::ParallelJobs() const
+{
+    return ParallelJobs::JobsAt(cbParallelJobs->currentIndex());
+}
+
+QString RenderSettingsPages::ParallelJobsChoice() const
+{
+    return cbParallelJobs->currentText();
+}
+
+void RenderSettingsPages::SetParallelJobsChoice(const QString &text)
+{
+    cbParallelJobs->setCurrentIndex(ParallelJobs::IndexOf(text));
 }
 
 PictureItems RenderSettingsPages::CurrentPictureItems() const

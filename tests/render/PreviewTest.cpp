@@ -203,6 +203,7 @@ class FixedSettings : public RenderSettingsSource
 public:
     RenderSettings values = SmallSettings();
     RenderSettings Settings() const override { return values; }
+    int ParallelJobs() const override { return 1; }
 };
 
 // Takes every tool file for the expected build and keeps the names asked about.

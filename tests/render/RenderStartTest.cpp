@@ -41,6 +41,7 @@ protected:
         form->Render->showRenderForm = [this](TVideoRenderForm &renderForm) {
             ++shown;
             jobs = renderForm.Batch.Jobs();
+            jobsAtOnce = renderForm.parallelJobs;
             if (runJobs) {
                 renderForm.btnStart->click();
                 // The window is gone once this returns: its run ends first.
@@ -60,6 +61,7 @@ protected:
     int shown = 0;
     bool runJobs = false;
     QList<RenderJob> jobs;
+    int jobsAtOnce = 0;
 };
 
 } // namespace
@@ -75,11 +77,13 @@ TEST_F(RenderStartAction, RendersEveryEntryCheckedOrNotInListOrder)
     const QString output = tw.path("out");
     QDir().mkpath(output);
     form->edOutputFolder->setText(output);
+    form->SettingsPages->cbParallelJobs->setCurrentIndex(1);
     runJobs = true;
 
     form->actRender->trigger();
 
     ASSERT_EQ(shown, 1);
+    EXPECT_EQ(jobsAtOnce, 2) << "as \"Aynı Anda\" says";
     ASSERT_EQ(jobs.size(), 3);
     EXPECT_EQ(jobs[0].sourcePath, first.Caption);
     EXPECT_EQ(jobs[1].sourcePath, second.Caption);
