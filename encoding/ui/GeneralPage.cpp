@@ -4,7 +4,6 @@
 #include "encoding/ui/RenderSettingsPages.h"
 #include "encoding/ui/ResetLabel.h"
 #include "encoding/ui/SettingsWidgets.h"
-#include "encoding/ui/SliderResultText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -134,18 +133,18 @@ void RenderSettingsPages::initOutputColumn(QWidget *page, QGridLayout *grid)
            Row(page, {edCropLeft, edCropTop, label(page, Caption::pixels)}));
 
     tbZoom = settingControl<QSlider>(page, "tbZoom");
-    lblZoomResult = label(page, SliderResultText::InitialZoom());
+    lblZoomResult = new QLabel(page);
     addRow(grid, 6, label(page, Caption::zoom), Row(page, {tbZoom, lblZoomResult}, 0));
 
     tbVideoSpeed = settingControl<QSlider>(page, "tbVideoSpeed");
     // A double-click sets the speed back to the default it starts with.
     lblVideoSpeed = resetLabel(page, Caption::speed, tbVideoSpeed, tbVideoSpeed->value());
-    lblVideoSpeedResult = label(page, SliderResultText::InitialSpeed());
+    lblVideoSpeedResult = new QLabel(page);
     addRow(grid, 7, lblVideoSpeed, Row(page, {tbVideoSpeed, lblVideoSpeedResult}, 0));
 
     QLabel *opacityLabel = label(page, Caption::filterOpacity);
     tbFilterOpacity = settingControl<QSlider>(page, "tbFilterOpacity");
-    lblFiterOpacityResult = label(page, SliderResultText::InitialOpacity());
+    lblFiterOpacityResult = new QLabel(page);
     for (QWidget *hidden : {static_cast<QWidget *>(opacityLabel), static_cast<QWidget *>(tbFilterOpacity),
                             static_cast<QWidget *>(lblFiterOpacityResult)})
         hidden->setVisible(false);

@@ -21,6 +21,9 @@ RenderSettingsPages::RenderSettingsPages(QWidget *generalTab, QWidget *effectsTa
     initHiddenPage(hiddenTab);
     initPreviewStrip(strip);
     connectHandlers();
+    // The labels are written from the sliders from the start, so every one
+    // has the locale's decimal separator before any slider moves.
+    ValueChange();
     if (m_settings.size() != RenderSettingsTable().size())
         throw std::logic_error("a render setting has no control");
 }
@@ -144,4 +147,6 @@ void RenderSettingsPages::SetSettings(const RenderSettings &settings)
 {
     for (const BoundSetting &bound : m_settings)
         SettingControls::Show(bound.control, bound.declaration->kind, settings);
+    // A slider already at its new value says nothing; the labels follow all the same.
+    ValueChange();
 }

@@ -153,10 +153,12 @@ TEST_F(SettingsPagesTest, ControlsHoldTheirItemsAndRanges)
     EXPECT_EQ(pages->btnFullCPU->text(), QStringLiteral("%100 CPU"));
 }
 
+// From the start every label has the locale's separator, and one slider's
+// change rewrites them all.
 TEST_F(SettingsPagesTest, OneSliderChangeRewritesEveryResultLabel)
 {
     EXPECT_EQ(resultTexts(),
-              QStringList({"(1,00x)", "(1,0x)", "1.0", "0.0", "1.0", "1.0", "1.0", "1.0", "1.0", "(50%)"}));
+              QStringList({"(1,00x)", "(1,0x)", "1,0", "0,0", "1,0", "1,0", "1,0", "1,0", "1,0", "(50%)"}));
     pages->tbBrightness->setValue(-3);
     EXPECT_EQ(resultTexts(),
               QStringList({"(1,00x)", "(1,0x)", "1,0", "-0,3", "1,0", "1,0", "1,0", "1,0", "1,0", "(50%)"}));
@@ -166,6 +168,30 @@ TEST_F(SettingsPagesTest, OneSliderChangeRewritesEveryResultLabel)
     pages->TrackBar1->setValue(3);
     EXPECT_EQ(resultTexts(),
               QStringList({"(1.00x)", "(1.0x)", "1.0", "-0.3", "1.0", "1.0", "1.0", "1.0", "1.0", "(50%)"}));
+}
+
+// Applying a preset shows its numbers in the locale's format too, also the
+// labels of sliders it leaves where they were; a window started under
+// another locale writes that one's separator throughout.
+TEST_F(SettingsPagesTest, AppliedSettingsShowTheLocaleSeparatorEverywhere)
+{
+    RenderSettings preset;
+    preset.tbVideoSpeed = 150;
+    preset.tbContrast = -5;
+    pages->SetSettings(preset);
+    EXPECT_EQ(resultTexts(),
+              QStringList({"(1,50x)", "(1,0x)", "-0,5", "0,0", "1,0", "1,0", "1,0", "1,0", "1,0", "(50%)"}));
+
+    QLocale::setDefault(QLocale::c());
+    pages->SetSettings(preset);
+    EXPECT_EQ(resultTexts(),
+              QStringList({"(1.50x)", "(1.0x)", "-0.5", "0.0", "1.0", "1.0", "1.0", "1.0", "1.0", "(50%)"}));
+    QWidget general, effects, otherStrip;
+    const RenderSettingsPages english(&general, &effects, &hidden, &otherStrip, folders);
+    EXPECT_EQ(english.lblVideoSpeedResult->text(), "(1.00x)");
+    EXPECT_EQ(english.lblZoomResult->text(), "(1.0x)");
+    EXPECT_EQ(english.lblContrastResult->text(), "1.0");
+    EXPECT_EQ(english.lblBrightnessResult->text(), "0.0");
 }
 
 struct ResultCase
