@@ -39,6 +39,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 namespace Caption {
@@ -84,15 +85,29 @@ QString defaultPickFolder(QWidget *parent, const QString &title, const QString &
 }
 
 // A settings page that scrolls when the window is smaller than the page, so a
-// small or scaled screen never makes the window wider than the screen. It
-// asks for room for its horizontal scroll bar too: on a narrow screen the
-// bar then does not hide the page's last row.
+// small or scaled screen never makes the window wider than the screen. A
+// page that wraps its columns on a narrow screen gets taller: the area then
+// asks for that height, so the list above gives up its room first. It asks
+// for room for a horizontal scroll bar too, in case a single column is
+// wider than the screen: the bar then does not hide the page's last row.
 class PageScrollArea : public QScrollArea
 {
 public:
     QSize sizeHint() const override
     {
-        return QScrollArea::sizeHint() + QSize(0, horizontalScrollBar()->sizeHint().height());
+        QSize hint = QScrollArea::sizeHint();
+        if (widget() && widget()->hasHeightForWidth())
+            hint.setHeight(
+                std::max(hint.height(), widget()->heightForWidth(viewport()->width()) + 2 * frameWidth()));
+        return hint + QSize(0, horizontalScrollBar()->sizeHint().height());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
     }
 };
 

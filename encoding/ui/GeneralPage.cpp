@@ -1,6 +1,7 @@
 // The page "Genel": output, picture shape, trimming, cropping, zoom, speed, and the filter,
 // frame and logo rows with their placement controls.
 #include "encoding/ParallelJobs.h"
+#include "encoding/ui/ColumnFlow.h"
 #include "encoding/ui/RenderSettingsPages.h"
 #include "encoding/ui/ResetLabel.h"
 #include "encoding/ui/SettingsWidgets.h"
@@ -13,6 +14,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 namespace Caption {
@@ -75,13 +77,19 @@ void RenderSettingsPages::initGeneralPage(QWidget *page, const WorkFolders &fold
     bindSetting("cbFrame", cbFrame);
     bindSetting("cbLogo", cbLogo);
 
-    auto *columns = new QHBoxLayout(page);
-    columns->setContentsMargins(8, 8, 8, 8);
-    columns->setSpacing(6);
+    // The three columns stand side by side where the page is wide enough, and
+    // wrap below one another on a small or scaled screen.
+    auto *flow = new ColumnFlow(page);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(flow);
+    layout->addStretch(1);
     // Each column is a grid of its own, so a taller row in one column does not
     // stretch the rows beside it.
     const auto column = [&](auto init, int stretch) {
-        auto *grid = new QGridLayout;
+        auto *holder = new QWidget(flow);
+        auto *grid = new QGridLayout(holder);
+        grid->setContentsMargins(0, 0, 0, 0);
         grid->setHorizontalSpacing(6);
         grid->setVerticalSpacing(4);
         (this->*init)(page, grid);
@@ -89,12 +97,10 @@ void RenderSettingsPages::initGeneralPage(QWidget *page, const WorkFolders &fold
         for (int row = 0; row < grid->rowCount(); ++row)
             grid->setRowMinimumHeight(row, RowHeight);
         grid->setRowStretch(grid->rowCount(), 1);
-        columns->addLayout(grid, stretch);
+        flow->AddColumn(holder, stretch);
     };
     column(&RenderSettingsPages::initOutputColumn, 3);
-    columns->addWidget(ColumnSeparator(page));
     column(&RenderSettingsPages::initFrameColumn, 4);
-    columns->addWidget(ColumnSeparator(page));
     column(&RenderSettingsPages::initLogoColumn, 3);
 }
 

@@ -1,4 +1,5 @@
 #include "encoding/ui/RenderSettingsPages.h"
+#include "encoding/ui/ColumnFlow.h"
 #include "encoding/ui/ResetLabel.h"
 #include "encoding/ui/SliderResultText.h"
 #include "tests/support/TestMedia.h"
@@ -192,6 +193,41 @@ TEST_F(SettingsPagesTest, AppliedSettingsShowTheLocaleSeparatorEverywhere)
     EXPECT_EQ(english.lblZoomResult->text(), "(1.0x)");
     EXPECT_EQ(english.lblContrastResult->text(), "1.0");
     EXPECT_EQ(english.lblBrightnessResult->text(), "0.0");
+}
+
+// The columns of "Genel" stand side by side where the width holds them and
+// wrap below one another where it does not, the page growing taller instead
+// of wider; the page is never narrower than its widest column.
+TEST_F(SettingsPagesTest, GeneralColumnsWrapIntoFewerOnANarrowPage)
+{
+    ColumnFlow *flow = nullptr;
+    for (QWidget *up = pages->cbRenderScale; up && !flow; up = up->parentWidget())
+        flow = dynamic_cast<ColumnFlow *>(up);
+    ASSERT_TRUE(flow);
+    const int all = flow->sizeHint().width();
+    const int least = flow->minimumSizeHint().width();
+    ASSERT_LT(least, all);
+    int heightBefore = 0;
+    int columnsBefore = 4;
+    for (const int width : {all + 100, all, (all + least) / 2, least + 10, least}) {
+        flow->resize(width, flow->heightForWidth(width));
+        const int columns = flow->ColumnsPerRow();
+        EXPECT_LE(columns, columnsBefore) << width;
+        EXPECT_GE(flow->heightForWidth(width), heightBefore) << width;
+        for (QWidget *control :
+             {static_cast<QWidget *>(pages->cbRenderScale), static_cast<QWidget *>(pages->cbFrame),
+              static_cast<QWidget *>(pages->cbLogoScale)}) {
+            const QRect place(control->mapTo(flow, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(QRect(QPoint(0, 0), flow->size()).contains(place))
+                << width << ": " << control->objectName().toStdString();
+        }
+        columnsBefore = columns;
+        heightBefore = flow->heightForWidth(width);
+    }
+    flow->resize(all, flow->heightForWidth(all));
+    EXPECT_EQ(flow->ColumnsPerRow(), 3);
+    flow->resize(least, flow->heightForWidth(least));
+    EXPECT_EQ(flow->ColumnsPerRow(), 1);
 }
 
 struct ResultCase
