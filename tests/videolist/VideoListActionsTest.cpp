@@ -5,9 +5,14 @@
 #include "tests/videolist/ProbeClips.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +68,54 @@ TEST(VideoListActions, MainWindowActionsDriveTheList)
     EXPECT_TRUE(menu[3]->isSeparator());
     EXPECT_EQ(menu[4], form.actVideoLocal);
     EXPECT_EQ(menu[5], form.actVideoDelete);
+}
+
+// Files dragged from a file manager onto the main window's list: the drag's
+// entry and moves are taken as a copy, the drop adds the video files in
+// their natural order to the model that "Başlat" and the preview read.
+TEST(VideoListActions, FilesDroppedOnTheMainWindowsListArriveInItsModel)
+{
+    TestWorkspace work;
+    const QString first = work.path("klip_1.mp4");
+    ASSERT_TRUE(TestMedia::MakeClip(first, 1, true, "160x120"));
+    QStringList dropped;
+    for (const char *name : {"klip_10.mp4", "notlar.txt", "klip_2.MP4"}) {
+        ASSERT_TRUE(QFile::copy(first, work.path(name)));
+        dropped << work.path(name);
+    }
+    dropped << first;
+    TMainForm form(work.workspace);
+    form.show();
+    form.VideoList->SetProbeCount(2);
+
+    QMimeData files;
+    QList<QUrl> urls;
+    for (const QString &path : dropped)
+        urls << QUrl::fromLocalFile(path);
+    files.setUrls(urls);
+    QWidget *target = form.VideoList->viewport();
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    EXPECT_TRUE(move.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    ASSERT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+
+    const VideoListModel &videos = form.VideoList->Videos();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return videos.Count() == 3; }, 60000));
+    EXPECT_EQ(form.VideoList->model(), &videos);
+    QStringList names;
+    for (const VideoEntry &entry : videos.Entries())
+        names << entry.Caption.section(u'/', -1);
+    EXPECT_EQ(names.join(u' ').toStdString(), "klip_1.mp4 klip_2.MP4 klip_10.mp4");
+    EXPECT_EQ(videos.index(1, VideoListModel::colType).data().toString(), "MP4");
+    EXPECT_EQ(videos.index(2, VideoListModel::colResolution).data().toString(), "160x120");
 }
 
 // Closing the main window while files are being added ends the running
