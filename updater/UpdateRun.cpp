@@ -23,7 +23,7 @@ void UpdateRun::Start(const QUrl &ALink)
         return;
     if (const std::optional<InstallResult> refused = m_installer.Begin(m_files))
         return End(Stage::Failed, *refused);
-    Enter(Stage::Downloading);
+    SetStage(Stage::Downloading);
     m_downloader.Start(ALink, m_files.newFile);
 }
 
@@ -86,9 +86,14 @@ void UpdateRun::Enter(Stage next)
         m_installer.Discard();
         return End(Stage::Cancelled, {InstallResult::Outcome::Cancelled, {}});
     }
-    m_stage = next;
-    emit StageChanged(next);
+    SetStage(next);
     Run(next);
+}
+
+void UpdateRun::SetStage(Stage stage)
+{
+    m_stage = stage;
+    emit StageChanged(stage);
 }
 
 void UpdateRun::Run(Stage stage)
@@ -127,9 +132,8 @@ void UpdateRun::GoOnUnless(const std::optional<InstallResult> &failure, Stage ne
 void UpdateRun::End(Stage final, const InstallResult &result)
 {
     m_installer.End();
-    m_stage = final;
     m_result = result;
-    emit StageChanged(final);
+    SetStage(final);
     QMetaObject::invokeMethod(
         this, [this] { emit Ended(m_result); }, Qt::QueuedConnection);
 }

@@ -11,8 +11,9 @@
 
 // One update, from "İndir" to its end, as one state machine: it is always in
 // exactly one stage, and every request (the download's end, a cancel, the
-// running copies gone) is judged by that stage alone. Each stage is entered
-// from the event loop, so the window stays live between any two of them.
+// running copies gone) is judged by that stage alone. Every stage after the
+// download is entered from the event loop, so the window stays live between
+// any two of them.
 //
 // Before the install begins (offered, downloading, and the moment between
 // the download's last byte and the verification) a cancel is real: the
@@ -53,9 +54,8 @@ public:
     // Cancelled; false when the install has begun and goes on.
     bool Cancel();
 
-    // For tests: the run stops before it enters AStage (the stage it is in
-    // stays as it was) until Resume(); a stage the run is already past is
-    // never held.
+    // For tests: the run stops before it enters AStage, a stage after the
+    // download (the stage it is in stays as it was), until Resume().
     void HoldBefore(Stage AStage) { m_holdBefore = AStage; }
     bool IsHeld() const { return m_held.has_value(); }
     void Resume();
@@ -67,6 +67,7 @@ signals:
 private:
     void Advance(Stage next);
     void Enter(Stage next);
+    void SetStage(Stage stage);
     void Run(Stage stage);
     void DownloadFinished();
     void GoOnUnless(const std::optional<InstallResult> &failure, Stage next);
