@@ -28,26 +28,29 @@ const struct
 // things: a real cancel (the running copy untouched, nothing left beside the
 // program) or, once the install has begun, a whole install. The moments
 // between two stages are held open for the test, the moment between the
-// download's last byte and the verification among them.
+// download's last byte and the verification among them; the press as the
+// download tells its end comes in that moment without any hold.
 TEST_F(UpdaterProgram, ACancelAtAnyStageEndsAsARealCancelOrAWholeInstall)
 {
     const QByteArray download = SignBytes(StandInBytes(9), releaseKey);
     OfferBuild("9");
+    enum class Moment { Arriving, DownloadEnds, Held, Closing };
     struct Case
     {
         const char *when;
-        std::optional<Stage> holdBefore; // none: while the body arrives, or the running copy closes
-        bool whileClosing;
+        Moment moment;
+        Stage holdBefore; // for Moment::Held
         bool cancelled;
     };
     const Case cases[] = {
-        {"while the body arrives", std::nullopt, false, true},
-        {"after the last byte", Stage::Verifying, false, true},
-        {"before the backup", Stage::BackingUp, false, false},
-        {"before the running copy is asked to close", Stage::ClosingCopies, false, false},
-        {"while the running copy closes", std::nullopt, true, false},
-        {"before the swap", Stage::Swapping, false, false},
-        {"before the new build starts", Stage::Starting, false, false},
+        {"while the body arrives", Moment::Arriving, {}, true},
+        {"as the download tells its end", Moment::DownloadEnds, {}, true},
+        {"after the last byte", Moment::Held, Stage::Verifying, true},
+        {"before the backup", Moment::Held, Stage::BackingUp, false},
+        {"before the running copy is asked to close", Moment::Held, Stage::ClosingCopies, false},
+        {"while the running copy closes", Moment::Closing, {}, false},
+        {"before the swap", Moment::Held, Stage::Swapping, false},
+        {"before the new build starts", Moment::Held, Stage::Starting, false},
     };
     for (const Case &c : cases) {
         for (const auto &press : kPresses) {
@@ -56,11 +59,11 @@ TEST_F(UpdaterProgram, ACancelAtAnyStageEndsAsARealCancelOrAWholeInstall)
             for (const QString &name :
                  {backup, folder + "/ready.txt", folder + "/closed.txt", folder + "/go.txt"})
                 QFile::remove(name);
-            const bool whileArriving = !c.holdBefore && !c.whileClosing;
-            ServeDownload(whileArriving ? LoopbackHttpServer::Answer{.body = download,
-                                                                     .sendOnly = download.size() / 3,
-                                                                     .hold = true}
-                                        : LoopbackHttpServer::Answer{200, download});
+            ServeDownload(c.moment == Moment::Arriving
+                              ? LoopbackHttpServer::Answer{.body = download,
+                                                           .sendOnly = download.size() / 3,
+                                                           .hold = true}
+                              : LoopbackHttpServer::Answer{200, download});
             QProcess runningCopy;
             runningCopy.start(program, {"--close-on-term-when-told"});
             ASSERT_TRUE(runningCopy.waitForStarted());
@@ -68,20 +71,27 @@ TEST_F(UpdaterProgram, ACancelAtAnyStageEndsAsARealCancelOrAWholeInstall)
 
             bool pressed = false;
             const RunRecord run = RunUpdater(Arguments(), [&](Updater::TMainForm &form) {
-                if (c.holdBefore)
-                    form.Run->HoldBefore(*c.holdBefore);
+                const auto pressOnce = [&] {
+                    if (pressed)
+                        return;
+                    pressed = true;
+                    press.press(form);
+                    form.Run->Resume();
+                    server.ReleaseHeld();
+                };
+                if (c.moment == Moment::Held)
+                    form.Run->HoldBefore(c.holdBefore);
+                // Connected after the run's own connection, so it comes once
+                // the run has taken the download's end.
+                if (c.moment == Moment::DownloadEnds)
+                    QObject::connect(form.Downloader, &UpdateDownloader::Finished, &form, pressOnce);
                 auto *watcher = new QTimer(&form);
-                QObject::connect(watcher, &QTimer::timeout, &form, [&] {
+                QObject::connect(watcher, &QTimer::timeout, &form, [&, pressOnce] {
                     const bool closing = QFile::exists(folder + "/closed.txt");
-                    const bool now = c.holdBefore     ? form.Run->IsHeld()
-                                     : c.whileClosing ? closing
-                                                      : form.DownloadProgress->value() > 0;
-                    if (now && !pressed) {
-                        pressed = true;
-                        press.press(form);
-                        form.Run->Resume();
-                        server.ReleaseHeld();
-                    }
+                    if ((c.moment == Moment::Held && form.Run->IsHeld()) ||
+                        (c.moment == Moment::Closing && closing) ||
+                        (c.moment == Moment::Arriving && form.DownloadProgress->value() > 0))
+                        pressOnce();
                     if (closing)
                         WriteBytes(folder + "/go.txt", "");
                 });
