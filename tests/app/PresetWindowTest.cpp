@@ -265,3 +265,22 @@ TEST_F(PresetWindow, AStartPresetNameThatCouldNotBeSavedLoadsNothing)
         << messages[0].toStdString();
     EXPECT_EQ(form->CurrentRenderSettings(), RenderSettings{});
 }
+
+// A preset is a settings file: a typed value the reader would refuse in one
+// is not saved, and no name is asked for it.
+TEST_F(PresetWindow, ATypedValueTheReaderRefusesIsNotSaved)
+{
+    int asked = 0;
+    row()->askName = [&](QWidget *, const QString &) {
+        ++asked;
+        return QStringLiteral("Yanlış");
+    };
+    pages()->cbBitrate->setEditText(QStringLiteral("5M"));
+    messages.clear();
+    row()->btnSavePreset->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("1 ile 200000 arasında bir tam sayı bekleniyor")))
+        << messages[0].toStdString();
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(Presets::Exists(tw.workspace.folders, QStringLiteral("Yanlış")));
+}
