@@ -1,11 +1,11 @@
 #include "base/Workspace.h"
 #include "cli/CliCommand.h"
 #include "cli/CliRequest.h"
-#include "cli/PrintableText.h"
 #include "cli/ShellQuote.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/OverlayPictures.h"
 #include "render/RenderJob.h"
+#include "tools/PrintableText.h"
 #include "tools/Text.h"
 #include "videolist/MediaProbe.h"
 

@@ -1,7 +1,7 @@
 #include "base/Workspace.h"
 #include "cli/CliCommand.h"
 #include "cli/CliRequest.h"
-#include "cli/PrintableText.h"
+#include "tools/PrintableText.h"
 #include "videolist/MediaProbe.h"
 #include "videolist/ProbeQueue.h"
 

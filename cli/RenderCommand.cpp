@@ -2,13 +2,13 @@
 #include "cli/CliRenderReport.h"
 #include "cli/CliRequest.h"
 #include "cli/CliStopSignal.h"
-#include "cli/PrintableText.h"
 #include "cli/ShellQuote.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/OverlayPictures.h"
 #include "render/RenderBatch.h"
 #include "render/RenderJobRunner.h"
 #include "render/RunCheck.h"
+#include "tools/PrintableText.h"
 #include "tools/Text.h"
 #include "videolist/ProbeQueue.h"
 
@@ -186,9 +186,10 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
         for (const QString &file : std::as_const(request.files))
             sources << WholePath(file);
         shareSources = ShareOf(sources, *shard);
-        // The probes run while the settings are read and the run is prepared.
-        probes.Add(shareSources);
+        // Settings the reader refuses stop the command before any tool runs.
         settings = LoadCliSettings(request, ws.folders);
+        // The probes run while the run is prepared.
+        probes.Add(shareSources);
         RemoveLeftOverlayCopies(ws.folders);
     } catch (const KalvestaError &error) {
         err << "kalvesta-cli render: " << error.text << "\n";

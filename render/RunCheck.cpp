@@ -10,15 +10,20 @@
 namespace {
 namespace Caption {
 const QString unreadable = QStringLiteral("Dosya okunamadı; video olarak açılamıyor.");
-const QString cropWidth = QStringLiteral("Kırpılan genişlik (%1 piksel) videonun genişliği (%2 piksel) kadar "
-                                         "ya da daha fazla; görüntü kalmıyor.");
-const QString cropHeight = QStringLiteral("Kırpılan yükseklik (%1 piksel) videonun yüksekliği (%2 piksel) "
-                                          "kadar ya da daha fazla; görüntü kalmıyor.");
+const QString cropWidth = QStringLiteral("Kırpılan genişlik (%1 piksel) videonun genişliğinden (%2 piksel) "
+                                         "geriye %3 pikselden az bırakıyor; görüntü kalmıyor.");
+const QString cropHeight =
+    QStringLiteral("Kırpılan yükseklik (%1 piksel) videonun yüksekliğinden (%2 piksel) "
+                   "geriye %3 pikselden az bırakıyor; görüntü kalmıyor.");
 const QString existingSkipped = QStringLiteral("Çıktı dosyası zaten var: %1");
 const QString renamed = QStringLiteral("Çıktı dosyası zaten vardı; yeni adı verildi.");
 const QString notReplaceable =
     QStringLiteral("Çıktı dosyası zaten var ve salt okunur; üzerine yazılmadı, yeni adı verildi.");
 } // namespace Caption
+
+// A picture narrower or lower than this is none: the encoders' 4:2:0 halves
+// each side, and ffmpeg stops on a side of 1 or 0.
+constexpr int smallestSide = 2;
 
 // The crop filter cuts the amounts (only those above 0) from the picture as
 // the decoder hands it over, turned upright, so the display size decides.
@@ -27,10 +32,10 @@ QString CropProblemText(const VideoEntry &entry, const RenderSettings &settings)
     QStringList reasons;
     const int width = entry.DisplayWidth();
     const int height = entry.DisplayHeight();
-    if (width > 0 && settings.edCropLeft > 0 && settings.edCropLeft >= width)
-        reasons << Caption::cropWidth.arg(settings.edCropLeft).arg(width);
-    if (height > 0 && settings.edCropTop > 0 && settings.edCropTop >= height)
-        reasons << Caption::cropHeight.arg(settings.edCropTop).arg(height);
+    if (width > 0 && settings.edCropLeft > 0 && width - settings.edCropLeft < smallestSide)
+        reasons << Caption::cropWidth.arg(settings.edCropLeft).arg(width).arg(smallestSide);
+    if (height > 0 && settings.edCropTop > 0 && height - settings.edCropTop < smallestSide)
+        reasons << Caption::cropHeight.arg(settings.edCropTop).arg(height).arg(smallestSide);
     return reasons.join(u' ');
 }
 

@@ -264,13 +264,24 @@ TEST_F(RenderCli, FailedJobKeepsTheEarlierOutputAndTellsWhyWithoutTheBanner)
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
     earlier.write("earlier result");
     earlier.close();
-    const CliResult result = render({source}, {"--set", "cbBitrate=çok"});
+    // A logo whose picture data is damaged behind a sound header: every
+    // setting is one the reader takes, and ffmpeg fails on the picture.
+    const QString logo = tw.workspace.folders.LogoDir + "damaged.png";
+    ASSERT_TRUE(TestMedia::MakePng(logo));
+    QByteArray png = FileBytes(logo);
+    for (qsizetype i = 41; i < png.size() - 12; ++i)
+        png[i] = char(png[i] * 7 + 13);
+    QFile damaged(logo);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(png);
+    damaged.close();
+    const CliResult result = render({source}, {"--set", "cbLogo=damaged"});
     EXPECT_EQ(result.exitCode, 1);
     const qsizetype failed = result.err.indexOf("[1/1] " + source + " Hata");
     ASSERT_GE(failed, 0) << result.err.toStdString();
     const QString details = result.err.mid(failed);
     EXPECT_TRUE(details.contains("\n    ")) << details.toStdString();
-    EXPECT_TRUE(details.contains("b:v") || details.contains("çok")) << details.toStdString();
+    EXPECT_TRUE(details.contains("png")) << details.toStdString();
     EXPECT_FALSE(result.err.contains("configuration:")) << result.err.toStdString();
     EXPECT_FALSE(result.err.contains("ffmpeg version")) << result.err.toStdString();
     EXPECT_EQ(FileBytes(outputFolder + "/a.mp4"), "earlier result");

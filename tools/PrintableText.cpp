@@ -1,4 +1,4 @@
-#include "cli/PrintableText.h"
+#include "tools/PrintableText.h"
 
 QString PrintableText(const QString &text)
 {
