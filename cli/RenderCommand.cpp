@@ -67,13 +67,15 @@ RenderJobRunner::ToolCheck ReportingToolCheck(const Workspace &ws, QTextStream &
     };
 }
 
-// Tells what the checks left out or renamed, before the first job.
+// Tells what the checks left out or renamed, before the first job. A reason
+// may name a file ("Çıktı dosyası zaten var: …"), so it is escaped as well.
 void ReportPlan(const RunPlan &plan, QTextStream &err)
 {
     for (const SkippedJob &job : plan.skipped)
-        err << Caption::skipped.arg(PrintableText(job.sourcePath), job.reason) << "\n";
+        err << Caption::skipped.arg(PrintableText(job.sourcePath), PrintableText(job.reason)) << "\n";
     for (const RenamedJob &job : plan.renamed)
-        err << Caption::renamed.arg(PrintableText(job.sourcePath), PrintableText(job.outputPath), job.reason)
+        err << Caption::renamed.arg(PrintableText(job.sourcePath), PrintableText(job.outputPath),
+                                    PrintableText(job.reason))
             << "\n";
     err.flush();
 }

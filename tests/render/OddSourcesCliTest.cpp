@@ -107,6 +107,16 @@ TEST_F(OddSourcesCli, NameThatIsNoUtf8WorksFromProbeToRender)
     EXPECT_TRUE(render.err.contains("-> " + out() + u'/' + oddPrinted)) << render.err.toStdString();
     ExpectVideoOfSeconds(odd(out()), 1);
     ExpectVideoOfSeconds(out() + "/other.mp4", 1);
+
+    // The numbered name keeps the bytes; a taken name is told escaped.
+    const CliResult renamed = RunCli(renderArguments() + QStringList{"--existing", "rename", source});
+    EXPECT_EQ(renamed.exitCode, 0) << renamed.err.toStdString();
+    ExpectVideoOfSeconds(FileNameFromBytes(FileNameBytes(out()) + "/tatil \xFD\xFF (2).mp4"), 1);
+    const CliResult skipped = RunCli(renderArguments() + QStringList{"--existing", "skip", source});
+    EXPECT_EQ(skipped.exitCode, 0) << skipped.err.toStdString();
+    EXPECT_TRUE(skipped.err.contains(in() + u'/' + oddPrinted +
+                                     " atlandı: Çıktı dosyası zaten var: " + out() + u'/' + oddPrinted))
+        << skipped.err.toStdString();
     RemoveTree(commandFolder);
     RemoveTree(out());
 }
