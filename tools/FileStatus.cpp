@@ -86,7 +86,7 @@ bool IsWritableFile(const QString &path)
 
 QString AbsolutePath(const QString &path)
 {
-    if (path.startsWith(u'/'))
+    if (path.isEmpty() || path.startsWith(u'/'))
         return QDir::cleanPath(path);
     QByteArray folder(PATH_MAX, '\0');
     if (::getcwd(folder.data(), folder.size()) == nullptr)

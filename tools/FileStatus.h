@@ -38,7 +38,7 @@ bool IsWritableFile(const QString &path);
 
 // The path made whole against the current folder and cleaned ("." and ".."
 // resolved as text), without the round trip through Qt's lossy file names
-// that QFileInfo::absoluteFilePath makes.
+// that QFileInfo::absoluteFilePath makes. An empty path stays empty.
 QString AbsolutePath(const QString &path);
 
 // The path a name decoded by Qt stands for: Qt's own listings and the

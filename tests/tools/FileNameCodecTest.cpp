@@ -137,6 +137,7 @@ TEST(FileStatus, RelativeNamesAreMadeWholeWithoutLosingBytes)
     const QString name = "a" + Escapes({0xFF}) + ".mp4";
     EXPECT_EQ(AbsolutePath("/x/./y/../" + name), "/x/" + name);
     EXPECT_EQ(AbsolutePath(name), QDir::currentPath() + u'/' + name);
+    EXPECT_EQ(AbsolutePath(QString()), QString());
 }
 
 // A tool gets every argument, and its program path, byte for byte.
