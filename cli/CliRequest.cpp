@@ -2,8 +2,11 @@
 
 #include "base/Workspace.h"
 #include "encoding/RenderSettingsText.h"
+#include "tools/FileStatus.h"
+#include "tools/LineList.h"
 #include "tools/PrintableText.h"
 #include "tools/Text.h"
+#include "videolist/SourceFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,8 +107,13 @@ RenderSettings LoadCliSettings(const CliRequest &request, const WorkFolders &fol
 void RequireFiles(const QStringList &files)
 {
     for (const QString &file : files)
-        if (!QFileInfo(file).isFile())
-            throw KalvestaError(Caption::fileMissing + PrintableText(file));
+        if (IsMissingSource(KindOf(file)))
+            throw KalvestaError(FileMissingText(file));
+}
+
+QString FileMissingText(const QString &file)
+{
+    return Caption::fileMissing + PrintableText(file);
 }
 
 void RequireUsableWorkFolders(const WorkFolders &folders)
@@ -127,5 +135,5 @@ void RequireDeployedTools(const Workspace &ws)
 
 QString WholePath(const QString &path)
 {
-    return QFileInfo(path).absoluteFilePath();
+    return AbsolutePath(path);
 }

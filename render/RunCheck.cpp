@@ -2,6 +2,8 @@
 
 #include "encoding/TrimRule.h"
 #include "render/FileIdentity.h"
+#include "tools/FileStatus.h"
+#include "videolist/SourceFile.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -39,12 +41,15 @@ QString CropProblemText(const VideoEntry &entry, const RenderSettings &settings)
     return reasons.join(u' ');
 }
 
-// Read-only is what the file's mode says, whoever asks: the superuser may
-// write anything, but a file its owner made read-only is still not to be
-// replaced.
-bool IsReplaceable(const QFileInfo &output)
+// What stands against the source itself. For a file the probe could not
+// read the file system tells why where it can (a folder, a FIFO, no
+// permission to read …); a readable file without a picture gives no video.
+QString SourceProblemText(const VideoEntry &entry)
 {
-    return output.isFile() && output.isWritable() && output.permission(QFileDevice::WriteOwner);
+    if (entry.readable)
+        return NoPictureProblem(entry);
+    const PathKind kind = KindOf(entry.Caption);
+    return IsMissingSource(kind) ? QString() : SourceFileProblem(entry.Caption, kind);
 }
 
 QString NewOutputPath(const RenderJob &job, const QString &extension, const QSet<QString> &taken)
@@ -54,7 +59,7 @@ QString NewOutputPath(const RenderJob &job, const QString &extension, const QSet
     for (int number = 2;; ++number) {
         const QString path =
             OutputFilePath(folder, baseName + QStringLiteral(" (%1)").arg(number), extension);
-        if (!QFileInfo::exists(path) && !taken.contains(FileIdentity(path)))
+        if (!PathExists(path) && !taken.contains(FileIdentity(path)))
             return path;
     }
 }
@@ -77,14 +82,19 @@ RunFindings CheckRun(const QList<VideoEntry> &entries, const RenderSettings &set
 {
     RunFindings findings;
     for (int index = 0; index < jobs.size() && index < entries.size(); ++index) {
-        const QString problem = EntryProblemText(entries[index], settings);
+        QString problem = SourceProblemText(entries[index]);
+        if (problem.isEmpty())
+            problem = EntryProblemText(entries[index], settings);
         if (!problem.isEmpty()) {
             findings.problems.append({index, problem});
             continue;
         }
-        const QFileInfo output(jobs[index].outputPath);
-        if (output.exists())
-            findings.existing.append({index, jobs[index].outputPath, IsReplaceable(output)});
+        // Read-only is what the file's mode says, whoever asks: the superuser
+        // may write anything, but a file its owner made read-only is still not
+        // to be replaced.
+        const QString &output = jobs[index].outputPath;
+        if (PathExists(output))
+            findings.existing.append({index, output, IsWritableFile(output)});
     }
     return findings;
 }

@@ -1,6 +1,6 @@
 #include "videolist/VideoFileName.h"
 
-#include <QFileInfo>
+#include "videolist/SourceFile.h"
 
 QString FileExtension(const QString &path)
 {
@@ -45,8 +45,11 @@ SortedPaths SortVideoPaths(const QStringList &paths)
 {
     SortedPaths sorted;
     for (const QString &path : paths) {
-        if (!QFileInfo(path).isFile())
+        const PathKind kind = KindOf(path);
+        if (IsMissingSource(kind))
             sorted.missing << path;
+        else if (kind != PathKind::RegularFile)
+            sorted.unusable.append({path, SourceFileProblem(path, kind)});
         else if (!IsVideoFileName(path))
             sorted.otherKinds << path;
         else

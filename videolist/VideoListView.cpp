@@ -2,6 +2,8 @@
 
 #include "base/MsgDlg.h"
 #include "base/Workspace.h"
+#include "tools/FileNameCodec.h"
+#include "tools/FileStatus.h"
 #include "videolist/MediaProbe.h"
 #include "videolist/ProbeQueue.h"
 #include "videolist/VideoFileName.h"
@@ -54,6 +56,15 @@ QStringList defaultPickVideoFiles(QWidget *parent, const QString &filters)
                                          QFileDialog::HideNameFilterDetails);
 }
 
+// The dialog's names, decoded by Qt, as the files they stand for.
+QStringList LosslessPaths(const QStringList &paths)
+{
+    QStringList lossless;
+    for (const QString &path : paths)
+        lossless << LosslessPath(path);
+    return lossless;
+}
+
 // A file ffprobe could not read keeps its row, marked so the fallback texts
 // are not taken for the file's own.
 void MarkReadable(QTreeWidgetItem *item, bool readable)
@@ -68,7 +79,7 @@ void MarkReadable(QTreeWidgetItem *item, bool readable)
 // the rest of the program works with.
 void WriteEntry(QTreeWidgetItem *item, const VideoEntry &entry)
 {
-    item->setText(colName, entry.Caption);
+    item->setText(colName, FileNameForDisplay(entry.Caption));
     item->setText(colDuration, DurationText(entry.seconds));
     item->setText(colType, entry.typeText);
     item->setText(colSize, SizeText(entry.bytes));
@@ -77,12 +88,19 @@ void WriteEntry(QTreeWidgetItem *item, const VideoEntry &entry)
     MarkReadable(item, entry.readable);
 }
 
+// The dropped files, read from the URL list's own bytes: QMimeData::urls()
+// decodes the names lossily.
 QStringList LocalPaths(const QMimeData *data)
 {
     QStringList paths;
-    for (const QUrl &url : data->urls()) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+    const QByteArray uriList = data->data(QStringLiteral("text/uri-list"));
+    for (const QByteArray &line : uriList.split('\n')) {
+        const QByteArray url = line.trimmed();
+        if (url.isEmpty() || url.startsWith('#'))
+            continue;
+        const QString path = PathFromFileUrl(url);
+        if (!path.isEmpty())
+            paths << path;
     }
     return paths;
 }
@@ -272,7 +290,7 @@ void VideoListView::AddVideoFiles(const QStringList &paths)
 {
     QStringList files;
     for (const QString &path : paths) {
-        if (QFileInfo(path).isFile())
+        if (KindOf(path) == PathKind::RegularFile)
             files << path;
     }
     if (files.isEmpty())
@@ -306,7 +324,7 @@ void VideoListView::ExchangeListItems(int indexA, int indexB)
 
 void VideoListView::actVideoLocalExecute()
 {
-    AddVideoFiles(pickVideoFiles(this, VideoFilters()));
+    AddVideoFiles(LosslessPaths(pickVideoFiles(this, VideoFilters())));
 }
 
 void VideoListView::actVideoDeleteExecute()
@@ -335,7 +353,7 @@ void VideoListView::DeleteHighlighted()
     const int index = SelectedIndex();
     if (index < 0)
         return;
-    const QString name = QFileInfo(EntryAt(index).Caption).fileName();
+    const QString name = FileNameForDisplay(QFileInfo(EntryAt(index).Caption).fileName());
     if (ShowMsgDlg(mtConfirmation, Caption::deleteHighlightedQuestion.arg(name), 0) == mrNo)
         return;
     m_model->Remove(index);

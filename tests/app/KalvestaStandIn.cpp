@@ -30,6 +30,7 @@
 #include "render/RenderJob.h"
 #include "render/RenderStart.h"
 #include "render/TVideoRenderForm.h"
+#include "tools/FileNameCodec.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -282,7 +283,7 @@ void script(TMainForm &form)
             if (!form.windowIcon().pixmap(32, 32).isNull())
                 std::printf("icon\n");
             for (const VideoEntry &entry : form.VideoList->Entries())
-                std::printf("%s\t%s\n", entry.Caption.toUtf8().constData(),
+                std::printf("%s\t%s\n", FileNameBytes(entry.Caption).constData(),
                             entry.durationText.toUtf8().constData());
             std::fflush(stdout);
             form.close();

@@ -141,15 +141,25 @@ TEST_F(RenderCli, ToolFailingItsCheckSkipsEveryJob)
     EXPECT_TRUE(QDir(outputFolder).isEmpty());
 }
 
-// A file ffprobe reads but that holds no picture passes the checks before
-// the run and fails in ffmpeg.
+// A file ffprobe reads whole (an mp4 whose header comes first, cut just
+// after it: a picture, a length) passes the checks before the run and fails
+// in ffmpeg, which finds no frame.
 TEST_F(RenderCli, FailedJobDoesNotStopTheNextAndSharedBaseNamesAreNumbered)
 {
     const QString broken = tw.path("in/clip.mp4");
     QDir().mkpath(tw.path("in"));
-    ASSERT_EQ(
-        RunProgram("ffmpeg", {}, {"-v", "error", "-f", "lavfi", "-i", "sine=duration=1", broken}).exitCode,
-        0);
+    ASSERT_EQ(RunProgram("ffmpeg", {},
+                         {"-v", "error", "-f", "lavfi", "-i", "testsrc=duration=1:size=160x120", "-movflags",
+                          "+faststart", broken})
+                  .exitCode,
+              0);
+    QByteArray bytes = FileBytes(broken);
+    ASSERT_GT(bytes.indexOf("mdat"), 0);
+    bytes.truncate(bytes.indexOf("mdat") + 4);
+    QFile cut(broken);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    cut.write(bytes);
+    cut.close();
     const QString good = clip("b/clip.mov", 1, false);
     const QString other = clip("c/clip.avi", 1);
     const CliResult result = render({broken, good, other});
