@@ -4,6 +4,7 @@
 #include "app/UpdaterLaunch.h"
 #include "base/ErrorReport.h"
 #include "base/TurkishQtTexts.h"
+#include "tools/FileNameCodec.h"
 #include "tools/StopSignals.h"
 
 #include <BuildConfig.h>
@@ -33,7 +34,10 @@ int RunKalvesta(int &argc, char **argv, const std::function<void(TMainForm &)> &
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::StopRequested, &mainForm, &TMainForm::CloseOnSignal);
     mainForm.show();
-    mainForm.AddCommandLineFiles(QApplication::arguments().mid(1));
+    // argv as QApplication left it (its own options taken out), read
+    // losslessly: QApplication::arguments() would lose a name's bytes that
+    // are not UTF-8.
+    mainForm.AddCommandLineFiles(ArgumentsFromArgv(argc, argv));
     if (script)
         QTimer::singleShot(0, &mainForm, [&mainForm, &script] { script(mainForm); });
     return QApplication::exec();

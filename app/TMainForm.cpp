@@ -12,6 +12,8 @@
 #include "render/RenderStart.h"
 #include "render/TThumbnailForm.h"
 #include "render/ThumbnailProbe.h"
+#include "tools/FileNameCodec.h"
+#include "tools/FileStatus.h"
 #include "tools/Text.h"
 #include "tools/ToolFolder.h"
 #include "videolist/VideoListModel.h"
@@ -70,6 +72,7 @@ const QString withShortcut = QStringLiteral("%1 (%2)");
 const QString refusedFiles = QStringLiteral("Bu dosyalar listeye eklenmedi:");
 const QString refusedMissing = QStringLiteral("%1 (dosya bulunamadı)");
 const QString refusedKind = QStringLiteral("%1 (video dosyası değil)");
+const QString refusedUnusable = QStringLiteral("%1 (%2)");
 } // namespace Caption
 
 const QSize defaultSize(1102, 571);
@@ -514,14 +517,17 @@ void TMainForm::AddCommandLineFiles(const QStringList &arguments)
 {
     QStringList paths;
     for (const QString &argument : arguments) {
-        const QUrl url(argument);
-        paths << QFileInfo(url.isLocalFile() ? url.toLocalFile() : argument).absoluteFilePath();
+        // A file manager hands over URLs ("Birlikte Aç" with %U); their
+        // percent-encoded bytes are read as the name's own bytes.
+        const QString path =
+            argument.startsWith(QLatin1String("file:")) ? PathFromFileUrl(FileNameBytes(argument)) : argument;
+        paths << AbsolutePath(path.isEmpty() ? argument : path);
     }
     const SortedPaths sorted = SortVideoPaths(paths);
     // Queued behind the tool set-up, like the probes of a drop. Unlike a drop,
     // where the user sees what was dropped, a file named on the command line
     // that is not taken is told, all of them in one message.
-    if (!sorted.missing.isEmpty() || !sorted.otherKinds.isEmpty())
+    if (!sorted.missing.isEmpty() || !sorted.unusable.isEmpty() || !sorted.otherKinds.isEmpty())
         QMetaObject::invokeMethod(
             this, [this, sorted] { ReportRefusedFiles(sorted); }, Qt::QueuedConnection);
     if (!sorted.videos.isEmpty())
@@ -534,9 +540,11 @@ void TMainForm::ReportRefusedFiles(const SortedPaths &sorted)
 {
     QStringList lines{Caption::refusedFiles};
     for (const QString &path : sorted.missing)
-        lines << Caption::refusedMissing.arg(QDir::toNativeSeparators(path));
+        lines << Caption::refusedMissing.arg(FileNameForDisplay(path));
+    for (const UnusablePath &unusable : sorted.unusable)
+        lines << Caption::refusedUnusable.arg(FileNameForDisplay(unusable.path), unusable.reason);
     for (const QString &path : sorted.otherKinds)
-        lines << Caption::refusedKind.arg(QDir::toNativeSeparators(path));
+        lines << Caption::refusedKind.arg(FileNameForDisplay(path));
     ShowMsgDlgNotice(mtError, lines.join(u'\n'), this);
 }
 

@@ -1,7 +1,7 @@
 #include "cli/CliRenderReport.h"
 
-#include "cli/PrintableText.h"
 #include "render/RenderJobModel.h"
+#include "tools/PrintableText.h"
 
 namespace {
 namespace Caption {

@@ -1,16 +1,19 @@
 #include "cli/CliRequest.h"
 
 #include "base/Workspace.h"
-#include "cli/PrintableText.h"
 #include "encoding/RenderSettingsText.h"
+#include "tools/FileStatus.h"
 #include "tools/LineList.h"
+#include "tools/PrintableText.h"
 #include "tools/Text.h"
+#include "videolist/SourceFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace Caption {
 const QString settingsFileMissing = QStringLiteral("Ayar dosyası bulunamadı: ");
+const QString settingsFileRefused = QStringLiteral("Ayar dosyası kullanılamıyor (%1): %2");
 const QString fileMissing = QStringLiteral("Dosya bulunamadı: ");
 const QString workFolderUnusable = QStringLiteral("Çalışma klasörü kullanılamıyor: %1 (%2)");
 const QString notAFolder = QStringLiteral("%1 bir klasör değil");
@@ -88,7 +91,13 @@ RenderSettings LoadCliSettings(const CliRequest &request, const WorkFolders &fol
     if (!request.settingsFile.isEmpty()) {
         if (!QFileInfo(request.settingsFile).isFile())
             throw KalvestaError(Caption::settingsFileMissing + PrintableText(request.settingsFile));
-        settings = ReadRenderSettings(ReadLinesFile(request.settingsFile), items, settings);
+        // The reader and the limits of a preset: a preset is a settings file.
+        try {
+            settings = ReadRenderSettingsFile(request.settingsFile, items, settings);
+        } catch (const KalvestaError &error) {
+            throw KalvestaError(
+                Caption::settingsFileRefused.arg(PrintableText(request.settingsFile), error.text));
+        }
     }
     for (const QString &assignment : request.assignments)
         SetRenderSetting(settings, assignment, items);
@@ -98,8 +107,13 @@ RenderSettings LoadCliSettings(const CliRequest &request, const WorkFolders &fol
 void RequireFiles(const QStringList &files)
 {
     for (const QString &file : files)
-        if (!QFileInfo(file).isFile())
-            throw KalvestaError(Caption::fileMissing + PrintableText(file));
+        if (IsMissingSource(KindOf(file)))
+            throw KalvestaError(FileMissingText(file));
+}
+
+QString FileMissingText(const QString &file)
+{
+    return Caption::fileMissing + PrintableText(file);
 }
 
 void RequireUsableWorkFolders(const WorkFolders &folders)
@@ -121,5 +135,5 @@ void RequireDeployedTools(const Workspace &ws)
 
 QString WholePath(const QString &path)
 {
-    return QFileInfo(path).absoluteFilePath();
+    return AbsolutePath(path);
 }

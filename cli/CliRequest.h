@@ -35,7 +35,12 @@ bool ParseCliRequest(const QStringList &arguments, const QStringList &allowedOpt
 // NAME=VALUE in order. Throws KalvestaError for a missing file or a bad line.
 RenderSettings LoadCliSettings(const CliRequest &request, const WorkFolders &folders);
 
-// Throws KalvestaError naming the first file that does not exist.
+// "Dosya bulunamadı: FILE", as every command tells a file that is not there.
+QString FileMissingText(const QString &file);
+
+// Throws KalvestaError naming the first file that does not exist. A name
+// that is there but no file to read (a folder, a FIFO, …) is not missing:
+// each command tells it by its reason (SourceFileProblem).
 void RequireFiles(const QStringList &files);
 
 // Makes the work folders; throws KalvestaError ("Çalışma klasörü

@@ -1,13 +1,14 @@
 #include "base/Workspace.h"
 #include "cli/CliCommand.h"
 #include "cli/CliRequest.h"
-#include "cli/PrintableText.h"
 #include "cli/ShellQuote.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/OverlayPictures.h"
 #include "render/RenderJob.h"
+#include "tools/PrintableText.h"
 #include "tools/Text.h"
 #include "videolist/MediaProbe.h"
+#include "videolist/SourceFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,7 +27,18 @@ constexpr char usage[] = "usage: kalvesta-cli command [--preview] [--output DIR]
 namespace Caption {
 const QString pictureKept = QStringLiteral("Resim kopyası: %1");
 const QString outputFolderMissing = QStringLiteral("Çıkış klasörü bulunamadı.");
+const QString unusableSource = QStringLiteral("%1: %2");
 } // namespace Caption
+
+// A file that is there but cannot be a source: it is never probed (a FIFO
+// would hold ffprobe for ever), and a file without a picture gives no
+// command that could run.
+void RequireUsableSource(const QString &path, const VideoEntry *probed = nullptr)
+{
+    const QString problem = probed ? NoPictureProblem(*probed) : SourceFileProblem(path);
+    if (!problem.isEmpty())
+        throw KalvestaError(Caption::unusableSource.arg(PrintableText(path), problem));
+}
 
 // The file a render of source into folder writes, named as a run names it.
 QString OutputPathFor(const QString &folder, const QString &source, const QString &extension)
@@ -95,9 +107,11 @@ int RunCommandCommand(const QStringList &arguments, QTextStream &out, QTextStrea
         if (!request.outputFolder.isEmpty() && !QFileInfo(request.outputFolder).isDir())
             throw KalvestaError(Caption::outputFolderMissing);
         RequireFiles(request.files);
+        RequireUsableSource(request.files.first());
         RequireDeployedTools(ws);
         const RenderSettings settings = LoadCliSettings(request, ws.folders);
         const VideoEntry entry = ProbeVideoFile(ws, WholePath(request.files.first()));
+        RequireUsableSource(request.files.first(), &entry);
         out << BuildLine(ws, request, settings, entry, err) << "\n";
         return 0;
     } catch (const KalvestaError &error) {

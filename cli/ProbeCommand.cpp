@@ -1,20 +1,37 @@
 #include "base/Workspace.h"
 #include "cli/CliCommand.h"
 #include "cli/CliRequest.h"
-#include "cli/PrintableText.h"
+#include "tools/PrintableText.h"
+#include "videolist/MediaProbe.h"
 #include "videolist/ProbeQueue.h"
+#include "videolist/SourceFile.h"
 #include "videolist/VideoListModel.h"
 
 #include "tools/Text.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFileInfo>
 
 // kalvesta-cli probe FILE...: one tab-separated line per file with the texts
 // the video list shows, so scripts can read what the window would display.
 
 namespace {
+
+namespace Caption {
+const QString skipped = QStringLiteral("%1 atlandı: %2");
+} // namespace Caption
+
+// Why a file is told instead of probed, as the line written in its place;
+// empty for a file to probe. A FIFO or a device is never handed to ffprobe,
+// which would wait on it for ever.
+QString ProblemLine(const QString &path)
+{
+    const PathKind kind = KindOf(path);
+    if (IsMissingSource(kind))
+        return FileMissingText(path);
+    const QString problem = SourceFileProblem(path, kind);
+    return problem.isEmpty() ? QString() : Caption::skipped.arg(PrintableText(path), problem);
+}
 
 // The texts of the list's columns, read from the list's own model.
 QString ProbeLine(const QString &path, const VideoListModel &videos, int row)
@@ -47,19 +64,20 @@ int RunProbeCommand(const QStringList &arguments, QTextStream &out, QTextStream 
         return 2;
     }
     // The files are probed several at a time; the lines still come in the
-    // order of the arguments, each missing file reported in its place.
+    // order of the arguments, each file that cannot be probed reported in
+    // its place.
     QStringList existing;
-    QList<bool> found;
+    QStringList problems;
     for (const QString &path : files) {
-        found << QFileInfo(path).isFile();
-        if (found.last())
+        problems << ProblemLine(path);
+        if (problems.last().isEmpty())
             existing << WholePath(path);
     }
     int status = 0;
     qsizetype next = 0;
     const auto reportMissing = [&] {
-        for (; next < files.size() && !found[next]; ++next) {
-            err << "Dosya bulunamadı: " << PrintableText(files[next]) << "\n";
+        for (; next < files.size() && !problems[next].isEmpty(); ++next) {
+            err << problems[next] << "\n";
             err.flush();
             status = 1;
         }

@@ -2,15 +2,16 @@
 #include "cli/CliRenderReport.h"
 #include "cli/CliRequest.h"
 #include "cli/CliStopSignal.h"
-#include "cli/PrintableText.h"
 #include "cli/ShellQuote.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/OverlayPictures.h"
 #include "render/RenderBatch.h"
 #include "render/RenderJobRunner.h"
 #include "render/RunCheck.h"
+#include "tools/PrintableText.h"
 #include "tools/Text.h"
 #include "videolist/ProbeQueue.h"
+#include "videolist/SourceFile.h"
 #include "videolist/VideoListModel.h"
 
 #include <QCoreApplication>
@@ -67,13 +68,15 @@ RenderJobRunner::ToolCheck ReportingToolCheck(const Workspace &ws, QTextStream &
     };
 }
 
-// Tells what the checks left out or renamed, before the first job.
+// Tells what the checks left out or renamed, before the first job. A reason
+// may name a file ("Çıktı dosyası zaten var: …"), so it is escaped as well.
 void ReportPlan(const RunPlan &plan, QTextStream &err)
 {
     for (const SkippedJob &job : plan.skipped)
-        err << Caption::skipped.arg(PrintableText(job.sourcePath), job.reason) << "\n";
+        err << Caption::skipped.arg(PrintableText(job.sourcePath), PrintableText(job.reason)) << "\n";
     for (const RenamedJob &job : plan.renamed)
-        err << Caption::renamed.arg(PrintableText(job.sourcePath), PrintableText(job.outputPath), job.reason)
+        err << Caption::renamed.arg(PrintableText(job.sourcePath), PrintableText(job.outputPath),
+                                    PrintableText(job.reason))
             << "\n";
     err.flush();
 }
@@ -97,6 +100,34 @@ QStringList ShareOf(const QStringList &sources, const BatchShard &shard)
         if (shard.Holds(static_cast<int>(i)))
             share << sources[i];
     return share;
+}
+
+// The share's files that can be probed: a folder, a FIFO, a device or a file
+// that may not be read is left to the checks before the run, which tell why;
+// a FIFO or a device must never reach ffprobe, which would wait on it.
+QStringList ProbedOf(const QStringList &sources)
+{
+    QStringList probed;
+    for (const QString &source : sources)
+        if (SourceFileProblem(source).isEmpty())
+            probed << source;
+    return probed;
+}
+
+// The share's entries in order: the probed ones, and an unreadable entry for
+// each file that was not probed.
+QList<VideoEntry> ShareEntries(const QStringList &sources, const QStringList &probed,
+                               const QList<VideoEntry> &probedEntries)
+{
+    QList<VideoEntry> entries;
+    qsizetype next = 0;
+    for (const QString &source : sources) {
+        if (next < probed.size() && probed[next] == source)
+            entries << probedEntries.at(next++);
+        else
+            entries << UnprobedEntry(source);
+    }
+    return entries;
 }
 
 // Runs the jobs, `jobs` of them at once, in the command's one event loop.
@@ -177,8 +208,9 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
     // The entries are kept as the window's list keeps them.
     VideoListModel videos;
     QObject::connect(&probes, &ProbeQueue::EntryReady, &videos, &VideoListModel::Append);
-    QStringList sources;      // every file of the batch: the outputs are named over them all
-    QStringList shareSources; // the files this program renders, the only ones it probes
+    QStringList sources;       // every file of the batch: the outputs are named over them all
+    QStringList shareSources;  // the files this program renders
+    QStringList probedSources; // those of them it probes
     RenderSettings settings;
     try {
         RequireUsableWorkFolders(ws.folders);
@@ -187,24 +219,27 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
         for (const QString &file : std::as_const(request.files))
             sources << WholePath(file);
         shareSources = ShareOf(sources, *shard);
-        // The probes run while the settings are read and the run is prepared.
-        probes.Add(shareSources);
+        probedSources = ProbedOf(shareSources);
+        // Settings the reader refuses stop the command before any tool runs.
         settings = LoadCliSettings(request, ws.folders);
+        // The probes run while the run is prepared.
+        probes.Add(probedSources);
         RemoveLeftOverlayCopies(ws.folders);
     } catch (const KalvestaError &error) {
         err << "kalvesta-cli render: " << error.text << "\n";
         return badArguments;
     }
     // Every file is looked at before the first job, as "Başlat" does.
-    WaitForProbes(probes, shareSources.size());
+    WaitForProbes(probes, probedSources.size());
     // Outputs are named here, before anything runs, so none can be a source;
     // a share's names are those the whole batch gives, and they depend only
     // on the paths and on the files there before the run (sources, earlier
     // results), never on another share's progress.
     RenderBatch batch = RenderBatch(ws, sources, settings, WholePath(request.outputFolder)).Share(*shard);
-    const QList<VideoEntry> &entries = videos.Entries();
-    if (stopSignal.Received() || entries.size() != shareSources.size())
+    QList<VideoEntry> entries = videos.Entries();
+    if (stopSignal.Received() || entries.size() != probedSources.size())
         return RunJobs(ws, batch, false, stopSignal, request.jobs, err, {}, true);
+    entries = ShareEntries(shareSources, probedSources, entries);
     QList<RenderJob> jobs;
     for (int i = 0; i < batch.Count(); ++i)
         jobs << batch.JobFor(i, entries.at(i));

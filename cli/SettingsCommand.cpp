@@ -1,5 +1,8 @@
 #include "cli/CliCommand.h"
 #include "encoding/RenderSettingsText.h"
+#include "tools/PrintableText.h"
+
+#include <limits>
 
 // kalvesta-cli settings: every render setting that --set, --settings files
 // and presets take, one tab-separated line each: name, alias (the control's
@@ -20,13 +23,22 @@ QString itemsText(ItemList items)
     return items().join(QStringLiteral(" | "));
 }
 
+QString rangeText(int min, int max)
+{
+    if (max == std::numeric_limits<int>::max())
+        return QString::number(min) + QStringLiteral(" or more");
+    return QString::number(min) + QStringLiteral("..") + QString::number(max);
+}
+
 struct Describer
 {
-    KindText operator()(const Whole &) const { return {"number", "any whole number"}; }
-    KindText operator()(const Ranged &d) const
+    KindText operator()(const Whole &d) const
     {
-        return {"number", QString::number(d.min) + QStringLiteral("..") + QString::number(d.max)};
+        if (d.min == std::numeric_limits<int>::min())
+            return {"number", "any whole number"};
+        return {"number", rangeText(d.min, std::numeric_limits<int>::max())};
     }
+    KindText operator()(const Ranged &d) const { return {"number", rangeText(d.min, d.max)}; }
     // Where the items are numbers themselves ("1", "2" … jobs), a number is
     // the item, so the index is not offered.
     KindText operator()(const Index &d) const
@@ -39,7 +51,11 @@ struct Describer
     KindText operator()(const Choice &d) const { return {"list", itemsText(d.items)}; }
     KindText operator()(const FreeText &d) const
     {
-        return {"text", QStringLiteral("any text, e.g. ") + itemsText(d.items)};
+        const QString range = rangeText(d.form.min, d.form.max);
+        const QString form = d.form.shape == TextForm::Number
+                                 ? QStringLiteral("a whole number ") + range
+                                 : QStringLiteral("WIDTHxHEIGHT, each side ") + range;
+        return {"text", form + QStringLiteral(", e.g. ") + itemsText(d.items)};
     }
     KindText operator()(const Flag &) const { return {"flag", "0 | 1"}; }
     KindText operator()(const Picture &) const { return {"picture", "Yok | a picture name of the library"}; }
@@ -60,8 +76,8 @@ int RunSettingsCommand(const QStringList &arguments, QTextStream &out, QTextStre
     for (size_t row = 0; row < table.size(); ++row) {
         const KindText kind = std::visit(Describer{}, table[row].kind);
         const QString &line = defaults[qsizetype(row)];
-        out << table[row].name << '\t' << table[row].alias << '\t' << kind.kind << '\t' << kind.values << '\t'
-            << line.mid(line.indexOf(u'=') + 1) << '\n';
+        out << table[row].name << '\t' << table[row].alias << '\t' << kind.kind << '\t'
+            << PrintableText(kind.values) << '\t' << PrintableText(line.mid(line.indexOf(u'=') + 1)) << '\n';
     }
     return 0;
 }

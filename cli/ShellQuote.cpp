@@ -1,5 +1,7 @@
 #include "cli/ShellQuote.h"
 
+#include "tools/FileNameCodec.h"
+
 #include <algorithm>
 
 namespace {
@@ -10,9 +12,12 @@ bool IsPlain(QChar c)
            QStringView(u"_@%+=:,./-").contains(c);
 }
 
+// Characters that go into the printf format as octal bytes: control
+// characters, and the bytes of a file name that are not UTF-8 (no terminal
+// could show them, and only printf can write them back).
 bool IsControl(QChar c)
 {
-    return c.category() == QChar::Other_Control;
+    return c.category() == QChar::Other_Control || IsEscapedByte(c);
 }
 
 QString SingleQuoted(const QString &text)
@@ -38,7 +43,7 @@ QString PrintfFormat(const QString &text)
         } else if (c == u'\r') {
             format += QStringLiteral("\\r");
         } else if (IsControl(c)) {
-            for (const char byte : QString(c).toUtf8())
+            for (const char byte : FileNameBytes(QStringView(&c, 1)))
                 format +=
                     QStringLiteral("\\%1").arg(static_cast<unsigned char>(byte), 3, 8, QLatin1Char('0'));
         } else {

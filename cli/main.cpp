@@ -1,5 +1,6 @@
 #include "base/AppVersion.h"
 #include "cli/CliCommand.h"
+#include "tools/FileNameCodec.h"
 
 #include <BuildConfig.h>
 #include <QCoreApplication>
@@ -46,7 +47,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Kalvesta"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList arguments = QCoreApplication::arguments().mid(1);
+    // File names are bytes: QCoreApplication::arguments() would lose those
+    // that are not UTF-8.
+    QStringList arguments = ArgumentsFromArgv(argc, argv);
     if (arguments.isEmpty()) {
         printHelp(err);
         return 2;

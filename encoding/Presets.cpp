@@ -2,6 +2,7 @@
 
 #include "encoding/RenderSettingsText.h"
 #include "tools/LineList.h"
+#include "tools/PrintableText.h"
 #include "tools/Text.h"
 
 #include <QDir>
@@ -20,8 +21,6 @@ const QString builtInName =
     QStringLiteral("\"%1\" programla gelen bir hazır ayar; değiştirilemez ve silinemez.");
 const QString cannotLoad = QStringLiteral("\"%1\" hazır ayarı uygulanamadı:\n%2");
 const QString missing = QStringLiteral("dosyası bulunamadı (%1).");
-const QString tooLarge = QStringLiteral("dosya çok büyük (%1 bayt; bir hazır ayar en çok %2 bayttır).");
-const QString empty = QStringLiteral("dosya boş ya da bozuk: içinde hiç ayar yok.");
 const QString cannotRemove = QStringLiteral("\"%1\" hazır ayarı silinemedi:\n%2");
 } // namespace Caption
 
@@ -35,23 +34,11 @@ bool hasControlCharacter(const QString &name)
     });
 }
 
-bool hasSettings(const QStringList &lines)
+RenderSettings loadFile(const QString &path, const PictureItems &items)
 {
-    return std::any_of(lines.begin(), lines.end(),
-                       [](const QString &line) { return !TrimBlanks(line).isEmpty(); });
-}
-
-QStringList fileLines(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.isFile())
-        throw KalvestaError(Caption::missing.arg(path));
-    if (info.size() > Presets::kMaxFileBytes)
-        throw KalvestaError(Caption::tooLarge.arg(info.size()).arg(Presets::kMaxFileBytes));
-    const QStringList lines = ReadLinesFile(path);
-    if (!hasSettings(lines))
-        throw KalvestaError(Caption::empty);
-    return lines;
+    if (!QFileInfo(path).isFile())
+        throw KalvestaError(Caption::missing.arg(PrintableText(path)));
+    return ReadRenderSettingsFile(path, items);
 }
 } // namespace
 
@@ -112,10 +99,15 @@ bool Exists(const WorkFolders &folders, const QString &name)
 RenderSettings Load(const WorkFolders &folders, const QString &name, const PictureItems &items)
 {
     try {
-        const QStringList lines = IsBuiltIn(name) ? BuiltInLines(name) : fileLines(FilePath(folders, name));
-        return ReadRenderSettings(lines, items);
+        if (IsBuiltIn(name))
+            return ReadRenderSettings(BuiltInLines(name), items);
+        // A name from the settings file, say, that could not have been saved
+        // ("../x") must not open a file outside the presets' folder.
+        if (const QString problem = NameProblem(name); !problem.isEmpty())
+            throw KalvestaError(problem);
+        return loadFile(FilePath(folders, name), items);
     } catch (const KalvestaError &error) {
-        throw KalvestaError(Caption::cannotLoad.arg(name, error.text));
+        throw KalvestaError(Caption::cannotLoad.arg(PrintableText(name), error.text));
     }
 }
 

@@ -13,8 +13,6 @@
 // program; they cannot be changed or deleted.
 namespace Presets {
 
-// A preset file is a few dozen short lines; anything this large is not one.
-inline constexpr qint64 kMaxFileBytes = 64 * 1024;
 inline constexpr char16_t kFileSuffix[] = u".preset";
 
 // The built-in presets, in the order the window offers them.
@@ -37,8 +35,9 @@ QStringList AllNames(const WorkFolders &folders);
 bool Exists(const WorkFolders &folders, const QString &name);
 
 // The preset's settings over the defaults, read whole before anything is
-// applied. Throws KalvestaError with the reason in Turkish when the preset is
-// missing, too large, damaged or written by a newer version.
+// applied (ReadRenderSettingsFile). Throws KalvestaError with the reason in
+// Turkish when the name is none NameProblem takes (a built-in one aside) or
+// the preset is missing, too large, damaged or written by a newer version.
 RenderSettings Load(const WorkFolders &folders, const QString &name, const PictureItems &items);
 
 // Writes (or replaces) the user's preset; the file is complete or untouched.

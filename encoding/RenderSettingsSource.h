@@ -3,7 +3,9 @@
 #include "encoding/RenderSettings.h"
 
 // Whatever holds the render settings the user is editing. A command reads
-// them at the moment it is built, so nothing is cached.
+// them at the moment it is built, so nothing is cached. Settings() throws
+// KalvestaError with the reason when a value is one the settings reader
+// refuses: nothing is to be built or run from it.
 class RenderSettingsSource
 {
 public:

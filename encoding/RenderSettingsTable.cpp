@@ -6,6 +6,13 @@ namespace {
 namespace Items = RenderSettingsItems;
 using S = RenderSettings;
 using namespace Setting;
+// Seconds or pixels cut: nothing below 0 means anything.
+constexpr int length = 0;
+constexpr int largest = std::numeric_limits<int>::max();
+// ffmpeg takes a bitrate in kbps; beyond 200 Mbit/s no encoder setting here
+// makes sense.
+constexpr TextForm kbps{TextForm::Number, 1, 200000};
+constexpr TextForm pixelSize{TextForm::Size, 1, largest};
 } // namespace
 
 const std::vector<Declaration> &RenderSettingsTable()
@@ -13,16 +20,16 @@ const std::vector<Declaration> &RenderSettingsTable()
     static const std::vector<Declaration> table = {
         // Page "Genel".
         {"size", "cbRenderScale", Index{&S::cbRenderScale, Items::RenderScale, 3}},
-        {"bitrate", "cbBitrate", FreeText{&S::cbBitrate, Items::Bitrate, "5000"}},
+        {"bitrate", "cbBitrate", FreeText{&S::cbBitrate, Items::Bitrate, "5000", kbps}},
         {"container", "cbExtension", Choice{&S::cbExtension, Items::Extension, "mp4"}},
         {"speed-preset", "cbPreset", Index{&S::cbPreset, Items::Preset, 0}},
         {"full-cpu", "btnFullCPU", Flag{&S::btnFullCPU, true}},
         {"flip", "cbFlipVideo", Index{&S::cbFlipVideo, Items::Flip, 0}},
         {"aspect", "cbAspectMode", Index{&S::cbAspectMode, Items::AspectMode, 0}},
-        {"trim-start", "edTimeStart", Whole{&S::edTimeStart}},
-        {"trim-end", "edTimeEnd", Whole{&S::edTimeEnd}},
-        {"crop-width", "edCropLeft", Whole{&S::edCropLeft}},
-        {"crop-height", "edCropTop", Whole{&S::edCropTop}},
+        {"trim-start", "edTimeStart", Whole{&S::edTimeStart, length}},
+        {"trim-end", "edTimeEnd", Whole{&S::edTimeEnd, length}},
+        {"crop-width", "edCropLeft", Whole{&S::edCropLeft, length}},
+        {"crop-height", "edCropTop", Whole{&S::edCropTop, length}},
         {"zoom", "tbZoom", Ranged{&S::tbZoom, 10, 100, 10}},
         {"speed", "tbVideoSpeed", Ranged{&S::tbVideoSpeed, 5, 200, 100}},
         {"filter", "cbFilter", Picture{&S::cbFilter, &S::cbFilterText, &PictureItems::filter}},
@@ -36,7 +43,7 @@ const std::vector<Declaration> &RenderSettingsTable()
         {"logo-position", "cbLogoPosition", Index{&S::cbLogoPosition, Items::Position, 1}},
         {"logo-x", "edLogoPositionX", Whole{&S::edLogoPositionX}},
         {"logo-y", "edLogoPositionY", Whole{&S::edLogoPositionY}},
-        {"logo-size", "cbLogoScale", FreeText{&S::cbLogoScale, Items::LogoScale, "50x50"}},
+        {"logo-size", "cbLogoScale", FreeText{&S::cbLogoScale, Items::LogoScale, "50x50", pixelSize}},
         {"filter-opacity", "tbFilterOpacity", Ranged{&S::tbFilterOpacity, 0, 100, 50}},
         // Page "Efektler".
         {"greyscale", "cbGreyscale", Flag{&S::cbGreyscale, false}},
@@ -62,19 +69,30 @@ const std::vector<Declaration> &RenderSettingsTable()
     return table;
 }
 
+QString FoldedSettingText(const QString &text)
+{
+    QString folded = text.toCaseFolded();
+    for (QChar &c : folded)
+        if (c == u'\u0131' || c == u'\u0130')
+            c = u'i';
+    return folded.remove(QChar(u'\u0307'));
+}
+
 const Declaration *FindRenderSetting(QStringView name)
 {
+    const QString wanted = FoldedSettingText(name.toString());
     for (const Declaration &declaration : RenderSettingsTable())
-        if (name.compare(QLatin1String(declaration.name), Qt::CaseInsensitive) == 0 ||
-            name.compare(QLatin1String(declaration.alias), Qt::CaseInsensitive) == 0)
+        if (wanted == QLatin1String(declaration.name) ||
+            wanted == FoldedSettingText(QLatin1String(declaration.alias)))
             return &declaration;
     return nullptr;
 }
 
 bool IsRetiredRenderSetting(QStringView name)
 {
+    const QString wanted = FoldedSettingText(name.toString());
     for (const char *retired : {"parallel-jobs", "cbParallelJobs"})
-        if (name.compare(QLatin1String(retired), Qt::CaseInsensitive) == 0)
+        if (wanted == FoldedSettingText(QLatin1String(retired)))
             return true;
     return false;
 }

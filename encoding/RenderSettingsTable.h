@@ -3,6 +3,7 @@
 #include "encoding/RenderSettings.h"
 
 #include <QStringList>
+#include <limits>
 #include <variant>
 #include <vector>
 
@@ -22,10 +23,12 @@ namespace Setting {
 
 using ItemList = const QStringList &(*)();
 
-// A spin edit: any signed 32-bit whole number.
+// A spin edit: a whole number from min up. A length (seconds or pixels cut)
+// starts at 0; an offset may go either way.
 struct Whole
 {
     int RenderSettings::*member;
+    int min = std::numeric_limits<int>::min();
     int value = 0;
 };
 // A slider: a whole number from min to max.
@@ -48,12 +51,20 @@ struct Choice
     ItemList items;
     const char *value;
 };
-// An editable combo: any text, its items only offered.
+// What the text of an editable combo must hold: a whole number from min to
+// max, or a size "WIDTHxHEIGHT" whose two sides are each from min to max.
+struct TextForm
+{
+    enum Shape { Number, Size } shape;
+    int min, max;
+};
+// An editable combo: a text of its form, typed or one of the items offered.
 struct FreeText
 {
     QString RenderSettings::*member;
     ItemList items;
     const char *value;
+    TextForm form;
 };
 struct Flag
 {
@@ -86,8 +97,8 @@ struct Declaration
 // All settings in the order of RenderSettings' members.
 const std::vector<Setting::Declaration> &RenderSettingsTable();
 
-// The declaration of that name or alias regardless of letter case; none when
-// unknown.
+// The declaration of that name or alias regardless of letter case (the
+// Turkish i's as i, as item texts); none when unknown.
 const Setting::Declaration *FindRenderSetting(QStringView name);
 
 // A name or alias of a setting that files of earlier versions hold but that
@@ -95,3 +106,8 @@ const Setting::Declaration *FindRenderSetting(QStringView name);
 // read and changes nothing. "parallel-jobs" ("Aynı Anda") became a setting
 // of the program, so an old preset no longer decides how many jobs run.
 bool IsRetiredRenderSetting(QStringView name);
+
+// A name or item text as it is compared: case folding alone leaves the
+// Turkish dotless and dotted i apart from i and I, and a person typing on
+// another keyboard may use either, so all four count as one.
+QString FoldedSettingText(const QString &text);

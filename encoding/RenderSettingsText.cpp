@@ -1,8 +1,13 @@
 #include "encoding/RenderSettingsText.h"
 
 #include "assets/PictureLibrary.h"
+#include "tools/LineList.h"
+#include "tools/PrintableText.h"
 #include "tools/Text.h"
 
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -13,6 +18,15 @@ const QString noEquals = QStringLiteral("ad=değer biçiminde değil");
 const QString unknownName = QStringLiteral("bilinmeyen ayar adı");
 const QString notWhole = QStringLiteral("tam sayı bekleniyor");
 const QString outOfRange = QStringLiteral("değer %1 ile %2 arasında olmalı");
+const QString atLeast = QStringLiteral("değer en az %1 olmalı");
+const QString between = QStringLiteral("%1 ile %2 arasında");
+const QString atLeastWord = QStringLiteral("en az %1 olan");
+const QString wholeInRange = QStringLiteral("%1 bir tam sayı bekleniyor");
+const QString sizeForm =
+    QStringLiteral("GENİŞLİKxYÜKSEKLİK biçiminde, iki kenarı da %1 bir boyut bekleniyor (örneğin 120x80)");
+const QString givenTwice = QStringLiteral("bu ayar %1. satırda da verilmiş");
+const QString tooLarge = QStringLiteral("dosya çok büyük (%1 bayt; bir ayar dosyası en çok %2 bayttır).");
+const QString empty = QStringLiteral("dosya boş ya da bozuk: içinde hiç ayar yok.");
 const QString notFlag = QStringLiteral("0 ya da 1 bekleniyor");
 const QString notItem = QStringLiteral("listede böyle bir öğe yok");
 const QString zeroCharacter = QStringLiteral("değerde NUL karakteri var");
@@ -37,28 +51,53 @@ int wholeNumber(const QString &value, int min, int max)
     const int number = value.toInt(&ok);
     if (!ok)
         throw ValueProblem{Caption::notWhole};
+    if (number < min && max == std::numeric_limits<int>::max())
+        throw ValueProblem{Caption::atLeast.arg(min)};
     if (number < min || number > max)
         throw ValueProblem{Caption::outOfRange.arg(min).arg(max)};
     return number;
 }
 
-// Item texts are matched regardless of letter case. Case folding alone
-// leaves the Turkish dotless and dotted i apart from i and I, and a person
-// typing on another keyboard may use either, so all four count as one.
-QString foldedItem(const QString &text)
+// A typed number is digits only: no sign, blank, unit or other script's
+// digits, which ffmpeg would read differently or not at all.
+bool isTypedWhole(QStringView text, int min, int max)
 {
-    QString folded = text.toCaseFolded();
-    for (QChar &c : folded)
-        if (c == u'\u0131' || c == u'\u0130')
-            c = u'i';
-    return folded.remove(QChar(u'\u0307'));
+    if (text.isEmpty() ||
+        !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    return ok && number >= min && number <= max;
+}
+
+// The limits as words before a noun: "1 ile 200000 arasında", "en az 1 olan".
+QString rangeWords(const TextForm &form)
+{
+    if (form.max == std::numeric_limits<int>::max())
+        return Caption::atLeastWord.arg(form.min);
+    return Caption::between.arg(form.min).arg(form.max);
+}
+
+// What the builder reads from a free text (the bitrate as kbps, the logo
+// size as "WIDTHxHEIGHT") must be there, or ffmpeg fails or ignores it.
+void checkTextForm(const QString &value, const TextForm &form)
+{
+    if (form.shape == TextForm::Number) {
+        if (!isTypedWhole(value, form.min, form.max))
+            throw ValueProblem{Caption::wholeInRange.arg(rangeWords(form))};
+        return;
+    }
+    const QStringList sides = value.split(u'x');
+    if (sides.size() != 2 || !isTypedWhole(sides[0], form.min, form.max) ||
+        !isTypedWhole(sides[1], form.min, form.max))
+        throw ValueProblem{Caption::sizeForm.arg(rangeWords(form))};
 }
 
 qsizetype itemIndex(const QStringList &items, const QString &value)
 {
-    const QString wanted = foldedItem(value);
+    const QString wanted = FoldedSettingText(value);
     for (qsizetype index = 0; index < items.size(); ++index)
-        if (foldedItem(items[index]) == wanted)
+        if (FoldedSettingText(items[index]) == wanted)
             return index;
     return -1;
 }
@@ -97,7 +136,7 @@ struct Applier
 
     void operator()(const Whole &d) const
     {
-        s.*d.member = wholeNumber(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        s.*d.member = wholeNumber(value, d.min, std::numeric_limits<int>::max());
     }
     void operator()(const Ranged &d) const { s.*d.member = wholeNumber(value, d.min, d.max); }
     void operator()(const Index &d) const
@@ -124,7 +163,11 @@ struct Applier
             throw ValueProblem{Caption::notItem};
         s.*d.member = d.items()[index];
     }
-    void operator()(const FreeText &d) const { s.*d.member = value; }
+    void operator()(const FreeText &d) const
+    {
+        checkTextForm(value, d.form);
+        s.*d.member = value;
+    }
     void operator()(const Flag &d) const
     {
         if (value != QLatin1String("0") && value != QLatin1String("1"))
@@ -144,7 +187,7 @@ struct Applier
 
 bool isVersionLine(const QString &line)
 {
-    return QStringView(line).left(line.indexOf(u'=')).compare(versionName, Qt::CaseInsensitive) == 0;
+    return FoldedSettingText(line.left(line.indexOf(u'='))) == versionName.toCaseFolded();
 }
 
 void checkVersion(const QString &value)
@@ -154,39 +197,51 @@ void checkVersion(const QString &value)
         throw ValueProblem{Caption::newerVersion.arg(version).arg(kRenderSettingsVersion)};
 }
 
-// Applies one line; returns the field's name so that a later line of the
-// same name can be passed over.
-QString applyLine(RenderSettings &settings, const QString &line, const PictureItems &items)
+// Applies one value to its setting.
+void applyValue(RenderSettings &settings, const Declaration &declaration, QStringView name,
+                const QString &value, const PictureItems &items)
+{
+    // Numbers would be read only up to a zero character, and texts cut there.
+    if (value.contains(QChar(u'\0')))
+        throw ValueProblem{Caption::zeroCharacter};
+    const bool byAlias =
+        FoldedSettingText(name.toString()) == FoldedSettingText(QLatin1String(declaration.alias));
+    std::visit(Applier{settings, items, value, byAlias}, declaration.kind);
+}
+
+void applyLine(RenderSettings &settings, const QString &line, const PictureItems &items)
 {
     const qsizetype equals = line.indexOf(u'=');
     if (equals < 0)
         throw ValueProblem{Caption::noEquals};
     if (isVersionLine(line)) {
         checkVersion(line.mid(equals + 1));
-        return versionName;
+        return;
     }
     const QStringView name = QStringView(line).left(equals);
     if (IsRetiredRenderSetting(name))
-        return name.toString();
+        return;
     const Declaration *declaration = FindRenderSetting(name);
     if (!declaration)
         throw ValueProblem{Caption::unknownName};
-    const bool byAlias = name.compare(QLatin1String(declaration->alias), Qt::CaseInsensitive) == 0;
-    const QString value = line.mid(equals + 1);
-    // Numbers would be read only up to a zero character, and texts cut there.
-    if (value.contains(QChar(u'\0')))
-        throw ValueProblem{Caption::zeroCharacter};
-    std::visit(Applier{settings, items, value, byAlias}, declaration->kind);
-    return QLatin1String(declaration->name);
+    applyValue(settings, *declaration, name, line.mid(equals + 1), items);
 }
 
-// A setting's name and its alias are one setting: the first line of either
-// counts.
+// A setting's name and its alias are one setting, and so is the version.
 QString settingKey(const QString &line)
 {
+    if (isVersionLine(line))
+        return versionName;
     const QString name = line.left(line.indexOf(u'='));
     const Declaration *declaration = FindRenderSetting(name);
-    return declaration ? QLatin1String(declaration->name) : name;
+    return declaration ? QLatin1String(declaration->name) : FoldedSettingText(name);
+}
+
+// The line as a message shows it: a settings file must not be able to send
+// the terminal escape sequences or break the message's line.
+QString badLineText(const QString &line, const QString &reason)
+{
+    return Caption::badLine.arg(PrintableText(line), reason);
 }
 
 } // namespace
@@ -220,9 +275,9 @@ RenderSettings ReadRenderSettings(const QStringList &lines, const PictureItems &
 {
     const auto badLine = [&lines](qsizetype number, const ValueProblem &problem) {
         return KalvestaError(
-            Caption::lineNumber.arg(number + 1).arg(Caption::badLine.arg(lines[number], problem.reason)));
+            Caption::lineNumber.arg(number + 1).arg(badLineText(lines[number], problem.reason)));
     };
-    // The first version line counts, like any other name.
+    // A newer version is the reason to tell, whatever else the file holds.
     for (qsizetype number = 0; number < lines.size(); ++number) {
         if (!isVersionLine(lines[number]))
             continue;
@@ -233,15 +288,19 @@ RenderSettings ReadRenderSettings(const QStringList &lines, const PictureItems &
         }
         break;
     }
-    QStringList seen;
+    // Which of two lines of one setting was meant cannot be known.
+    QHash<QString, qsizetype> firstLine;
     for (qsizetype number = 0; number < lines.size(); ++number) {
         const QString &line = lines[number];
-        if (TrimBlanks(line).isEmpty())
-            continue;
-        if (seen.contains(settingKey(line), Qt::CaseInsensitive))
+        // A retired setting's line is passed over, however often it comes.
+        if (TrimBlanks(line).isEmpty() || IsRetiredRenderSetting(QStringView(line).left(line.indexOf(u'='))))
             continue;
         try {
-            seen << applyLine(base, line, items);
+            const QString key = settingKey(line);
+            if (const auto earlier = firstLine.constFind(key); earlier != firstLine.cend())
+                throw ValueProblem{Caption::givenTwice.arg(*earlier + 1)};
+            applyLine(base, line, items);
+            firstLine.insert(key, number);
         } catch (const ValueProblem &problem) {
             throw badLine(number, problem);
         }
@@ -249,11 +308,35 @@ RenderSettings ReadRenderSettings(const QStringList &lines, const PictureItems &
     return base;
 }
 
+RenderSettings ReadRenderSettingsFile(const QString &path, const PictureItems &items, RenderSettings base)
+{
+    const qint64 size = QFileInfo(path).size();
+    if (size > kMaxRenderSettingsFileBytes)
+        throw KalvestaError(Caption::tooLarge.arg(size).arg(kMaxRenderSettingsFileBytes));
+    const QStringList lines = ReadLinesFile(path);
+    if (std::all_of(lines.begin(), lines.end(),
+                    [](const QString &line) { return TrimBlanks(line).isEmpty(); }))
+        throw KalvestaError(Caption::empty);
+    return ReadRenderSettings(lines, items, std::move(base));
+}
+
 void SetRenderSetting(RenderSettings &settings, const QString &nameEqualsValue, const PictureItems &items)
 {
     try {
         applyLine(settings, nameEqualsValue, items);
     } catch (const ValueProblem &problem) {
-        throw KalvestaError(Caption::badLine.arg(nameEqualsValue, problem.reason));
+        throw KalvestaError(badLineText(nameEqualsValue, problem.reason));
     }
+}
+
+QString RenderSettingValueProblem(const Setting::Declaration &declaration, const QString &value,
+                                  const PictureItems &items)
+{
+    RenderSettings scratch;
+    try {
+        applyValue(scratch, declaration, QString::fromLatin1(declaration.name), value, items);
+    } catch (const ValueProblem &problem) {
+        return problem.reason;
+    }
+    return {};
 }

@@ -1,14 +1,16 @@
 #include "render/FileIdentity.h"
 
+#include "tools/FileStatus.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <sys/stat.h>
 
 QString FileIdentity(const QString &path)
 {
-    struct stat status = {};
-    if (::stat(QFile::encodeName(path).constData(), &status) == 0)
-        return QStringLiteral("inode:%1:%2").arg(status.st_dev).arg(status.st_ino);
+    quint64 device = 0;
+    quint64 inode = 0;
+    if (FileNumbers(path, device, inode))
+        return QStringLiteral("inode:%1:%2").arg(device).arg(inode);
     const QFileInfo info(path);
     const QString folder = QFileInfo(info.path()).canonicalFilePath();
     // A folder that does not exist has no canonical path; its cleaned text is

@@ -1,5 +1,7 @@
 #include "render/OutputSwap.h"
 
+#include "tools/FileNameCodec.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
@@ -37,6 +39,5 @@ bool PutOutputInPlace(const QString &temporaryPath, const QString &finalPath)
 {
     // rename(2) replaces the target in one step; QFile::rename would refuse
     // an existing target.
-    return std::rename(QFile::encodeName(temporaryPath).constData(),
-                       QFile::encodeName(finalPath).constData()) == 0;
+    return std::rename(FileNameBytes(temporaryPath).constData(), FileNameBytes(finalPath).constData()) == 0;
 }

@@ -1,6 +1,7 @@
 #include "render/RenderJob.h"
 
 #include "render/FileIdentity.h"
+#include "tools/FileNameCodec.h"
 
 QString OutputBaseName(const QString &sourcePath)
 {
@@ -20,7 +21,12 @@ QString Utf8Prefix(const QString &text, qsizetype maxBytes)
     qsizetype end = 0;
     while (end < text.size()) {
         const char32_t c = QStringView(text).mid(end).toUcs4().value(0);
-        const qsizetype width = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        // A byte of the source's name that is no UTF-8 stays that one byte.
+        const qsizetype width = IsEscapedByte(text[end]) ? 1
+                                : c < 0x80               ? 1
+                                : c < 0x800              ? 2
+                                : c < 0x10000            ? 3
+                                                         : 4;
         if (bytes + width > maxBytes)
             break;
         bytes += width;
@@ -31,7 +37,7 @@ QString Utf8Prefix(const QString &text, qsizetype maxBytes)
 
 QString FittingFileName(const QString &baseName, const QString &tail)
 {
-    return Utf8Prefix(baseName, maxFileNameBytes - tail.toUtf8().size()) + tail;
+    return Utf8Prefix(baseName, maxFileNameBytes - FileNameBytes(tail).size()) + tail;
 }
 
 void OutputNames::Protect(const QString &path)

@@ -2,6 +2,8 @@
 
 #include "encoding/TrimRule.h"
 #include "render/FileIdentity.h"
+#include "tools/FileStatus.h"
+#include "videolist/SourceFile.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -10,15 +12,20 @@
 namespace {
 namespace Caption {
 const QString unreadable = QStringLiteral("Dosya okunamadı; video olarak açılamıyor.");
-const QString cropWidth = QStringLiteral("Kırpılan genişlik (%1 piksel) videonun genişliği (%2 piksel) kadar "
-                                         "ya da daha fazla; görüntü kalmıyor.");
-const QString cropHeight = QStringLiteral("Kırpılan yükseklik (%1 piksel) videonun yüksekliği (%2 piksel) "
-                                          "kadar ya da daha fazla; görüntü kalmıyor.");
+const QString cropWidth = QStringLiteral("Kırpılan genişlik (%1 piksel) videonun genişliğinden (%2 piksel) "
+                                         "geriye %3 pikselden az bırakıyor; görüntü kalmıyor.");
+const QString cropHeight =
+    QStringLiteral("Kırpılan yükseklik (%1 piksel) videonun yüksekliğinden (%2 piksel) "
+                   "geriye %3 pikselden az bırakıyor; görüntü kalmıyor.");
 const QString existingSkipped = QStringLiteral("Çıktı dosyası zaten var: %1");
 const QString renamed = QStringLiteral("Çıktı dosyası zaten vardı; yeni adı verildi.");
 const QString notReplaceable =
     QStringLiteral("Çıktı dosyası zaten var ve salt okunur; üzerine yazılmadı, yeni adı verildi.");
 } // namespace Caption
+
+// A picture narrower or lower than this is none: the encoders' 4:2:0 halves
+// each side, and ffmpeg stops on a side of 1 or 0.
+constexpr int smallestSide = 2;
 
 // The crop filter cuts the amounts (only those above 0) from the picture as
 // the decoder hands it over, turned upright, so the display size decides.
@@ -27,19 +34,22 @@ QString CropProblemText(const VideoEntry &entry, const RenderSettings &settings)
     QStringList reasons;
     const int width = entry.DisplayWidth();
     const int height = entry.DisplayHeight();
-    if (width > 0 && settings.edCropLeft > 0 && settings.edCropLeft >= width)
-        reasons << Caption::cropWidth.arg(settings.edCropLeft).arg(width);
-    if (height > 0 && settings.edCropTop > 0 && settings.edCropTop >= height)
-        reasons << Caption::cropHeight.arg(settings.edCropTop).arg(height);
+    if (width > 0 && settings.edCropLeft > 0 && width - settings.edCropLeft < smallestSide)
+        reasons << Caption::cropWidth.arg(settings.edCropLeft).arg(width).arg(smallestSide);
+    if (height > 0 && settings.edCropTop > 0 && height - settings.edCropTop < smallestSide)
+        reasons << Caption::cropHeight.arg(settings.edCropTop).arg(height).arg(smallestSide);
     return reasons.join(u' ');
 }
 
-// Read-only is what the file's mode says, whoever asks: the superuser may
-// write anything, but a file its owner made read-only is still not to be
-// replaced.
-bool IsReplaceable(const QFileInfo &output)
+// What stands against the source itself. For a file the probe could not
+// read the file system tells why where it can (a folder, a FIFO, no
+// permission to read …); a readable file without a picture gives no video.
+QString SourceProblemText(const VideoEntry &entry)
 {
-    return output.isFile() && output.isWritable() && output.permission(QFileDevice::WriteOwner);
+    if (entry.readable)
+        return NoPictureProblem(entry);
+    const PathKind kind = KindOf(entry.Caption);
+    return IsMissingSource(kind) ? QString() : SourceFileProblem(entry.Caption, kind);
 }
 
 QString NewOutputPath(const RenderJob &job, const QString &extension, const QSet<QString> &taken)
@@ -49,7 +59,7 @@ QString NewOutputPath(const RenderJob &job, const QString &extension, const QSet
     for (int number = 2;; ++number) {
         const QString path =
             OutputFilePath(folder, baseName + QStringLiteral(" (%1)").arg(number), extension);
-        if (!QFileInfo::exists(path) && !taken.contains(FileIdentity(path)))
+        if (!PathExists(path) && !taken.contains(FileIdentity(path)))
             return path;
     }
 }
@@ -72,14 +82,19 @@ RunFindings CheckRun(const QList<VideoEntry> &entries, const RenderSettings &set
 {
     RunFindings findings;
     for (int index = 0; index < jobs.size() && index < entries.size(); ++index) {
-        const QString problem = EntryProblemText(entries[index], settings);
+        QString problem = SourceProblemText(entries[index]);
+        if (problem.isEmpty())
+            problem = EntryProblemText(entries[index], settings);
         if (!problem.isEmpty()) {
             findings.problems.append({index, problem});
             continue;
         }
-        const QFileInfo output(jobs[index].outputPath);
-        if (output.exists())
-            findings.existing.append({index, jobs[index].outputPath, IsReplaceable(output)});
+        // Read-only is what the file's mode says, whoever asks: the superuser
+        // may write anything, but a file its owner made read-only is still not
+        // to be replaced.
+        const QString &output = jobs[index].outputPath;
+        if (PathExists(output))
+            findings.existing.append({index, output, IsWritableFile(output)});
     }
     return findings;
 }

@@ -9,8 +9,8 @@
 
 // What is looked at before a run writes anything, by the window's "Başlat"
 // and by `kalvesta-cli render` alike: entries that cannot give an output
-// (unreadable, a trim or a crop that leaves nothing) and outputs whose name
-// is already taken by a file from outside this run.
+// (unreadable, no picture, a trim or a crop that leaves nothing) and outputs
+// whose name is already taken by a file from outside this run.
 
 // An entry that would only end in "Hata": which job and why, in Turkish.
 struct EntryProblem
@@ -38,7 +38,10 @@ struct RunFindings
 // Why this entry cannot give an output with these settings; empty when it can.
 QString EntryProblemText(const VideoEntry &entry, const RenderSettings &settings);
 
-// Looks at every job with its entry (the same index in both lists).
+// Looks at every job with its entry (the same index in both lists). Of an
+// unreadable entry the file system is asked why (a folder, a FIFO, no
+// permission to read …, SourceFileProblem); a readable one without a
+// picture gives "Bu dosyada görüntü yok."
 RunFindings CheckRun(const QList<VideoEntry> &entries, const RenderSettings &settings,
                      const QList<RenderJob> &jobs);
 

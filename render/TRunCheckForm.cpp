@@ -1,6 +1,7 @@
 #include "render/TRunCheckForm.h"
 
 #include "base/WindowPlacement.h"
+#include "tools/FileNameCodec.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>
@@ -107,15 +108,17 @@ void TRunCheckForm::FillFindings()
     // The names fit the list; the whole paths show in the tooltips.
     const auto add = [this](int job, const QString &text, const QString &tip) {
         const QString source = Jobs.value(job).sourcePath;
-        auto *item = new QTreeWidgetItem(lvFindings, {QFileInfo(source).fileName(), text});
-        item->setToolTip(0, source);
+        auto *item =
+            new QTreeWidgetItem(lvFindings, {FileNameForDisplay(QFileInfo(source).fileName()), text});
+        item->setToolTip(0, FileNameForDisplay(source));
         item->setToolTip(1, tip);
     };
     for (const EntryProblem &problem : std::as_const(Findings.problems))
         add(problem.job, problem.reason, problem.reason);
     for (const ExistingOutput &output : std::as_const(Findings.existing)) {
         const QString &text = output.replaceable ? Caption::existing : Caption::existingReadOnly;
-        add(output.job, text.arg(QFileInfo(output.path).fileName()), text.arg(output.path));
+        add(output.job, text.arg(FileNameForDisplay(QFileInfo(output.path).fileName())),
+            text.arg(FileNameForDisplay(output.path)));
     }
     lvFindings->resizeColumnToContents(0);
 }

@@ -60,8 +60,7 @@ void ToolProcess::Start(const QString &program, const QStringList &arguments, co
             this, [this] { Ended(false); }, Qt::QueuedConnection);
         return;
     }
-    if (!m_launcher)
-        ProcessGroup::PlaceInOwnGroup(m_process);
+    ProcessGroup::PrepareStart(m_process, !m_launcher, program, arguments);
     m_process.start();
 }
 

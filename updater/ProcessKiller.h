@@ -13,10 +13,13 @@
 // ended with SIGKILL.
 inline constexpr int kCloseGraceMs = 10 * 1000;
 
-// Ends every process of the current user that runs the very file a name
-// names: the same device and inode as the kernel reports for the process's
-// executable, so a file of the same name elsewhere, or a copy of it, is never
-// taken for it. The updater's own process is never ended. Each is first
+// Ends every process of the current user that runs the very file given by
+// its identity: the same device and inode as the kernel reports for the
+// process's executable, so a file of the same name elsewhere, a copy of it,
+// or whatever a name leads to by now is never taken for it. Each process is
+// signalled through a descriptor of its own (a pidfd), checked once that is
+// open, so a number reused by a new process meanwhile is never signalled.
+// The updater's own process is never ended. Each is first
 // asked with SIGTERM (so a render in progress cleans up as for any SIGTERM);
 // those still running it after the grace are ended with SIGKILL.
 //
@@ -29,10 +32,10 @@ class ProcessKiller : public QObject
 public:
     explicit ProcessKiller(QObject *parent = nullptr);
 
-    // Asks the processes running AFileName to end. Finished is sent once,
+    // Asks the processes running AProgram to end. Finished is sent once,
     // from the event loop, with how many processes were asked (none when
-    // nothing runs the file, or the file is not there).
-    void Start(const QString &AFileName, int AGraceMs = kCloseGraceMs);
+    // nothing runs the file).
+    void Start(const FileIdentity &AProgram, int AGraceMs = kCloseGraceMs);
     bool IsRunning() const { return m_poll.isActive(); }
 
 signals:

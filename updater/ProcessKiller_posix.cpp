@@ -5,6 +5,10 @@
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
+// This C library's header lacks the C++ guards.
+extern "C" {
+#include <sys/pidfd.h>
+}
 
 namespace {
 
@@ -60,11 +64,21 @@ QList<pid_t> StillRunning(const QList<pid_t> &processes, const FileIdentity &pro
     return running;
 }
 
-QList<pid_t> Signal(const QList<pid_t> &processes, int signal)
+// The process is held by its pidfd while it is checked and signalled: once
+// the descriptor is open the number cannot pass to another process, so the
+// one checked is the one signalled.
+bool SignalIfRunning(pid_t id, const FileIdentity &program, int signal)
+{
+    const FileHandle process(::pidfd_open(id, 0));
+    return process.IsOpen() && Runs(id, program) &&
+           ::pidfd_send_signal(process.Get(), signal, nullptr, 0) == 0;
+}
+
+QList<pid_t> Signal(const QList<pid_t> &processes, const FileIdentity &program, int signal)
 {
     QList<pid_t> reached;
     for (const pid_t id : processes)
-        if (::kill(id, signal) == 0)
+        if (SignalIfRunning(id, program, signal))
             reached.append(id);
     return reached;
 }
@@ -77,21 +91,14 @@ ProcessKiller::ProcessKiller(QObject *parent) : QObject(parent)
     connect(&m_poll, &QTimer::timeout, this, &ProcessKiller::Poll);
 }
 
-void ProcessKiller::Start(const QString &AFileName, int AGraceMs)
+void ProcessKiller::Start(const FileIdentity &AProgram, int AGraceMs)
 {
     if (IsRunning())
         return;
     m_graceMs = AGraceMs;
-    m_asked.clear();
-    m_waitingFor.clear();
-    struct stat program
-    {
-    };
-    if (StatOf(AFileName, program)) {
-        m_program = {program.st_dev, program.st_ino};
-        m_asked = Signal(ProcessesRunning(m_program), SIGTERM);
-        m_waitingFor = m_asked;
-    }
+    m_program = AProgram;
+    m_asked = Signal(ProcessesRunning(m_program), m_program, SIGTERM);
+    m_waitingFor = m_asked;
     m_waited.start();
     // The first look comes from the event loop too, so Finished never
     // arrives inside Start().
@@ -105,7 +112,7 @@ void ProcessKiller::Poll()
     m_waitingFor = StillRunning(m_waitingFor, m_program);
     if (!m_waitingFor.isEmpty() && m_waited.elapsed() < m_graceMs)
         return;
-    Signal(m_waitingFor, SIGKILL);
+    Signal(m_waitingFor, m_program, SIGKILL);
     Finish();
 }
 

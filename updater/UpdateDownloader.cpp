@@ -1,6 +1,7 @@
 #include "updater/UpdateDownloader.h"
 
 #include "updater/SystemErrorText.h"
+#include "updater/UpdateFiles.h"
 #include "updater/UpdateNetwork.h"
 
 #include <QFile>
@@ -43,7 +44,8 @@ qint64 Announced(QNetworkReply *reply)
 } // namespace
 
 // The file a download goes into: created anew (O_EXCL with O_NOFOLLOW never
-// opens what lies there already, a link least of all), written through its
+// opens what lies there already, a link least of all) and claimed as this
+// updater's from then on, so no other takes it for a leftover; written through its
 // own descriptor so a failure names the system's reason, kept within its
 // bounds, synced and handed over when whole and removed otherwise.
 class UpdateDownloader::DownloadFile
@@ -63,6 +65,7 @@ public:
         if (!m_handle.IsOpen())
             return Caption::kCannotCreate.arg(ShownName(), LastSystemErrorText());
         m_identity = IdentityOf(m_handle.Get());
+        ClaimPartialFile(m_handle.Get());
         return {};
     }
     QString TooLarge(qint64 size, qint64 announced) const
@@ -93,6 +96,8 @@ public:
         kept = ReopenReadOnly(m_handle.Get());
         if (!kept.IsOpen())
             return Caption::kCannotWrite.arg(ShownName(), LastSystemErrorText());
+        // Claimed through the new descriptor before the old one lets go.
+        ClaimPartialFile(kept.Get());
         m_handle.Reset();
         m_identity.reset();
         return {};

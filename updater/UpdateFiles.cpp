@@ -3,6 +3,9 @@
 #include "updater/FileHandle.h"
 
 #include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 QString ChangeFileExt(const QString &AFileName, const QString &AExtension)
@@ -31,6 +34,35 @@ UpdateFiles UpdateFilesFor(const QString &AFileName)
             backup + QStringLiteral(".part")};
 }
 
+bool ClaimPartialFile(int AHandle)
+{
+    return ::flock(AHandle, LOCK_SH | LOCK_NB) == 0;
+}
+
+namespace {
+
+// A leftover is a file nobody claims: its creator, were it alive, would hold
+// a shared lock on it, so an exclusive one is to be had only when it is gone.
+void RemoveUnclaimed(const QString &leftover, const FileIdentity &found)
+{
+    const QByteArray name = QFile::encodeName(leftover);
+    const FileHandle opened(
+        ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!opened.IsOpen()) {
+        // A link is no updater's file; unlink never follows it.
+        if (errno == ELOOP)
+            ::unlink(name.constData());
+        return;
+    }
+    if (IdentityOf(opened.Get()) != found || ::flock(opened.Get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    // While the lock is held no updater removes the file, so no other can
+    // take its name before the unlink.
+    RemoveIfSame(leftover, found);
+}
+
+} // namespace
+
 void RemoveLeftovers(const UpdateFiles &AFiles)
 {
     // The program itself is never a leftover, whatever it is called and
@@ -38,9 +70,7 @@ void RemoveLeftovers(const UpdateFiles &AFiles)
     const std::optional<FileIdentity> program = IdentityBehind(AFiles.program);
     for (const QString &leftover : {AFiles.newFile, AFiles.partialBackup}) {
         const std::optional<FileIdentity> found = IdentityAt(leftover);
-        if (!found || leftover == AFiles.program || found == program)
-            continue;
-        // unlink never follows a link and never removes a folder.
-        ::unlink(QFile::encodeName(leftover).constData());
+        if (found && leftover != AFiles.program && found != program)
+            RemoveUnclaimed(leftover, *found);
     }
 }

@@ -17,7 +17,15 @@ struct UpdateFiles
 
 UpdateFiles UpdateFilesFor(const QString &AFileName);
 
-// Removes the download and the partial backup a killed updater may have left
-// (a link is removed itself, never what it points to). Only the updater that
+// Marks a partial file (the download, the backup being written) as its
+// creator's for as long as the creator keeps a descriptor of it open: a
+// shared lock on the file itself, which the system drops when the creator
+// ends, however it ends. False when the file system takes no such lock.
+bool ClaimPartialFile(int AHandle);
+
+// Removes the download and the partial backup a killed updater left: only
+// what no live updater claims (even one let in beside this one by a lock file
+// deleted meanwhile), and only while the name still names what was found (a
+// link is removed itself, never what it points to). Only the updater that
 // holds the lock may call this.
 void RemoveLeftovers(const UpdateFiles &AFiles);

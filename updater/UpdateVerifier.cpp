@@ -1,6 +1,5 @@
 #include "updater/UpdateVerifier.h"
 
-#include "tools/Text.h"
 #include "updater/CodeSignature.h"
 #include "updater/ElfVersionReader.h"
 
@@ -19,36 +18,33 @@ const QString kSameBuild = QStringLiteral("İndirilen sürüm yüklü sürümle 
 
 namespace {
 
-int BuildNumberOrMinus(const QString &fileName)
+// The build number in the bytes' version note; -1 when they carry none.
+int BuildIn(const QByteArray &bytes)
 {
-    try {
-        return GetFileBuildNumber(fileName);
-    } catch (const KalvestaError &) {
-        return -1;
-    }
+    const std::optional<FileVersion> version = VersionInBytes(bytes);
+    return version ? version->build : -1;
 }
 
 } // namespace
 
-UpdateVerdict VerifyUpdate(const QByteArray &ANewBytes, const QString &AInstalledFile)
+UpdateVerdict VerifyUpdate(const QByteArray &ANewBytes, const QByteArray &AInstalledBytes)
 {
     const FileSignature download = ReadSignature(ANewBytes);
     if (download.state == SignatureState::Unsigned)
         return UpdateVerdict::Unsigned;
     if (download.state == SignatureState::Invalid)
         return UpdateVerdict::BadSignature;
-    const FileSignature installed = ReadFileSignature(AInstalledFile);
+    const FileSignature installed = ReadSignature(AInstalledBytes);
     if (installed.state == SignatureState::Unsigned)
         return UpdateVerdict::InstalledUnsigned;
     if (installed.state == SignatureState::Invalid)
         return UpdateVerdict::InstalledBadSignature;
     if (installed.publicKey != download.publicKey)
         return UpdateVerdict::OtherSigner;
-    const std::optional<FileVersion> newVersion = VersionInBytes(ANewBytes);
-    const int newBuild = newVersion ? newVersion->build : -1;
+    const int newBuild = BuildIn(ANewBytes);
     if (newBuild < 0)
         return UpdateVerdict::NoVersion;
-    const int installedBuild = BuildNumberOrMinus(AInstalledFile);
+    const int installedBuild = BuildIn(AInstalledBytes);
     if (installedBuild < 0 || newBuild < installedBuild)
         return UpdateVerdict::Older;
     if (newBuild == installedBuild)

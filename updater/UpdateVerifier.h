@@ -18,10 +18,11 @@ enum class UpdateVerdict {
 };
 
 // The manifest is not signed, so the download's own version note decides
-// whether it is newer, never the build number the manifest claims. The
-// download is judged by its bytes (mapped from the descriptor the installer
-// goes on to install), never by a name that could point elsewhere by then.
-UpdateVerdict VerifyUpdate(const QByteArray &ANewBytes, const QString &AInstalledFile);
+// whether it is newer, never the build number the manifest claims. Both
+// files are judged by their bytes (mapped from the descriptors the installer
+// goes on to back up and install), never by a name that could point
+// elsewhere by then.
+UpdateVerdict VerifyUpdate(const QByteArray &ANewBytes, const QByteArray &AInstalledBytes);
 
 // The report shown for a download that is not genuine: a heading line and
 // the reason on a line of its own.

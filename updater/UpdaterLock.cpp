@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -31,24 +30,6 @@ QByteArray Native(const QString &path)
     return QFile::encodeName(path);
 }
 
-// The runtime folder, when it is a folder of this user that nobody else can
-// write to (the XDG rule); created like that when it is named but missing.
-QString PrivateRuntimeFolder()
-{
-    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QFileInfo(folder).isAbsolute())
-        return {};
-    ::mkdir(Native(folder).constData(), 0700);
-    struct stat status
-    {
-    };
-    if (::lstat(Native(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode) ||
-        status.st_uid != ::getuid() || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0 ||
-        ::access(Native(folder).constData(), W_OK | X_OK) != 0)
-        return {};
-    return folder;
-}
-
 QString ProgramFolder(const QString &program)
 {
     return QFileInfo(program).absolutePath();
@@ -69,39 +50,41 @@ bool OwnRegularFile(int handle)
     return ::fstat(handle, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::getuid();
 }
 
-// Where the lock may lie, the preferred place first.
-QStringList LockFileCandidates(const QString &program)
+QString LockFileIn(const QString &programFolder, const FileIdentity &folder)
 {
-    const QString programFolder = ProgramFolder(program);
-    const std::optional<FileIdentity> folder = IdentityBehind(programFolder);
-    if (!folder)
-        return {};
-    QStringList candidates;
-    if (const QString runtime = PrivateRuntimeFolder(); !runtime.isEmpty())
-        candidates << runtime + u'/' + LockNameFor(*folder);
-    candidates << programFolder + QStringLiteral("/.") + LockNameFor(*folder);
-    return candidates;
+    return programFolder + QStringLiteral("/.") + LockNameFor(folder);
 }
 
 } // namespace
 
 QString UpdaterLock::LockFileFor(const QString &AProgram)
 {
-    return LockFileCandidates(AProgram).value(0);
+    const QString programFolder = ProgramFolder(AProgram);
+    const std::optional<FileIdentity> folder = IdentityBehind(programFolder);
+    return folder ? LockFileIn(programFolder, *folder) : QString();
 }
 
 UpdaterLock::UpdaterLock(const QString &AProgram)
 {
-    const QStringList candidates = LockFileCandidates(AProgram);
-    if (candidates.isEmpty())
-        m_problem = Caption::kNoFolder.arg(ProgramFolder(AProgram));
-    // A runtime folder that cannot hold the lock after all leaves the
-    // program's own folder.
-    for (const QString &fileName : candidates) {
-        TakeAt(fileName);
-        if (m_state != State::Unavailable)
-            return;
+    const QString programFolder = ProgramFolder(AProgram);
+    const std::optional<FileIdentity> folder = IdentityBehind(programFolder);
+    if (!folder)
+        m_problem = Caption::kNoFolder.arg(programFolder);
+    else if (::access(Native(programFolder).constData(), W_OK | X_OK) != 0)
+        TakeFolder(programFolder);
+    else
+        TakeAt(LockFileIn(programFolder, *folder));
+}
+
+// The folder is opened for reading only, which is all locking it needs.
+void UpdaterLock::TakeFolder(const QString &AFolder)
+{
+    FileHandle handle(::open(Native(AFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!handle.IsOpen()) {
+        m_problem = Caption::kCannotLock.arg(AFolder, LastSystemErrorText());
+        return;
     }
+    Lock(std::move(handle), AFolder);
 }
 
 void UpdaterLock::TakeAt(const QString &AFileName)
@@ -121,21 +104,27 @@ void UpdaterLock::TakeAt(const QString &AFileName)
             m_problem = Caption::kForeignLock.arg(shown);
             return;
         }
-        if (::flock(handle.Get(), LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            m_state = error == EWOULDBLOCK ? State::Busy : State::Unavailable;
-            m_problem =
-                m_state == State::Busy ? QString() : Caption::kCannotLock.arg(shown, SystemErrorText(error));
-            return;
-        }
+        const std::optional<FileIdentity> opened = IdentityOf(handle.Get());
+        Lock(std::move(handle), shown);
         // The lock counts only while the name still leads to the locked file.
-        if (IdentityAt(AFileName) == IdentityOf(handle.Get())) {
-            m_handle = std::move(handle);
-            m_state = State::Held;
-            m_problem.clear();
+        if (m_state != State::Held || IdentityAt(AFileName) == opened)
             return;
-        }
+        m_handle.Reset();
     }
     m_state = State::Unavailable;
     m_problem = Caption::kLockKeepsChanging.arg(shown);
+}
+
+void UpdaterLock::Lock(FileHandle AHandle, const QString &AShown)
+{
+    if (::flock(AHandle.Get(), LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        m_state = error == EWOULDBLOCK ? State::Busy : State::Unavailable;
+        m_problem =
+            m_state == State::Busy ? QString() : Caption::kCannotLock.arg(AShown, SystemErrorText(error));
+        return;
+    }
+    m_handle = std::move(AHandle);
+    m_state = State::Held;
+    m_problem.clear();
 }

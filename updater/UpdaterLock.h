@@ -5,13 +5,17 @@
 #include <QString>
 
 // Lets one updater at a time work on an installed program: an exclusive
-// lock on a file named after the identity (device and inode) of the
-// program's folder, so every spelling of its path (links, bind mounts, a
-// renamed parent) meets the same lock. The file lies in the user's runtime
-// folder when that is the user's own and writable by nobody else (no other
-// local user can squat on it), otherwise in the program's own folder. The
-// system drops the lock when its holder ends, however it ends, so a killed
-// updater never blocks the next one.
+// lock found from the program's folder alone, so every updater for that
+// folder meets it whatever its environment, and every spelling of the
+// folder's path (links, bind mounts, a renamed parent) too. It is the hidden
+// file .kalvesta-updater-<device>-<inode>.lock in the folder itself, named
+// after the folder's identity; only those who can write the folder can make
+// it, so nobody who could not update the program can squat on it. A user who
+// cannot write the folder can change nothing in it and could not install
+// anyway: such updaters lock the folder itself instead, which keeps them to
+// one at a time without ever holding up one that can write. The system drops
+// the lock when its holder ends, however it ends, so a killed updater never
+// blocks the next one.
 class UpdaterLock
 {
 public:
@@ -28,11 +32,14 @@ public:
     // Why no lock could be made, for the user.
     QString Problem() const { return m_problem; }
 
-    // Where the lock of the program lies (empty when its folder is not there).
+    // Where the lock file of the program lies (empty when its folder is not
+    // there).
     static QString LockFileFor(const QString &AProgram);
 
 private:
     void TakeAt(const QString &AFileName);
+    void TakeFolder(const QString &AFolder);
+    void Lock(FileHandle AHandle, const QString &AShown);
 
     FileHandle m_handle;
     State m_state = State::Unavailable;

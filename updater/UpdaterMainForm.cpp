@@ -3,7 +3,7 @@
 #include "base/ErrorReport.h"
 #include "base/WindowPlacement.h"
 #include "updater/UpdateDownloader.h"
-#include "updater/UpdateInstaller.h"
+#include "updater/UpdateRun.h"
 
 #include <QCloseEvent>
 #include <QPlainTextEdit>
@@ -35,8 +35,8 @@ TMainForm::TMainForm(const UpdateOffer &AOffer, QWidget *parent)
       FileName(AOffer.FileName), DownloadLink(AOffer.DownloadLink), VersionInfo(new QPlainTextEdit(this)),
       ButtonPanel(new QWidget(this)), DownloadProgress(new QProgressBar(ButtonPanel)),
       DownloadButton(new QPushButton(Caption::kDownload, ButtonPanel)),
-      CancelButton(new QPushButton(Caption::kCancel, ButtonPanel)), Downloader(new UpdateDownloader(this)),
-      Installer(new UpdateInstaller(this))
+      CancelButton(new QPushButton(Caption::kCancel, ButtonPanel)), Run(new UpdateRun(FileName, this)),
+      Downloader(&Run->Downloader())
 {
     setWindowTitle(Caption::kTitle);
     setFixedSize(kClientWidth, kClientHeight);
@@ -57,8 +57,8 @@ TMainForm::TMainForm(const UpdateOffer &AOffer, QWidget *parent)
     connect(CancelButton, &QPushButton::clicked, this, &TMainForm::CancelClick);
     connect(Downloader, &UpdateDownloader::WorkBegin, this, &TMainForm::DownloadBegun);
     connect(Downloader, &UpdateDownloader::Work, this, &TMainForm::DownloadAdvanced);
-    connect(Downloader, &UpdateDownloader::Finished, this, &TMainForm::DownloadFinished);
-    connect(Installer, &UpdateInstaller::Finished, this, &TMainForm::InstallFinished);
+    connect(Run, &UpdateRun::StageChanged, this, &TMainForm::RunStageChanged);
+    connect(Run, &UpdateRun::Ended, this, &TMainForm::RunEnded);
 }
 
 void TMainForm::BuildPanel()
@@ -74,35 +74,27 @@ void TMainForm::BuildPanel()
     DownloadButton->setGeometry(cancelLeft - kButtonGap - kButtonWidth, 7, kButtonWidth, kButtonHeight);
 }
 
-// Starts the download and returns; DownloadFinished goes on from there.
+// Starts the update and returns; the run goes on from the event loop.
 void TMainForm::DownloadClick()
 {
     DownloadButton->setEnabled(false);
     DownloadProgress->show();
-    m_files = UpdateFilesFor(FileName);
-    if (const std::optional<InstallResult> refused = RefuseInstall(m_files))
-        return InstallFinished(*refused);
-    Downloader->Start(QUrl(DownloadLink), m_files.newFile);
+    Run->Start(QUrl(DownloadLink));
 }
 
-// While a download runs, "İptal" stops it; the window closes once it has
-// ended. Once the install has begun it runs to its end (running copies may
-// be closing already), so there is nothing left to cancel.
+// Once the install has begun there is nothing left to cancel (running copies
+// may be closing already): "İptal" is then no longer offered.
+void TMainForm::RunStageChanged()
+{
+    CancelButton->setEnabled(Run->IsCancellable());
+}
+
 void TMainForm::CancelClick()
 {
-    if (Downloader->IsRunning())
-        Downloader->Cancel();
-    else if (!Installer->IsRunning())
-        close();
+    Run->Cancel();
 }
 
-void TMainForm::DownloadFinished()
-{
-    CancelButton->setEnabled(false);
-    Installer->Start(m_files, Downloader->TakeResult());
-}
-
-void TMainForm::InstallFinished(const InstallResult &AResult)
+void TMainForm::RunEnded(const InstallResult &AResult)
 {
     Failed = AResult.outcome == InstallResult::Outcome::Failed;
     DownloadProgress->hide();
@@ -111,13 +103,12 @@ void TMainForm::InstallFinished(const InstallResult &AResult)
         ReportError(AResult.message);
 }
 
-// Closing the window during a download cancels it, as "İptal" does; during
-// the install the window stays until the install has ended.
+// The close box asks for a cancel as "İptal" does; the window itself closes
+// only once the run has ended (RunEnded closes it then).
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    if (Downloader->IsRunning())
-        Downloader->Cancel();
-    if (Downloader->IsRunning() || Installer->IsRunning()) {
+    if (!Run->IsFinal()) {
+        Run->Cancel();
         event->ignore();
         return;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "updater/UpdateCheck.h"
-#include "updater/UpdateFiles.h"
 
 #include <QWidget>
 
@@ -9,15 +8,16 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class UpdateDownloader;
-class UpdateInstaller;
+class UpdateRun;
 struct InstallResult;
 
 namespace Updater {
 
 // The updater's one window: the release notes of the offered build with
-// "İndir" (download, verify, swap, restart) and "İptal". Everything after the
-// click runs on the window's event loop, step after step by signals: the
-// download, then the install with its wait for the running copies to close.
+// "İndir" (download, verify, swap, restart) and "İptal". The update itself is
+// the window's UpdateRun, which runs on the window's event loop; "İptal" and
+// the close box ask it to cancel, and the window closes only once the run has
+// ended, with that end's report.
 class TMainForm : public QWidget
 {
     Q_OBJECT
@@ -33,8 +33,8 @@ public:
     QProgressBar *DownloadProgress;
     QPushButton *DownloadButton;
     QPushButton *CancelButton;
-    UpdateDownloader *Downloader;
-    UpdateInstaller *Installer;
+    UpdateRun *Run;
+    UpdateDownloader *Downloader; // the run's
 
 signals:
     void Closed();
@@ -48,10 +48,8 @@ private:
     void CancelClick();
     void DownloadBegun(qint64 AWorkCountMax);
     void DownloadAdvanced(qint64 AWorkCount);
-    void DownloadFinished();
-    void InstallFinished(const InstallResult &AResult);
-
-    UpdateFiles m_files;
+    void RunStageChanged();
+    void RunEnded(const InstallResult &AResult);
 };
 
 } // namespace Updater

@@ -1,12 +1,12 @@
 #include "videolist/MediaProbe.h"
 
 #include "base/Workspace.h"
+#include "tools/FileStatus.h"
 #include "tools/LineList.h"
 #include "tools/ToolRunner.h"
 #include "videolist/ProbeStreams.h"
 #include "videolist/VideoFileName.h"
 
-#include <QFileInfo>
 #include <QLocale>
 #include <cmath>
 #include <limits>
@@ -112,8 +112,7 @@ VideoEntry ProbeVideoFile(const Workspace &ws, const QString &path)
 
 qint64 FileSizeOf(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.exists() ? info.size() : -1;
+    return FileSize(path);
 }
 
 double ParseProbeSeconds(const QString &value)

@@ -1,7 +1,8 @@
 #include "videolist/VideoFileName.h"
 
+#include "videolist/SourceFile.h"
+
 #include <QCollator>
-#include <QFileInfo>
 #include <algorithm>
 
 QString FileExtension(const QString &path)
@@ -47,8 +48,11 @@ SortedPaths SortVideoPaths(const QStringList &paths)
 {
     SortedPaths sorted;
     for (const QString &path : paths) {
-        if (!QFileInfo(path).isFile())
+        const PathKind kind = KindOf(path);
+        if (IsMissingSource(kind))
             sorted.missing << path;
+        else if (kind != PathKind::RegularFile)
+            sorted.unusable.append({path, SourceFileProblem(path, kind)});
         else if (!IsVideoFileName(path))
             sorted.otherKinds << path;
         else

@@ -29,13 +29,22 @@ bool IsVideoFileName(const QString &path);
 // file systems that tell cases apart: "mov" gives "*.[mM][oO][vV]".
 QString AnyCasePattern(const QString &extension);
 
+// A path that names something other than a file (a folder, a FIFO …) and why
+// it is no video, in Turkish (SourceFileProblem).
+struct UnusablePath
+{
+    QString path;
+    QString reason;
+};
+
 // Command-line paths sorted out: the video files to add, in their order, and
-// those that name no file (a folder does not count) or a file of another
+// those that name nothing, something that is no file, or a file of another
 // kind, to be told to the user.
 struct SortedPaths
 {
     QStringList videos;
     QStringList missing;
+    QList<UnusablePath> unusable;
     QStringList otherKinds;
 };
 SortedPaths SortVideoPaths(const QStringList &paths);

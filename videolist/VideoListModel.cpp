@@ -1,5 +1,6 @@
 #include "videolist/VideoListModel.h"
 
+#include "tools/FileNameCodec.h"
 #include "videolist/MediaProbe.h"
 #include "videolist/VideoFileName.h"
 
@@ -97,16 +98,17 @@ void VideoListModel::RowChanged(int index)
 }
 
 // The columns are formatted here, from the typed values, so the list and
-// `kalvesta-cli probe` show what the rest of the program works with.
+// `kalvesta-cli probe` show what the rest of the program works with. A name
+// shows a byte that is no UTF-8 as U+FFFD, as file managers do.
 QString VideoListModel::ColumnText(const VideoEntry &entry, int column)
 {
     switch (column) {
     case colName:
-        return entry.Caption;
+        return FileNameForDisplay(entry.Caption);
     case colDuration:
         return DurationText(entry.seconds);
     case colType:
-        return TypeText(entry.Caption);
+        return FileNameForDisplay(TypeText(entry.Caption));
     case colSize:
         return SizeText(entry.bytes);
     case colResolution:
@@ -133,7 +135,7 @@ QVariant VideoListModel::ToolTip(const VideoEntry &entry, int column) const
 {
     QStringList lines;
     if (column == colName)
-        lines << entry.Caption;
+        lines << FileNameForDisplay(entry.Caption);
     if (!entry.readable)
         lines << Caption::unreadable;
     return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));

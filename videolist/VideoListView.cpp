@@ -2,6 +2,8 @@
 
 #include "base/MsgDlg.h"
 #include "base/Workspace.h"
+#include "tools/FileNameCodec.h"
+#include "tools/FileStatus.h"
 #include "videolist/ProbeQueue.h"
 #include "videolist/VideoFileName.h"
 #include "videolist/VideoListDelegate.h"
@@ -48,12 +50,28 @@ QStringList defaultPickVideoFiles(QWidget *parent, const QString &filters)
                                          QFileDialog::HideNameFilterDetails);
 }
 
+// The dialog's names, decoded by Qt, as the files they stand for.
+QStringList LosslessPaths(const QStringList &paths)
+{
+    QStringList lossless;
+    for (const QString &path : paths)
+        lossless << LosslessPath(path);
+    return lossless;
+}
+
+// The dropped files, read from the URL list's own bytes: QMimeData::urls()
+// decodes the names lossily.
 QStringList LocalPaths(const QMimeData *data)
 {
     QStringList paths;
-    for (const QUrl &url : data->urls()) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+    const QByteArray uriList = data->data(QStringLiteral("text/uri-list"));
+    for (const QByteArray &line : uriList.split('\n')) {
+        const QByteArray url = line.trimmed();
+        if (url.isEmpty() || url.startsWith('#'))
+            continue;
+        const QString path = PathFromFileUrl(url);
+        if (!path.isEmpty())
+            paths << path;
     }
     return paths;
 }
@@ -178,7 +196,7 @@ void VideoListView::AddVideoFiles(const QStringList &paths)
 {
     QStringList files;
     for (const QString &path : paths) {
-        if (QFileInfo(path).isFile())
+        if (KindOf(path) == PathKind::RegularFile)
             files << path;
     }
     if (files.isEmpty())
@@ -216,7 +234,7 @@ void VideoListView::ExchangeListItems(int indexA, int indexB)
 
 void VideoListView::actVideoLocalExecute()
 {
-    AddVideoFiles(pickVideoFiles(this, VideoFilters()));
+    AddVideoFiles(LosslessPaths(pickVideoFiles(this, VideoFilters())));
 }
 
 void VideoListView::actVideoDeleteExecute()
@@ -245,7 +263,7 @@ void VideoListView::DeleteHighlighted()
     const int index = m_videos->SelectedIndex();
     if (index < 0)
         return;
-    const QString name = QFileInfo(m_videos->EntryAt(index).Caption).fileName();
+    const QString name = FileNameForDisplay(QFileInfo(m_videos->EntryAt(index).Caption).fileName());
     if (ShowMsgDlg(mtConfirmation, Caption::deleteHighlightedQuestion.arg(name), 0) == mrNo)
         return;
     m_videos->Remove(index);

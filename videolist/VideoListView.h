@@ -37,7 +37,9 @@ public:
     void AddVideoFiles(const QStringList &paths);
     // Ends the running probes at once; the files not yet appended are not.
     void StopAdding();
-    // The dropped local paths: only the video kinds of IsVideoFileName.
+    // The dropped local paths: only the video kinds of IsVideoFileName. A
+    // drop's names, like the dialog's, are taken as the bytes they stand for
+    // (FileNameCodec).
     void VideoListDropFiles(const QStringList &paths);
     // Swaps the whole contents of two rows; the selection stays in place.
     void ExchangeListItems(int indexA, int indexB);

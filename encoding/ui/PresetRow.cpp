@@ -122,6 +122,8 @@ bool PresetRow::AskToReplace(const QString &name)
 
 void PresetRow::btnSavePresetClick()
 {
+    // A value the settings reader refuses is told before a name is asked for.
+    const RenderSettings settings = FSettings.current();
     const QString chosen = ChosenPreset();
     const QString name = TrimBlanks(askName(this, Presets::IsBuiltIn(chosen) ? QString() : chosen));
     if (name.isEmpty())
@@ -137,7 +139,7 @@ void PresetRow::btnSavePresetClick()
     }
     if (Presets::Exists(FFolders, name) && !AskToReplace(name))
         return;
-    Presets::Save(FFolders, name, FSettings.current());
+    Presets::Save(FFolders, name, settings);
     FillPresetList(name);
 }
 

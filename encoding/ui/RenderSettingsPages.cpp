@@ -4,6 +4,8 @@
 #include "encoding/ui/ResetLabel.h"
 #include "encoding/ui/SettingControls.h"
 #include "encoding/ui/SliderResultText.h"
+#include "tools/PrintableText.h"
+#include "tools/Text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +31,10 @@ RenderSettingsPages::RenderSettingsPages(QWidget *generalTab, QWidget *effectsTa
 }
 
 namespace {
+namespace Caption {
+const QString refusedValue = QStringLiteral("Ayarlardaki \"%1\" değeri kullanılamaz: %2.");
+} // namespace Caption
+
 const Setting::Declaration &declarationNamed(const char *name)
 {
     const Setting::Declaration *declaration = FindRenderSetting(QString::fromLatin1(name));
@@ -136,8 +142,16 @@ PictureItems RenderSettingsPages::CurrentPictureItems() const
 RenderSettings RenderSettingsPages::Settings() const
 {
     RenderSettings settings;
-    for (const BoundSetting &bound : m_settings)
+    for (const BoundSetting &bound : m_settings) {
+        // What a settings file may not hold, the pages may not hand on.
+        const QString refusal = SettingControls::Refusal(bound.control, *bound.declaration);
+        if (!refusal.isEmpty()) {
+            bound.control->setFocus();
+            throw KalvestaError(Caption::refusedValue.arg(
+                PrintableText(static_cast<QComboBox *>(bound.control)->currentText()), refusal));
+        }
         SettingControls::Read(bound.control, bound.declaration->kind, settings);
+    }
     return settings;
 }
 

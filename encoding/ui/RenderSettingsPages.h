@@ -30,6 +30,8 @@ public:
     RenderSettingsPages(QWidget *generalTab, QWidget *effectsTab, QWidget *hiddenTab, QWidget *strip,
                         const WorkFolders &folders, QObject *parent = nullptr);
 
+    // Throws KalvestaError with the settings reader's reason, and puts the
+    // focus on the control, when a typed text is one the reader refuses.
     RenderSettings Settings() const override;
     void SetSettings(const RenderSettings &settings);
     int ParallelJobs() const override;

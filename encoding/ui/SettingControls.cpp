@@ -1,10 +1,12 @@
 #include "encoding/ui/SettingControls.h"
 
 #include "assets/PictureLibrary.h"
+#include "encoding/RenderSettingsText.h"
 #include "encoding/ui/SettingsWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -29,36 +31,59 @@ int pictureIndexOf(const QStringList &items, int index, const QString &text)
     return FindPictureItem(items, text);
 }
 
+// A typed text the settings reader refuses is marked while it is there:
+// tinted, with the reader's reason as the tool tip.
+void markRefusal(QComboBox *combo, const QString &reason)
+{
+    QLineEdit *edit = combo->lineEdit();
+    QPalette palette; // nothing set: the edit follows the combo's palette
+    if (!reason.isEmpty())
+        palette.setColor(QPalette::Base, QColor(0xff, 0xd6, 0xd6));
+    edit->setPalette(palette);
+    edit->setToolTip(reason);
+}
+
+QString freeTextProblem(const QComboBox *combo, const Declaration &declaration)
+{
+    return RenderSettingValueProblem(declaration, combo->currentText(), PictureItems{});
+}
+
 struct Maker
 {
     QWidget *parent;
-    const char *name;
+    const Declaration &declaration;
     QWidget *operator()(const Whole &d) const
     {
-        QSpinBox *spin = SettingsWidgets::WholeSpin(parent, name);
+        QSpinBox *spin = SettingsWidgets::WholeSpin(parent, declaration.alias);
+        spin->setMinimum(d.min);
         spin->setValue(d.value);
         return spin;
     }
     QWidget *operator()(const Ranged &d) const
     {
-        return SettingsWidgets::Slider(parent, name, d.min, d.max, d.value);
+        return SettingsWidgets::Slider(parent, declaration.alias, d.min, d.max, d.value);
     }
     QWidget *operator()(const Index &d) const
     {
-        return SettingsWidgets::DropDown(parent, name, d.items(), d.value);
+        return SettingsWidgets::DropDown(parent, declaration.alias, d.items(), d.value);
     }
     QWidget *operator()(const Choice &d) const
     {
-        return SettingsWidgets::DropDown(parent, name, d.items(),
+        return SettingsWidgets::DropDown(parent, declaration.alias, d.items(),
                                          d.items().indexOf(QString::fromUtf8(d.value)));
     }
     QWidget *operator()(const FreeText &d) const
     {
-        return SettingsWidgets::EditableCombo(parent, name, d.items(), QString::fromUtf8(d.value));
+        QComboBox *combo =
+            SettingsWidgets::EditableCombo(parent, declaration.alias, d.items(), QString::fromUtf8(d.value));
+        QObject::connect(combo, &QComboBox::editTextChanged, combo, [combo, &declaration = declaration] {
+            markRefusal(combo, freeTextProblem(combo, declaration));
+        });
+        return combo;
     }
     QWidget *operator()(const Flag &d) const
     {
-        return SettingsWidgets::CheckBox(parent, name, QString(), d.value);
+        return SettingsWidgets::CheckBox(parent, declaration.alias, QString(), d.value);
     }
     QWidget *operator()(const Picture &) const { return nullptr; }
 };
@@ -106,7 +131,15 @@ struct Shower
 
 QWidget *Make(QWidget *parent, const Declaration &declaration)
 {
-    return std::visit(Maker{parent, declaration.alias}, declaration.kind);
+    return std::visit(Maker{parent, declaration}, declaration.kind);
+}
+
+QString Refusal(const QWidget *control, const Declaration &declaration)
+{
+    // The other controls hold only what their kind allows.
+    if (!std::holds_alternative<FreeText>(declaration.kind))
+        return {};
+    return freeTextProblem(static_cast<const QComboBox *>(control), declaration);
 }
 
 void Read(const QWidget *control, const Kind &kind, RenderSettings &settings)

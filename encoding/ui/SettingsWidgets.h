@@ -20,7 +20,8 @@ constexpr int RowHeight = 24;
 
 QComboBox *DropDown(QWidget *parent, const char *name, const QStringList &items, int index);
 QComboBox *EditableCombo(QWidget *parent, const char *name, const QStringList &items, const QString &text);
-// A spin edit without bounds: any signed 32-bit whole number.
+// A spin edit for any signed 32-bit whole number; a setting's kind may
+// narrow it.
 QSpinBox *WholeSpin(QWidget *parent, const char *name);
 QSlider *Slider(QWidget *parent, const char *name, int min, int max, int value);
 QCheckBox *CheckBox(QWidget *parent, const char *name, const QString &caption, bool checked);

@@ -30,6 +30,7 @@
 #include "render/RenderJob.h"
 #include "render/RenderStart.h"
 #include "render/TVideoRenderForm.h"
+#include "tools/FileNameCodec.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -281,11 +282,10 @@ void script(TMainForm &form)
             // The windows carry the program's own icon.
             if (!form.windowIcon().pixmap(32, 32).isNull())
                 std::printf("icon\n");
-            // The name and the duration as the list shows them.
+            // The name as its bytes and the duration as the list shows it.
             const VideoListModel &videos = form.VideoList->Videos();
             for (int row = 0; row < videos.Count(); ++row)
-                std::printf("%s\t%s\n",
-                            qPrintable(videos.index(row, VideoListModel::colName).data().toString()),
+                std::printf("%s\t%s\n", FileNameBytes(videos.EntryAt(row).Caption).constData(),
                             qPrintable(videos.index(row, VideoListModel::colDuration).data().toString()));
             std::fflush(stdout);
             form.close();

@@ -2,10 +2,12 @@
 #include "app/TMainForm.h"
 #include "base/MsgDlg.h"
 #include "encoding/Presets.h"
+#include "encoding/RenderSettingsText.h"
 #include "encoding/ui/PresetRow.h"
 #include "encoding/ui/RenderSettingsPages.h"
 #include "tests/support/TestMedia.h"
 #include "tests/support/TestWorkspace.h"
+#include "tools/LineList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -273,4 +275,39 @@ TEST_F(PresetWindow, StartPresetIsAppliedAtTheNextStart)
     restart();
     EXPECT_EQ(form->CurrentRenderSettings(), RenderSettings{});
     EXPECT_EQ(SettingsFile::LoadStartPreset(tw.workspace.folders.SettingsFile()), "");
+}
+
+// A start preset's name from the settings file follows the rules of a saved
+// preset's name: "../x" opens no file outside the presets' folder.
+TEST_F(PresetWindow, AStartPresetNameThatCouldNotBeSavedLoadsNothing)
+{
+    RenderSettings outside;
+    outside.tbZoom = 40;
+    WriteLinesFile(tw.workspace.folders.WorkDir + "x.preset", WriteRenderSettingsFile(outside));
+    SettingsFile::Save(tw.workspace.folders.SettingsFile(), QString(), QStringLiteral("../x"), QString());
+    messages.clear();
+    open();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Hazır ayarın adında \"/\" olamaz.")))
+        << messages[0].toStdString();
+    EXPECT_EQ(form->CurrentRenderSettings(), RenderSettings{});
+}
+
+// A preset is a settings file: a typed value the reader would refuse in one
+// is not saved, and no name is asked for it.
+TEST_F(PresetWindow, ATypedValueTheReaderRefusesIsNotSaved)
+{
+    int asked = 0;
+    row()->askName = [&](QWidget *, const QString &) {
+        ++asked;
+        return QStringLiteral("Yanlış");
+    };
+    pages()->cbBitrate->setEditText(QStringLiteral("5M"));
+    messages.clear();
+    row()->btnSavePreset->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("1 ile 200000 arasında bir tam sayı bekleniyor")))
+        << messages[0].toStdString();
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(Presets::Exists(tw.workspace.folders, QStringLiteral("Yanlış")));
 }

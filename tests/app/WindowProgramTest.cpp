@@ -3,14 +3,19 @@
 #include "tests/support/TestMedia.h"
 #include "tests/support/TestWorkspace.h"
 #include "tests/support/XvfbSession.h"
+#include "tools/FileNameCodec.h"
+#include "tools/ProcessGroup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +36,8 @@ protected:
         environment.insert("KALVESTA_STANDIN_COUNT", QString::number(listed));
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(workingFolder);
+        // File names that are not UTF-8 reach the program as their bytes.
+        ProcessGroup::PrepareStart(program, false, QStringLiteral(KALVESTA_STANDIN_PATH), files);
         program.start(QStringLiteral(KALVESTA_STANDIN_PATH), files);
         ASSERT_TRUE(program.waitForStarted());
     }
@@ -89,6 +96,24 @@ TEST_F(WindowProgram, FilesOnTheCommandLineFillTheList)
     EXPECT_EQ(out, "message\tBu dosyalar listeye eklenmedi: | " + tw.path("in/gone.mp4") +
                        " (dosya bulunamadı) | " + notes.fileName() + " (video dosyası değil)\n" + "icon\n" +
                        first + "\t00:00:01\n" + phone + "\t00:00:01\n" + second + "\t00:00:02\n");
+}
+
+// A name that is not UTF-8 is added as the file of those bytes; a name of
+// something that is no file is told with its reason (and never opened).
+TEST_F(WindowProgram, NameThatIsNoUtf8IsAddedAndAFifoIsToldWhy)
+{
+    const QString odd = clip(FileNameFromBytes("tatil \xFD\xFF.mp4"), 1);
+    // QTemporaryDir cannot remove the name it cannot list.
+    const auto removeOdd = qScopeGuard([&] { ::unlink(FileNameBytes(odd).constData()); });
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tw.path("in/pipe.mp4")).constData(), 0600), 0);
+    QProcess program;
+    start(program, "list", {FileNameFromBytes("tatil \xFD\xFF.mp4"), "pipe.mp4"}, tw.path("in"), 1);
+    ASSERT_TRUE(program.waitForFinished(120000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    const QByteArray expected =
+        "message\tBu dosyalar listeye eklenmedi: | " + tw.path("in/pipe.mp4").toUtf8() +
+        " (bir FIFO (adlandırılmış boru), video dosyası değil)\nicon\n" + FileNameBytes(odd) + "\t00:00:01\n";
+    EXPECT_EQ(program.readAllStandardOutput(), expected);
 }
 
 // Only video files on the command line: nothing is said.

@@ -35,8 +35,12 @@ TEST(Cli, SettingsListsEveryNameAliasKindAndDefault)
          {"size\tcbRenderScale\tlist\t2160p | 1440p | 1080p | 720p | 480p | 360p | 240p | 1080p Dikey | 720p "
           "Dikey | Kare 1080 (or the index from 0)\t720p",
           "container\tcbExtension\tlist\tmp4 | mkv | avi | flv\tmp4", "zoom\ttbZoom\tnumber\t10..100\t10",
-          "trim-start\tedTimeStart\tnumber\tany whole number\t0", "sepia\tcbSepia\tflag\t0 | 1\t0",
-          "logo\tcbLogo\tpicture\tYok | a picture name of the library\tYok"})
+          "trim-start\tedTimeStart\tnumber\t0 or more\t0",
+          "logo-x\tedLogoPositionX\tnumber\tany whole number\t0", "sepia\tcbSepia\tflag\t0 | 1\t0",
+          "logo\tcbLogo\tpicture\tYok | a picture name of the library\tYok",
+          "logo-size\tcbLogoScale\ttext\tWIDTHxHEIGHT, each side 1 or more, e.g. 250x250 | 200x200 | 150x150 "
+          "| "
+          "100x100 | 50x50 | 25x25\t50x50"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << result.out.toStdString();
     EXPECT_TRUE(RunCli({"--help"}).out.contains("settings"));
 

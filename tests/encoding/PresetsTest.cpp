@@ -199,8 +199,10 @@ TEST_F(PresetsTest, DamagedLargeOrNewerFilesAreRefusedWithTheirReason)
         {"a value out of range", "tbZoom=500\r\n", "10 ile 100"},
         {"an empty file", "", "boş ya da bozuk"},
         {"blank lines only", "\r\n  \r\n", "boş ya da bozuk"},
-        {"too large", "cbPreset=2\r\n" + QByteArray(Presets::kMaxFileBytes, '\n'), "çok büyük"},
+        {"too large", "cbPreset=2\r\n" + QByteArray(kMaxRenderSettingsFileBytes, '\n'), "çok büyük"},
         {"a newer version", "cbNewThing=3\r\nSettingsVersion=2\r\n", "daha yeni bir sürümüyle"},
+        {"a setting given twice", "bitrate=800\r\ncbPreset=2\r\ncbBitrate=900\r\n",
+         "Satır 3: Geçersiz ayar satırı \"cbBitrate=900\": bu ayar 1. satırda da verilmiş"},
     };
     for (const RefusedFile &c : cases) {
         writeRaw("Bozuk", c.bytes);
@@ -210,6 +212,21 @@ TEST_F(PresetsTest, DamagedLargeOrNewerFilesAreRefusedWithTheirReason)
     }
     const QString missing = ErrorTextOf([&] { Presets::Load(folders, "Yok Böyle", noPictures()); });
     EXPECT_TRUE(missing.contains(QStringLiteral("bulunamadı"))) << missing.toStdString();
+}
+
+// A start preset's name comes from the settings file: one that could not have
+// been saved opens nothing outside the presets' folder.
+TEST_F(PresetsTest, ANameThatCouldNotBeSavedLoadsNoFile)
+{
+    WriteLinesFile(folders.WorkDir + "x.preset", {"tbZoom=30"});
+    for (const char *name : {"../x", ".hidden", "a\x1b]0;title\x07"}) {
+        const QString message =
+            ErrorTextOf([&] { Presets::Load(folders, QString::fromUtf8(name), noPictures()); });
+        EXPECT_TRUE(message.contains(QStringLiteral("Hazır ayarın adı")))
+            << name << ": " << message.toStdString();
+        EXPECT_FALSE(message.contains(QChar(0x1b))) << name;
+    }
+    EXPECT_EQ(Presets::Load(folders, QStringLiteral("Küçük Dosya"), noPictures()).cbBitrate, "1200");
 }
 
 // The version line belongs to the settings text, so `--settings` reads a

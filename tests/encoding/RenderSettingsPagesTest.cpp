@@ -326,7 +326,9 @@ TEST_F(SettingsPagesTest, ChoosingALogoEnablesItsOffsetsForAnAnchoredPosition)
     EXPECT_TRUE(allEnabled(logoDependents(), false));
 }
 
-TEST_F(SettingsPagesTest, SpinEditsTakeNegativeAndHugeNumbers)
+// A length (seconds or pixels cut) cannot be typed below 0; an offset goes
+// either way, and both take the largest whole number.
+TEST_F(SettingsPagesTest, SpinEditsKeepTheLimitsOfTheirSetting)
 {
     struct Typed
     {
@@ -335,17 +337,22 @@ TEST_F(SettingsPagesTest, SpinEditsTakeNegativeAndHugeNumbers)
         int value;
     };
     using P = RenderSettingsPages;
-    for (const Typed &t : {Typed{&P::edCropLeft, "-25", -25}, Typed{&P::edTimeStart, "-3", -3},
-                           Typed{&P::edCropTop, "2147483647", 2147483647}}) {
+    for (const Typed &t :
+         {Typed{&P::edCropLeft, "-25", 25}, Typed{&P::edTimeStart, "-3", 3},
+          Typed{&P::edLogoPositionX, "-25", -25}, Typed{&P::edVideoPositionY, "-2147483648", -2147483648},
+          Typed{&P::edCropTop, "2147483647", 2147483647}}) {
         QSpinBox *spin = pages->*t.spin;
+        spin->setEnabled(true); // the offsets wait for a logo or frame
         spin->setFocus();
         spin->selectAll();
         QTest::keyClicks(spin, QString::fromUtf8(t.text));
         spin->interpretText();
         EXPECT_EQ(spin->value(), t.value) << t.text << " shown " << spin->text().toStdString();
     }
-    EXPECT_EQ(pages->Settings().edCropLeft, -25);
-    EXPECT_EQ(pages->Settings().edTimeStart, -3);
+    for (QSpinBox *length : {pages->edTimeStart, pages->edTimeEnd, pages->edCropLeft, pages->edCropTop})
+        EXPECT_EQ(length->minimum(), 0) << length->objectName().toStdString();
+    EXPECT_EQ(pages->Settings().edCropLeft, 25);
+    EXPECT_EQ(pages->Settings().edLogoPositionX, -25);
 }
 
 TEST_F(SettingsPagesTest, SetSettingsShowsWhatSettingsReads)
@@ -358,7 +365,7 @@ TEST_F(SettingsPagesTest, SetSettingsShowsWhatSettingsReads)
     changed.cbFlipVideo = 3;
     changed.cbAspectMode = 1;
     changed.edTimeEnd = 9;
-    changed.edCropTop = -4;
+    changed.edCropTop = 4;
     changed.tbZoom = 55;
     changed.tbVideoSpeed = 75;
     changed.cbFrame = 5;

@@ -18,7 +18,11 @@ struct OtherValue
     RenderSettings &s;
     const PictureItems &pictures;
 
-    void operator()(const Whole &d) const { s.*d.member = std::numeric_limits<int>::min(); }
+    // The far end of its range: a length's largest, an offset's smallest.
+    void operator()(const Whole &d) const
+    {
+        s.*d.member = d.min == 0 ? std::numeric_limits<int>::max() : d.min;
+    }
     void operator()(const Ranged &d) const { s.*d.member = d.value == d.min ? d.max : d.min; }
     void operator()(const Index &d) const
     {
@@ -32,7 +36,10 @@ struct OtherValue
     }
     void operator()(const FreeText &d) const
     {
-        s.*d.member = QStringLiteral("typed ") + QString::fromUtf8(d.value);
+        // A typed text of its form that is no item.
+        s.*d.member = d.form.shape == TextForm::Number
+                          ? QString::number(d.form.max)
+                          : QStringLiteral("%1x%2").arg(d.form.min).arg(d.form.max);
     }
     void operator()(const Flag &d) const { s.*d.member = !d.value; }
     void operator()(const Picture &d) const

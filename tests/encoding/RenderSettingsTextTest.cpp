@@ -31,10 +31,11 @@ TEST(RenderSettingsText, RoundTripFollowsTheLibraryByText)
 {
     RenderSettings changed;
     changed.cbRenderScale = 6;
-    changed.cbBitrate = "1234 typed";
+    changed.cbBitrate = "1234";
     changed.cbExtension = "mkv";
-    changed.edTimeStart = -7;
-    changed.edCropLeft = std::numeric_limits<int>::min();
+    changed.edTimeStart = 7;
+    changed.edCropLeft = std::numeric_limits<int>::max();
+    changed.edLogoPositionX = std::numeric_limits<int>::min();
     changed.tbZoom = 100;
     changed.tbVideoSpeed = 5;
     changed.cbFilter = 2;
@@ -43,7 +44,7 @@ TEST(RenderSettingsText, RoundTripFollowsTheLibraryByText)
     changed.cbFrameText = "Kalvesta Özel 2";
     changed.cbLogo = 1;
     changed.cbLogoText = "Brand";
-    changed.cbLogoScale = "120X80";
+    changed.cbLogoScale = "120x80";
     changed.cbVideoScale = "1%";
     changed.cbSepia = true;
     changed.tbContrast = -20;
@@ -63,7 +64,7 @@ TEST(RenderSettingsText, ReadsOverBaseWithTheSettingsFileLookUp)
     RenderSettings base;
     base.cbPreset = 4;
     const RenderSettings read = ReadRenderSettings(
-        {"", "TBZOOM=25", "tbZoom=30", "cbframe=kalvesta özel 3", "cbLogo=brand"}, libraryItems(), base);
+        {"", "TBZOOM=25", "cbframe=kalvesta özel 3", "cbLogo=brand"}, libraryItems(), base);
     EXPECT_EQ(read.cbPreset, 4);
     EXPECT_EQ(read.tbZoom, 25);
     EXPECT_EQ(read.cbFrame, 3);
@@ -78,6 +79,9 @@ TEST(RenderSettingsText, NoSelectionIsWrittenAsNone)
     none.cbLogoText.clear();
     EXPECT_TRUE(WriteRenderSettings(none).contains("logo=Yok"));
 }
+
+const char sizeReason[] =
+    "GENİŞLİKxYÜKSEKLİK biçiminde, iki kenarı da en az 1 olan bir boyut bekleniyor (örneğin 120x80)";
 
 struct BadLine
 {
@@ -100,6 +104,23 @@ TEST(RenderSettingsText, ReportsTheLineThatDoesNotFit)
         {"cbVideoScale=30", "listede böyle bir öğe yok"},
         {"cbFilter=Moon", "listede böyle bir öğe yok"},
         {"cbFilterText=Rain", "bilinmeyen ayar adı"},
+        // What ffmpeg would fail on or ignore is refused from the value alone.
+        {"bitrate=abc", "1 ile 200000 arasında bir tam sayı bekleniyor"},
+        {"bitrate=5M", "1 ile 200000 arasında bir tam sayı bekleniyor"},
+        {"bitrate=-5000", "1 ile 200000 arasında bir tam sayı bekleniyor"},
+        {"bitrate=0", "1 ile 200000 arasında bir tam sayı bekleniyor"},
+        {"bitrate=200001", "1 ile 200000 arasında bir tam sayı bekleniyor"},
+        {"bitrate= 5000", "1 ile 200000 arasında bir tam sayı bekleniyor"},
+        {"bitrate=", "1 ile 200000 arasında bir tam sayı bekleniyor"},
+        {"trim-start=-5", "değer en az 0 olmalı"},
+        {"edTimeEnd=-1", "değer en az 0 olmalı"},
+        {"crop-width=-100", "değer en az 0 olmalı"},
+        {"crop-height=-1", "değer en az 0 olmalı"},
+        {"logo-size=120", sizeReason},
+        {"logo-size=120X80", sizeReason},
+        {"logo-size=0x50", sizeReason},
+        {"logo-size=50x-5", sizeReason},
+        {"cbLogoScale=50x50x50", sizeReason},
     };
     for (const BadLine &c : cases) {
         const QString line = QString::fromUtf8(c.line);
@@ -123,20 +144,51 @@ TEST(RenderSettingsText, AZeroCharacterInAValueIsAnError)
          {QStringLiteral("tbZoom=15") + QChar(0) + u'0', QStringLiteral("cbBitrate=500") + QChar(0) + u'0'}) {
         RenderSettings settings;
         EXPECT_EQ(ErrorTextOf([&] { SetRenderSetting(settings, line, libraryItems()); }),
-                  QStringLiteral("Geçersiz ayar satırı \"%1\": değerde NUL karakteri var").arg(line));
+                  QStringLiteral("Geçersiz ayar satırı \"%1\": değerde NUL karakteri var")
+                      .arg(line.left(line.indexOf(QChar(0))) + QStringLiteral("\\x000")));
         EXPECT_EQ(settings, RenderSettings{});
     }
 }
 
-TEST(RenderSettingsText, SetAcceptsFreeTextAndNegativeNumbers)
+TEST(RenderSettingsText, SetTakesTypedValuesOffsetsEitherWayAndTheLastOfAName)
 {
     RenderSettings settings;
-    SetRenderSetting(settings, "cbBitrate=12k", libraryItems());
+    SetRenderSetting(settings, "cbBitrate=12000", libraryItems());
     SetRenderSetting(settings, "edVideoPositionX=-15", libraryItems());
-    SetRenderSetting(settings, "cbLogoScale=a=b", libraryItems());
-    EXPECT_EQ(settings.cbBitrate, "12k");
+    SetRenderSetting(settings, "logo-y=-2147483648", libraryItems());
+    SetRenderSetting(settings, "cbLogoScale=321x1", libraryItems());
+    SetRenderSetting(settings, "bitrate=200000", libraryItems());
+    EXPECT_EQ(settings.cbBitrate, "200000");
     EXPECT_EQ(settings.edVideoPositionX, -15);
-    EXPECT_EQ(settings.cbLogoScale, "a=b");
+    EXPECT_EQ(settings.edLogoPositionY, std::numeric_limits<int>::min());
+    EXPECT_EQ(settings.cbLogoScale, "321x1");
+}
+
+// Names fold as item texts do: a Turkish keyboard's İ and ı are i.
+TEST(RenderSettingsText, NamesTakeTheTurkishIsAsI)
+{
+    RenderSettings settings;
+    for (const char *line : {"TRİM-START=3", "trım-end=4", "BİTRATE=900", "cbVİGNETTE=1", "cbGreyscale=1"})
+        SetRenderSetting(settings, QString::fromUtf8(line), libraryItems());
+    EXPECT_EQ(settings.edTimeStart, 3);
+    EXPECT_EQ(settings.edTimeEnd, 4);
+    EXPECT_EQ(settings.cbBitrate, "900");
+    EXPECT_TRUE(settings.cbVignette);
+    EXPECT_TRUE(settings.cbGreyscale);
+    EXPECT_EQ(ReadRenderSettings({"SETTİNGSVERSİON=1", "speed=50"}, libraryItems()).tbVideoSpeed, 50);
+}
+
+// A settings line must not retitle the terminal or break the message.
+TEST(RenderSettingsText, AnEchoedLineHasItsControlCharactersEscaped)
+{
+    const QString line = QStringLiteral("\x1b]0;pwned\x07=1\nx");
+    RenderSettings settings;
+    EXPECT_EQ(ErrorTextOf([&] { SetRenderSetting(settings, line, libraryItems()); }),
+              QStringLiteral("Geçersiz ayar satırı \"\\e]0;pwned\\x07=1\\nx\": bilinmeyen ayar adı"));
+    EXPECT_EQ(
+        ErrorTextOf([&] { ReadRenderSettings({"bitrate=5\x1b[2J"}, libraryItems()); }),
+        QStringLiteral("Satır 1: Geçersiz ayar satırı \"bitrate=5\\e[2J\": 1 ile 200000 arasında bir tam "
+                       "sayı bekleniyor"));
 }
 
 } // namespace
@@ -146,7 +198,7 @@ TEST(RenderSettingsText, SetAcceptsFreeTextAndNegativeNumbers)
 const QStringList oldFormatFile = {
     "SettingsVersion=1",   "cbRenderScale=2",    "cbBitrate=1500",    "cbExtension=mkv",
     "cbPreset=3",          "btnFullCPU=0",       "cbFlipVideo=1",     "cbAspectMode=1",
-    "cbParallelJobs=1",    "edTimeStart=5",      "edTimeEnd=-3",      "edCropLeft=640",
+    "cbParallelJobs=1",    "edTimeStart=5",      "edTimeEnd=3",       "edCropLeft=640",
     "edCropTop=360",       "tbZoom=20",          "tbVideoSpeed=150",  "cbFilter=sun",
     "cbFrame=Gold",        "edVideoFront=0",     "cbVideoScale=30%",  "cbVideoPosition=2",
     "edVideoPositionX=-4", "edVideoPositionY=9", "cbLogo=Brand",      "cbLogoPosition=3",
@@ -184,10 +236,12 @@ TEST(RenderSettingsTextOldFormat, AFileOfControlNamesAndIndexesLoadsTheSameValue
 }
 
 // "Aynı Anda" was a render setting; files that hold it, under either name and
-// with any value, still read, and the line changes nothing.
+// with any value and as often as they hold it, still read, and the line
+// changes nothing.
 TEST(RenderSettingsTextOldFormat, RetiredSettingsAreReadAndChangeNothing)
 {
-    const QStringList lines = {"parallel-jobs=2", "cbParallelJobs=1", "PARALLEL-JOBS=99", "size=480p"};
+    const QStringList lines = {"parallel-jobs=2", "cbParallelJobs=1", "PARALLEL-JOBS=99", "parallel-jobs=1",
+                               "size=480p"};
     RenderSettings expected;
     expected.cbRenderScale = 4;
     EXPECT_EQ(ReadRenderSettings(lines, libraryItems()), expected);
@@ -197,10 +251,28 @@ TEST(RenderSettingsTextOldFormat, RetiredSettingsAreReadAndChangeNothing)
     EXPECT_EQ(FindRenderSetting(u"parallel-jobs"), nullptr);
 }
 
-TEST(RenderSettingsTextOldFormat, NameAndAliasAreOneSettingTheFirstLineCounts)
+// Which of two lines of one setting in a file was meant cannot be known, so
+// neither is taken: the reason names both lines. Name and alias are one.
+TEST(RenderSettingsTextOldFormat, ASettingGivenTwiceInAFileIsRefusedNamingBothLines)
 {
-    EXPECT_EQ(ReadRenderSettings({"cbRenderScale=4", "size=2160p"}, libraryItems()).cbRenderScale, 4);
-    EXPECT_EQ(ReadRenderSettings({"SIZE=2160p", "cbRenderScale=4"}, libraryItems()).cbRenderScale, 0);
+    const struct
+    {
+        QStringList lines;
+        const char *message;
+    } cases[] = {
+        {{"cbRenderScale=4", "", "size=2160p"},
+         "Satır 3: Geçersiz ayar satırı \"size=2160p\": bu ayar 1. satırda da verilmiş"},
+        {{"SIZE=2160p", "tbZoom=20", "cbrenderscale=4"},
+         "Satır 3: Geçersiz ayar satırı \"cbrenderscale=4\": bu ayar 1. satırda da verilmiş"},
+        {{"bitrate=800", "BİTRATE=800"},
+         "Satır 2: Geçersiz ayar satırı \"BİTRATE=800\": bu ayar 1. satırda da verilmiş"},
+        {{"SettingsVersion=1", "tbZoom=20", "settingsversion=1"},
+         "Satır 3: Geçersiz ayar satırı \"settingsversion=1\": bu ayar 1. satırda da verilmiş"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ErrorTextOf([&] { ReadRenderSettings(c.lines, libraryItems()); }),
+                  QString::fromUtf8(c.message))
+            << c.lines.join(u'|').toStdString();
 }
 
 // Lists take their item text regardless of letter case (the Turkish i's

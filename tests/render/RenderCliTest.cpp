@@ -141,15 +141,25 @@ TEST_F(RenderCli, ToolFailingItsCheckSkipsEveryJob)
     EXPECT_TRUE(QDir(outputFolder).isEmpty());
 }
 
-// A file ffprobe reads but that holds no picture passes the checks before
-// the run and fails in ffmpeg.
+// A file ffprobe reads whole (an mp4 whose header comes first, cut just
+// after it: a picture, a length) passes the checks before the run and fails
+// in ffmpeg, which finds no frame.
 TEST_F(RenderCli, FailedJobDoesNotStopTheNextAndSharedBaseNamesAreNumbered)
 {
     const QString broken = tw.path("in/clip.mp4");
     QDir().mkpath(tw.path("in"));
-    ASSERT_EQ(
-        RunProgram("ffmpeg", {}, {"-v", "error", "-f", "lavfi", "-i", "sine=duration=1", broken}).exitCode,
-        0);
+    ASSERT_EQ(RunProgram("ffmpeg", {},
+                         {"-v", "error", "-f", "lavfi", "-i", "testsrc=duration=1:size=160x120", "-movflags",
+                          "+faststart", broken})
+                  .exitCode,
+              0);
+    QByteArray bytes = FileBytes(broken);
+    ASSERT_GT(bytes.indexOf("mdat"), 0);
+    bytes.truncate(bytes.indexOf("mdat") + 4);
+    QFile cut(broken);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    cut.write(bytes);
+    cut.close();
     const QString good = clip("b/clip.mov", 1, false);
     const QString other = clip("c/clip.avi", 1);
     const CliResult result = render({broken, good, other});
@@ -264,13 +274,24 @@ TEST_F(RenderCli, FailedJobKeepsTheEarlierOutputAndTellsWhyWithoutTheBanner)
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
     earlier.write("earlier result");
     earlier.close();
-    const CliResult result = render({source}, {"--set", "cbBitrate=çok"});
+    // A logo whose picture data is damaged behind a sound header: every
+    // setting is one the reader takes, and ffmpeg fails on the picture.
+    const QString logo = tw.workspace.folders.LogoDir + "damaged.png";
+    ASSERT_TRUE(TestMedia::MakePng(logo));
+    QByteArray png = FileBytes(logo);
+    for (qsizetype i = 41; i < png.size() - 12; ++i)
+        png[i] = char(png[i] * 7 + 13);
+    QFile damaged(logo);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(png);
+    damaged.close();
+    const CliResult result = render({source}, {"--set", "cbLogo=damaged"});
     EXPECT_EQ(result.exitCode, 1);
     const qsizetype failed = result.err.indexOf("[1/1] " + source + " Hata");
     ASSERT_GE(failed, 0) << result.err.toStdString();
     const QString details = result.err.mid(failed);
     EXPECT_TRUE(details.contains("\n    ")) << details.toStdString();
-    EXPECT_TRUE(details.contains("b:v") || details.contains("çok")) << details.toStdString();
+    EXPECT_TRUE(details.contains("png")) << details.toStdString();
     EXPECT_FALSE(result.err.contains("configuration:")) << result.err.toStdString();
     EXPECT_FALSE(result.err.contains("ffmpeg version")) << result.err.toStdString();
     EXPECT_EQ(FileBytes(outputFolder + "/a.mp4"), "earlier result");

@@ -253,3 +253,50 @@ TEST_F(RenderStartAction, SummaryOnlyWhenSomethingWasFound)
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(messages, QStringList{QStringLiteral("İşlenecek video kalmadı.")});
 }
+
+// A text typed into an editable combo that the settings reader would refuse
+// in a file is marked as it is typed, and "Başlat" and "Önizleme" run
+// nothing with it: they say why and put the focus on it.
+TEST_F(RenderStartAction, ATypedValueTheReaderRefusesStartsNothing)
+{
+    form->VideoList->Videos().Append(MakeEntry(tw, tw.path("in/a.mp4"), 1));
+    const QString output = tw.path("out");
+    QDir().mkpath(output);
+    form->edOutputFolder->setText(output);
+    RenderSettingsPages *pages = form->SettingsPages;
+    pages->cbLogoScale->setEnabled(true);
+    const struct
+    {
+        QComboBox *combo;
+        const char *typed;
+        const char *reason;
+    } cases[] = {
+        {pages->cbBitrate, "5M", "1 ile 200000 arasında bir tam sayı bekleniyor"},
+        {pages->cbBitrate, "-5000", "1 ile 200000 arasında bir tam sayı bekleniyor"},
+        {pages->cbLogoScale, "120X80", "GENİŞLİKxYÜKSEKLİK biçiminde"},
+        {pages->cbLogoScale, "0x50", "GENİŞLİKxYÜKSEKLİK biçiminde"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromUtf8(c.typed);
+        const QString reason = QString::fromUtf8(c.reason);
+        c.combo->lineEdit()->selectAll();
+        QTest::keyClicks(c.combo->lineEdit(), typed);
+        EXPECT_TRUE(c.combo->lineEdit()->toolTip().startsWith(reason))
+            << c.combo->lineEdit()->toolTip().toStdString();
+        for (QAction *action : {form->actRender, form->actRenderPreview}) {
+            messages.clear();
+            form->VideoList->setFocus();
+            action->trigger();
+            ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
+            EXPECT_TRUE(messages[0].contains(u'"' + typed + u'"') && messages[0].contains(reason))
+                << messages[0].toStdString();
+            EXPECT_EQ(form->focusWidget(), c.combo);
+            EXPECT_EQ(shown, 0);
+            EXPECT_FALSE(form->Render->Preview.IsPlaying());
+        }
+        c.combo->setCurrentIndex(0); // an item offered is always taken
+        EXPECT_TRUE(c.combo->lineEdit()->toolTip().isEmpty());
+    }
+    EXPECT_TRUE(QDir(output).isEmpty());
+}

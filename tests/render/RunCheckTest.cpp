@@ -58,7 +58,9 @@ TEST(RunCheck, EntriesThatCanGiveNoOutput)
         {"end cut of an unknown length", Entry(0), Cut(0, 1), "bilinmediği"},
         {"crop the whole width", Entry(12), Cut(0, 0, 320, 0), "genişlik"},
         {"crop more than the height", Entry(12), Cut(0, 0, 0, 99999), "yükseklik"},
-        {"crop below the size", Entry(12), Cut(0, 0, 318, 238), ""},
+        {"one pixel of width left", Entry(12), Cut(0, 0, 319, 0), "2 pikselden az"},
+        {"one pixel of height left", Entry(12), Cut(0, 0, 0, 239), "yükseklik"},
+        {"two pixels left", Entry(12), Cut(0, 0, 318, 238), ""},
         {"negative crop", Entry(12), Cut(0, 0, -400, -400), ""},
         // A phone clip stored 1920x1080 with a quarter turn is 1080 wide upright.
         {"upright width of a turned clip", Entry(12, 1920, 1080, 90), Cut(0, 0, 1080, 0), "1080 piksel"},

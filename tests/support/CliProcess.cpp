@@ -1,5 +1,7 @@
 #include "tests/support/CliProcess.h"
 
+#include "tools/ProcessGroup.h"
+
 #include <QProcess>
 
 #include <QDir>
@@ -11,6 +13,8 @@ CliResult RunProgram(const QString &program, const QString &folder, const QStrin
     QProcess cli;
     cli.setWorkingDirectory(folder);
     cli.setProcessEnvironment(environment);
+    // File names that are not UTF-8 reach the program as their bytes.
+    ProcessGroup::PrepareStart(cli, false, program, arguments);
     cli.start(program, arguments);
     CliResult result;
     if (!cli.waitForFinished(timeoutMs)) {

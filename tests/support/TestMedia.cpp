@@ -1,5 +1,7 @@
 #include "tests/support/TestMedia.h"
 
+#include "tools/ProcessGroup.h"
+
 #include <QProcess>
 
 namespace TestMedia {
@@ -8,8 +10,10 @@ static bool runFfmpeg(const QStringList &arguments)
 {
     QProcess ffmpeg;
     ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 QStringList{"-hide_banner", "-loglevel", "error", "-y"} + arguments);
+    const QStringList words = QStringList{"-hide_banner", "-loglevel", "error", "-y"} + arguments;
+    // Names that are not UTF-8 reach ffmpeg as their bytes.
+    ProcessGroup::PrepareStart(ffmpeg, false, QStringLiteral("ffmpeg"), words);
+    ffmpeg.start(QStringLiteral("ffmpeg"), words);
     return ffmpeg.waitForFinished(120000) && ffmpeg.exitStatus() == QProcess::NormalExit &&
            ffmpeg.exitCode() == 0;
 }
@@ -51,8 +55,9 @@ bool MakePng(const QString &path, int width, int height)
 QString Probe(const QString &path, const QString &entries)
 {
     QProcess ffprobe;
-    ffprobe.start(QStringLiteral("ffprobe"),
-                  {"-v", "error", "-show_entries", entries, "-of", "default=nw=1", path});
+    const QStringList words{"-v", "error", "-show_entries", entries, "-of", "default=nw=1", path};
+    ProcessGroup::PrepareStart(ffprobe, false, QStringLiteral("ffprobe"), words);
+    ffprobe.start(QStringLiteral("ffprobe"), words);
     ffprobe.waitForFinished(60000);
     return QString::fromUtf8(ffprobe.readAllStandardOutput());
 }

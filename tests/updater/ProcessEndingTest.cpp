@@ -43,7 +43,7 @@ TEST(ProcessEnding, AsksWithSigtermFirstAndForcesWithSigkillAfterTheGrace)
         ProcessKiller killer;
         int ended = -1;
         QObject::connect(&killer, &ProcessKiller::Finished, [&](int count) { ended = count; });
-        killer.Start(program, c.graceMs);
+        killer.Start(*IdentityAt(program), c.graceMs);
         EXPECT_EQ(ended, -1) << "the wait runs on the event loop, not inside Start()";
         ASSERT_TRUE(QTest::qWaitFor([&] { return ended >= 0; }, c.graceMs + 20000));
         EXPECT_EQ(ended, 1);

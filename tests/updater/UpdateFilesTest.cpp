@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -60,6 +61,28 @@ TEST(UpdateFiles, LeftoversGoWithoutFollowingALink)
     EXPECT_EQ(ReadBytes(victim), "not the updater's");
     EXPECT_EQ(ReadBytes(files.program), "program");
     EXPECT_EQ(ReadBytes(files.backup), "backup");
+}
+
+// A partial file its creator still claims is another live updater's (one let
+// in beside this one by a lock file deleted meanwhile), never a leftover;
+// once the creator lets go, however it ends, it is.
+TEST(UpdateFiles, AClaimedPartialFileIsNoLeftover)
+{
+    QTemporaryDir dir;
+    const UpdateFiles files = UpdateFilesFor(dir.filePath("kalvesta"));
+    WriteBytes(files.program, "program");
+    for (const QString &partial : {files.newFile, files.partialBackup}) {
+        SCOPED_TRACE(partial.toStdString());
+        WriteBytes(partial, "being written");
+        {
+            const FileHandle creator(::open(QFile::encodeName(partial).constData(), O_RDONLY | O_CLOEXEC));
+            ASSERT_TRUE(ClaimPartialFile(creator.Get()));
+            RemoveLeftovers(files);
+            EXPECT_EQ(ReadBytes(partial), "being written");
+        }
+        RemoveLeftovers(files);
+        EXPECT_FALSE(Exists(partial));
+    }
 }
 
 TEST(UpdateFiles, TheProgramItselfIsNeverALeftover)
@@ -116,7 +139,7 @@ int EndProcessesAndWait(const QString &program)
     ProcessKiller killer;
     int ended = -1;
     QObject::connect(&killer, &ProcessKiller::Finished, [&](int count) { ended = count; });
-    killer.Start(program);
+    killer.Start(*IdentityAt(program));
     return QTest::qWaitFor([&] { return ended >= 0; }, kCloseGraceMs + 20000) ? ended : -1;
 }
 

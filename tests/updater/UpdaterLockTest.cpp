@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,15 +29,14 @@ protected:
 
 TEST_F(UpdaterLockPlace, FollowsTheFoldersIdentityNotItsPath)
 {
-    const ScopedEnvironmentVariable environment("XDG_RUNTIME_DIR", runtime.toUtf8());
     ASSERT_TRUE(QFile::link(folder, dir.filePath("linked")));
-    const QString lockFile = UpdaterLock::LockFileFor(program);
+    const QString lockName = QFileInfo(UpdaterLock::LockFileFor(program)).fileName();
     const UpdaterLock first(program);
     ASSERT_TRUE(first.IsHeld());
     EXPECT_EQ(UpdaterLock(dir.filePath("linked/kalvesta")).GetState(), UpdaterLock::State::Busy);
     // The same folder under another name is still the same folder.
     ASSERT_TRUE(QDir().rename(folder, dir.filePath("Moved")));
-    EXPECT_EQ(UpdaterLock::LockFileFor(dir.filePath("Moved/kalvesta")), lockFile);
+    EXPECT_EQ(QFileInfo(UpdaterLock::LockFileFor(dir.filePath("Moved/kalvesta"))).fileName(), lockName);
     EXPECT_EQ(UpdaterLock(dir.filePath("Moved/kalvesta")).GetState(), UpdaterLock::State::Busy);
     // Another folder holding a program of the same name is not.
     QDir().mkpath(folder);
@@ -45,65 +44,40 @@ TEST_F(UpdaterLockPlace, FollowsTheFoldersIdentityNotItsPath)
     EXPECT_TRUE(UpdaterLock(program).IsHeld());
 }
 
-TEST_F(UpdaterLockPlace, LiesInAPrivateRuntimeFolderElseInTheProgramsFolder)
+// Whatever runtime folder an updater is given, or none, the lock lies in the
+// program's folder, so two updaters of different environments meet it.
+TEST_F(UpdaterLockPlace, LiesInTheProgramsFolderWhateverTheEnvironment)
 {
-    struct Case
-    {
-        const char *what;
-        std::function<std::optional<QByteArray>()> prepare; // the XDG_RUNTIME_DIR to set
-        bool inRuntime;
-    };
-    const auto made = [this](mode_t mode) {
-        QDir().mkpath(runtime);
-        ::chmod(QFile::encodeName(runtime).constData(), mode);
-        return std::optional<QByteArray>(runtime.toUtf8());
-    };
-    const Case cases[] = {
-        {"private", [&] { return made(0700); }, true},
-        {"named but missing (made private)", [&] { return std::optional<QByteArray>(runtime.toUtf8()); },
-         true},
-        {"unset", [] { return std::optional<QByteArray>(); }, false},
-        {"relative", [] { return std::optional<QByteArray>("runtime"); }, false},
-        {"writable by the group", [&] { return made(0770); }, false},
-        {"writable by everyone", [&] { return made(0777); }, false},
-        {"a link to a private folder",
-         [&] {
-             made(0700);
-             QFile::link(runtime, dir.filePath("runtime-link"));
-             return std::optional<QByteArray>(dir.filePath("runtime-link").toUtf8());
-         },
-         false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        QDir(runtime).removeRecursively();
-        QFile::remove(dir.filePath("runtime-link"));
-        const ScopedEnvironmentVariable environment("XDG_RUNTIME_DIR", c.prepare());
-        const QString lockFile = UpdaterLock::LockFileFor(program);
-        EXPECT_EQ(QFileInfo(lockFile).absolutePath(), c.inRuntime ? runtime : folder);
-        const UpdaterLock lock(program);
-        EXPECT_TRUE(lock.IsHeld());
-        EXPECT_TRUE(QFileInfo::exists(lockFile));
-        QFile::remove(lockFile);
+    QDir().mkpath(runtime);
+    ::chmod(QFile::encodeName(runtime).constData(), 0700);
+    QDir().mkpath(dir.filePath("shared"));
+    ::chmod(QFile::encodeName(dir.filePath("shared")).constData(), 0777);
+    const std::optional<QByteArray> environments[] = {
+        runtime.toUtf8(), dir.filePath("shared").toUtf8(), dir.filePath("missing").toUtf8(), "", "runtime",
+        std::nullopt};
+    for (const std::optional<QByteArray> &first : environments) {
+        SCOPED_TRACE(first.value_or("(unset)").toStdString());
+        std::optional<UpdaterLock> held;
+        {
+            const ScopedEnvironmentVariable environment("XDG_RUNTIME_DIR", first);
+            EXPECT_EQ(QFileInfo(UpdaterLock::LockFileFor(program)).absolutePath(), folder);
+            held.emplace(program);
+        }
+        ASSERT_TRUE(held->IsHeld());
+        for (const std::optional<QByteArray> &second : environments) {
+            const ScopedEnvironmentVariable environment("XDG_RUNTIME_DIR", second);
+            EXPECT_EQ(UpdaterLock(program).GetState(), UpdaterLock::State::Busy)
+                << second.value_or("(unset)").toStdString();
+        }
     }
+    EXPECT_TRUE(QDir(runtime).isEmpty());
+    EXPECT_TRUE(QDir(dir.filePath("shared")).isEmpty());
 }
 
-TEST_F(UpdaterLockPlace, ARuntimeFolderOfAnotherUserIsNotUsed)
+// A link squatting on the lock's name is never followed: no lock is made,
+// and the updater says so.
+TEST_F(UpdaterLockPlace, ASquattedLockNameIsNeverFollowed)
 {
-    QDir().mkpath(runtime);
-    ::chmod(QFile::encodeName(runtime).constData(), 0700);
-    if (::chown(QFile::encodeName(runtime).constData(), ::getuid() + 4242, ::getgid()) != 0)
-        GTEST_SKIP() << "giving a folder to another user needs root";
-    const ScopedEnvironmentVariable environment("XDG_RUNTIME_DIR", runtime.toUtf8());
-    EXPECT_EQ(QFileInfo(UpdaterLock::LockFileFor(program)).absolutePath(), folder);
-    EXPECT_TRUE(UpdaterLock(program).IsHeld());
-}
-
-TEST_F(UpdaterLockPlace, ASquattedLockNameInTheRuntimeFolderFallsBackToTheProgramsFolder)
-{
-    QDir().mkpath(runtime);
-    ::chmod(QFile::encodeName(runtime).constData(), 0700);
-    const ScopedEnvironmentVariable environment("XDG_RUNTIME_DIR", runtime.toUtf8());
     const QString victim = dir.filePath("victim");
     WriteBytes(victim, "not the updater's");
     const QString lockFile = UpdaterLock::LockFileFor(program);
@@ -111,14 +85,32 @@ TEST_F(UpdaterLockPlace, ASquattedLockNameInTheRuntimeFolderFallsBackToTheProgra
 
     const UpdaterLock lock(program);
 
-    EXPECT_TRUE(lock.IsHeld());
-    EXPECT_TRUE(QFileInfo::exists(folder + "/." + QFileInfo(lockFile).fileName()));
+    EXPECT_EQ(lock.GetState(), UpdaterLock::State::Unavailable);
+    EXPECT_EQ(lock.Problem(), QStringLiteral("Güncelleme kilidi alınamadı: bu ad bir bağlantı.\n%1")
+                                  .arg(QFileInfo(lockFile).fileName()));
     EXPECT_EQ(ReadBytes(victim), "not the updater's");
+}
+
+// A user who cannot write the folder locks the folder itself: such updaters
+// still go one at a time, and leave nothing in it.
+TEST_F(UpdaterLockPlace, AFolderThatCannotBeWrittenIsLockedItself)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "every folder can be written by root";
+    ::chmod(QFile::encodeName(folder).constData(), 0555);
+    {
+        const UpdaterLock first(program);
+        EXPECT_TRUE(first.IsHeld());
+        EXPECT_EQ(UpdaterLock(program).GetState(), UpdaterLock::State::Busy);
+    }
+    EXPECT_TRUE(UpdaterLock(program).IsHeld());
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"kalvesta"});
 }
 
 TEST_F(UpdaterLockPlace, SaysWhyWhenNoLockCanBeMade)
 {
-    const ScopedEnvironmentVariable environment("XDG_RUNTIME_DIR", std::nullopt);
     const QString lockFile = UpdaterLock::LockFileFor(program);
     ASSERT_TRUE(QDir().mkpath(lockFile));
     const UpdaterLock blocked(program);

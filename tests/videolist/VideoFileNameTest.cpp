@@ -129,7 +129,11 @@ TEST(VideoFileName, CommandLinePathsSortedIntoVideosMissingAndOtherKinds)
 
     const SortedPaths sorted = SortVideoPaths({clip, notes, folderPath, other, missing, missingText, clip});
     EXPECT_EQ(sorted.videos, (QStringList{clip, other, clip}));
-    EXPECT_EQ(sorted.missing, (QStringList{folderPath, missing, missingText}));
+    EXPECT_EQ(sorted.missing, (QStringList{missing, missingText}));
+    // A folder is there, but no file: it is told by its reason.
+    ASSERT_EQ(sorted.unusable.size(), 1);
+    EXPECT_EQ(sorted.unusable[0].path, folderPath);
+    EXPECT_EQ(sorted.unusable[0].reason, QStringLiteral("bir klasör, video dosyası değil"));
     EXPECT_EQ(sorted.otherKinds, QStringList{notes});
     EXPECT_TRUE(SortVideoPaths({}).videos.isEmpty());
 }

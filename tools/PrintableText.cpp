@@ -1,10 +1,17 @@
-#include "cli/PrintableText.h"
+#include "tools/PrintableText.h"
+
+#include "tools/FileNameCodec.h"
 
 QString PrintableText(const QString &text)
 {
     QString printable;
     printable.reserve(text.size());
     for (const QChar c : text) {
+        // A byte of a file name that is no UTF-8 is shown as that byte.
+        if (IsEscapedByte(c)) {
+            printable += QStringLiteral("\\x%1").arg(uchar(EscapedByte(c)), 2, 16, QLatin1Char('0'));
+            continue;
+        }
         if (c.category() != QChar::Other_Control) {
             printable += c;
             continue;

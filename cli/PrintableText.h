@@ -1,9 +1,0 @@
-#pragma once
-
-#include <QString>
-
-// A name or tool line as the command line prints it: control characters
-// (C0, DEL, C1) are written as escapes - \t, \n, \r, \e, else \xHH or \u00HH -
-// so a file name can neither send terminal escape sequences nor break the
-// one-line-per-file output. Other text, backslashes included, is unchanged.
-QString PrintableText(const QString &text);
