@@ -3,11 +3,13 @@
 #include "tools/LineList.h"
 
 #include <QFileInfo>
+#include <utility>
 
 namespace SettingsFile {
 
 static const QString kOutputFolderKey = QStringLiteral("outputfolder");
 static const QString kStartPresetKey = QStringLiteral("startpreset");
+static const QString kParallelJobsKey = QStringLiteral("paralleljobs");
 
 static QString LoadValue(const QString &path, const QString &key)
 {
@@ -26,19 +28,27 @@ QString LoadStartPreset(const QString &path)
     return LoadValue(path, kStartPresetKey);
 }
 
-void Save(const QString &path, const QString &outputFolder, const QString &startPreset)
+QString LoadParallelJobs(const QString &path)
+{
+    return LoadValue(path, kParallelJobsKey);
+}
+
+void Save(const QString &path, const QString &outputFolder, const QString &startPreset,
+          const QString &parallelJobs)
 {
     QStringList lines;
-    if (!outputFolder.isEmpty())
-        lines << kOutputFolderKey + u'=' + outputFolder;
-    if (!startPreset.isEmpty())
-        lines << kStartPresetKey + u'=' + startPreset;
+    for (const auto &[key, value] : {std::pair{kOutputFolderKey, outputFolder},
+                                     {kStartPresetKey, startPreset},
+                                     {kParallelJobsKey, parallelJobs}}) {
+        if (!value.isEmpty())
+            lines << key + u'=' + value;
+    }
     WriteLinesFile(path, lines);
 }
 
 void SaveOutputFolder(const QString &path, const QString &outputFolder)
 {
-    Save(path, outputFolder, QString());
+    Save(path, outputFolder, QString(), QString());
 }
 
 } // namespace SettingsFile

@@ -16,6 +16,7 @@
 #include "tools/FileStatus.h"
 #include "tools/Text.h"
 #include "tools/ToolFolder.h"
+#include "videolist/VideoListModel.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -38,9 +39,9 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 namespace Caption {
@@ -87,15 +88,29 @@ QString defaultPickFolder(QWidget *parent, const QString &title, const QString &
 }
 
 // A settings page that scrolls when the window is smaller than the page, so a
-// small or scaled screen never makes the window wider than the screen. It
-// asks for room for its horizontal scroll bar too: on a narrow screen the
-// bar then does not hide the page's last row.
+// small or scaled screen never makes the window wider than the screen. A
+// page that wraps its columns on a narrow screen gets taller: the area then
+// asks for that height, so the list above gives up its room first. It asks
+// for room for a horizontal scroll bar too, in case a single column is
+// wider than the screen: the bar then does not hide the page's last row.
 class PageScrollArea : public QScrollArea
 {
 public:
     QSize sizeHint() const override
     {
-        return QScrollArea::sizeHint() + QSize(0, horizontalScrollBar()->sizeHint().height());
+        QSize hint = QScrollArea::sizeHint();
+        if (widget() && widget()->hasHeightForWidth())
+            hint.setHeight(
+                std::max(hint.height(), widget()->heightForWidth(viewport()->width()) + 2 * frameWidth()));
+        return hint + QSize(0, horizontalScrollBar()->sizeHint().height());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
     }
 };
 
@@ -205,7 +220,7 @@ void TMainForm::initActions()
 }
 
 // Every toolbar command has a key, named in its tooltip. The list's own
-// commands (Delete, Alt+Up, Alt+Down) act only while the list has the focus,
+// commands (Delete, Alt+Up, Alt+Down, Ctrl+A) act only while the list has the focus,
 // so the keys keep their meaning in the settings' edits and lists.
 void TMainForm::initShortcuts()
 {
@@ -219,6 +234,8 @@ void TMainForm::initShortcuts()
         {actVideoDelete, {QKeySequence(Qt::Key_Delete)}, true},
         {actVideoUp, {QKeySequence(Qt::ALT | Qt::Key_Up)}, true},
         {actVideoDown, {QKeySequence(Qt::ALT | Qt::Key_Down)}, true},
+        // Checks every entry, as "Tümünü seç" in the list's menu does.
+        {actSelectAll, {QKeySequence(QKeySequence::SelectAll)}, true},
         {actOpenOutputFolder, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}, false},
         {actRenderPreview, {QKeySequence(Qt::Key_F5)}, false},
         {actThumbnail, {QKeySequence(Qt::CTRL | Qt::Key_T)}, false},
@@ -266,7 +283,7 @@ void TMainForm::initVideoList()
 {
     VideoList = new VideoListView(&workspace, this);
     // The list's own keys (see initShortcuts) live on the list.
-    VideoList->addActions({actVideoDelete, actVideoUp, actVideoDown});
+    VideoList->addActions({actVideoDelete, actVideoUp, actVideoDown, actSelectAll});
     ConnectReported(actVideoLocal, &QAction::triggered, VideoList, &VideoListView::actVideoLocalExecute);
     ConnectReported(actVideoDelete, &QAction::triggered, VideoList, &VideoListView::actVideoDeleteExecute);
     ConnectReported(actVideoUp, &QAction::triggered, VideoList, &VideoListView::actVideoUpExecute);
@@ -389,7 +406,7 @@ void TMainForm::initRenderStart()
     RenderStart::Inputs inputs;
     inputs.window = this;
     inputs.workspace = &workspace;
-    inputs.videos = &VideoList->Model();
+    inputs.videos = &VideoList->Videos();
     inputs.settings = SettingsPages;
     inputs.outputFolder = edOutputFolder;
     inputs.tools = this;
@@ -449,11 +466,13 @@ void TMainForm::LoadSettings()
     // With no start preset marked, a start begins from the defaults.
     PresetPanel->SetStartPreset(SettingsFile::LoadStartPreset(path));
     PresetPanel->ApplyStartPreset();
+    SettingsPages->SetParallelJobsChoice(SettingsFile::LoadParallelJobs(path));
 }
 
 void TMainForm::SaveSettings()
 {
-    SettingsFile::Save(workspace.folders.SettingsFile(), edOutputFolder->text(), PresetPanel->StartPreset());
+    SettingsFile::Save(workspace.folders.SettingsFile(), edOutputFolder->text(), PresetPanel->StartPreset(),
+                       SettingsPages->ParallelJobsChoice());
 }
 
 void TMainForm::btnSelectFolderClick()
@@ -475,13 +494,14 @@ void TMainForm::actOpenOutputFolderExecute()
 
 void TMainForm::actThumbnailExecute()
 {
-    const int selected = VideoList->TargetIndex();
+    VideoListModel &videos = VideoList->Videos();
+    const int selected = videos.TargetIndex();
     if (selected < 0) {
-        if (VideoList->Count() > 1)
+        if (videos.Count() > 1)
             ShowMsgDlg(mtInformation, Caption::noThumbnailEntry, 0);
         return;
     }
-    const VideoEntry entry = VideoList->EntryAt(selected);
+    const VideoEntry entry = videos.EntryAt(selected);
     if (!entry.readable) {
         ShowMsgDlg(mtError, Caption::unreadableThumbnail, 0);
         return;

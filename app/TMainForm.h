@@ -19,7 +19,6 @@ class RenderSettingsPages;
 class RenderStart;
 class QTabWidget;
 class QToolBar;
-class QTreeWidget;
 
 // The main window: a switchboard that builds the frame, owns the workspace and
 // wires each control to the subsystem that does the work.

@@ -30,11 +30,11 @@ qint64 AddThroughTheList(const Workspace &ws, const QStringList &clips)
     // event loop turns.
     QElapsedTimer deadline;
     deadline.start();
-    while (list.Count() < clips.size() && deadline.elapsed() < 600000)
+    while (list.Videos().Count() < clips.size() && deadline.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     const qint64 elapsed = timer.elapsed();
-    if (list.Count() != clips.size())
-        qFatal("only %d of %d clips were added", int(list.Count()), int(clips.size()));
+    if (list.Videos().Count() != clips.size())
+        qFatal("only %d of %d clips were added", int(list.Videos().Count()), int(clips.size()));
     return elapsed;
 }
 

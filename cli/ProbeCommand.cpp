@@ -5,6 +5,7 @@
 #include "videolist/MediaProbe.h"
 #include "videolist/ProbeQueue.h"
 #include "videolist/SourceFile.h"
+#include "videolist/VideoListModel.h"
 
 #include "tools/Text.h"
 
@@ -32,14 +33,14 @@ QString ProblemLine(const QString &path)
     return problem.isEmpty() ? QString() : Caption::skipped.arg(PrintableText(path), problem);
 }
 
-QString ProbeLine(const QString &path, const VideoEntry &entry)
+// The texts of the list's columns, read from the list's own model.
+QString ProbeLine(const QString &path, const VideoListModel &videos, int row)
 {
-    // Formatted from the typed values exactly as the list's columns are.
-    return QStringList{
-        PrintableText(path),   DurationText(entry.seconds),
-        entry.typeText,        SizeText(entry.bytes),
-        ResolutionText(entry), entry.hasAudio ? QStringLiteral("audio") : QStringLiteral("noaudio")}
-        .join(u'\t');
+    QStringList fields{PrintableText(path)};
+    for (int column = VideoListModel::colDuration; column < VideoListModel::colCount; ++column)
+        fields << videos.index(row, column).data().toString();
+    fields << (videos.EntryAt(row).hasAudio ? QStringLiteral("audio") : QStringLiteral("noaudio"));
+    return fields.join(u'\t');
 }
 
 } // namespace
@@ -83,8 +84,10 @@ int RunProbeCommand(const QStringList &arguments, QTextStream &out, QTextStream 
     };
     reportMissing();
     ProbeQueue probes(ws);
-    QObject::connect(&probes, &ProbeQueue::EntryReady, [&](const VideoEntry &entry) {
-        out << ProbeLine(files[next++], entry) << "\n";
+    VideoListModel videos;
+    QObject::connect(&probes, &ProbeQueue::EntryReady, &videos, &VideoListModel::Append);
+    QObject::connect(&videos, &VideoListModel::rowsInserted, [&](const QModelIndex &, int row) {
+        out << ProbeLine(files[next++], videos, row) << "\n";
         out.flush();
         reportMissing();
     });

@@ -12,6 +12,7 @@
 #include "tools/Text.h"
 #include "videolist/ProbeQueue.h"
 #include "videolist/SourceFile.h"
+#include "videolist/VideoListModel.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -204,9 +205,9 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
     CliStopSignal stopSignal;
     ProbeQueue probes(ws);
     QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &probes, &ProbeQueue::Stop);
-    QList<VideoEntry> entries;
-    QObject::connect(&probes, &ProbeQueue::EntryReady,
-                     [&entries](const VideoEntry &entry) { entries.append(entry); });
+    // The entries are kept as the window's list keeps them.
+    VideoListModel videos;
+    QObject::connect(&probes, &ProbeQueue::EntryReady, &videos, &VideoListModel::Append);
     QStringList sources;       // every file of the batch: the outputs are named over them all
     QStringList shareSources;  // the files this program renders
     QStringList probedSources; // those of them it probes
@@ -235,6 +236,7 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
     // on the paths and on the files there before the run (sources, earlier
     // results), never on another share's progress.
     RenderBatch batch = RenderBatch(ws, sources, settings, WholePath(request.outputFolder)).Share(*shard);
+    QList<VideoEntry> entries = videos.Entries();
     if (stopSignal.Received() || entries.size() != probedSources.size())
         return RunJobs(ws, batch, false, stopSignal, request.jobs, err, {}, true);
     entries = ShareEntries(shareSources, probedSources, entries);

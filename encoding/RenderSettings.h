@@ -19,8 +19,7 @@ struct RenderSettings
     int cbPreset{};
     bool btnFullCPU{}; // hidden, always on
     int cbFlipVideo{};
-    int cbAspectMode{};   // index into RenderSettingsItems::AspectMode()
-    int cbParallelJobs{}; // index into RenderSettingsItems::ParallelJobs(): 0 = one job at a time
+    int cbAspectMode{}; // index into RenderSettingsItems::AspectMode()
     int edTimeStart{};
     int edTimeEnd{};
     int edCropLeft{};
@@ -77,10 +76,8 @@ const QStringList &Extension();   // "mp4", "mkv", "avi", "flv"
 const QStringList &Preset();      // "En Hızlı" … "En Yavaş"
 const QStringList &Flip();        // "Yok", "Yatay", "Dikey", "Yatay + Dikey"
 const QStringList &AspectMode();  // "Sığdır", "Bulanık Kenar", "Doldur", "Uzat"
-// "1" up to the number of cores: how many render jobs run at once ("Aynı Anda").
-const QStringList &ParallelJobs();
-const QStringList &VideoFront(); // behind / in front of the frame
-const QStringList &VideoScale(); // "99%" … "1%"
-const QStringList &Position();   // "Koordinat", "Sol Üst" … "Sağ Alt"
-const QStringList &LogoScale();  // "250x250" … "25x25"
+const QStringList &VideoFront();  // behind / in front of the frame
+const QStringList &VideoScale();  // "99%" … "1%"
+const QStringList &Position();    // "Koordinat", "Sol Üst" … "Sağ Alt"
+const QStringList &LogoScale();   // "250x250" … "25x25"
 } // namespace RenderSettingsItems

@@ -1,7 +1,5 @@
 #include "encoding/RenderSettings.h"
 
-#include <QThread>
-
 namespace RenderSettingsItems {
 
 const QStringList &RenderScale()
@@ -51,21 +49,6 @@ const QStringList &AspectMode()
 {
     static const QStringList items = {QStringLiteral("Sığdır"), QStringLiteral("Bulanık Kenar"),
                                       QStringLiteral("Doldur"), QStringLiteral("Uzat")};
-    return items;
-}
-
-// At least two, so the choice is there on a single core too. More jobs than
-// cores only share the cores: each ffmpeg already uses all
-// of them, so the gain of running side by side is the start-up and probing
-// of one job overlapping another's encoding.
-const QStringList &ParallelJobs()
-{
-    static const QStringList items = [] {
-        QStringList counts;
-        for (int count = 1; count <= qMax(2, QThread::idealThreadCount()); ++count)
-            counts << QString::number(count);
-        return counts;
-    }();
     return items;
 }
 

@@ -10,6 +10,9 @@ class RenderSettingsSource
 {
 public:
     virtual RenderSettings Settings() const = 0;
+    // "Aynı Anda": how many jobs a run starts at once. Chosen beside the
+    // settings but no part of them (presets leave it alone).
+    virtual int ParallelJobs() const = 0;
 
 protected:
     ~RenderSettingsSource() = default;

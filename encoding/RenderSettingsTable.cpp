@@ -26,7 +26,6 @@ const std::vector<Declaration> &RenderSettingsTable()
         {"full-cpu", "btnFullCPU", Flag{&S::btnFullCPU, true}},
         {"flip", "cbFlipVideo", Index{&S::cbFlipVideo, Items::Flip, 0}},
         {"aspect", "cbAspectMode", Index{&S::cbAspectMode, Items::AspectMode, 0}},
-        {"parallel-jobs", "cbParallelJobs", Index{&S::cbParallelJobs, Items::ParallelJobs, 0}},
         {"trim-start", "edTimeStart", Whole{&S::edTimeStart, length}},
         {"trim-end", "edTimeEnd", Whole{&S::edTimeEnd, length}},
         {"crop-width", "edCropLeft", Whole{&S::edCropLeft, length}},
@@ -87,6 +86,15 @@ const Declaration *FindRenderSetting(QStringView name)
             wanted == FoldedSettingText(QLatin1String(declaration.alias)))
             return &declaration;
     return nullptr;
+}
+
+bool IsRetiredRenderSetting(QStringView name)
+{
+    const QString wanted = FoldedSettingText(name.toString());
+    for (const char *retired : {"parallel-jobs", "cbParallelJobs"})
+        if (wanted == FoldedSettingText(QLatin1String(retired)))
+            return true;
+    return false;
 }
 
 namespace {

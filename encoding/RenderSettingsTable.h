@@ -101,6 +101,12 @@ const std::vector<Setting::Declaration> &RenderSettingsTable();
 // Turkish i's as i, as item texts); none when unknown.
 const Setting::Declaration *FindRenderSetting(QStringView name);
 
+// A name or alias of a setting that files of earlier versions hold but that
+// is no render setting any more, regardless of letter case: such a line is
+// read and changes nothing. "parallel-jobs" ("Aynı Anda") became a setting
+// of the program, so an old preset no longer decides how many jobs run.
+bool IsRetiredRenderSetting(QStringView name);
+
 // A name or item text as it is compared: case folding alone leaves the
 // Turkish dotless and dotted i apart from i and I, and a person typing on
 // another keyboard may use either, so all four count as one.

@@ -129,8 +129,9 @@ struct Applier
     const PictureItems &pictures;
     const QString &value;
     // Reached by the control's name: a file from before item texts, whose
-    // numbers are indexes even where the items are numbers too ("1", "2" …
-    // of the parallel jobs), so a number is read as an index first.
+    // numbers are indexes even where the items are numbers too (as the "1",
+    // "2" … of the retired parallel jobs were), so a number is read as an
+    // index first.
     bool byAlias;
 
     void operator()(const Whole &d) const
@@ -218,6 +219,8 @@ void applyLine(RenderSettings &settings, const QString &line, const PictureItems
         return;
     }
     const QStringView name = QStringView(line).left(equals);
+    if (IsRetiredRenderSetting(name))
+        return;
     const Declaration *declaration = FindRenderSetting(name);
     if (!declaration)
         throw ValueProblem{Caption::unknownName};
@@ -289,7 +292,8 @@ RenderSettings ReadRenderSettings(const QStringList &lines, const PictureItems &
     QHash<QString, qsizetype> firstLine;
     for (qsizetype number = 0; number < lines.size(); ++number) {
         const QString &line = lines[number];
-        if (TrimBlanks(line).isEmpty())
+        // A retired setting's line is passed over, however often it comes.
+        if (TrimBlanks(line).isEmpty() || IsRetiredRenderSetting(QStringView(line).left(line.indexOf(u'='))))
             continue;
         try {
             const QString key = settingKey(line);

@@ -31,8 +31,9 @@ QStringList WriteRenderSettingsFile(const RenderSettings &settings);
 // file: names or the controls' names regardless of letter case, the Turkish
 // i's as i; blank lines are skipped). Lists take their item text regardless
 // of letter case, or the index; under a control's name a number is the index
-// first. Picture texts are looked up in items, so their index follows the
-// library. Throws KalvestaError naming the line (control characters escaped)
+// first. A retired setting's line (IsRetiredRenderSetting) is read and
+// changes nothing. Picture texts are looked up in items, so their index
+// follows the library. Throws KalvestaError naming the line (control characters escaped)
 // for an unknown name, a text that is no item, a value outside its kind's
 // limits or holding a zero character, and a setting given twice (naming the
 // earlier line too). A version line newer than kRenderSettingsVersion is

@@ -98,7 +98,7 @@ void RenderStart::actRenderExecute()
         return;
     TVideoRenderForm form(m_inputs.window);
     form.Batch = batch;
-    form.parallelJobs = settings.cbParallelJobs + 1;
+    form.parallelJobs = m_inputs.settings->ParallelJobs();
     form.workspace = *m_inputs.workspace;
     form.checkFile = [tools = m_inputs.tools](const QString &toolName) { return tools->CheckFile(toolName); };
     form.PrepareForm();

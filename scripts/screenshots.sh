@@ -65,3 +65,4 @@ done
 # The four modes of "Görüntü Oranı", rendered by kalvesta-cli.
 bash scripts/picture-shapes.sh "$build"
 ls -l "$out"
+bash scripts/screenshots-main.sh "$build"

@@ -62,6 +62,12 @@ void ProbeQueue::Stop()
     emit Idle();
 }
 
+void ProbeQueue::SetParallel(int parallel)
+{
+    FParallel = qMax(1, parallel);
+    StartProbes();
+}
+
 void ProbeQueue::StartProbe(Job &job)
 {
     const ToolCommand command = MediaProbeCommand(FWorkspace, job.path);

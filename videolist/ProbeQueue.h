@@ -37,6 +37,9 @@ public:
     // Ends every running probe at once and drops the queued files; none of
     // them is handed out.
     void Stop();
+    // How many probes may run at once from now on (at least one); the
+    // running ones go on.
+    void SetParallel(int parallel);
 
     // How many files are handed out or dropped by a stop so far.
     qint64 DoneCount() const { return FDone; }
@@ -57,7 +60,7 @@ private:
     void HandOut();
 
     const Workspace &FWorkspace;
-    const int FParallel;
+    int FParallel;
     std::deque<std::unique_ptr<Job>> FJobs; // the head is the next to hand out
     qint64 FAdded = 0;
     qint64 FDone = 0;

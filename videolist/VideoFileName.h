@@ -10,6 +10,10 @@ QString FileExtension(const QString &path);
 // The list's type column: the extension without its dot, letter case kept.
 QString TypeText(const QString &path);
 
+// Sorts paths as a person reads them: runs of digits as numbers (klip_2
+// before klip_10), letters in the locale's order regardless of letter case.
+void SortNaturally(QStringList &paths);
+
 // The kinds of video the program takes from the add dialog, a drop and the
 // command line, as lower-case extensions without the dot: every container
 // ffmpeg reads that people commonly have (phones, cameras, camcorders, DVDs,

@@ -2,17 +2,23 @@
 
 #include "videolist/VideoEntry.h"
 
+#include <QAbstractTableModel>
 #include <QList>
-#include <QObject>
 
-// The video list's contents: the entries in render order and the one entry
-// the user has selected. The list widget shows it and passes the user's
-// clicks back; preview, thumbnail and render read the entries and the
-// selection from here, so they work the same with or without a window.
-class VideoListModel : public QObject
+// The video list's contents as a table: the entries in render order, their
+// check marks and the one entry the user has selected. The list view shows
+// it and passes the user's clicks back; preview, thumbnail, render and the
+// command line read the entries and the selection from here, so they work
+// the same with or without a window.
+class VideoListModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    enum Column { colName, colDuration, colType, colSize, colResolution, colCount };
+    enum Role {
+        ReadableRole = Qt::UserRole + 1, // bool: ffprobe could read the file
+    };
+
     explicit VideoListModel(QObject *parent = nullptr);
 
     const QList<VideoEntry> &Entries() const { return m_entries; }
@@ -34,16 +40,23 @@ public:
     void Exchange(int indexA, int indexB);
     void SetChecked(int index, bool checked);
 
+    // The texts of one entry's columns, formatted from its typed values.
+    static QString ColumnText(const VideoEntry &entry, int column);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
 signals:
-    void EntryAppended(int index);
-    // The entry at the index is another one now or has another check mark.
-    void EntryChanged(int index);
-    void EntryRemoved(int index);
-    void Cleared();
     void SelectionChanged(int index);
 
 private:
     bool IsIndex(int index) const { return index >= 0 && index < Count(); }
+    QVariant ToolTip(const VideoEntry &entry, int column) const;
+    void RowChanged(int index);
 
     QList<VideoEntry> m_entries;
     int m_selected = -1;

@@ -4,25 +4,21 @@
 #include "base/Workspace.h"
 #include "tools/FileNameCodec.h"
 #include "tools/FileStatus.h"
-#include "videolist/MediaProbe.h"
 #include "videolist/ProbeQueue.h"
 #include "videolist/VideoFileName.h"
+#include "videolist/VideoListDelegate.h"
 #include "videolist/VideoListModel.h"
 
-#include <QApplication>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QScopedValueRollback>
-#include <QStyle>
 #include <QUrl>
 
 namespace {
 namespace Caption {
-const QStringList columns = {QStringLiteral("Dosya Adı"), QStringLiteral("Süre"), QStringLiteral("Tür"),
-                             QStringLiteral("Dosya Boyutu"), QStringLiteral("Çözünürlük")};
 const QString allVideos = QStringLiteral("Tüm video dosyaları");
 // Upper-case patterns too: the file system tells CLIP.MP4 from clip.mp4.
 const QString fourKinds = QStringLiteral("Video Dosyaları (*.mp4 *.mkv *.avi *.flv *.MP4 *.MKV *.AVI *.FLV);;"
@@ -32,10 +28,8 @@ const QString allFiles = QStringLiteral("Tüm dosyalar (*)");
 const QString deleteQuestion = QStringLiteral("Seçili videolar listeden çıkartılsın mı?");
 const QString deleteHighlightedQuestion =
     QStringLiteral("İşaretli video yok. Vurgulanan video listeden çıkartılsın mı?\n%1");
-const QString unreadable = QStringLiteral("Bu dosya okunamadı.");
 } // namespace Caption
 
-enum Column { colName, colDuration, colType, colSize, colResolution };
 constexpr int fixedColumnWidth = 90;
 
 // Every kind the program takes first, each in any letter case, then the
@@ -63,29 +57,6 @@ QStringList LosslessPaths(const QStringList &paths)
     for (const QString &path : paths)
         lossless << LosslessPath(path);
     return lossless;
-}
-
-// A file ffprobe could not read keeps its row, marked so the fallback texts
-// are not taken for the file's own.
-void MarkReadable(QTreeWidgetItem *item, bool readable)
-{
-    const QIcon mark = readable ? QIcon() : QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    item->setIcon(colName, mark);
-    for (int column = colName; column <= colResolution; ++column)
-        item->setToolTip(column, readable ? QString() : Caption::unreadable);
-}
-
-// The columns are formatted from the typed values, so the list shows what
-// the rest of the program works with.
-void WriteEntry(QTreeWidgetItem *item, const VideoEntry &entry)
-{
-    item->setText(colName, FileNameForDisplay(entry.Caption));
-    item->setText(colDuration, DurationText(entry.seconds));
-    item->setText(colType, entry.typeText);
-    item->setText(colSize, SizeText(entry.bytes));
-    item->setText(colResolution, ResolutionText(entry));
-    item->setCheckState(colName, entry.Checked ? Qt::Checked : Qt::Unchecked);
-    MarkReadable(item, entry.readable);
 }
 
 // The dropped files, read from the URL list's own bytes: QMimeData::urls()
@@ -126,8 +97,8 @@ void ArrangeColumns(QHeaderView *head)
     head->setSectionsClickable(false);
     head->setSectionsMovable(false);
     head->setStretchLastSection(false);
-    head->setSectionResizeMode(colName, QHeaderView::Stretch);
-    for (int column = colDuration; column <= colResolution; ++column) {
+    head->setSectionResizeMode(VideoListModel::colName, QHeaderView::Stretch);
+    for (int column = VideoListModel::colDuration; column < VideoListModel::colCount; ++column) {
         head->setSectionResizeMode(column, QHeaderView::Fixed);
         head->resizeSection(column, fixedColumnWidth);
     }
@@ -145,20 +116,14 @@ void KeepSelectionVisible(QWidget *view)
 } // namespace
 
 VideoListView::VideoListView(const Workspace *workspace, QWidget *parent)
-    : QTreeWidget(parent), pickVideoFiles(defaultPickVideoFiles), m_model(new VideoListModel(this)),
+    : QTreeView(parent), pickVideoFiles(defaultPickVideoFiles), m_videos(new VideoListModel(this)),
       m_probes(new ProbeQueue(*workspace, DefaultProbeCount(), this))
 {
-    connect(m_probes, &ProbeQueue::EntryReady, m_model, &VideoListModel::Append);
-    connect(m_model, &VideoListModel::EntryAppended, this, &VideoListView::ShowAppended);
-    connect(m_model, &VideoListModel::EntryChanged, this, &VideoListView::ShowChanged);
-    connect(m_model, &VideoListModel::EntryRemoved, this, &VideoListView::ShowRemoved);
-    connect(m_model, &VideoListModel::Cleared, this, &VideoListView::ShowCleared);
-    connect(m_model, &VideoListModel::SelectionChanged, this, &VideoListView::ShowSelection);
-    connect(this, &QTreeWidget::itemChanged, this, &VideoListView::TakeCheckMark);
-    connect(this, &QTreeWidget::itemSelectionChanged, this, &VideoListView::TakeSelection);
+    connect(m_probes, &ProbeQueue::EntryReady, m_videos, &VideoListModel::Append);
+    FollowModelChanges();
 
     setObjectName(QStringLiteral("VideoList"));
-    setHeaderLabels(Caption::columns);
+    setItemDelegate(new VideoListDelegate(this));
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
@@ -166,6 +131,8 @@ VideoListView::VideoListView(const Workspace *workspace, QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);
+    // A long path keeps its start and its file name; the tooltip holds it whole.
+    setTextElideMode(Qt::ElideMiddle);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false);
@@ -174,111 +141,50 @@ VideoListView::VideoListView(const Workspace *workspace, QWidget *parent)
     KeepSelectionVisible(this);
 }
 
-QList<VideoEntry> VideoListView::Entries() const
+// The view's selection model adjusts itself to removed rows and a reset,
+// and reports that as a selection change; meanwhile the model decides where
+// its selection goes, and the rows show that afterwards. So the watch of
+// those changes is set up before the view takes the model, to be told
+// first.
+void VideoListView::FollowModelChanges()
 {
-    return m_model->Entries();
+    const auto following = [this] { m_followingModel = true; };
+    const auto followed = [this] {
+        m_followingModel = false;
+        ShowSelection();
+    };
+    connect(m_videos, &QAbstractItemModel::rowsAboutToBeRemoved, this, following);
+    connect(m_videos, &QAbstractItemModel::modelAboutToBeReset, this, following);
+    setModel(m_videos);
+    connect(m_videos, &QAbstractItemModel::rowsRemoved, this, followed);
+    connect(m_videos, &QAbstractItemModel::modelReset, this, followed);
+    connect(m_videos, &VideoListModel::SelectionChanged, this, &VideoListView::ShowSelection);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &VideoListView::TakeSelection);
 }
 
-int VideoListView::Count() const
+void VideoListView::SetProbeCount(int count)
 {
-    return m_model->Count();
-}
-
-int VideoListView::SelectedIndex() const
-{
-    return m_model->SelectedIndex();
-}
-
-void VideoListView::SelectIndex(int index)
-{
-    m_model->Select(index);
-    // Shown and scrolled to even when it was selected already.
-    ShowSelection();
-}
-
-int VideoListView::TargetIndex()
-{
-    return m_model->TargetIndex();
-}
-
-VideoEntry VideoListView::EntryAt(int index) const
-{
-    return m_model->EntryAt(index);
-}
-
-void VideoListView::AppendEntry(const VideoEntry &entry)
-{
-    m_model->Append(entry);
-}
-
-void VideoListView::Clear()
-{
-    m_model->Clear();
-}
-
-void VideoListView::ShowAppended(int index)
-{
-    auto *item = new QTreeWidgetItem;
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
-                   Qt::ItemNeverHasChildren);
-    WriteEntry(item, m_model->EntryAt(index));
-    const QScopedValueRollback showing(m_showingModel, true);
-    insertTopLevelItem(index, item);
-}
-
-void VideoListView::ShowChanged(int index)
-{
-    QTreeWidgetItem *item = topLevelItem(index);
-    if (!item)
-        return;
-    const QScopedValueRollback showing(m_showingModel, true);
-    WriteEntry(item, m_model->EntryAt(index));
-}
-
-void VideoListView::ShowRemoved(int index)
-{
-    {
-        const QScopedValueRollback showing(m_showingModel, true);
-        delete takeTopLevelItem(index);
-    }
-    ShowSelection();
-}
-
-void VideoListView::ShowCleared()
-{
-    const QScopedValueRollback showing(m_showingModel, true);
-    clear();
+    m_probes->SetParallel(count);
 }
 
 void VideoListView::ShowSelection()
 {
-    const QScopedValueRollback showing(m_showingModel, true);
-    QTreeWidgetItem *item = topLevelItem(m_model->SelectedIndex());
-    if (!item) {
+    const QScopedValueRollback following(m_followingModel, true);
+    const QModelIndex row = m_videos->index(m_videos->SelectedIndex(), VideoListModel::colName);
+    if (!row.isValid()) {
         clearSelection();
         return;
     }
-    setCurrentItem(item);
-    scrollToItem(item);
-}
-
-void VideoListView::TakeCheckMark(QTreeWidgetItem *item, int column)
-{
-    if (m_showingModel || column != colName)
-        return;
-    m_model->SetChecked(indexOfTopLevelItem(item), item->checkState(colName) == Qt::Checked);
+    selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(row);
 }
 
 void VideoListView::TakeSelection()
 {
-    if (!m_showingModel)
-        m_model->Select(HighlightedRow());
-}
-
-int VideoListView::HighlightedRow() const
-{
-    const QList<QTreeWidgetItem *> selected = selectedItems();
-    return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.first());
+    if (m_followingModel)
+        return;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    m_videos->Select(rows.isEmpty() ? -1 : rows.first().row());
 }
 
 void VideoListView::AddVideoFile(const QString &AFileName)
@@ -295,6 +201,10 @@ void VideoListView::AddVideoFiles(const QStringList &paths)
     }
     if (files.isEmpty())
         return;
+    // A dialog's or a file manager's order is its own sort, which puts
+    // klip_10 before klip_2; the list takes files given together in the
+    // order a person numbers them.
+    SortNaturally(files);
     // The queue appends each entry as its turn comes; meanwhile the window
     // handles its events and may be closed (which ends the probes).
     m_probes->Add(files);
@@ -318,7 +228,7 @@ void VideoListView::VideoListDropFiles(const QStringList &paths)
 void VideoListView::ExchangeListItems(int indexA, int indexB)
 {
     setUpdatesEnabled(false);
-    m_model->Exchange(indexA, indexB);
+    m_videos->Exchange(indexA, indexB);
     setUpdatesEnabled(true);
 }
 
@@ -329,7 +239,7 @@ void VideoListView::actVideoLocalExecute()
 
 void VideoListView::actVideoDeleteExecute()
 {
-    const QList<VideoEntry> entries = Entries();
+    const QList<VideoEntry> &entries = m_videos->Entries();
     const bool anyChecked =
         std::any_of(entries.begin(), entries.end(), [](const VideoEntry &e) { return e.Checked; });
     if (!anyChecked) {
@@ -339,9 +249,9 @@ void VideoListView::actVideoDeleteExecute()
     if (ShowMsgDlg(mtConfirmation, Caption::deleteQuestion, 0) == mrNo)
         return;
     setUpdatesEnabled(false);
-    for (int i = Count() - 1; i >= 0; --i) {
-        if (m_model->EntryAt(i).Checked)
-            m_model->Remove(i);
+    for (int i = m_videos->Count() - 1; i >= 0; --i) {
+        if (m_videos->EntryAt(i).Checked)
+            m_videos->Remove(i);
     }
     setUpdatesEnabled(true);
 }
@@ -350,31 +260,31 @@ void VideoListView::actVideoDeleteExecute()
 // is on; it goes only after a yes.
 void VideoListView::DeleteHighlighted()
 {
-    const int index = SelectedIndex();
+    const int index = m_videos->SelectedIndex();
     if (index < 0)
         return;
-    const QString name = FileNameForDisplay(QFileInfo(EntryAt(index).Caption).fileName());
+    const QString name = FileNameForDisplay(QFileInfo(m_videos->EntryAt(index).Caption).fileName());
     if (ShowMsgDlg(mtConfirmation, Caption::deleteHighlightedQuestion.arg(name), 0) == mrNo)
         return;
-    m_model->Remove(index);
+    m_videos->Remove(index);
 }
 
 void VideoListView::actVideoUpExecute()
 {
-    const int index = SelectedIndex();
+    const int index = m_videos->SelectedIndex();
     if (index <= 0)
         return;
     ExchangeListItems(index, index - 1);
-    SelectIndex(index - 1);
+    m_videos->Select(index - 1);
 }
 
 void VideoListView::actVideoDownExecute()
 {
-    const int index = SelectedIndex();
-    if (index < 0 || index >= Count() - 1)
+    const int index = m_videos->SelectedIndex();
+    if (index < 0 || index >= m_videos->Count() - 1)
         return;
     ExchangeListItems(index, index + 1);
-    SelectIndex(index + 1);
+    m_videos->Select(index + 1);
 }
 
 void VideoListView::actSelectAllExecute()
@@ -394,8 +304,8 @@ void VideoListView::actSelectInvertExecute()
 
 void VideoListView::SetAllChecks(const std::function<bool(bool)> &newState)
 {
-    for (int i = 0; i < Count(); ++i)
-        m_model->SetChecked(i, newState(m_model->EntryAt(i).Checked));
+    for (int i = 0; i < m_videos->Count(); ++i)
+        m_videos->SetChecked(i, newState(m_videos->EntryAt(i).Checked));
 }
 
 void VideoListView::dragEnterEvent(QDragEnterEvent *event)

@@ -3,7 +3,6 @@
 #include "encoding/ui/RenderSettingsPages.h"
 #include "encoding/ui/ResetLabel.h"
 #include "encoding/ui/SettingsWidgets.h"
-#include "encoding/ui/SliderResultText.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -40,9 +39,9 @@ constexpr int gammaColumn = 10;
 constexpr int channelIndent = 16;
 constexpr int effectRows = 5;
 
-QLabel *resultLabel(QWidget *parent, const QString &text)
+QLabel *resultLabel(QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new QLabel(parent);
     label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("-00,0")) + 4);
     return label;
 }
@@ -104,31 +103,28 @@ void RenderSettingsPages::initEffectSliders(QWidget *page, QGridLayout *grid)
         QLabel *&result;
         const char *name;
         const QString &caption;
-        QString initial;
         int row, column, indent;
     };
     const Adjustment adjustments[] = {
-        {lblContrast, tbContrast, lblContrastResult, "tbContrast", Caption::contrast,
-         SliderResultText::InitialEffect(), 0, slidersColumn, 0},
-        {lblBrightness, tbBrightness, lblBrightnessResult, "tbBrightness", Caption::brightness,
-         SliderResultText::InitialBrightness(), 1, slidersColumn, 0},
-        {lblSaturation, tbSaturation, lblSaturationResult, "tbSaturation", Caption::saturation,
-         SliderResultText::InitialEffect(), 2, slidersColumn, 0},
-        {lblGamma, tbGamma, lblGammaResult, "tbGamma", Caption::gamma, SliderResultText::InitialEffect(), 0,
-         gammaColumn, 0},
-        {lblGammaRed, tbGammaRed, lblGammaRedResult, "tbGammaRed", Caption::gammaRed,
-         SliderResultText::InitialEffect(), 1, gammaColumn, channelIndent},
-        {lblGammaGreen, tbGammaGreen, lblGammaGreenResult, "tbGammaGreen", Caption::gammaGreen,
-         SliderResultText::InitialEffect(), 2, gammaColumn, channelIndent},
-        {lblGammaBlue, tbGammaBlue, lblGammaBlueResult, "tbGammaBlue", Caption::gammaBlue,
-         SliderResultText::InitialEffect(), 3, gammaColumn, channelIndent},
+        {lblContrast, tbContrast, lblContrastResult, "tbContrast", Caption::contrast, 0, slidersColumn, 0},
+        {lblBrightness, tbBrightness, lblBrightnessResult, "tbBrightness", Caption::brightness, 1,
+         slidersColumn, 0},
+        {lblSaturation, tbSaturation, lblSaturationResult, "tbSaturation", Caption::saturation, 2,
+         slidersColumn, 0},
+        {lblGamma, tbGamma, lblGammaResult, "tbGamma", Caption::gamma, 0, gammaColumn, 0},
+        {lblGammaRed, tbGammaRed, lblGammaRedResult, "tbGammaRed", Caption::gammaRed, 1, gammaColumn,
+         channelIndent},
+        {lblGammaGreen, tbGammaGreen, lblGammaGreenResult, "tbGammaGreen", Caption::gammaGreen, 2,
+         gammaColumn, channelIndent},
+        {lblGammaBlue, tbGammaBlue, lblGammaBlueResult, "tbGammaBlue", Caption::gammaBlue, 3, gammaColumn,
+         channelIndent},
     };
     for (const Adjustment &a : adjustments) {
         a.slider = settingControl<QSlider>(page, a.name);
         // A double-click sets the slider back to the default it starts with.
         a.label = resetLabel(page, a.caption, a.slider, a.slider->value());
         a.label->setIndent(a.indent);
-        a.result = resultLabel(page, a.initial);
+        a.result = resultLabel(page);
         grid->addWidget(a.label, a.row, a.column);
         grid->addWidget(a.slider, a.row, a.column + 1);
         grid->addWidget(a.result, a.row, a.column + 2);

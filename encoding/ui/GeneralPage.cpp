@@ -1,9 +1,10 @@
 // The page "Genel": output, picture shape, trimming, cropping, zoom, speed, and the filter,
 // frame and logo rows with their placement controls.
+#include "encoding/ParallelJobs.h"
+#include "encoding/ui/ColumnFlow.h"
 #include "encoding/ui/RenderSettingsPages.h"
 #include "encoding/ui/ResetLabel.h"
 #include "encoding/ui/SettingsWidgets.h"
-#include "encoding/ui/SliderResultText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 namespace Caption {
@@ -75,13 +77,19 @@ void RenderSettingsPages::initGeneralPage(QWidget *page, const WorkFolders &fold
     bindSetting("cbFrame", cbFrame);
     bindSetting("cbLogo", cbLogo);
 
-    auto *columns = new QHBoxLayout(page);
-    columns->setContentsMargins(8, 8, 8, 8);
-    columns->setSpacing(6);
+    // The three columns stand side by side where the page is wide enough, and
+    // wrap below one another on a small or scaled screen.
+    auto *flow = new ColumnFlow(page);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(flow);
+    layout->addStretch(1);
     // Each column is a grid of its own, so a taller row in one column does not
     // stretch the rows beside it.
     const auto column = [&](auto init, int stretch) {
-        auto *grid = new QGridLayout;
+        auto *holder = new QWidget(flow);
+        auto *grid = new QGridLayout(holder);
+        grid->setContentsMargins(0, 0, 0, 0);
         grid->setHorizontalSpacing(6);
         grid->setVerticalSpacing(4);
         (this->*init)(page, grid);
@@ -89,12 +97,10 @@ void RenderSettingsPages::initGeneralPage(QWidget *page, const WorkFolders &fold
         for (int row = 0; row < grid->rowCount(); ++row)
             grid->setRowMinimumHeight(row, RowHeight);
         grid->setRowStretch(grid->rowCount(), 1);
-        columns->addLayout(grid, stretch);
+        flow->AddColumn(holder, stretch);
     };
     column(&RenderSettingsPages::initOutputColumn, 3);
-    columns->addWidget(ColumnSeparator(page));
     column(&RenderSettingsPages::initFrameColumn, 4);
-    columns->addWidget(ColumnSeparator(page));
     column(&RenderSettingsPages::initLogoColumn, 3);
 }
 
@@ -113,8 +119,9 @@ void RenderSettingsPages::initOutputColumn(QWidget *page, QGridLayout *grid)
     btnFullCPU->setVisible(false);
 
     cbFlipVideo = settingControl<QComboBox>(page, "cbFlipVideo");
-    // How many jobs "Başlat" runs at once shares the short row of the flip.
-    cbParallelJobs = settingControl<QComboBox>(page, "cbParallelJobs");
+    // How many jobs "Başlat" runs at once shares the short row of the flip;
+    // a setting of the program, not a render setting.
+    cbParallelJobs = DropDown(page, "cbParallelJobs", ParallelJobs::Items(), 0);
     addRow(grid, 2, label(page, Caption::flip),
            Row(page, {cbFlipVideo, label(page, Caption::parallelJobs), cbParallelJobs}));
 
@@ -132,18 +139,18 @@ void RenderSettingsPages::initOutputColumn(QWidget *page, QGridLayout *grid)
            Row(page, {edCropLeft, edCropTop, label(page, Caption::pixels)}));
 
     tbZoom = settingControl<QSlider>(page, "tbZoom");
-    lblZoomResult = label(page, SliderResultText::InitialZoom());
+    lblZoomResult = new QLabel(page);
     addRow(grid, 6, label(page, Caption::zoom), Row(page, {tbZoom, lblZoomResult}, 0));
 
     tbVideoSpeed = settingControl<QSlider>(page, "tbVideoSpeed");
     // A double-click sets the speed back to the default it starts with.
     lblVideoSpeed = resetLabel(page, Caption::speed, tbVideoSpeed, tbVideoSpeed->value());
-    lblVideoSpeedResult = label(page, SliderResultText::InitialSpeed());
+    lblVideoSpeedResult = new QLabel(page);
     addRow(grid, 7, lblVideoSpeed, Row(page, {tbVideoSpeed, lblVideoSpeedResult}, 0));
 
     QLabel *opacityLabel = label(page, Caption::filterOpacity);
     tbFilterOpacity = settingControl<QSlider>(page, "tbFilterOpacity");
-    lblFiterOpacityResult = label(page, SliderResultText::InitialOpacity());
+    lblFiterOpacityResult = new QLabel(page);
     for (QWidget *hidden : {static_cast<QWidget *>(opacityLabel), static_cast<QWidget *>(tbFilterOpacity),
                             static_cast<QWidget *>(lblFiterOpacityResult)})
         hidden->setVisible(false);

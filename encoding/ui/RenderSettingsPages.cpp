@@ -1,5 +1,6 @@
 #include "encoding/ui/RenderSettingsPages.h"
 
+#include "encoding/ParallelJobs.h"
 #include "encoding/ui/ResetLabel.h"
 #include "encoding/ui/SettingControls.h"
 #include "encoding/ui/SliderResultText.h"
@@ -22,6 +23,9 @@ RenderSettingsPages::RenderSettingsPages(QWidget *generalTab, QWidget *effectsTa
     initHiddenPage(hiddenTab);
     initPreviewStrip(strip);
     connectHandlers();
+    // The labels are written from the sliders from the start, so every one
+    // has the locale's decimal separator before any slider moves.
+    ValueChange();
     if (m_settings.size() != RenderSettingsTable().size())
         throw std::logic_error("a render setting has no control");
 }
@@ -115,6 +119,21 @@ void RenderSettingsPages::cbLogoChange()
         dependent->setEnabled(enabled);
 }
 
+int RenderSettingsPages::ParallelJobs() const
+{
+    return ParallelJobs::JobsAt(cbParallelJobs->currentIndex());
+}
+
+QString RenderSettingsPages::ParallelJobsChoice() const
+{
+    return cbParallelJobs->currentText();
+}
+
+void RenderSettingsPages::SetParallelJobsChoice(const QString &text)
+{
+    cbParallelJobs->setCurrentIndex(ParallelJobs::IndexOf(text));
+}
+
 PictureItems RenderSettingsPages::CurrentPictureItems() const
 {
     return {Libraries.Filter->Items(), Libraries.Frame->Items(), Libraries.Logo->Items()};
@@ -142,4 +161,6 @@ void RenderSettingsPages::SetSettings(const RenderSettings &settings)
 {
     for (const BoundSetting &bound : m_settings)
         SettingControls::Show(bound.control, bound.declaration->kind, settings);
+    // A slider already at its new value says nothing; the labels follow all the same.
+    ValueChange();
 }

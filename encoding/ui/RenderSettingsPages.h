@@ -34,6 +34,10 @@ public:
     // focus on the control, when a typed text is one the reader refuses.
     RenderSettings Settings() const override;
     void SetSettings(const RenderSettings &settings);
+    int ParallelJobs() const override;
+    // "Aynı Anda" as the settings file keeps it: the chosen item's text.
+    QString ParallelJobsChoice() const;
+    void SetParallelJobsChoice(const QString &text);
     PictureItems CurrentPictureItems() const;
 
     // The left part of the strip above the pages ("Önizleme Penceresi").

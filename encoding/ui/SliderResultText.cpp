@@ -27,27 +27,4 @@ QString Opacity(int percent)
     return u'(' + QString::number(percent) + QStringLiteral("%)");
 }
 
-// The window's first captions were written with a Turkish comma for the
-// speed and zoom and a point for the effects; they stay until a slider moves.
-QString InitialSpeed()
-{
-    return QStringLiteral("(1,00x)");
-}
-QString InitialZoom()
-{
-    return QStringLiteral("(1,0x)");
-}
-QString InitialEffect()
-{
-    return QStringLiteral("1.0");
-}
-QString InitialBrightness()
-{
-    return QStringLiteral("0.0");
-}
-QString InitialOpacity()
-{
-    return QStringLiteral("(50%)");
-}
-
 } // namespace SliderResultText

@@ -13,11 +13,4 @@ QString Tenths(int position, const QLocale &locale = QLocale());     // -5 → "
 QString Hundredths(int position, const QLocale &locale = QLocale()); // 7 → "0,1"
 QString Opacity(int percent);                                        // 50 → "(50%)"
 
-// What the labels show until the first slider change.
-QString InitialSpeed();
-QString InitialZoom();
-QString InitialEffect(); // contrast, saturation, gamma and the channels
-QString InitialBrightness();
-QString InitialOpacity();
-
 } // namespace SliderResultText

@@ -55,7 +55,7 @@ void whenListed(TMainForm &form, int count, const std::function<void()> &then)
 {
     auto *poll = new QTimer(&form);
     QObject::connect(poll, &QTimer::timeout, &form, [&form, poll, count, then] {
-        if (form.VideoList->Count() < count)
+        if (form.VideoList->Videos().Count() < count)
             return;
         poll->deleteLater();
         poll->stop();
@@ -254,7 +254,7 @@ bool presetScript(TMainForm &form, const QByteArray &role)
     } else if (role == "preset-render") {
         whenListed(form, files, [&form, preset] {
             choosePreset(form, preset);
-            const VideoEntry entry = form.VideoList->EntryAt(0);
+            const VideoEntry entry = form.VideoList->Videos().EntryAt(0);
             const QString output = qEnvironmentVariable("KALVESTA_STANDIN_OUTPUT");
             printLine(QStringLiteral("command\t") + RenderCommandLine(form, entry, output));
             form.edOutputFolder->setText(output);
@@ -282,9 +282,11 @@ void script(TMainForm &form)
             // The windows carry the program's own icon.
             if (!form.windowIcon().pixmap(32, 32).isNull())
                 std::printf("icon\n");
-            for (const VideoEntry &entry : form.VideoList->Entries())
-                std::printf("%s\t%s\n", FileNameBytes(entry.Caption).constData(),
-                            entry.durationText.toUtf8().constData());
+            // The name as its bytes and the duration as the list shows it.
+            const VideoListModel &videos = form.VideoList->Videos();
+            for (int row = 0; row < videos.Count(); ++row)
+                std::printf("%s\t%s\n", FileNameBytes(videos.EntryAt(row).Caption).constData(),
+                            qPrintable(videos.index(row, VideoListModel::colDuration).data().toString()));
             std::fflush(stdout);
             form.close();
         });
@@ -296,7 +298,7 @@ void script(TMainForm &form)
         });
     } else if (role == "shot-main") {
         whenListed(form, files, [&form] {
-            form.VideoList->SelectIndex(0);
+            form.VideoList->Videos().Select(0);
             // Let the window lay itself out and paint once.
             QTimer::singleShot(300, &form, [&form] {
                 saveShot(&form);
@@ -319,7 +321,7 @@ void script(TMainForm &form)
         });
     } else if (role == "preview") {
         whenListed(form, files, [&form] {
-            form.VideoList->SelectIndex(0);
+            form.VideoList->Videos().Select(0);
             form.actRenderPreview->trigger();
         });
     }

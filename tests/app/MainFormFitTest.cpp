@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -26,18 +27,23 @@ QSize ScreenSize()
 }
 
 // A control the user can reach: inside the window, and either wholly in
-// sight or inside a scroll area that can bring it there.
+// sight or inside a scroll area that can bring it there by scrolling down.
+// Nothing waits behind a horizontal scroll bar: the control lies within the
+// area's width, and the area cannot scroll sideways.
 bool Reachable(const QWidget &window, const QWidget *control)
 {
     const QRect inWindow(control->mapTo(&window, QPoint(0, 0)), control->size());
-    if (QRect(QPoint(0, 0), window.size()).contains(inWindow))
-        return true;
+    const QRect windowRect(QPoint(0, 0), window.size());
     for (const QWidget *parent = control->parentWidget(); parent; parent = parent->parentWidget()) {
-        if (qobject_cast<const QScrollArea *>(parent))
-            return QRect(QPoint(0, 0), window.size())
-                .contains(QRect(parent->mapTo(&window, QPoint(0, 0)), parent->size()));
+        const auto *area = qobject_cast<const QScrollArea *>(parent);
+        if (!area)
+            continue;
+        const QRect view(area->viewport()->mapTo(&window, QPoint(0, 0)), area->viewport()->size());
+        return windowRect.contains(QRect(area->mapTo(&window, QPoint(0, 0)), area->size())) &&
+               area->horizontalScrollBar()->maximum() == 0 && inWindow.left() >= view.left() &&
+               inWindow.right() <= view.right();
     }
-    return false;
+    return windowRect.contains(inWindow);
 }
 
 TEST(MainFormFit, FitsTheScreenWithEveryControlReachable)

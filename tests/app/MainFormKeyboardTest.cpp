@@ -28,7 +28,7 @@ VideoEntry Entry(const QString &name)
 QStringList Names(const VideoListView &list)
 {
     QStringList names;
-    for (const VideoEntry &entry : list.Entries())
+    for (const VideoEntry &entry : list.Videos().Entries())
         names << entry.Caption.section(u'/', -1);
     return names;
 }
@@ -51,8 +51,8 @@ protected:
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 60000));
         for (const char *name : {"a.mp4", "b.mp4", "c.mp4"})
-            form.VideoList->AppendEntry(Entry(name));
-        form.VideoList->SelectIndex(1);
+            form.VideoList->Videos().Append(Entry(name));
+        form.VideoList->Videos().Select(1);
         form.VideoList->setFocus(Qt::OtherFocusReason);
         SetMsgDlgResponder([this](TMsgDlgType, const QString &text) {
             asked << text;
@@ -118,7 +118,7 @@ TEST_F(MainFormKeyboard, KeysRunTheirCommands)
     // The render commands wait for the tools; here they may run at once.
     for (QAction *action : {form.actRenderPreview, form.actThumbnail, form.actRender})
         action->setEnabled(true);
-    form.VideoList->Clear();
+    form.VideoList->Videos().Clear();
 
     QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
     QTest::keyClick(&form, Qt::Key_F5);
@@ -154,6 +154,31 @@ TEST_F(MainFormKeyboard, ListKeysMoveAndRemoveTheHighlightedEntry)
     QTest::keyClick(form.edOutputFolder, Qt::Key_Up, Qt::AltModifier);
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(Names(*form.VideoList), QStringList({"a.mp4", "c.mp4"}));
+}
+
+// Ctrl+A in the list checks every entry, as "Tümünü seç" does; in an edit
+// it selects the edit's text.
+TEST_F(MainFormKeyboard, ControlAInTheListChecksEveryEntry)
+{
+    const auto checks = [this] {
+        QStringList marks;
+        for (const VideoEntry &entry : form.VideoList->Videos().Entries())
+            marks << QString::number(entry.Checked);
+        return marks.join(u' ');
+    };
+    form.VideoList->Videos().SetChecked(2, true);
+    form.edOutputFolder->setText("/tmp/out");
+    form.edOutputFolder->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form.edOutputFolder, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(form.edOutputFolder->selectedText(), "/tmp/out");
+    EXPECT_EQ(checks(), "0 0 1");
+
+    form.VideoList->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form.VideoList, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(checks(), "1 1 1");
+    EXPECT_EQ(form.VideoList->Videos().SelectedIndex(), 1) << "the highlighted entry stays";
+    EXPECT_EQ(form.actSelectAll->shortcut(), QKeySequence(QKeySequence::SelectAll));
+    EXPECT_TRUE(asked.isEmpty());
 }
 
 TEST_F(MainFormKeyboard, TabGoesFromTheListToTheFolderThenThePagesThenTheToolbar)

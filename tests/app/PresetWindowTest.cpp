@@ -128,6 +128,33 @@ TEST_F(PresetWindow, ChoosingAppliesEveryValue)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
 }
 
+// "Aynı Anda" is the program's own choice: no preset changes it, not even an
+// old one that holds it, and the next start has it back from the settings
+// file.
+TEST_F(PresetWindow, ChoosingAPresetLeavesTheJobsAtOnceAlone)
+{
+    QFile old(presetFile("Eski"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("SettingsVersion=1\r\ncbParallelJobs=0\r\nparallel-jobs=1\r\nsize=480p\r\n");
+    old.close();
+    row()->FillPresetList();
+    pages()->cbParallelJobs->setCurrentIndex(1);
+    ASSERT_EQ(pages()->ParallelJobs(), 2);
+
+    for (const char *name : {"Eski", "WhatsApp", "YouTube 1080p"}) {
+        choose(name);
+        EXPECT_EQ(pages()->cbParallelJobs->currentText(), "2") << name;
+        EXPECT_EQ(pages()->ParallelJobs(), 2) << name;
+    }
+    choose("Eski");
+    EXPECT_EQ(form->CurrentRenderSettings().cbRenderScale, 4) << "the rest of the old preset applies";
+
+    restart();
+    EXPECT_EQ(SettingsFile::LoadParallelJobs(tw.workspace.folders.SettingsFile()), "2");
+    EXPECT_EQ(pages()->ParallelJobs(), 2);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
 TEST_F(PresetWindow, SavingAsksBeforeReplacingAndRefusesBadNames)
 {
     pages()->edTimeStart->setValue(7);
@@ -257,7 +284,7 @@ TEST_F(PresetWindow, AStartPresetNameThatCouldNotBeSavedLoadsNothing)
     RenderSettings outside;
     outside.tbZoom = 40;
     WriteLinesFile(tw.workspace.folders.WorkDir + "x.preset", WriteRenderSettingsFile(outside));
-    SettingsFile::Save(tw.workspace.folders.SettingsFile(), QString(), QStringLiteral("../x"));
+    SettingsFile::Save(tw.workspace.folders.SettingsFile(), QString(), QStringLiteral("../x"), QString());
     messages.clear();
     open();
     ASSERT_EQ(messages.size(), 1);

@@ -126,19 +126,33 @@ namespace {
 // preset the file is exactly what it was.
 TEST_F(SettingsFileTest, StartPresetLivesBesideTheOutputFolderLine)
 {
-    SettingsFile::Save(path, "/out", QStringLiteral("Küçük Dosya"));
+    SettingsFile::Save(path, "/out", QStringLiteral("Küçük Dosya"), "");
     EXPECT_EQ(readRaw(), QStringLiteral("outputfolder=/out\r\nstartpreset=Küçük Dosya\r\n").toUtf8());
     EXPECT_EQ(SettingsFile::LoadOutputFolder(path), "/out");
     EXPECT_EQ(SettingsFile::LoadStartPreset(path), QStringLiteral("Küçük Dosya"));
 
-    SettingsFile::Save(path, "", "Mine");
+    SettingsFile::Save(path, "", "Mine", "");
     EXPECT_EQ(readRaw(), "startpreset=Mine\r\n");
     EXPECT_EQ(SettingsFile::LoadOutputFolder(path), "");
 
-    SettingsFile::Save(path, "/out", "");
+    SettingsFile::Save(path, "/out", "", "");
     EXPECT_EQ(readRaw(), "outputfolder=/out\r\n");
     EXPECT_EQ(SettingsFile::LoadStartPreset(path), "");
     EXPECT_EQ(SettingsFile::LoadStartPreset(dir.filePath("none.set")), "");
+}
+
+// "Aynı Anda" is the program's own choice, a line of its own after the
+// others; a file without it (an older version's) reads as no choice.
+TEST_F(SettingsFileTest, ParallelJobsLiveInTheirOwnLine)
+{
+    SettingsFile::Save(path, "/out", "Mine", "2");
+    EXPECT_EQ(readRaw(), "outputfolder=/out\r\nstartpreset=Mine\r\nparalleljobs=2\r\n");
+    EXPECT_EQ(SettingsFile::LoadParallelJobs(path), "2");
+    EXPECT_EQ(SettingsFile::LoadOutputFolder(path), "/out");
+
+    SettingsFile::SaveOutputFolder(path, "/out");
+    EXPECT_EQ(SettingsFile::LoadParallelJobs(path), "");
+    EXPECT_EQ(SettingsFile::LoadParallelJobs(dir.filePath("none.set")), "");
 }
 
 } // namespace

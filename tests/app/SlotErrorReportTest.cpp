@@ -94,7 +94,7 @@ TEST_F(SlotErrorReport, PreviewWithAnUnreadableFfmpeg)
             QCoreApplication::processEvents(); // sets the tools up
         VideoEntry entry;
         entry.Caption = clip;
-        form.VideoList->AppendEntry(entry);
+        form.VideoList->Videos().Append(entry);
         failure.induce(area->workspace, area->root());
 
         EXPECT_NO_THROW(form.actRenderPreview->trigger()) << failure.name;

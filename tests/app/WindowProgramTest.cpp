@@ -73,7 +73,8 @@ protected:
 };
 
 // "kalvesta FILE…" (and so "Open with") adds the files as a drop does: every
-// video kind in any letter case, in their order, relative names made whole.
+// video kind in any letter case, in their natural order, relative names made
+// whole.
 // The named files it does not take are told in one message. The window shows
 // the program's icon.
 TEST_F(WindowProgram, FilesOnTheCommandLineFillTheList)
@@ -94,7 +95,7 @@ TEST_F(WindowProgram, FilesOnTheCommandLineFillTheList)
     const QString out = QString::fromUtf8(program.readAllStandardOutput());
     EXPECT_EQ(out, "message\tBu dosyalar listeye eklenmedi: | " + tw.path("in/gone.mp4") +
                        " (dosya bulunamadı) | " + notes.fileName() + " (video dosyası değil)\n" + "icon\n" +
-                       second + "\t00:00:02\n" + first + "\t00:00:01\n" + phone + "\t00:00:01\n");
+                       first + "\t00:00:01\n" + phone + "\t00:00:01\n" + second + "\t00:00:02\n");
 }
 
 // A name that is not UTF-8 is added as the file of those bytes; a name of

@@ -30,7 +30,7 @@ TEST(Cli, SettingsListsEveryNameAliasKindAndDefault)
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines.value(0), "name\talias\tkind\tvalues\tdefault");
-    EXPECT_EQ(lines.size(), 46); // the header and the 45 settings
+    EXPECT_EQ(lines.size(), 45); // the header and the 44 settings ("Aynı Anda" is the window's own)
     for (const char *line :
          {"size\tcbRenderScale\tlist\t2160p | 1440p | 1080p | 720p | 480p | 360p | 240p | 1080p Dikey | 720p "
           "Dikey | Kare 1080 (or the index from 0)\t720p",

@@ -133,8 +133,9 @@ TEST_F(PresetsTest, SavedPresetReadsBackWholeAndListsAfterTheBuiltIns)
 }
 
 // A preset saved before readable names: the version line, control names and
-// list indexes. It loads with the same values, and saving it again writes the
-// readable names.
+// list indexes. It loads with the same values ("Aynı Anda", no render setting
+// any more, is read and left alone), and saving it again writes the readable
+// names.
 TEST_F(PresetsTest, APresetInTheOldNamesLoadsTheSameValues)
 {
     writeRaw("Eski", "SettingsVersion=1\r\ncbRenderScale=2\r\ncbExtension=mkv\r\ncbPreset=3\r\n"
@@ -145,7 +146,6 @@ TEST_F(PresetsTest, APresetInTheOldNamesLoadsTheSameValues)
     expected.cbExtension = "mkv";
     expected.cbPreset = 3;
     expected.cbAspectMode = 1;
-    expected.cbParallelJobs = 1;
     expected.tbZoom = 25;
     expected.cbSepia = true;
     expected.cbFrame = 2;
@@ -157,6 +157,7 @@ TEST_F(PresetsTest, APresetInTheOldNamesLoadsTheSameValues)
     Presets::Save(folders, "Eski", loaded);
     const QStringList lines = ReadLinesFile(Presets::FilePath(folders, "Eski"));
     EXPECT_TRUE(lines.contains("size=1080p"));
+    EXPECT_FALSE(lines.join(u'\n').contains("parallel", Qt::CaseInsensitive));
     EXPECT_TRUE(lines.contains(QStringLiteral("speed-preset=Yavaş")));
     EXPECT_EQ(Presets::Load(folders, "Eski", noPictures()), expected);
 }

@@ -1,4 +1,5 @@
 #include "encoding/ui/RenderSettingsPages.h"
+#include "encoding/ui/ColumnFlow.h"
 #include "encoding/ui/ResetLabel.h"
 #include "encoding/ui/SliderResultText.h"
 #include "tests/support/TestMedia.h"
@@ -153,10 +154,12 @@ TEST_F(SettingsPagesTest, ControlsHoldTheirItemsAndRanges)
     EXPECT_EQ(pages->btnFullCPU->text(), QStringLiteral("%100 CPU"));
 }
 
+// From the start every label has the locale's separator, and one slider's
+// change rewrites them all.
 TEST_F(SettingsPagesTest, OneSliderChangeRewritesEveryResultLabel)
 {
     EXPECT_EQ(resultTexts(),
-              QStringList({"(1,00x)", "(1,0x)", "1.0", "0.0", "1.0", "1.0", "1.0", "1.0", "1.0", "(50%)"}));
+              QStringList({"(1,00x)", "(1,0x)", "1,0", "0,0", "1,0", "1,0", "1,0", "1,0", "1,0", "(50%)"}));
     pages->tbBrightness->setValue(-3);
     EXPECT_EQ(resultTexts(),
               QStringList({"(1,00x)", "(1,0x)", "1,0", "-0,3", "1,0", "1,0", "1,0", "1,0", "1,0", "(50%)"}));
@@ -166,6 +169,65 @@ TEST_F(SettingsPagesTest, OneSliderChangeRewritesEveryResultLabel)
     pages->TrackBar1->setValue(3);
     EXPECT_EQ(resultTexts(),
               QStringList({"(1.00x)", "(1.0x)", "1.0", "-0.3", "1.0", "1.0", "1.0", "1.0", "1.0", "(50%)"}));
+}
+
+// Applying a preset shows its numbers in the locale's format too, also the
+// labels of sliders it leaves where they were; a window started under
+// another locale writes that one's separator throughout.
+TEST_F(SettingsPagesTest, AppliedSettingsShowTheLocaleSeparatorEverywhere)
+{
+    RenderSettings preset;
+    preset.tbVideoSpeed = 150;
+    preset.tbContrast = -5;
+    pages->SetSettings(preset);
+    EXPECT_EQ(resultTexts(),
+              QStringList({"(1,50x)", "(1,0x)", "-0,5", "0,0", "1,0", "1,0", "1,0", "1,0", "1,0", "(50%)"}));
+
+    QLocale::setDefault(QLocale::c());
+    pages->SetSettings(preset);
+    EXPECT_EQ(resultTexts(),
+              QStringList({"(1.50x)", "(1.0x)", "-0.5", "0.0", "1.0", "1.0", "1.0", "1.0", "1.0", "(50%)"}));
+    QWidget general, effects, otherStrip;
+    const RenderSettingsPages english(&general, &effects, &hidden, &otherStrip, folders);
+    EXPECT_EQ(english.lblVideoSpeedResult->text(), "(1.00x)");
+    EXPECT_EQ(english.lblZoomResult->text(), "(1.0x)");
+    EXPECT_EQ(english.lblContrastResult->text(), "1.0");
+    EXPECT_EQ(english.lblBrightnessResult->text(), "0.0");
+}
+
+// The columns of "Genel" stand side by side where the width holds them and
+// wrap below one another where it does not, the page growing taller instead
+// of wider; the page is never narrower than its widest column.
+TEST_F(SettingsPagesTest, GeneralColumnsWrapIntoFewerOnANarrowPage)
+{
+    ColumnFlow *flow = nullptr;
+    for (QWidget *up = pages->cbRenderScale; up && !flow; up = up->parentWidget())
+        flow = dynamic_cast<ColumnFlow *>(up);
+    ASSERT_TRUE(flow);
+    const int all = flow->sizeHint().width();
+    const int least = flow->minimumSizeHint().width();
+    ASSERT_LT(least, all);
+    int heightBefore = 0;
+    int columnsBefore = 4;
+    for (const int width : {all + 100, all, (all + least) / 2, least + 10, least}) {
+        flow->resize(width, flow->heightForWidth(width));
+        const int columns = flow->ColumnsPerRow();
+        EXPECT_LE(columns, columnsBefore) << width;
+        EXPECT_GE(flow->heightForWidth(width), heightBefore) << width;
+        for (QWidget *control :
+             {static_cast<QWidget *>(pages->cbRenderScale), static_cast<QWidget *>(pages->cbFrame),
+              static_cast<QWidget *>(pages->cbLogoScale)}) {
+            const QRect place(control->mapTo(flow, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(QRect(QPoint(0, 0), flow->size()).contains(place))
+                << width << ": " << control->objectName().toStdString();
+        }
+        columnsBefore = columns;
+        heightBefore = flow->heightForWidth(width);
+    }
+    flow->resize(all, flow->heightForWidth(all));
+    EXPECT_EQ(flow->ColumnsPerRow(), 3);
+    flow->resize(least, flow->heightForWidth(least));
+    EXPECT_EQ(flow->ColumnsPerRow(), 1);
 }
 
 struct ResultCase

@@ -16,14 +16,14 @@ PictureItems libraryItems()
 TEST(RenderSettingsText, WritesEveryMemberByNameWithDefaults)
 {
     const QStringList lines = WriteRenderSettings(RenderSettings{});
-    EXPECT_EQ(lines.size(), 45); // "aspect" came after "flip", "parallel-jobs" after it
+    EXPECT_EQ(lines.size(), 44); // "aspect" came after "flip"
     for (const char *line :
          {"size=720p",       "aspect=Sığdır",     "bitrate=5000",     "container=mp4",
           "full-cpu=1",      "zoom=10",           "speed=100",        "filter=Yok",
           "frame=Yok",       "logo=Yok",          "frame-share=30%",  "speed-preset=En Hızlı",
           "logo-size=50x50", "filter-opacity=50", "greyscale=0",      "contrast=10",
-          "gamma-red=100",   "preview-size=360p", "preview-silent=1", "parallel-jobs=1",
-          "flip=Yok",        "trim-start=0",      "crop-width=0",     "frame-x=0"})
+          "gamma-red=100",   "preview-size=360p", "preview-silent=1", "flip=Yok",
+          "trim-start=0",    "crop-width=0",      "frame-x=0"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
 }
 
@@ -215,8 +215,6 @@ TEST(RenderSettingsTextOldFormat, AFileOfControlNamesAndIndexesLoadsTheSameValue
     EXPECT_EQ(old.cbRenderScale, 2);
     EXPECT_EQ(old.cbExtension, "mkv");
     EXPECT_EQ(old.cbPreset, 3);
-    // Items that are numbers themselves: an old index stays an index.
-    EXPECT_EQ(old.cbParallelJobs, 1);
     EXPECT_EQ(old.edCropLeft, 640);
     EXPECT_EQ(old.cbFrameText, "Gold");
     EXPECT_EQ(old.cbVideoFront, 0);
@@ -229,12 +227,28 @@ TEST(RenderSettingsTextOldFormat, AFileOfControlNamesAndIndexesLoadsTheSameValue
     // Written again it takes the readable names and item texts, and reads
     // back to the very same values.
     const QStringList rewritten = WriteRenderSettingsFile(old);
-    for (const char *line : {"size=1080p", "container=mkv", "speed-preset=Yavaş", "parallel-jobs=2",
-                             "flip=Yatay", "aspect=Bulanık Kenar", "frame=Gold", "preview-size=240p",
+    for (const char *line : {"size=1080p", "container=mkv", "speed-preset=Yavaş", "flip=Yatay",
+                             "aspect=Bulanık Kenar", "frame=Gold", "preview-size=240p",
                              "frame-mode=Video çerçevenin arkasında kalsın", "crop-width=640"})
         EXPECT_TRUE(rewritten.contains(QString::fromUtf8(line))) << line;
     EXPECT_EQ(rewritten.first(), RenderSettingsVersionLine());
     EXPECT_EQ(ReadRenderSettings(rewritten, libraryItems()), old);
+}
+
+// "Aynı Anda" was a render setting; files that hold it, under either name and
+// with any value and as often as they hold it, still read, and the line
+// changes nothing.
+TEST(RenderSettingsTextOldFormat, RetiredSettingsAreReadAndChangeNothing)
+{
+    const QStringList lines = {"parallel-jobs=2", "cbParallelJobs=1", "PARALLEL-JOBS=99", "parallel-jobs=1",
+                               "size=480p"};
+    RenderSettings expected;
+    expected.cbRenderScale = 4;
+    EXPECT_EQ(ReadRenderSettings(lines, libraryItems()), expected);
+    RenderSettings settings;
+    SetRenderSetting(settings, "parallel-jobs=3", libraryItems());
+    EXPECT_EQ(settings, RenderSettings{});
+    EXPECT_EQ(FindRenderSetting(u"parallel-jobs"), nullptr);
 }
 
 // Which of two lines of one setting in a file was meant cannot be known, so
@@ -282,9 +296,6 @@ TEST(RenderSettingsText, ListsTakeTheirItemTextOrTheIndex)
         {"speed-preset=en yavaş", &RenderSettings::cbPreset, 4},
         {"aspect=SIĞDIR", &RenderSettings::cbAspectMode, 0},
         {"flip=yatay + dikey", &RenderSettings::cbFlipVideo, 3},
-        // Under the readable name a number that is an item is that item.
-        {"parallel-jobs=2", &RenderSettings::cbParallelJobs, 1},
-        {"cbParallelJobs=1", &RenderSettings::cbParallelJobs, 1},
         // Under the control's name a text is still an item text.
         {"cbRenderScale=480p", &RenderSettings::cbRenderScale, 4},
         {"logo-position=1", &RenderSettings::cbLogoPosition, 1},

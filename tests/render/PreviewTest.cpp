@@ -118,10 +118,10 @@ VideoEntry *Preview::otherClip = nullptr;
 
 TEST_F(Preview, OneEntryWithoutSelectionIsPlayedAndSecondPreviewReplacesTheFirst)
 {
-    form->VideoList->AppendEntry(*longClip);
-    ASSERT_EQ(form->VideoList->SelectedIndex(), -1);
+    form->VideoList->Videos().Append(*longClip);
+    ASSERT_EQ(form->VideoList->Videos().SelectedIndex(), -1);
     form->actRenderPreview->trigger();
-    EXPECT_EQ(form->VideoList->SelectedIndex(), 0);
+    EXPECT_EQ(form->VideoList->Videos().SelectedIndex(), 0);
     waitForPlayer();
     const qint64 firstPlayer = player().PlayerPid();
     const qint64 firstEncoder = player().EncoderPid();
@@ -149,19 +149,19 @@ TEST_F(Preview, TwoEntriesWithoutSelectionAskForOneAndStartNothing)
     form->actRenderPreview->trigger();
     EXPECT_TRUE(messages.isEmpty()) << "an empty list has nothing to choose from";
 
-    form->VideoList->AppendEntry(*longClip);
-    form->VideoList->AppendEntry(*otherClip);
+    form->VideoList->Videos().Append(*longClip);
+    form->VideoList->Videos().Append(*otherClip);
     form->actRenderPreview->trigger();
     EXPECT_FALSE(player().IsPlaying());
-    EXPECT_EQ(form->VideoList->SelectedIndex(), -1);
+    EXPECT_EQ(form->VideoList->Videos().SelectedIndex(), -1);
     EXPECT_EQ(messages, QStringList{"Önizleme için listeden bir videoya tıklayın."});
 }
 
 TEST_F(Preview, StartingARenderClosesTheRunningPreview)
 {
-    form->VideoList->AppendEntry(*longClip);
-    form->VideoList->AppendEntry(*otherClip);
-    form->VideoList->SelectIndex(1);
+    form->VideoList->Videos().Append(*longClip);
+    form->VideoList->Videos().Append(*otherClip);
+    form->VideoList->Videos().Select(1);
     form->actRenderPreview->trigger();
     waitForPlayer();
     const qint64 playerPid = player().PlayerPid();
@@ -183,7 +183,7 @@ TEST_F(Preview, StartingARenderClosesTheRunningPreview)
 
 TEST_F(Preview, ClosingTheMainWindowClosesThePreviewAfterSavingTheSettings)
 {
-    form->VideoList->AppendEntry(*longClip);
+    form->VideoList->Videos().Append(*longClip);
     form->edOutputFolder->setText(tw.path("out"));
     form->actRenderPreview->trigger();
     waitForPlayer();
@@ -203,6 +203,7 @@ class FixedSettings : public RenderSettingsSource
 public:
     RenderSettings values = SmallSettings();
     RenderSettings Settings() const override { return values; }
+    int ParallelJobs() const override { return 1; }
 };
 
 // Takes every tool file for the expected build and keeps the names asked about.
@@ -292,7 +293,7 @@ TEST_F(Preview, AFileFfmpegCannotReadIsToldOnceWithTheEndOfItsOutput)
     entry.Caption = broken.fileName();
     entry.durationText = "00:00:00";
     entry.resolutionText = "x";
-    form->VideoList->AppendEntry(entry);
+    form->VideoList->Videos().Append(entry);
 
     form->actRenderPreview->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, playerWaitMs));

@@ -41,6 +41,7 @@ protected:
         form->Render->showRenderForm = [this](TVideoRenderForm &renderForm) {
             ++shown;
             jobs = renderForm.Batch.Jobs();
+            jobsAtOnce = renderForm.parallelJobs;
             if (runJobs) {
                 renderForm.btnStart->click();
                 // The window is gone once this returns: its run ends first.
@@ -60,6 +61,7 @@ protected:
     int shown = 0;
     bool runJobs = false;
     QList<RenderJob> jobs;
+    int jobsAtOnce = 0;
 };
 
 } // namespace
@@ -71,15 +73,17 @@ TEST_F(RenderStartAction, RendersEveryEntryCheckedOrNotInListOrder)
     second.Checked = true;
     VideoEntry third = MakeEntry(tw, tw.path("in/third.avi"), 1);
     for (const VideoEntry &entry : {first, second, third})
-        form->VideoList->AppendEntry(entry);
+        form->VideoList->Videos().Append(entry);
     const QString output = tw.path("out");
     QDir().mkpath(output);
     form->edOutputFolder->setText(output);
+    form->SettingsPages->cbParallelJobs->setCurrentIndex(1);
     runJobs = true;
 
     form->actRender->trigger();
 
     ASSERT_EQ(shown, 1);
+    EXPECT_EQ(jobsAtOnce, 2) << "as \"Aynı Anda\" says";
     ASSERT_EQ(jobs.size(), 3);
     EXPECT_EQ(jobs[0].sourcePath, first.Caption);
     EXPECT_EQ(jobs[1].sourcePath, second.Caption);
@@ -91,7 +95,7 @@ TEST_F(RenderStartAction, RendersEveryEntryCheckedOrNotInListOrder)
 
 TEST_F(RenderStartAction, RefusesWithoutOutputFolderAndIgnoresAnEmptyList)
 {
-    form->VideoList->AppendEntry(VideoEntry{tw.path("in/a.mp4")});
+    form->VideoList->Videos().Append(VideoEntry{tw.path("in/a.mp4")});
     for (const QString &folder : {QString(), QStringLiteral("  \t ")}) {
         messages.clear();
         form->edOutputFolder->setText(folder);
@@ -101,7 +105,7 @@ TEST_F(RenderStartAction, RefusesWithoutOutputFolderAndIgnoresAnEmptyList)
         EXPECT_EQ(form->focusWidget(), form->edOutputFolder);
     }
     // An empty list: nothing at all, not even the folder message.
-    form->VideoList->Clear();
+    form->VideoList->Videos().Clear();
     messages.clear();
     form->actRender->trigger();
     EXPECT_TRUE(messages.isEmpty());
@@ -134,7 +138,7 @@ TEST_F(RenderStartAction, ChecksShowOneSummaryAndEachChoiceDoesWhatItSays)
     const VideoEntry taken = MakeEntry(tw, tw.path("in/taken.mp4"), 3);
     const VideoEntry locked = MakeEntry(tw, tw.path("in/locked.mp4"), 3);
     for (const VideoEntry &entry : {good, shorter, unreadable, taken, locked})
-        form->VideoList->AppendEntry(entry);
+        form->VideoList->Videos().Append(entry);
     const QString output = tw.path("out");
     form->edOutputFolder->setText(output);
     form->SettingsPages->cbRenderScale->setCurrentIndex(6);
@@ -218,7 +222,7 @@ TEST_F(RenderStartAction, ChecksShowOneSummaryAndEachChoiceDoesWhatItSays)
 TEST_F(RenderStartAction, SummaryOnlyWhenSomethingWasFound)
 {
     const VideoEntry only = MakeEntry(tw, tw.path("in/only.mp4"), 1);
-    form->VideoList->AppendEntry(only);
+    form->VideoList->Videos().Append(only);
     const QString output = tw.path("out");
     QDir().mkpath(output);
     form->edOutputFolder->setText(output);
@@ -255,7 +259,7 @@ TEST_F(RenderStartAction, SummaryOnlyWhenSomethingWasFound)
 // nothing with it: they say why and put the focus on it.
 TEST_F(RenderStartAction, ATypedValueTheReaderRefusesStartsNothing)
 {
-    form->VideoList->AppendEntry(MakeEntry(tw, tw.path("in/a.mp4"), 1));
+    form->VideoList->Videos().Append(MakeEntry(tw, tw.path("in/a.mp4"), 1));
     const QString output = tw.path("out");
     QDir().mkpath(output);
     form->edOutputFolder->setText(output);

@@ -59,10 +59,10 @@ TEST(ThumbnailAction, OpensThePickerForTheSelectedOrTheOnlyEntry)
             VideoEntry entry;
             entry.Caption = path;
             entry.readable = c.readable;
-            form.VideoList->AppendEntry(entry);
+            form.VideoList->Videos().Append(entry);
         }
         if (c.selected >= 0)
-            form.VideoList->SelectIndex(c.selected);
+            form.VideoList->Videos().Select(c.selected);
         EXPECT_EQ(pickerOpenedFor(form), c.expected) << c.entries.join(",").toStdString();
         EXPECT_EQ(messages, c.messages) << c.entries.join(",").toStdString();
     }

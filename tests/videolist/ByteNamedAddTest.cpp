@@ -29,8 +29,8 @@ protected:
     // The entries once the list holds count of them.
     QList<VideoEntry> EntriesWhenListed(int count)
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Count() >= count; }, 60000));
-        return list.Entries();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Videos().Count() >= count; }, 60000));
+        return list.Videos().Entries();
     }
 
     ByteNamedFolder folder;

@@ -2,10 +2,45 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Files added together are sorted as a person numbers them, under the C
+// locale as under any other.
+TEST(VideoFileName, SortNaturallyReadsNumbersAsNumbers)
+{
+    const struct
+    {
+        QStringList given;
+        QStringList sorted;
+    } cases[] = {
+        {{"klip_10.mp4", "klip_2.mp4", "klip_1.mp4"}, {"klip_1.mp4", "klip_2.mp4", "klip_10.mp4"}},
+        {{"b.mp4", "A.mp4", "a2.mp4", "a10.mp4"}, {"A.mp4", "a2.mp4", "a10.mp4", "b.mp4"}},
+        {{"/v/x/b 2.mp4", "/v/x/b 10.mp4", "/v/a/z.mp4"}, {"/v/a/z.mp4", "/v/x/b 2.mp4", "/v/x/b 10.mp4"}},
+        {{"IMG_0010.MOV", "IMG_0009.MOV", "IMG_9.MOV"}, {"IMG_0009.MOV", "IMG_9.MOV", "IMG_0010.MOV"}},
+        {{"clip.mp4", "clip 1.mp4", "clip.mkv"}, {"clip 1.mp4", "clip.mkv", "clip.mp4"}},
+        {{"1000000000000000000001.mp4", "999.mp4"}, {"999.mp4", "1000000000000000000001.mp4"}},
+        // Equal names keep their order.
+        {{"/v/A.MP4", "/v/a.mp4", "/v/A.MP4"}, {"/v/A.MP4", "/v/a.mp4", "/v/A.MP4"}},
+    };
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Turkish, QLocale::Turkey)}) {
+        QLocale::setDefault(locale);
+        for (const auto &c : cases) {
+            QStringList paths = c.given;
+            SortNaturally(paths);
+            EXPECT_EQ(paths.join(u'|').toStdString(), c.sorted.join(u'|').toStdString())
+                << locale.name().toStdString();
+        }
+    }
+    // Letters in the locale's order: Ç after C, before Z.
+    QStringList turkish = {"Çiçek.mp4", "Zeytin.mp4", "cam.mp4"};
+    SortNaturally(turkish);
+    EXPECT_EQ(turkish.join(u'|').toStdString(), "cam.mp4|Çiçek.mp4|Zeytin.mp4");
+    QLocale::setDefault(QLocale::system());
+}
 
 TEST(VideoFileName, ExtensionTypeAndDropTest)
 {

@@ -5,6 +5,7 @@
 #include "tests/videolist/ProbeClips.h"
 #include "videolist/MediaProbe.h"
 #include "videolist/VideoFileName.h"
+#include "videolist/VideoListDelegate.h"
 #include "videolist/VideoListModel.h"
 
 #include <QApplication>
@@ -27,30 +28,35 @@ VideoEntry Entry(const QString &name, bool checked)
 {
     VideoEntry entry;
     entry.Caption = name;
-    entry.durationText = "00:00:0" + QString::number(name.size());
-    entry.typeText = "mp4";
-    entry.sizeText = name + " KB";
-    entry.resolutionText = name + "x" + name;
+    entry.seconds = name.size();
+    entry.bytes = 1024 * name.size();
+    entry.width = entry.height = int(name.size());
     entry.hasAudio = name.size() % 2 == 0;
     entry.audioCodec = entry.hasAudio ? QStringLiteral("pcm_s16le") : QString();
     entry.Checked = checked;
     return entry;
 }
 
+// What the list shows in a cell.
+QString Cell(const VideoListView &list, int row, int column)
+{
+    return list.model()->index(row, column).data().toString();
+}
+
 // "a+" is a checked entry named a, "b" an unchecked one named b.
 void Fill(VideoListView &list, const QStringList &rows)
 {
     for (const QString &row : rows)
-        list.AppendEntry(Entry(QString(row).remove(u'+'), row.endsWith(u'+')));
+        list.Videos().Append(Entry(QString(row).remove(u'+'), row.endsWith(u'+')));
 }
 
 QStringList Rows(const VideoListView &list)
 {
     QStringList rows;
-    for (const VideoEntry &entry : list.Entries()) {
-        EXPECT_EQ(entry.durationText, "00:00:0" + QString::number(entry.Caption.size()));
-        EXPECT_EQ(entry.sizeText, entry.Caption + " KB");
-        EXPECT_EQ(entry.resolutionText, entry.Caption + "x" + entry.Caption);
+    for (const VideoEntry &entry : list.Videos().Entries()) {
+        EXPECT_EQ(entry.seconds, entry.Caption.size());
+        EXPECT_EQ(entry.bytes, 1024 * entry.Caption.size());
+        EXPECT_EQ(entry.width, entry.Caption.size());
         EXPECT_EQ(entry.hasAudio, entry.Caption.size() % 2 == 0);
         // The render decides from the codec whether the audio can be copied.
         EXPECT_EQ(entry.audioCodec, entry.hasAudio ? QStringLiteral("pcm_s16le") : QString());
@@ -81,7 +87,7 @@ protected:
     // loop turns; adding files never waits for them.
     bool WaitForCount(int count)
     {
-        return QTest::qWaitFor([&] { return list.Count() >= count; }, 60000);
+        return QTest::qWaitFor([&] { return list.Videos().Count() >= count; }, 60000);
     }
 
     TestWorkspace work;
@@ -90,10 +96,11 @@ protected:
 
 TEST_F(VideoListViewTest, LooksLikeAReportList)
 {
-    ASSERT_EQ(list.columnCount(), 5);
+    ASSERT_EQ(list.model(), &list.Videos());
+    ASSERT_EQ(list.model()->columnCount(), 5);
     const QStringList captions = {"Dosya Adı", "Süre", "Tür", "Dosya Boyutu", "Çözünürlük"};
     for (int column = 0; column < 5; ++column)
-        EXPECT_EQ(list.headerItem()->text(column), captions[column]);
+        EXPECT_EQ(list.model()->headerData(column, Qt::Horizontal).toString(), captions[column]);
     EXPECT_EQ(list.header()->sectionResizeMode(0), QHeaderView::Stretch);
     for (int column = 1; column < 5; ++column)
         EXPECT_EQ(list.header()->sectionSize(column), 90);
@@ -102,13 +109,16 @@ TEST_F(VideoListViewTest, LooksLikeAReportList)
     EXPECT_EQ(list.selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(list.selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(list.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(list.textElideMode(), Qt::ElideMiddle);
     EXPECT_EQ(list.palette().color(QPalette::Inactive, QPalette::Highlight),
               list.palette().color(QPalette::Active, QPalette::Highlight));
-    EXPECT_EQ(list.SelectedIndex(), -1);
-    EXPECT_EQ(list.EntryAt(3).Caption, QString());
+    EXPECT_EQ(list.Videos().SelectedIndex(), -1);
+    EXPECT_EQ(list.Videos().EntryAt(3).Caption, QString());
 }
 
-TEST_F(VideoListViewTest, DialogChoiceAddsEveryExistingFileInOrder)
+// The files of one choice come in their natural order, whatever the
+// dialog's, each existing file as often as it was chosen.
+TEST_F(VideoListViewTest, DialogChoiceAddsEveryExistingFileInNaturalOrder)
 {
     const QString upper = work.path("A.MP4");
     const QString silent = work.path("b.mkv");
@@ -119,7 +129,7 @@ TEST_F(VideoListViewTest, DialogChoiceAddsEveryExistingFileInOrder)
     QString offeredFilters;
     list.pickVideoFiles = [&](QWidget *, const QString &filters) {
         offeredFilters = filters;
-        return QStringList{upper, silent, upper, work.path("folder.mp4"), work.path("missing.mp4")};
+        return QStringList{silent, upper, work.path("folder.mp4"), upper, work.path("missing.mp4")};
     };
     list.actVideoLocalExecute();
     ASSERT_TRUE(WaitForCount(3));
@@ -140,23 +150,25 @@ TEST_F(VideoListViewTest, DialogChoiceAddsEveryExistingFileInOrder)
     EXPECT_EQ(filters[2], "mp4  (*.mp4 *.MP4)");
     EXPECT_EQ(filters[6], "Tüm dosyalar (*)");
 
-    const QList<VideoEntry> entries = list.Entries();
+    const QList<VideoEntry> entries = list.Videos().Entries();
     ASSERT_EQ(entries.size(), 3);
     EXPECT_EQ(entries[0].Caption, upper);
-    EXPECT_EQ(entries[1].Caption, silent);
-    EXPECT_EQ(entries[2].Caption, upper);
-    EXPECT_EQ(entries[0].durationText, "00:00:01");
-    EXPECT_EQ(entries[0].typeText, "MP4");
-    EXPECT_EQ(entries[0].resolutionText, "160x120");
+    EXPECT_EQ(entries[1].Caption, upper);
+    EXPECT_EQ(entries[2].Caption, silent);
+    const QStringList first = {upper, "00:00:01", "MP4", Cell(list, 0, 3), "160x120"};
+    const QStringList last = {silent, "00:00:02", "mkv", Cell(list, 2, 3), "320x240"};
+    for (int column = 0; column < 5; ++column) {
+        EXPECT_EQ(Cell(list, 0, column), first[column]) << column;
+        EXPECT_EQ(Cell(list, 2, column), last[column]) << column;
+    }
     EXPECT_TRUE(entries[0].hasAudio);
     EXPECT_FALSE(entries[0].audioCodec.isEmpty());
-    EXPECT_EQ(entries[1].durationText, "00:00:02");
-    EXPECT_EQ(entries[1].resolutionText, "320x240");
-    EXPECT_FALSE(entries[1].hasAudio);
-    EXPECT_TRUE(entries[1].audioCodec.isEmpty());
-    for (const VideoEntry &entry : entries) {
-        EXPECT_FALSE(entry.Checked);
-        EXPECT_TRUE(entry.sizeText.endsWith(" KB"));
+    EXPECT_FALSE(entries[2].hasAudio);
+    EXPECT_TRUE(entries[2].audioCodec.isEmpty());
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_FALSE(entries[row].Checked);
+        EXPECT_TRUE(Cell(list, row, 3).endsWith(" KB"));
+        EXPECT_EQ(list.model()->index(row, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     }
 }
 
@@ -172,23 +184,23 @@ TEST_F(VideoListViewTest, WindowKeepsWorkingWhileFilesAreAdded)
     QTimer user;
     user.setInterval(0);
     QObject::connect(&user, &QTimer::timeout, [&] {
-        countsSeen << list.Count();
-        for (const VideoEntry &entry : list.Entries())
-            EXPECT_EQ(entry.resolutionText, "160x120");
+        countsSeen << list.Videos().Count();
+        for (int row = 0; row < list.Videos().Count(); ++row)
+            EXPECT_EQ(Cell(list, row, 4), "160x120");
     });
     user.start();
     list.actVideoLocalExecute();
-    EXPECT_EQ(list.Count(), 0) << "adding returns before the probes end";
+    EXPECT_EQ(list.Videos().Count(), 0) << "adding returns before the probes end";
     ASSERT_TRUE(WaitForCount(3));
     user.stop();
 
-    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Videos().Count(), 3);
     EXPECT_TRUE(countsSeen.contains(0));
     EXPECT_TRUE(countsSeen.contains(1));
     EXPECT_TRUE(countsSeen.contains(2));
 }
 
-TEST_F(VideoListViewTest, DropTakesVideoFilesInDroppedOrder)
+TEST_F(VideoListViewTest, DropTakesVideoFilesInNaturalOrder)
 {
     const QString upper = work.path("A.MP4");
     const QString mixed = work.path("c.Avi");
@@ -221,21 +233,22 @@ TEST_F(VideoListViewTest, DropTakesVideoFilesInDroppedOrder)
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list.viewport(), &drop);
     EXPECT_TRUE(drop.isAccepted());
-    EXPECT_EQ(list.Count(), 0); // the probes run once the drop is finished
+    EXPECT_EQ(list.Videos().Count(), 0); // the probes run once the drop is finished
     ASSERT_TRUE(WaitForCount(4));
 
-    const QList<VideoEntry> entries = list.Entries();
+    const QList<VideoEntry> entries = list.Videos().Entries();
     ASSERT_EQ(entries.size(), 4);
-    EXPECT_EQ(entries[0].Caption, mixed);
-    EXPECT_EQ(entries[0].typeText, "Avi");
-    EXPECT_EQ(entries[1].Caption, phone);
-    EXPECT_EQ(entries[1].typeText, "MOV");
-    EXPECT_EQ(entries[2].Caption, upper);
-    EXPECT_EQ(entries[2].resolutionText, "160x120");
-    EXPECT_EQ(entries[3].Caption, camcorder);
+    EXPECT_EQ(entries[0].Caption, camcorder);
+    EXPECT_EQ(Cell(list, 0, 2), "Mts");
+    EXPECT_EQ(entries[1].Caption, upper);
+    EXPECT_EQ(Cell(list, 1, 4), "160x120");
+    EXPECT_EQ(entries[2].Caption, mixed);
+    EXPECT_EQ(Cell(list, 2, 2), "Avi");
+    EXPECT_EQ(entries[3].Caption, phone);
+    EXPECT_EQ(Cell(list, 3, 2), "MOV");
 }
 
-TEST_F(VideoListViewTest, ThirtyDroppedFilesArriveWholeInDroppedOrder)
+TEST_F(VideoListViewTest, ThirtyDroppedFilesArriveWholeInNumberOrder)
 {
     const QStringList sizes = {"160x120", "64x48", "96x64"};
     QStringList sources;
@@ -244,12 +257,14 @@ TEST_F(VideoListViewTest, ThirtyDroppedFilesArriveWholeInDroppedOrder)
         ASSERT_TRUE(TestMedia::MakeClip(sources[kind], 1, kind != 1, sizes[kind]));
     }
     QStringList dropped;
+    QStringList byNumber(30);
     QHash<QString, int> kindOf;
     for (int i = 0; i < 30; ++i) {
-        const int number = i * 7 % 30; // dropped out of name order
-        const QString path = work.path(QStringLiteral("clip %1.mp4").arg(number, 2, 10, QLatin1Char('0')));
+        const int number = i * 7 % 30; // dropped out of order, numbered without leading zeros
+        const QString path = work.path(QStringLiteral("clip %1.mp4").arg(number));
         ASSERT_TRUE(QFile::copy(sources[number % 3], path));
         dropped << path;
+        byNumber[number] = path;
         kindOf[path] = number % 3;
     }
 
@@ -262,12 +277,13 @@ TEST_F(VideoListViewTest, ThirtyDroppedFilesArriveWholeInDroppedOrder)
         if (handledAfter != appended)
             lateEvents << appended;
         ++appended;
-        const VideoEntry entry = list.EntryAt(list.Count() - 1);
+        const int row = list.Videos().Count() - 1;
+        const VideoEntry entry = list.Videos().EntryAt(row);
         const int kind = kindOf.value(entry.Caption, -1);
         ASSERT_GE(kind, 0) << entry.Caption.toStdString();
-        EXPECT_EQ(entry.resolutionText, sizes[kind]);
+        EXPECT_EQ(Cell(list, row, 4), sizes[kind]);
         EXPECT_EQ(entry.hasAudio, kind != 1);
-        EXPECT_EQ(entry.durationText, "00:00:01");
+        EXPECT_EQ(Cell(list, row, 1), "00:00:01");
         QMetaObject::invokeMethod(
             &list, [&, now = appended] { handledAfter = now; }, Qt::QueuedConnection);
     });
@@ -284,9 +300,9 @@ TEST_F(VideoListViewTest, ThirtyDroppedFilesArriveWholeInDroppedOrder)
     ASSERT_TRUE(WaitForCount(30));
 
     QStringList captions;
-    for (const VideoEntry &entry : list.Entries())
+    for (const VideoEntry &entry : list.Videos().Entries())
         captions << entry.Caption;
-    EXPECT_EQ(captions, dropped);
+    EXPECT_EQ(captions.join(u'\n').toStdString(), byNumber.join(u'\n').toStdString());
     EXPECT_TRUE(lateEvents.isEmpty()) << lateEvents.size();
 }
 
@@ -340,9 +356,9 @@ TEST_F(VideoListViewTest, DeleteRemovesExactlyTheCheckedOnesUnlessRefused)
         {mrCancel, {"b", "d"}},
     };
     for (const auto &c : cases) {
-        list.Clear();
+        list.Videos().Clear();
         Fill(list, {"a+", "b", "c+", "d", "e+"});
-        list.SelectIndex(1);
+        list.Videos().Select(1);
         QStringList asked;
         SetMsgDlgResponder([&](TMsgDlgType type, const QString &text) {
             EXPECT_EQ(type, mtConfirmation);
@@ -376,9 +392,9 @@ TEST_F(VideoListViewTest, DeleteWithNothingCheckedOffersTheHighlightedEntry)
         {{"a", "b", "c"}, 0, mrCancel, {question + "a"}, {"b", "c"}},
     };
     for (const auto &c : cases) {
-        list.Clear();
+        list.Videos().Clear();
         Fill(list, c.rows);
-        list.SelectIndex(c.highlighted);
+        list.Videos().Select(c.highlighted);
         QStringList asked;
         SetMsgDlgResponder([&](TMsgDlgType type, const QString &text) {
             EXPECT_EQ(type, mtConfirmation);
@@ -407,20 +423,20 @@ TEST_F(VideoListViewTest, MovesCarryCheckStatesAndSelection)
         {3, up, {"a+", "bb", "dd", "c+"}, 2},   {0, down, {"bb", "a+", "c+", "dd"}, 1},
     };
     for (const auto &c : cases) {
-        list.Clear();
+        list.Videos().Clear();
         Fill(list, {"a+", "bb", "c+", "dd"});
-        list.SelectIndex(c.selected);
-        ASSERT_EQ(list.SelectedIndex(), c.selected);
+        list.Videos().Select(c.selected);
+        ASSERT_EQ(list.Videos().SelectedIndex(), c.selected);
         c.move == up ? list.actVideoUpExecute() : list.actVideoDownExecute();
         EXPECT_EQ(Rows(list), c.after) << c.selected << " " << c.move;
-        EXPECT_EQ(list.SelectedIndex(), c.selectedAfter) << c.selected << " " << c.move;
+        EXPECT_EQ(list.Videos().SelectedIndex(), c.selectedAfter) << c.selected << " " << c.move;
     }
 }
 
 TEST_F(VideoListViewTest, CheckCommandsKeepOrderAndSelection)
 {
     Fill(list, {"a+", "b", "c+", "d"});
-    list.SelectIndex(2);
+    list.Videos().Select(2);
     list.actSelectInvertExecute();
     EXPECT_EQ(Rows(list), (QStringList{"a", "b+", "c", "d+"}));
     list.actSelectInvertExecute();
@@ -429,18 +445,21 @@ TEST_F(VideoListViewTest, CheckCommandsKeepOrderAndSelection)
     EXPECT_EQ(Rows(list), (QStringList{"a+", "b+", "c+", "d+"}));
     list.actSelectNoneExecute();
     EXPECT_EQ(Rows(list), (QStringList{"a", "b", "c", "d"}));
-    EXPECT_EQ(list.SelectedIndex(), 2);
+    EXPECT_EQ(list.Videos().SelectedIndex(), 2);
 }
 
 // Preview, thumbnail and render read the model, so what the user does on
 // the rows must reach it, and what the model changes must show on the rows.
 TEST_F(VideoListViewTest, TheRowsAndTheModelAgree)
 {
-    VideoListModel &model = list.Model();
+    VideoListModel &model = list.Videos();
     Fill(list, {"a", "bb", "c"});
     const auto highlighted = [&] {
-        const QList<QTreeWidgetItem *> items = list.selectedItems();
-        return items.isEmpty() ? -1 : list.indexOfTopLevelItem(items.first());
+        const QModelIndexList rows = list.selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    };
+    const auto checkShown = [&](int row) {
+        return list.model()->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
     };
     model.Select(2);
     EXPECT_EQ(highlighted(), 2);
@@ -448,24 +467,27 @@ TEST_F(VideoListViewTest, TheRowsAndTheModelAgree)
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     // What a click on a row does.
-    list.setCurrentItem(list.topLevelItem(0));
+    list.setCurrentIndex(list.model()->index(0, 0));
     EXPECT_EQ(model.SelectedIndex(), 0);
     QTest::keyClick(&list, Qt::Key_Down);
     EXPECT_EQ(model.SelectedIndex(), 1);
 
-    // The check box sets the item's state as this does.
-    list.topLevelItem(1)->setCheckState(0, Qt::Checked);
+    // A click on the check box sets the check state as this does.
+    EXPECT_TRUE(list.model()->setData(list.model()->index(1, 0), Qt::Checked, Qt::CheckStateRole));
     EXPECT_TRUE(model.EntryAt(1).Checked);
     model.SetChecked(2, true);
-    EXPECT_EQ(list.topLevelItem(2)->checkState(0), Qt::Checked);
+    EXPECT_TRUE(checkShown(2));
+    // The space key on the highlighted row toggles its box.
+    QTest::keyClick(&list, Qt::Key_Space);
+    EXPECT_FALSE(model.EntryAt(1).Checked);
 
     model.Remove(0);
-    ASSERT_EQ(list.topLevelItemCount(), 2);
-    EXPECT_EQ(list.topLevelItem(0)->text(0), "bb");
+    ASSERT_EQ(list.model()->rowCount(), 2);
+    EXPECT_EQ(Cell(list, 0, 0), "bb");
     EXPECT_EQ(model.SelectedIndex(), 0) << "the selection stays on its entry";
     EXPECT_EQ(highlighted(), 0);
-    // As the list widget does with one selected row: the removed selected
-    // entry's neighbour takes the selection.
+    // As a list with one selected row does: the removed selected entry's
+    // neighbour takes the selection.
     model.Remove(0);
     EXPECT_EQ(model.SelectedIndex(), 0);
     EXPECT_EQ(highlighted(), 0);
@@ -476,8 +498,9 @@ TEST_F(VideoListViewTest, TheRowsAndTheModelAgree)
     EXPECT_EQ(model.SelectedIndex(), 0);
     EXPECT_EQ(highlighted(), 0);
     model.Clear();
-    EXPECT_EQ(list.topLevelItemCount(), 0);
+    EXPECT_EQ(list.model()->rowCount(), 0);
     EXPECT_EQ(model.SelectedIndex(), -1);
+    EXPECT_EQ(highlighted(), -1);
 }
 
 } // namespace
@@ -488,25 +511,35 @@ TEST_F(VideoListViewTest, AFileFfprobeCannotReadIsMarkedAndTheMarkTravelsWithIt)
 {
     const QString clip = work.path("clip.mp4");
     ASSERT_TRUE(TestMedia::MakeClip(clip, 1, false, "160x120"));
-    const QString broken = MakeFile("broken.mp4");
+    const QString broken = MakeFile("unreadable.mp4");
     list.pickVideoFiles = [&](QWidget *, const QString &) { return QStringList{clip, broken}; };
     list.actVideoLocalExecute();
     ASSERT_TRUE(WaitForCount(2));
-    ASSERT_EQ(list.Count(), 2);
+    ASSERT_EQ(list.Videos().Count(), 2);
 
+    // The name's tooltip is the whole path, and the reason below it.
     const auto expectMark = [&](int row, bool marked) {
-        const QTreeWidgetItem *item = list.topLevelItem(row);
-        EXPECT_EQ(list.EntryAt(row).readable, !marked) << row;
-        EXPECT_EQ(item->icon(0).isNull(), !marked) << row;
-        for (int column = 0; column < 5; ++column)
-            EXPECT_EQ(item->toolTip(column), marked ? "Bu dosya okunamadı." : "") << row << ":" << column;
+        const VideoEntry entry = list.Videos().EntryAt(row);
+        EXPECT_EQ(entry.readable, !marked) << row;
+        QStyleOptionViewItem shown;
+        shown.initFrom(&list);
+        static_cast<VideoListDelegate *>(list.itemDelegate())
+            ->initStyleOption(&shown, list.model()->index(row, 0));
+        EXPECT_EQ(shown.icon.isNull(), !marked) << row;
+        const QString reason = marked ? "Bu dosya okunamadı." : "";
+        EXPECT_EQ(list.model()->index(row, 0).data(Qt::ToolTipRole).toString(),
+                  marked ? entry.Caption + "\n" + reason : entry.Caption)
+            << row;
+        for (int column = 1; column < 5; ++column)
+            EXPECT_EQ(list.model()->index(row, column).data(Qt::ToolTipRole).toString(), reason)
+                << row << ":" << column;
     };
     expectMark(0, false);
     expectMark(1, true);
 
-    list.SelectIndex(1);
+    list.Videos().Select(1);
     list.actVideoUpExecute();
-    EXPECT_EQ(list.EntryAt(0).Caption, broken);
+    EXPECT_EQ(list.Videos().EntryAt(0).Caption, broken);
     expectMark(0, true);
     expectMark(1, false);
 }
@@ -527,22 +560,21 @@ TEST_F(VideoListViewTest, ARotatedClipShowsItsUprightSize)
     list.pickVideoFiles = [&](QWidget *, const QString &) { return QStringList{stored, phone}; };
     list.actVideoLocalExecute();
     ASSERT_TRUE(WaitForCount(2));
-    ASSERT_EQ(list.Count(), 2);
-    EXPECT_EQ(list.topLevelItem(0)->text(4), "1920x1080");
-    EXPECT_EQ(list.topLevelItem(1)->text(4), "1080x1920");
-    EXPECT_EQ(list.topLevelItem(1)->text(2), "MOV");
-    const VideoEntry entry = list.EntryAt(1);
+    ASSERT_EQ(list.Videos().Count(), 2);
+    // IMG_0002 comes before stored.
+    EXPECT_EQ(Cell(list, 1, 4), "1920x1080");
+    EXPECT_EQ(Cell(list, 0, 4), "1080x1920");
+    EXPECT_EQ(Cell(list, 0, 2), "MOV");
+    const VideoEntry entry = list.Videos().EntryAt(0);
     EXPECT_EQ(entry.width, 1920);
     EXPECT_EQ(entry.height, 1080);
     EXPECT_EQ(entry.rotation % 180, 90);
-    EXPECT_EQ(entry.resolutionText, "1080x1920");
 }
 
 TEST_F(VideoListViewTest, RowsKeepTheWholeTypedEntryThroughMoves)
 {
     VideoEntry typed;
     typed.Caption = "/v/phone.mov";
-    typed.typeText = "mov";
     typed.seconds = 3723.5;
     typed.bytes = 1048576;
     typed.width = 1920;
@@ -554,17 +586,16 @@ TEST_F(VideoListViewTest, RowsKeepTheWholeTypedEntryThroughMoves)
     typed.audioCodecs = {"pcm_s24le", "ac3"};
     typed.audioCodec = "pcm_s24le";
     typed.hasAudio = true;
-    typed.durationText = "anything the prober wrote";
     Fill(list, {"a+"});
-    list.AppendEntry(typed);
+    list.Videos().Append(typed);
     Fill(list, {"bb"});
 
     const QStringList columns = {"/v/phone.mov", "01:02:04", "mov", "1 MB", "1080x1920"};
     for (int column = 0; column < 5; ++column)
-        EXPECT_EQ(list.topLevelItem(1)->text(column), columns[column]) << column;
+        EXPECT_EQ(Cell(list, 1, column), columns[column]) << column;
 
     const auto expectTyped = [&](int row) {
-        const VideoEntry kept = list.EntryAt(row);
+        const VideoEntry kept = list.Videos().EntryAt(row);
         EXPECT_EQ(kept.Caption, typed.Caption) << row;
         EXPECT_EQ(kept.seconds, typed.seconds);
         EXPECT_EQ(kept.bytes, typed.bytes);
@@ -576,18 +607,17 @@ TEST_F(VideoListViewTest, RowsKeepTheWholeTypedEntryThroughMoves)
         EXPECT_EQ(kept.fieldOrder, typed.fieldOrder);
         EXPECT_EQ(kept.audioCodecs, typed.audioCodecs);
         EXPECT_EQ(kept.audioCodec, typed.audioCodec);
-        EXPECT_EQ(kept.durationText, typed.durationText);
-        EXPECT_EQ(list.Entries().at(row).audioCodecs, typed.audioCodecs);
+        EXPECT_EQ(list.Videos().Entries().at(row).audioCodecs, typed.audioCodecs);
     };
     expectTyped(1);
-    list.SelectIndex(1);
+    list.Videos().Select(1);
     list.actVideoDownExecute();
     expectTyped(2);
-    EXPECT_EQ(list.topLevelItem(2)->text(4), "1080x1920");
-    EXPECT_EQ(list.EntryAt(1).Caption, "bb");
+    EXPECT_EQ(Cell(list, 2, 4), "1080x1920");
+    EXPECT_EQ(list.Videos().EntryAt(1).Caption, "bb");
     list.actSelectAllExecute();
-    EXPECT_TRUE(list.EntryAt(2).Checked);
-    EXPECT_EQ(list.EntryAt(2).audioCodecs, typed.audioCodecs);
+    EXPECT_TRUE(list.Videos().EntryAt(2).Checked);
+    EXPECT_EQ(list.Videos().EntryAt(2).audioCodecs, typed.audioCodecs);
 }
 
 } // namespace
