@@ -22,7 +22,7 @@ QString ProbeLine(const QString &path, const VideoEntry &entry)
     return QStringList{
         PrintableText(path),   DurationText(entry.seconds),
         entry.typeText,        SizeText(entry.bytes),
-        ResolutionText(entry), entry.hasAudio ? QStringLiteral("audio") : QStringLiteral("noaudio")}
+        ResolutionText(entry), entry.HasAudio() ? QStringLiteral("audio") : QStringLiteral("noaudio")}
         .join(u'\t');
 }
 

@@ -18,7 +18,7 @@ constexpr qint64 defaultCanvasRate = 25;
 SourceTraits DescribeSource(const VideoEntry &entry)
 {
     SourceTraits traits;
-    traits.hasAudio = entry.hasAudio;
+    traits.hasAudio = entry.HasAudio();
     traits.frameRate = entry.frameRate;
     traits.interlaced = entry.IsInterlaced();
     if (entry.width > 0 && entry.height > 0) {

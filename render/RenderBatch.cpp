@@ -63,7 +63,7 @@ RenderJob RenderBatch::JobFor(int index, const VideoEntry &entry) const
 {
     RenderJob job = m_jobs.at(index);
     job.arguments = ArgumentsFor(entry);
-    job.sourceSeconds = entry.seconds > 0 ? entry.seconds : DurationToSeconds(entry.durationText);
+    job.sourceSeconds = entry.seconds;
     return job;
 }
 

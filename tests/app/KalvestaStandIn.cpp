@@ -30,6 +30,7 @@
 #include "render/RenderJob.h"
 #include "render/RenderStart.h"
 #include "render/TVideoRenderForm.h"
+#include "videolist/MediaProbe.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -283,7 +284,7 @@ void script(TMainForm &form)
                 std::printf("icon\n");
             for (const VideoEntry &entry : form.VideoList->Entries())
                 std::printf("%s\t%s\n", entry.Caption.toUtf8().constData(),
-                            entry.durationText.toUtf8().constData());
+                            DurationText(entry.seconds).toUtf8().constData());
             std::fflush(stdout);
             form.close();
         });

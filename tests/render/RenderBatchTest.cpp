@@ -28,7 +28,7 @@ VideoEntry Entry(const QString &path)
 {
     VideoEntry entry;
     entry.Caption = path;
-    entry.durationText = "00:00:10";
+    entry.seconds = 10;
     return entry;
 }
 

@@ -435,7 +435,7 @@ TEST_F(RenderWindow, AudioTheContainerCannotTakeIsEncoded)
     };
     for (const Case &c : cases) {
         const VideoEntry entry = MakeEntryWithAudio(tw, tw.path("in/" + c.source), 0.5, c.audioEncoder);
-        ASSERT_FALSE(entry.audioCodec.isEmpty()) << c.source.toStdString();
+        ASSERT_FALSE(entry.AudioCodecs().value(0).isEmpty()) << c.source.toStdString();
         RenderSettings settings = SmallSettings();
         settings.cbExtension = c.extension;
         auto form = open({entry}, settings);

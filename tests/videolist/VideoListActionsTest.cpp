@@ -3,6 +3,7 @@
 #include "tests/support/TestMedia.h"
 #include "tests/support/TestWorkspace.h"
 #include "tests/videolist/ProbeClips.h"
+#include "videolist/MediaProbe.h"
 
 #include <QAction>
 #include <QMenu>
@@ -33,7 +34,7 @@ TEST(VideoListActions, MainWindowActionsDriveTheList)
     form.actVideoLocal->trigger();
     // The entries arrive while the window's event loop turns.
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->Count() == 2; }, 60000));
-    EXPECT_EQ(list->EntryAt(0).resolutionText, "160x120");
+    EXPECT_EQ(ResolutionText(list->EntryAt(0)), "160x120");
 
     list->AppendEntry(VideoEntry{"third"});
     form.actSelectAll->trigger();

@@ -27,12 +27,12 @@ VideoEntry Entry(const QString &name, bool checked)
 {
     VideoEntry entry;
     entry.Caption = name;
-    entry.durationText = "00:00:0" + QString::number(name.size());
+    entry.seconds = double(name.size());
     entry.typeText = "mp4";
-    entry.sizeText = name + " KB";
-    entry.resolutionText = name + "x" + name;
-    entry.hasAudio = name.size() % 2 == 0;
-    entry.audioCodec = entry.hasAudio ? QStringLiteral("pcm_s16le") : QString();
+    entry.bytes = name.size() * 1024;
+    entry.width = entry.height = int(name.size());
+    if (name.size() % 2 == 0)
+        entry.audioStreams = {{"pcm_s16le"}};
     entry.Checked = checked;
     return entry;
 }
@@ -48,12 +48,13 @@ QStringList Rows(const VideoListView &list)
 {
     QStringList rows;
     for (const VideoEntry &entry : list.Entries()) {
-        EXPECT_EQ(entry.durationText, "00:00:0" + QString::number(entry.Caption.size()));
-        EXPECT_EQ(entry.sizeText, entry.Caption + " KB");
-        EXPECT_EQ(entry.resolutionText, entry.Caption + "x" + entry.Caption);
-        EXPECT_EQ(entry.hasAudio, entry.Caption.size() % 2 == 0);
+        EXPECT_EQ(DurationText(entry.seconds), "00:00:0" + QString::number(entry.Caption.size()));
+        const QString size = QString::number(entry.Caption.size());
+        EXPECT_EQ(SizeText(entry.bytes), size + " KB");
+        EXPECT_EQ(ResolutionText(entry), size + "x" + size);
+        EXPECT_EQ(entry.HasAudio(), entry.Caption.size() % 2 == 0);
         // The render decides from the codec whether the audio can be copied.
-        EXPECT_EQ(entry.audioCodec, entry.hasAudio ? QStringLiteral("pcm_s16le") : QString());
+        EXPECT_EQ(entry.AudioCodecs().value(0), entry.HasAudio() ? QStringLiteral("pcm_s16le") : QString());
         rows << entry.Caption + (entry.Checked ? "+" : "");
     }
     return rows;
@@ -145,18 +146,18 @@ TEST_F(VideoListViewTest, DialogChoiceAddsEveryExistingFileInOrder)
     EXPECT_EQ(entries[0].Caption, upper);
     EXPECT_EQ(entries[1].Caption, silent);
     EXPECT_EQ(entries[2].Caption, upper);
-    EXPECT_EQ(entries[0].durationText, "00:00:01");
+    EXPECT_EQ(DurationText(entries[0].seconds), "00:00:01");
     EXPECT_EQ(entries[0].typeText, "MP4");
-    EXPECT_EQ(entries[0].resolutionText, "160x120");
-    EXPECT_TRUE(entries[0].hasAudio);
-    EXPECT_FALSE(entries[0].audioCodec.isEmpty());
-    EXPECT_EQ(entries[1].durationText, "00:00:02");
-    EXPECT_EQ(entries[1].resolutionText, "320x240");
-    EXPECT_FALSE(entries[1].hasAudio);
-    EXPECT_TRUE(entries[1].audioCodec.isEmpty());
+    EXPECT_EQ(ResolutionText(entries[0]), "160x120");
+    EXPECT_TRUE(entries[0].HasAudio());
+    EXPECT_FALSE(entries[0].AudioCodecs().value(0).isEmpty());
+    EXPECT_EQ(DurationText(entries[1].seconds), "00:00:02");
+    EXPECT_EQ(ResolutionText(entries[1]), "320x240");
+    EXPECT_FALSE(entries[1].HasAudio());
+    EXPECT_TRUE(entries[1].AudioCodecs().value(0).isEmpty());
     for (const VideoEntry &entry : entries) {
         EXPECT_FALSE(entry.Checked);
-        EXPECT_TRUE(entry.sizeText.endsWith(" KB"));
+        EXPECT_TRUE(SizeText(entry.bytes).endsWith(" KB"));
     }
 }
 
@@ -174,7 +175,7 @@ TEST_F(VideoListViewTest, WindowKeepsWorkingWhileFilesAreAdded)
     QObject::connect(&user, &QTimer::timeout, [&] {
         countsSeen << list.Count();
         for (const VideoEntry &entry : list.Entries())
-            EXPECT_EQ(entry.resolutionText, "160x120");
+            EXPECT_EQ(ResolutionText(entry), "160x120");
     });
     user.start();
     list.actVideoLocalExecute();
@@ -231,7 +232,7 @@ TEST_F(VideoListViewTest, DropTakesVideoFilesInDroppedOrder)
     EXPECT_EQ(entries[1].Caption, phone);
     EXPECT_EQ(entries[1].typeText, "MOV");
     EXPECT_EQ(entries[2].Caption, upper);
-    EXPECT_EQ(entries[2].resolutionText, "160x120");
+    EXPECT_EQ(ResolutionText(entries[2]), "160x120");
     EXPECT_EQ(entries[3].Caption, camcorder);
 }
 
@@ -265,9 +266,9 @@ TEST_F(VideoListViewTest, ThirtyDroppedFilesArriveWholeInDroppedOrder)
         const VideoEntry entry = list.EntryAt(list.Count() - 1);
         const int kind = kindOf.value(entry.Caption, -1);
         ASSERT_GE(kind, 0) << entry.Caption.toStdString();
-        EXPECT_EQ(entry.resolutionText, sizes[kind]);
-        EXPECT_EQ(entry.hasAudio, kind != 1);
-        EXPECT_EQ(entry.durationText, "00:00:01");
+        EXPECT_EQ(ResolutionText(entry), sizes[kind]);
+        EXPECT_EQ(entry.HasAudio(), kind != 1);
+        EXPECT_EQ(DurationText(entry.seconds), "00:00:01");
         QMetaObject::invokeMethod(
             &list, [&, now = appended] { handledAfter = now; }, Qt::QueuedConnection);
     });
@@ -535,7 +536,7 @@ TEST_F(VideoListViewTest, ARotatedClipShowsItsUprightSize)
     EXPECT_EQ(entry.width, 1920);
     EXPECT_EQ(entry.height, 1080);
     EXPECT_EQ(entry.rotation % 180, 90);
-    EXPECT_EQ(entry.resolutionText, "1080x1920");
+    EXPECT_EQ(ResolutionText(entry), "1080x1920");
 }
 
 TEST_F(VideoListViewTest, RowsKeepTheWholeTypedEntryThroughMoves)
@@ -551,10 +552,7 @@ TEST_F(VideoListViewTest, RowsKeepTheWholeTypedEntryThroughMoves)
     typed.sampleAspect = {16, 15};
     typed.rotation = 270;
     typed.fieldOrder = "tt";
-    typed.audioCodecs = {"pcm_s24le", "ac3"};
-    typed.audioCodec = "pcm_s24le";
-    typed.hasAudio = true;
-    typed.durationText = "anything the prober wrote";
+    typed.audioStreams = {{"pcm_s24le"}, {"ac3"}};
     Fill(list, {"a+"});
     list.AppendEntry(typed);
     Fill(list, {"bb"});
@@ -574,10 +572,8 @@ TEST_F(VideoListViewTest, RowsKeepTheWholeTypedEntryThroughMoves)
         EXPECT_EQ(kept.sampleAspect, typed.sampleAspect);
         EXPECT_EQ(kept.rotation, typed.rotation);
         EXPECT_EQ(kept.fieldOrder, typed.fieldOrder);
-        EXPECT_EQ(kept.audioCodecs, typed.audioCodecs);
-        EXPECT_EQ(kept.audioCodec, typed.audioCodec);
-        EXPECT_EQ(kept.durationText, typed.durationText);
-        EXPECT_EQ(list.Entries().at(row).audioCodecs, typed.audioCodecs);
+        EXPECT_EQ(kept.audioStreams, typed.audioStreams);
+        EXPECT_EQ(list.Entries().at(row).AudioCodecs(), typed.AudioCodecs());
     };
     expectTyped(1);
     list.SelectIndex(1);
@@ -587,7 +583,7 @@ TEST_F(VideoListViewTest, RowsKeepTheWholeTypedEntryThroughMoves)
     EXPECT_EQ(list.EntryAt(1).Caption, "bb");
     list.actSelectAllExecute();
     EXPECT_TRUE(list.EntryAt(2).Checked);
-    EXPECT_EQ(list.EntryAt(2).audioCodecs, typed.audioCodecs);
+    EXPECT_EQ(list.EntryAt(2).AudioCodecs(), typed.AudioCodecs());
 }
 
 } // namespace
