@@ -43,6 +43,13 @@ QString CanvasRateText(const Rational &rate)
     return den == 1 ? WholeText(num) : WholeText(num) + u'/' + WholeText(den);
 }
 
+double OutputFrameSeconds(const Rational &rate)
+{
+    if (!rate.IsKnown() || rate.Value() > highestRate)
+        return 1.0 / defaultCanvasRate;
+    return double(rate.den) / double(rate.num);
+}
+
 bool SameAspect(double first, double second)
 {
     if (first <= 0 || second <= 0)
