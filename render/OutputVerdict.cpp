@@ -23,8 +23,9 @@ const QString cannotOpen = QStringLiteral("dosya açılamadı");
 const QString shorter = QStringLiteral(
     "Çıkış beklenenden kısa: %1 saniye yerine %2 saniye yazıldı; %2. saniyeden sonrası eksik.");
 const QString damaged = QStringLiteral("Kaynak dosya hasarlı ya da eksik olabilir.");
-const QString damageSeen = QStringLiteral("ffmpeg kaynağı okurken %1 kez hata bildirdi; ilki çıkışın %2. "
-                                          "saniyesi civarında. Çıkış o kısımlarda bozuk görünebilir.");
+const QString damageSeen =
+    QStringLiteral("ffmpeg kaynağı okurken %1 kez hata bildirdi; ilki çıkışın %2 ile %3. "
+                   "saniyeleri arasında. Çıkış o kısımlarda bozuk görünebilir.");
 const QString headerLonger =
     QStringLiteral("Kaynak, başlığında yazandan kısa: %1 saniye olmalıydı, içinde %2 "
                    "saniye vardı. Çıkış kaynakta olanın tamamını taşıyor.");
@@ -118,8 +119,12 @@ ReadingDamage CountReadingDamage(const QStringList &output)
         if (at >= 0) {
             const qsizetype from = at + timeKey.size();
             const qsizetype end = line.indexOf(u' ', from);
-            if (const std::optional<double> time = ExactTimeSeconds(QStringView(line).mid(from, end - from)))
+            if (const std::optional<double> time =
+                    ExactTimeSeconds(QStringView(line).mid(from, end - from))) {
                 lastTime = *time;
+                if (damage.lines > 0 && !damage.toSeconds)
+                    damage.toSeconds = *time;
+            }
             continue;
         }
         const bool damaged =
@@ -128,7 +133,7 @@ ReadingDamage CountReadingDamage(const QStringList &output)
         if (!damaged)
             continue;
         if (damage.lines++ == 0)
-            damage.atSeconds = lastTime;
+            damage.fromSeconds = lastTime;
     }
     return damage;
 }
@@ -151,7 +156,9 @@ OutputVerdict JudgeContent(const QStringList &output, const OutputLengths &lengt
 {
     using Kind = OutputVerdict::Kind;
     const ReadingDamage damage = CountReadingDamage(output);
-    const QString damageText = Caption::damageSeen.arg(damage.lines).arg(Seconds(damage.atSeconds));
+    const double until = damage.toSeconds.value_or(lengths.written.value_or(damage.fromSeconds));
+    const QString damageText =
+        Caption::damageSeen.arg(damage.lines).arg(Seconds(damage.fromSeconds), Seconds(until));
     const bool lengthsKnown = lengths.expected && *lengths.expected > 0 && lengths.written;
     if (lengthsKnown && FallsShort(*lengths.written, *lengths.expected, lengths.frameSeconds)) {
         const QString expected = Seconds(*lengths.expected);

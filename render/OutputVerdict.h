@@ -23,12 +23,15 @@ struct OutputVerdict
 };
 
 // What ffmpeg said about damage while it read the source: corrupt packets,
-// a partial file, decoding errors, invalid data. atSeconds: the output time
-// of the last progress report before the first such line (0 before any).
+// a partial file, decoding errors, invalid data. The first such line lies
+// between the output times of the progress reports around it: fromSeconds
+// of the last one before (0 before any), toSeconds of the first one after
+// (nothing when none followed).
 struct ReadingDamage
 {
     int lines = 0;
-    double atSeconds = 0;
+    double fromSeconds = 0;
+    std::optional<double> toSeconds;
 };
 ReadingDamage CountReadingDamage(const QStringList &output);
 

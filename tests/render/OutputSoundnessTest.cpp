@@ -1,4 +1,5 @@
 #include "render/LeftoverOutputs.h"
+#include "render/OutputClaim.h"
 #include "render/OutputSwap.h"
 #include "render/OutputVerdict.h"
 #include "render/RenderJob.h"
@@ -98,7 +99,7 @@ TEST(OutputVerdict, WriteFailuresEmptyAndShortOutputsAreNotSound)
         {"half of a damaged source", damaged, written, 4.0, 1.76, 0.04, Kind::Incomplete,
          "4.0 saniye yerine 1.8 saniye yazıldı; 1.8. saniyeden sonrası eksik"},
         {"whole, read with damage", damaged, written, 4.0, 4.01, 0.04, Kind::Warning,
-         "2 kez hata bildirdi; ilki çıkışın 2.0. saniyesi"},
+         "2 kez hata bildirdi; ilki çıkışın 2.0 ile 4.0. saniyeleri arasında"},
         {"unknown length, read with damage", damaged, written, std::nullopt, 4.01, 0.04, Kind::Warning,
          "hata bildirdi"},
         {"longer than expected", stats, written, 4.0, 9.0, 0.04, Kind::Sound, ""},
@@ -126,8 +127,10 @@ TEST(OutputVerdict, DamageWhileReadingIsCountedWithWhereItBegan)
         "frame=  243 fps=0.0 q=-1.0 Lsize=    1383kB time=00:00:09.68 bitrate=1170.3kbits/s speed=19.7x"};
     const ReadingDamage damage = CountReadingDamage(output);
     EXPECT_EQ(damage.lines, 3);
-    EXPECT_DOUBLE_EQ(damage.atSeconds, 3.6);
+    EXPECT_DOUBLE_EQ(damage.fromSeconds, 3.6);
+    EXPECT_EQ(damage.toSeconds, 9.68);
     EXPECT_EQ(CountReadingDamage({output[0], output[1], output[2], output[7]}).lines, 0);
+    EXPECT_FALSE(CountReadingDamage(output.mid(0, 7)).toSeconds);
 }
 
 TEST(OutputVerdict, WriteFailureLinesAreTakenOnceEachAndLeadTheReason)
@@ -324,4 +327,50 @@ TEST(RenderJobModel, ShortOutputReadsEksikAndTellsWhy)
               "Çıkış dosyası: /out/a.mp4\n" + row.lastLines.join(u'\n'));
     EXPECT_EQ(model.CountInState(RenderRow::State::Incomplete), 1);
     EXPECT_EQ(model.CountInState(RenderRow::State::Failed), 0);
+}
+
+// A name once claimed is nobody else's until it is given up; a name that was
+// to be new moves on past a file that appeared under it.
+TEST(OutputClaim, ClaimsAreExclusiveAndMoveOnToTheNextFreeName)
+{
+    QTemporaryDir dir;
+    const QString wanted = dir.filePath("a.mp4");
+    EXPECT_EQ(ClaimOutputName(wanted), ClaimResult::Claimed);
+    EXPECT_EQ(ClaimOutputName(wanted), ClaimResult::Taken);
+    EXPECT_EQ(ClaimFreeName(wanted, true, "a", "mp4"), dir.filePath("a (2).mp4"));
+    Write(dir.filePath("a (3).mp4"), "someone else's");
+    EXPECT_EQ(ClaimFreeName(dir.filePath("a (3).mp4"), false, "a", "mp4"), dir.filePath("a (4).mp4"));
+    // The user chose to replace it: a file there is no reason to move on.
+    ReleaseOutputName(wanted);
+    Write(wanted, "earlier");
+    EXPECT_EQ(ClaimFreeName(wanted, true, "a", "mp4"), wanted);
+    EXPECT_EQ(ClaimOutputName(dir.filePath("gone/a.mp4")), ClaimResult::Impossible);
+    EXPECT_TRUE(ClaimFreeName(dir.filePath("gone/a.mp4"), true, "a", "mp4").isEmpty());
+    {
+        HeldClaims held;
+        EXPECT_EQ(held.Take(dir.filePath("b.mp4"), true, "b", "mp4"), dir.filePath("b.mp4"));
+        EXPECT_TRUE(QFileInfo::exists(ClaimPath(dir.filePath("b.mp4"))));
+    }
+    EXPECT_FALSE(QFileInfo::exists(ClaimPath(dir.filePath("b.mp4")))) << "released with its holder";
+}
+
+TEST(OutputClaim, OnlyClaimsOfGoneProgramsAreSwept)
+{
+    QTemporaryDir dir;
+    const auto claimOf = [&](const QString &name, const QString &owner) {
+        Write(ClaimPath(dir.filePath(name)), owner.toUtf8());
+        return QFileInfo(ClaimPath(dir.filePath(name))).fileName();
+    };
+    QString otherHost = ThisHostTag();
+    otherHost[0] = otherHost[0] == u'0' ? u'1' : u'0';
+    const QString live =
+        claimOf("live.mp4", ThisHostTag() + QStringLiteral(" %1\n").arg(QCoreApplication::applicationPid()));
+    const QString dead = claimOf("dead.mp4", ThisHostTag() + QStringLiteral(" %1\n").arg(EndedPid()));
+    const QString foreign = claimOf("foreign.mp4", otherHost + QStringLiteral(" %1\n").arg(EndedPid()));
+    EXPECT_TRUE(IsOutputClaim(live));
+    EXPECT_FALSE(IsOutputClaim(".kv-claim-x"));
+    EXPECT_EQ(SweepLeftoverOutputs(dir.path()), QStringList{dead});
+    QStringList kept{foreign, live};
+    kept.sort();
+    EXPECT_EQ(Names(dir.path()), kept);
 }
