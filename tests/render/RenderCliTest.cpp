@@ -407,37 +407,6 @@ TEST_F(RenderCli, FullDiskFailsEveryContainerAndKeepsTheEarlierOutput)
     }
 }
 
-TEST_F(RenderCli, TrimsThatLeaveNothingAreRefusedBeforeFfmpegRuns)
-{
-    const QString source = clip("dört.mp4", 4);
-    WriteFile(outputFolder + "/dört.mp4", "earlier result");
-    const struct
-    {
-        QStringList trim;
-        const char *reason;
-    } trims[] = {
-        {{"edTimeEnd=4"}, "Baştan ve sondan kesilen süre"},
-        {{"edTimeStart=4"},
-         "Baştan kesilen süre (4 saniye) videonun süresi (4.0 saniye) kadar ya da daha uzun"},
-        {{"edTimeStart=1", "edTimeEnd=3"}, "Baştan ve sondan kesilen süre"},
-        {{"edTimeStart=9"}, "Baştan kesilen süre (9 saniye)"},
-        {{"edTimeStart=2", "edTimeEnd=2", "tbVideoSpeed=200"}, "Baştan ve sondan kesilen süre"},
-    };
-    for (const auto &[trim, reason] : trims) {
-        SCOPED_TRACE(trim.join(' ').toStdString());
-        QStringList options;
-        for (const QString &setting : trim)
-            options << "--set" << setting;
-        const CliResult result = render({source}, options);
-        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
-        EXPECT_TRUE(result.err.startsWith(source + " atlandı: " + QString::fromUtf8(reason)))
-            << result.err.toStdString();
-        EXPECT_FALSE(result.err.contains("%\n")) << "ffmpeg never ran";
-        EXPECT_EQ(FileBytes(outputFolder + "/dört.mp4"), "earlier result");
-        EXPECT_EQ(FolderNames(outputFolder), QStringList{"dört.mp4"});
-    }
-}
-
 // The end trim counts the source's exact length, not its whole seconds.
 TEST_F(RenderCli, EndTrimKeepsTheFractionOfTheLength)
 {
@@ -453,30 +422,6 @@ TEST_F(RenderCli, EndTrimKeepsTheFractionOfTheLength)
         EXPECT_NEAR(ProbeSeconds(outputFolder + QStringLiteral("/kesir-%1.mp4").arg(c.source)), c.expected,
                     0.2);
     }
-}
-
-// A source cut in half (its index at the front still promising the whole
-// length) renders what is left with status 0 from ffmpeg: the job ends
-// "eksik", says why, leaves the earlier output in place and keeps its own
-// under the next free name.
-TEST_F(RenderCli, SourceCutInHalfEndsEksik)
-{
-    const QString whole = clip("bütün.mp4", 4);
-    const QString half = tw.path("in/yarım.mp4");
-    ASSERT_TRUE(MakeHalfClip(half, 4));
-    WriteFile(outputFolder + "/yarım.mp4", "earlier result");
-    const CliResult result = render({half, whole});
-    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
-    EXPECT_TRUE(result.err.contains("[1/2] " + half + " eksik")) << result.err.toStdString();
-    EXPECT_TRUE(result.err.contains("Kaynak dosya hasarlı")) << result.err.toStdString();
-    EXPECT_TRUE(result.err.contains("[2/2] " + whole + " tamam")) << result.err.toStdString();
-    EXPECT_TRUE(result.err.trimmed().endsWith(
-        "2 video işlendi: 1 tamam, 0 uyarı, 1 eksik, 0 hata, 0 durduruldu, 0 atlandı"))
-        << result.err.toStdString();
-    EXPECT_EQ(FileBytes(outputFolder + "/yarım.mp4"), "earlier result");
-    EXPECT_EQ(FolderNames(outputFolder), QStringList({"bütün.mp4", "yarım (2).mp4", "yarım.mp4"}));
-    EXPECT_GT(ProbeSeconds(outputFolder + "/yarım (2).mp4"), 0.5);
-    EXPECT_LT(ProbeSeconds(outputFolder + "/yarım (2).mp4"), 3.5);
 }
 
 // The temporary name is short, so any final name that fits renders; a final

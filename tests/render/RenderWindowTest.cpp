@@ -233,9 +233,8 @@ TEST_F(RenderWindow, FailedJobKeepsTheEarlierOutputAndShowsWhyWithoutTheBanner)
     EXPECT_EQ(FolderNames(outputFolder), QStringList({"first.mp4", "second.mp4"}));
 }
 
-// A source cut in half ends "Eksik" with why in the pane, and its output is
-// kept beside the earlier one; a trim that leaves nothing of a source is
-// refused without running ffmpeg. Neither replaces the earlier output.
+// A source cut in half ends "Eksik" with why in the pane, its output kept beside
+// the earlier one; a trim that leaves nothing is refused without running ffmpeg.
 TEST_F(RenderWindow, ShortOutputReadsEksikAndAnEmptyTrimIsRefused)
 {
     const VideoEntry whole = MakeEntry(tw, tw.path("in/whole.mp4"), 4);
