@@ -427,7 +427,7 @@ void RenderJobRunner::EndJob(int index, const ToolRun &run, const OutputVerdict 
     // shorter than its content is kept beside it; any other goes with the
     // temporary file.
     if (row.state == RenderRow::State::Warning || row.state == RenderRow::State::Incomplete)
-        row.lastLines << KeepOutput(row, temporaryPath);
+        row.lastLines << KeepOutput(index, row, temporaryPath);
     if (row.state == RenderRow::State::Succeeded && !PutOutputInPlace(temporaryPath, row.outputPath)) {
         row.state = RenderRow::State::Failed;
         // After a run that went well only the folder can be to blame.
@@ -445,10 +445,14 @@ void RenderJobRunner::EndJob(int index, const ToolRun &run, const OutputVerdict 
 
 // Under the job's own name when no file is there yet, else under the next
 // free one: an earlier result is never replaced by a doubtful one.
-QStringList RenderJobRunner::KeepOutput(RenderRow &row, const QString &temporaryPath)
+QStringList RenderJobRunner::KeepOutput(int index, RenderRow &row, const QString &temporaryPath)
 {
     QString path = row.outputPath;
-    if (!PutOutputBeside(temporaryPath, path)) {
+    if (PutOutputBeside(temporaryPath, path)) {
+        // The file under the job's name is now this job's own: run again, the
+        // job may replace it.
+        m_jobs[index].replaceExisting = true;
+    } else {
         path = m_claims.Take(path, false, OutputBaseName(row.sourcePath), m_target.extension);
         const bool kept = path != row.outputPath && PutOutputBeside(temporaryPath, path);
         m_claims.Release(path);

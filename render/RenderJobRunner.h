@@ -118,7 +118,7 @@ private:
     bool FetchArguments(int index);
     bool RefuseTrim(int index);
     void ClaimNames();
-    QStringList KeepOutput(RenderRow &row, const QString &temporaryPath);
+    QStringList KeepOutput(int index, RenderRow &row, const QString &temporaryPath);
     void StartJob(int index);
     void JobEnded(ActiveJob *job, const ToolRun &run);
     void EndRunWhenIdle();
