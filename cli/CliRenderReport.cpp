@@ -5,14 +5,13 @@
 
 namespace {
 namespace Caption {
-const QString succeeded = QStringLiteral("tamam");
-const QString incomplete = QStringLiteral("eksik");
-const QString failed = QStringLiteral("Hata");
-const QString stopped = QStringLiteral("durduruldu");
-const QString skipped = QStringLiteral("atlandı");
-const QString summary =
-    QStringLiteral("%1 video işlendi: %2 tamam, %3 eksik, %4 hata, %5 durduruldu, %6 atlandı");
+const QString summary = QStringLiteral("%1 video işlendi: %2");
 } // namespace Caption
+
+// The order the summary counts the end states in.
+const RenderRow::State summaryStates[] = {RenderRow::State::Succeeded,  RenderRow::State::Warning,
+                                          RenderRow::State::Incomplete, RenderRow::State::Failed,
+                                          RenderRow::State::Stopped,    RenderRow::State::Skipped};
 
 const QString finishedProgress = QStringLiteral("100%");
 // Erases the rest of a terminal line after a carriage return.
@@ -81,23 +80,24 @@ void CliRenderReport::ShowEnd(int index)
         // A finished job's last percentage is 100, whatever ffmpeg last reported.
         if (!m_terminal && m_lastProgress.value(index) != finishedProgress)
             m_err << RowHead(index) << u' ' << finishedProgress << "\n";
-        line += Caption::succeeded + u' ' + finishedProgress + u' ' + row.elapsedText +
+        line += RenderJobModel::StateWord(row.state) + u' ' + finishedProgress + u' ' + row.elapsedText +
                 QStringLiteral(" -> ") + PrintableText(row.outputPath);
         break;
     case RenderRow::State::Failed:
     case RenderRow::State::Incomplete:
+    case RenderRow::State::Warning:
         // A job refused before it ran has no time to show.
-        line += row.state == RenderRow::State::Failed ? Caption::failed : Caption::incomplete;
+        line += RenderJobModel::StateWord(row.state);
         if (!row.elapsedText.isEmpty())
             line += u' ' + row.elapsedText;
         for (const QString &output : row.lastLines)
             line += QStringLiteral("\n    ") + PrintableText(output);
         break;
     case RenderRow::State::Stopped:
-        line += Caption::stopped + u' ' + row.elapsedText;
+        line += RenderJobModel::StateWord(row.state) + u' ' + row.elapsedText;
         break;
     default:
-        line += Caption::skipped;
+        line += RenderJobModel::StateWord(RenderRow::State::Skipped);
         break;
     }
     if (m_terminal && m_lineOpen)
@@ -107,15 +107,13 @@ void CliRenderReport::ShowEnd(int index)
     m_lastProgress.remove(index);
 }
 
-void CliRenderReport::ShowSummary()
+void CliRenderReport::ShowSummary(int leftOut)
 {
-    using State = RenderRow::State;
-    m_err << Caption::summary.arg(m_model.Count())
-                 .arg(m_model.CountInState(State::Succeeded))
-                 .arg(m_model.CountInState(State::Incomplete))
-                 .arg(m_model.CountInState(State::Failed))
-                 .arg(m_model.CountInState(State::Stopped))
-                 .arg(m_model.CountInState(State::Skipped))
-          << "\n";
+    QStringList counts;
+    for (const RenderRow::State state : summaryStates) {
+        const int count = m_model.CountInState(state) + (state == RenderRow::State::Skipped ? leftOut : 0);
+        counts << QString::number(count) + u' ' + RenderJobModel::StateWord(state).toLower();
+    }
+    m_err << Caption::summary.arg(m_model.Count() + leftOut).arg(counts.join(QStringLiteral(", "))) << "\n";
     m_err.flush();
 }

@@ -21,7 +21,9 @@ public:
     CliRenderReport &operator=(const CliRenderReport &) = delete;
 
     void ShowRow(int index);
-    void ShowSummary();
+    // leftOut: the entries the checks left out before the first job, which
+    // count as skipped ("atlandı").
+    void ShowSummary(int leftOut = 0);
 
 private:
     QString RowHead(int index) const;

@@ -39,7 +39,7 @@ QString ProbeLine(const QString &path, const VideoListModel &videos, int row)
     QStringList fields{PrintableText(path)};
     for (int column = VideoListModel::colDuration; column < VideoListModel::colCount; ++column)
         fields << videos.index(row, column).data().toString();
-    fields << (videos.EntryAt(row).hasAudio ? QStringLiteral("audio") : QStringLiteral("noaudio"));
+    fields << (videos.EntryAt(row).HasAudio() ? QStringLiteral("audio") : QStringLiteral("noaudio"));
     return fields.join(u'\t');
 }
 

@@ -133,8 +133,11 @@ QList<VideoEntry> ShareEntries(const QStringList &sources, const QStringList &pr
 // Runs the jobs, `jobs` of them at once, in the command's one event loop.
 // skipAll: the run was stopped while its files were probed; every job is
 // told as skipped.
-int RunJobs(const Workspace &ws, const RenderBatch &batch, bool problemsLeftOut, CliStopSignal &stopSignal,
-            int jobs, QTextStream &err, RenderJobRunner::ArgumentSource arguments = {}, bool skipAll = false)
+// leftOut: the entries the checks left out (counted as skipped); problemsLeftOut:
+// some of them for a problem rather than by --existing skip.
+int RunJobs(const Workspace &ws, const RenderBatch &batch, bool problemsLeftOut, int leftOut,
+            CliStopSignal &stopSignal, int jobs, QTextStream &err,
+            RenderJobRunner::ArgumentSource arguments = {}, bool skipAll = false)
 {
     RenderJobRunner runner(ws, batch, ReportingToolCheck(ws, err));
     runner.SetParallelJobs(jobs);
@@ -155,7 +158,7 @@ int RunJobs(const Workspace &ws, const RenderBatch &batch, bool problemsLeftOut,
     } catch (const KalvestaError &error) {
         err << "kalvesta-cli render: " << error.text << "\n";
     }
-    report.ShowSummary();
+    report.ShowSummary(leftOut);
     if (stopSignal.Received())
         return stopSignal.ExitCode();
     const bool allSucceeded = runner.CountInState(RenderRow::State::Succeeded) == runner.Count();
@@ -238,7 +241,7 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
     RenderBatch batch = RenderBatch(ws, sources, settings, WholePath(request.outputFolder)).Share(*shard);
     QList<VideoEntry> entries = videos.Entries();
     if (stopSignal.Received() || entries.size() != probedSources.size())
-        return RunJobs(ws, batch, false, stopSignal, request.jobs, err, {}, true);
+        return RunJobs(ws, batch, false, 0, stopSignal, request.jobs, err, {}, true);
     entries = ShareEntries(shareSources, probedSources, entries);
     QList<RenderJob> jobs;
     for (int i = 0; i < batch.Count(); ++i)
@@ -254,5 +257,6 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
             PrintCommand(out, ws, job);
             return job;
         };
-    return RunJobs(ws, batch, !findings.problems.isEmpty(), stopSignal, request.jobs, err, printed);
+    return RunJobs(ws, batch, !findings.problems.isEmpty(), int(plan.skipped.size()), stopSignal,
+                   request.jobs, err, printed);
 }

@@ -57,13 +57,11 @@ OptionPiece FractionOption(const QString &option, long double value)
     return {u' ' + option + u' ' + FractionText(value), {option, FractionText(value)}};
 }
 
-// The source's length in whole milliseconds: the probe's exact figure, else
-// what the list shows.
+// The content's length in whole milliseconds, as the probe worked it out
+// (from the first timestamp, so a start offset is not counted as content).
 qint64 SourceMilliseconds(const VideoEntry &entry)
 {
-    if (entry.seconds > 0)
-        return std::llround(entry.seconds * 1000);
-    return static_cast<qint64>(DurationToSeconds(entry.durationText)) * 1000;
+    return std::llround(entry.seconds * 1000);
 }
 
 void AddTrim(OptionPieces &pieces, const VideoEntry &entry, const RenderSettings &settings)
@@ -93,10 +91,7 @@ OptionPiece AudioMapping(const FilterGraph &graph, const VideoEntry &entry, bool
     if (settings.tbVideoSpeed != 100 || graph.audioMapping.arguments.isEmpty())
         return graph.audioMapping;
     const QString container = preview ? QStringLiteral("avi") : settings.cbExtension;
-    QStringList codecs = entry.audioCodecs;
-    if (codecs.isEmpty() && !entry.audioCodec.isEmpty())
-        codecs << entry.audioCodec;
-    return AudioTrackMapping(container, codecs);
+    return AudioTrackMapping(container, entry.AudioCodecs());
 }
 
 QStringList PlayerArguments()

@@ -18,7 +18,7 @@ constexpr qint64 defaultCanvasRate = 25;
 SourceTraits DescribeSource(const VideoEntry &entry)
 {
     SourceTraits traits;
-    traits.hasAudio = entry.hasAudio;
+    traits.hasAudio = entry.HasAudio();
     traits.frameRate = entry.frameRate;
     traits.interlaced = entry.IsInterlaced();
     if (entry.width > 0 && entry.height > 0) {
@@ -41,6 +41,13 @@ QString CanvasRateText(const Rational &rate)
     if (den == 1 && num == defaultCanvasRate)
         return {};
     return den == 1 ? WholeText(num) : WholeText(num) + u'/' + WholeText(den);
+}
+
+double OutputFrameSeconds(const Rational &rate)
+{
+    if (!rate.IsKnown() || rate.Value() > highestRate)
+        return 1.0 / defaultCanvasRate;
+    return double(rate.den) / double(rate.num);
 }
 
 bool SameAspect(double first, double second)

@@ -22,5 +22,9 @@ SourceTraits DescribeSource(const VideoEntry &entry);
 // one no real video has, so such sources keep the canvas text they always had.
 QString CanvasRateText(const Rational &rate);
 
+// How long one frame of the output lasts: the canvas runs at the source's
+// rate (CanvasRateText), else at ffmpeg's default of 25 frames a second.
+double OutputFrameSeconds(const Rational &rate);
+
 // Whether two aspect ratios are the same within 1 %.
 bool SameAspect(double first, double second);

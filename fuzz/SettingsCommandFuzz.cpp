@@ -29,9 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzedDataProvider input(data, size);
     VideoEntry entry;
     entry.Caption = QStringLiteral("/in/") + text(input);
-    entry.durationText = text(input);
-    entry.resolutionText = text(input);
-    entry.hasAudio = input.ConsumeBool();
+    entry.seconds = input.ConsumeFloatingPointInRange(0.0, 1e6);
+    entry.width = input.ConsumeIntegralInRange(0, 8192);
+    entry.height = input.ConsumeIntegralInRange(0, 8192);
+    if (input.ConsumeBool())
+        entry.audioStreams.append({text(input)});
     const std::string settingsText = input.ConsumeRemainingBytesAsString();
 
     RenderSettings settings;

@@ -1,5 +1,6 @@
 #include "render/LeftoverOutputs.h"
 
+#include "render/OutputClaim.h"
 #include "render/OutputSwap.h"
 
 #include <QCoreApplication>
@@ -91,6 +92,11 @@ QStringList SweepLeftoverOutputs(const QString &folder)
     const QFileInfoList files =
         QDir(folder).entryInfoList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo &file : files) {
+        if (IsOutputClaim(file.fileName())) {
+            if (!file.isSymLink() && IsLeftoverClaim(file) && QFile::remove(file.filePath()))
+                removed << file.fileName();
+            continue;
+        }
         const qint64 owner = TemporaryOutputOwner(file.fileName());
         if (owner <= 0 || file.isSymLink())
             continue;

@@ -14,7 +14,8 @@
 // The names of this version (".kv-<host>-<pid>-<random>.<ext>"), the short
 // ones without a host and the longer ones of earlier versions
 // (".kv-<pid>-<random>.<ext>", ".<name>.kalvesta-<pid>-<random>.<ext>")
-// count; those without a host are taken as this machine's.
+// count; those without a host are taken as this machine's. The claims of
+// output names (OutputClaim.h) of such programs go too.
 
 // The writer's process id of a temporary output's file name; 0 when the name
 // is not one of a temporary output.

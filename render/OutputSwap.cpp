@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSysInfo>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 QString ThisHostTag()
 {
@@ -40,4 +43,20 @@ bool PutOutputInPlace(const QString &temporaryPath, const QString &finalPath)
     // rename(2) replaces the target in one step; QFile::rename would refuse
     // an existing target.
     return std::rename(FileNameBytes(temporaryPath).constData(), FileNameBytes(finalPath).constData()) == 0;
+}
+
+bool PutOutputBeside(const QString &temporaryPath, const QString &finalPath)
+{
+    const QByteArray from = QFile::encodeName(temporaryPath);
+    const QByteArray to = QFile::encodeName(finalPath);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the flag: a hard link is made only where no
+    // file is, and the temporary name then goes.
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    ::unlink(from.constData());
+    return true;
 }

@@ -24,3 +24,7 @@ QString ThisHostTag();
 
 // Renames the finished file over the final name (replacing an older one).
 bool PutOutputInPlace(const QString &temporaryPath, const QString &finalPath);
+
+// Renames the file to the final name only while no file has that name: an
+// output kept with a warning never replaces an earlier one.
+bool PutOutputBeside(const QString &temporaryPath, const QString &finalPath);

@@ -1,8 +1,8 @@
 #include "render/RenderBatch.h"
 
 #include "base/Workspace.h"
-#include "render/RenderProgress.h"
-#include "videolist/MediaProbe.h"
+#include "encoding/SourceTraits.h"
+#include "encoding/TrimRule.h"
 
 #include <QDir>
 
@@ -63,7 +63,11 @@ RenderJob RenderBatch::JobFor(int index, const VideoEntry &entry) const
 {
     RenderJob job = m_jobs.at(index);
     job.arguments = ArgumentsFor(entry);
-    job.sourceSeconds = entry.seconds > 0 ? entry.seconds : DurationToSeconds(entry.durationText);
+    job.sourceSeconds = entry.seconds;
+    job.expectedSeconds =
+        ExpectedOutputSeconds(entry.seconds, m_target.timeStart, m_target.timeEnd, m_target.videoSpeed);
+    job.frameSeconds = OutputFrameSeconds(entry.frameRate);
+    job.sourceFrameSeconds = m_target.videoSpeed > 0 ? job.frameSeconds * 100 / m_target.videoSpeed : 0;
     return job;
 }
 

@@ -10,8 +10,16 @@ struct RenderJob
 {
     QString sourcePath;
     QStringList arguments;
-    QString outputPath;       // decided before the run; empty: the runner decides when the job starts
-    double sourceSeconds = 0; // the source's probed length, 0 when unknown (time estimate, trim check)
+    QString outputPath;               // decided before the run; empty: the runner decides when the job starts
+    double sourceSeconds = 0;         // the source's content length, 0 when unknown (trim check)
+    double expectedSeconds = 0;       // the output's length as it is to be (ExpectedOutputSeconds), 0 unknown
+    double frameSeconds = 0.04;       // how long one output frame lasts
+    double sourceFrameSeconds = 0.04; // how long one source frame lasts in the output (at its speed)
+    // The plan allows replacing a file found at outputPath (the user chose
+    // to overwrite it). Otherwise a file appearing there meanwhile (another
+    // run or shard wrote it) is left alone and the job takes the next free
+    // name.
+    bool replaceExisting = true;
 };
 
 // The source's file name without folder and without its last extension

@@ -4,13 +4,32 @@ namespace {
 namespace Caption {
 const QStringList columns = {QStringLiteral("Dosya Adı"), QStringLiteral("Başlangıç"),
                              QStringLiteral("Bitiş"), QStringLiteral("Süre"), QStringLiteral("İşlem")};
-const QString finished = QStringLiteral("100%");
-const QString failed = QStringLiteral("Hata");
-const QString stopped = QStringLiteral("Durduruldu");
-const QString skipped = QStringLiteral("Atlandı");
-const QString incomplete = QStringLiteral("Eksik");
 const QString output = QStringLiteral("Çıkış dosyası: %1");
+
+// Each ended state's texts, in the window's "İşlem" and on the command line.
+struct StateTexts
+{
+    RenderRow::State state;
+    QString cell;
+    QString word;
+};
+const StateTexts states[] = {
+    {RenderRow::State::Succeeded, QStringLiteral("100%"), QStringLiteral("tamam")},
+    {RenderRow::State::Warning, QStringLiteral("Uyarı"), QStringLiteral("uyarı")},
+    {RenderRow::State::Incomplete, QStringLiteral("Eksik"), QStringLiteral("eksik")},
+    {RenderRow::State::Failed, QStringLiteral("Hata"), QStringLiteral("Hata")},
+    {RenderRow::State::Stopped, QStringLiteral("Durduruldu"), QStringLiteral("durduruldu")},
+    {RenderRow::State::Skipped, QStringLiteral("Atlandı"), QStringLiteral("atlandı")},
+};
 } // namespace Caption
+
+const Caption::StateTexts *TextsOf(RenderRow::State state)
+{
+    for (const Caption::StateTexts &texts : Caption::states)
+        if (texts.state == state)
+            return &texts;
+    return nullptr;
+}
 } // namespace
 
 RenderJobModel::RenderJobModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -42,25 +61,20 @@ int RenderJobModel::CountInState(RenderRow::State state) const
 
 QString RenderJobModel::ProgressText(const RenderRow &row)
 {
-    switch (row.state) {
-    case RenderRow::State::Succeeded:
-        return Caption::finished;
-    case RenderRow::State::Failed:
-        return Caption::failed;
-    case RenderRow::State::Stopped:
-        return Caption::stopped;
-    case RenderRow::State::Skipped:
-        return Caption::skipped;
-    case RenderRow::State::Incomplete:
-        return Caption::incomplete;
-    default:
-        return row.progressText;
-    }
+    const Caption::StateTexts *texts = TextsOf(row.state);
+    return texts ? texts->cell : row.progressText;
+}
+
+QString RenderJobModel::StateWord(RenderRow::State state)
+{
+    const Caption::StateTexts *texts = TextsOf(state);
+    return texts ? texts->word : QString();
 }
 
 QString RenderJobModel::DetailsText(const RenderRow &row)
 {
-    const bool told = row.state == RenderRow::State::Failed || row.state == RenderRow::State::Incomplete;
+    const bool told = row.state == RenderRow::State::Failed || row.state == RenderRow::State::Incomplete ||
+                      row.state == RenderRow::State::Warning;
     return told ? row.lastLines.join(u'\n') : QString();
 }
 

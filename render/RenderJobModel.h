@@ -9,9 +9,12 @@
 // What the log shows of one job.
 struct RenderRow
 {
-    // Incomplete: ffmpeg ended well but the output is clearly shorter than
-    // expected (a damaged source); shown as "Eksik".
-    enum class State { Waiting, Running, Succeeded, Failed, Stopped, Skipped, Incomplete };
+    // Incomplete: ffmpeg ended well but the output is shorter than the
+    // content (a damaged or cut source); shown as "Eksik". Warning: the output
+    // is complete, but the source was damaged or held less than its header
+    // claimed; shown as "Uyarı". Both keep their output (never replacing an
+    // earlier file).
+    enum class State { Waiting, Running, Succeeded, Failed, Stopped, Skipped, Incomplete, Warning };
 
     QString sourcePath;
     QString outputPath;   // the final name the job writes
@@ -55,10 +58,14 @@ public:
     int CountInState(RenderRow::State state) const;
 
     // What "İşlem" says: the percentage while running, "100%" for a finished
-    // job, "Hata", "Eksik", "Durduruldu" and "Atlandı" (never ran) for the
-    // others; nothing for a job still waiting.
+    // job, "Uyarı", "Eksik", "Hata", "Durduruldu" and "Atlandı" (never ran)
+    // for the others; nothing for a job still waiting.
     static QString ProgressText(const RenderRow &row);
-    // Why a job failed or ended short, as one text; empty for every other job.
+    // The word the command line tells an ended job's state by: "tamam",
+    // "uyarı", "eksik", "Hata", "durduruldu", "atlandı".
+    static QString StateWord(RenderRow::State state);
+    // Why a job failed, ended short or was warned about, as one text; empty
+    // for every other job.
     static QString DetailsText(const RenderRow &row);
 
     int rowCount(const QModelIndex &parent = {}) const override;

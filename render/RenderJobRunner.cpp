@@ -22,6 +22,8 @@ namespace {
 namespace Caption {
 const QString cannotPlace = QStringLiteral("Çıkış dosyası yerine konamadı: %1");
 const QString notStarted = QStringLiteral("ffmpeg çalıştırılamadı: %1");
+const QString kept = QStringLiteral("Çıkış dosyası saklandı: %1");
+const QString notKept = QStringLiteral("Çıkış dosyası saklanamadı: %1");
 } // namespace Caption
 
 RenderRow::State StateOf(OutputVerdict::Kind kind)
@@ -31,6 +33,8 @@ RenderRow::State StateOf(OutputVerdict::Kind kind)
         return RenderRow::State::Succeeded;
     case OutputVerdict::Kind::Incomplete:
         return RenderRow::State::Incomplete;
+    case OutputVerdict::Kind::Warning:
+        return RenderRow::State::Warning;
     default:
         return RenderRow::State::Failed;
     }
@@ -127,6 +131,7 @@ void RenderJobRunner::Run()
     m_started = true;
     m_running = true;
     SweepOutputFolders();
+    ClaimNames();
     try {
         Dispatch();
     } catch (const KalvestaError &error) {
@@ -162,6 +167,7 @@ void RenderJobRunner::Dispatch()
             RenderRow row = Row(index);
             row.state = RenderRow::State::Skipped;
             SetRow(index, row);
+            m_claims.Release(m_jobs.at(index).outputPath);
             continue;
         }
         if (!RefuseTrim(index))
@@ -238,7 +244,7 @@ void RenderJobRunner::RunAgain()
     for (int index : again) {
         RenderRow row;
         row.sourcePath = Row(index).sourcePath;
-        row.outputPath = Row(index).outputPath;
+        row.outputPath = m_jobs.at(index).outputPath;
         SetRow(index, row);
     }
     m_order = again;
@@ -246,6 +252,7 @@ void RenderJobRunner::RunAgain()
     m_entered = -1;
     m_abort = false;
     m_running = true;
+    ClaimNames();
     DispatchReported();
 }
 
@@ -265,7 +272,26 @@ bool RenderJobRunner::FetchArguments(int index)
         return false;
     m_jobs[index].arguments = job->arguments;
     m_jobs[index].sourceSeconds = job->sourceSeconds;
+    m_jobs[index].expectedSeconds = job->expectedSeconds;
+    m_jobs[index].frameSeconds = job->frameSeconds;
+    m_jobs[index].sourceFrameSeconds = job->sourceFrameSeconds;
     return true;
+}
+
+// Claimed in job order, so the first free name goes to the first job.
+void RenderJobRunner::ClaimNames()
+{
+    for (int index : std::as_const(m_order)) {
+        RenderJob &job = m_jobs[index];
+        const QString claimed = m_claims.Take(job.outputPath, job.replaceExisting,
+                                              OutputBaseName(job.sourcePath), m_target.extension);
+        if (claimed == job.outputPath)
+            continue;
+        job.outputPath = claimed;
+        RenderRow row = Row(index);
+        row.outputPath = claimed;
+        SetRow(index, row);
+    }
 }
 
 bool RenderJobRunner::RefuseTrim(int index)
@@ -279,6 +305,7 @@ bool RenderJobRunner::RefuseTrim(int index)
     row.state = RenderRow::State::Failed;
     row.lastLines = {TrimProblemText(seconds, m_target.timeStart, m_target.timeEnd)};
     SetRow(index, row);
+    m_claims.Release(row.outputPath);
     return true;
 }
 
@@ -299,7 +326,8 @@ void RenderJobRunner::StartJob(int index)
 
     auto owned = std::unique_ptr<ActiveJob>(
         new ActiveJob{index, TemporaryOutputPath(row.outputPath),
-                      RenderProgress(m_target.timeStart, m_target.timeEnd, m_target.videoSpeed)});
+                      RenderProgress(m_target.timeStart, m_target.timeEnd, m_target.videoSpeed,
+                                     m_jobs.at(index).expectedSeconds)});
     ActiveJob *job = owned.get();
     m_active.push_back(std::move(owned));
     job->clock.start();
@@ -347,9 +375,18 @@ OutputVerdict RenderJobRunner::Verdict(int index, const ToolRun &run, const QStr
 {
     if (run.stopped)
         return {};
-    OutputVerdict verdict =
-        run.succeeded() ? JudgeOutput(run.lines, temporaryPath, progress.ExactExpected(), progress.LastTime())
-                        : OutputVerdict{OutputVerdict::Kind::Failed, FailureReason(run)};
+    // The written length is the end of the last frame: ffmpeg reports the
+    // time the last frame starts at. The output may end before the last
+    // source frame has had its time (the canvas stops with the video), so
+    // the slack counts the longer of an output frame and a re-timed source
+    // frame.
+    const RenderJob &job = m_jobs.at(index);
+    const std::optional<double> last = progress.LastTime();
+    const OutputLengths lengths{progress.ExactExpected(),
+                                last ? std::optional(*last + job.frameSeconds) : std::nullopt,
+                                std::max(job.frameSeconds, job.sourceFrameSeconds)};
+    OutputVerdict verdict = run.succeeded() ? JudgeOutput(run.lines, temporaryPath, lengths)
+                                            : OutputVerdict{OutputVerdict::Kind::Failed, FailureReason(run)};
     if (verdict.kind == OutputVerdict::Kind::Failed && run.started)
         verdict.reason = LeadWithPlainReason(index, run, verdict.reason);
     return verdict;
@@ -386,8 +423,11 @@ void RenderJobRunner::EndJob(int index, const ToolRun &run, const OutputVerdict 
     row.elapsedText = ElapsedText(elapsedMs);
     row.state = run.stopped ? RenderRow::State::Stopped : StateOf(verdict.kind);
     row.lastLines = verdict.reason;
-    // Only a sound output replaces the earlier one; any other stays where it
-    // was written and goes with the temporary file.
+    // Only a sound output replaces the earlier one; one with a warning or
+    // shorter than its content is kept beside it; any other goes with the
+    // temporary file.
+    if (row.state == RenderRow::State::Warning || row.state == RenderRow::State::Incomplete)
+        row.lastLines << KeepOutput(index, row, temporaryPath);
     if (row.state == RenderRow::State::Succeeded && !PutOutputInPlace(temporaryPath, row.outputPath)) {
         row.state = RenderRow::State::Failed;
         // After a run that went well only the folder can be to blame.
@@ -399,5 +439,28 @@ void RenderJobRunner::EndJob(int index, const ToolRun &run, const OutputVerdict 
         row.percent = 100;
         row.progressText = QStringLiteral("100%");
     }
+    m_claims.Release(m_jobs.at(index).outputPath);
     SetRow(index, row);
+}
+
+// Under the job's own name when no file is there yet, else under the next
+// free one: an earlier result is never replaced by a doubtful one.
+QStringList RenderJobRunner::KeepOutput(int index, RenderRow &row, const QString &temporaryPath)
+{
+    QString path = row.outputPath;
+    if (PutOutputBeside(temporaryPath, path)) {
+        // The file under the job's name is now this job's own: run again, the
+        // job may replace it.
+        m_jobs[index].replaceExisting = true;
+    } else {
+        path = m_claims.Take(path, false, OutputBaseName(row.sourcePath), m_target.extension);
+        const bool kept = path != row.outputPath && PutOutputBeside(temporaryPath, path);
+        m_claims.Release(path);
+        if (!kept)
+            return {Caption::notKept.arg(row.outputPath)};
+    }
+    // The job keeps its own name for a run again; the row tells where this
+    // output is.
+    row.outputPath = path;
+    return {Caption::kept.arg(path)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Workspace.h"
+#include "render/OutputClaim.h"
 #include "render/OutputVerdict.h"
 #include "render/RenderBatch.h"
 #include "render/RenderJob.h"
@@ -24,9 +25,12 @@ struct ToolCommand;
 // so the caller's event loop keeps turning all through the run. Each job
 // writes into a hidden temporary file that replaces the final name only when
 // the job has finished; a failed or stopped job removes it, so earlier results
-// and sources stay as they were. Every output name is claimed when the runner
-// is made, before any job starts, so running jobs side by side changes neither
-// the names nor the protection of sources and earlier outputs.
+// and sources stay as they were. Every output name is decided when the runner
+// is made and claimed on its folder when the run starts, in job order, before
+// any job starts (OutputClaim.h): a name another run or shard holds, or a
+// file that appeared under a name that was to be new, gives the job the next
+// free name. Running jobs side by side changes neither the names nor the
+// protection of sources and earlier outputs.
 class RenderJobRunner : public QObject
 {
     Q_OBJECT
@@ -113,6 +117,8 @@ private:
     bool EnterJob(int index);
     bool FetchArguments(int index);
     bool RefuseTrim(int index);
+    void ClaimNames();
+    QStringList KeepOutput(int index, RenderRow &row, const QString &temporaryPath);
     void StartJob(int index);
     void JobEnded(ActiveJob *job, const ToolRun &run);
     void EndRunWhenIdle();
@@ -132,6 +138,7 @@ private:
     std::shared_ptr<const OverlayCopies> m_pictures;
     RenderJobModel *m_model;
     std::vector<std::unique_ptr<ActiveJob>> m_active;
+    HeldClaims m_claims; // the output names of the jobs of this pass not ended yet
     int m_parallel = 1;
     QList<int> m_order; // the jobs of this pass: all, or those run again
     int m_next = 0;     // the first of m_order not started, refused or skipped yet

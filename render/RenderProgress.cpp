@@ -58,9 +58,15 @@ int ExpectedSeconds(int durationSeconds, int timeStart, int timeEnd, int videoSp
     return static_cast<int>(quotient);
 }
 
-RenderProgress::RenderProgress(int timeStart, int timeEnd, int videoSpeed)
-    : m_timeStart(timeStart), m_timeEnd(timeEnd), m_videoSpeed(videoSpeed)
+RenderProgress::RenderProgress(int timeStart, int timeEnd, int videoSpeed, double plannedSeconds)
+    : m_timeStart(timeStart), m_timeEnd(timeEnd), m_videoSpeed(videoSpeed), m_planned(plannedSeconds)
 {
+    // A length known beforehand is the one: ffmpeg's "Duration: " counts a
+    // start offset in for some containers and is not looked at.
+    if (m_planned > 0) {
+        m_durationRead = true;
+        m_expected = std::max(1, static_cast<int>(std::lround(m_planned)));
+    }
 }
 
 bool RenderProgress::Append(QStringView chunk)
@@ -160,8 +166,15 @@ bool RenderProgress::ReadReports()
         const QString text = m_line.mid(textStart, bitrate - textStart);
         if (TrimBlanks(text).isEmpty())
             continue;
-        if (const std::optional<double> time = ExactTimeSeconds(text))
+        const std::optional<double> time = ExactTimeSeconds(text);
+        if (time)
             m_lastTime = time;
+        if (m_planned > 0) {
+            m_percent = static_cast<int>(std::floor(time.value_or(0) * 100 / m_planned + 1e-9));
+            m_hasPercent = true;
+            changed = true;
+            continue;
+        }
         if (m_expected == 0)
             continue;
         // T / E x 100 cut toward zero, on whole numbers so that 29 of 100
@@ -174,6 +187,8 @@ bool RenderProgress::ReadReports()
 
 std::optional<double> RenderProgress::ExactExpected() const
 {
+    if (m_planned > 0)
+        return m_planned;
     if (!m_sourceSeconds || m_videoSpeed <= 0)
         return std::nullopt;
     const double trimmed = *m_sourceSeconds - std::max(m_timeStart, 0) - std::max(m_timeEnd, 0);

@@ -14,8 +14,10 @@ std::optional<double> ExactTimeSeconds(QStringView text);
 int ExpectedSeconds(int durationSeconds, int timeStart, int timeEnd, int videoSpeed);
 
 // Follows one ffmpeg run's console output, chunk by chunk, and turns it into a
-// progress percentage: the first usable "Duration: " report gives the expected
-// length, every later "time=" … "bitrate" report a percentage of it. Chunks may
+// progress percentage: every "time=" … "bitrate" report is a percentage of
+// the job's expected length. That length is the job's own (from the probe,
+// worked out once before the run); only when the probe knew none does the
+// first usable "Duration: " report give it. Chunks may
 // split lines or words anywhere without changing the result; only the
 // unfinished line is kept, and each search goes on where the previous chunk's
 // stopped, so a call costs time in proportion to its chunk, never to the
@@ -23,7 +25,8 @@ int ExpectedSeconds(int durationSeconds, int timeStart, int timeEnd, int videoSp
 class RenderProgress
 {
 public:
-    RenderProgress(int timeStart, int timeEnd, int videoSpeed);
+    // plannedSeconds: the job's expected output length, 0 when the probe knew none.
+    RenderProgress(int timeStart, int timeEnd, int videoSpeed, double plannedSeconds = 0);
 
     // Reads a chunk; true when a whole progress report in it changed Percent().
     bool Append(QStringView chunk);
@@ -35,9 +38,9 @@ public:
     // The percentage as shown ("80%"), empty before the first report.
     QString PercentText() const;
 
-    // The expected length to the fraction of a second (the source's length
-    // as ffmpeg read it, less the trims, at the speed); nothing while no
-    // usable duration has been read.
+    // The expected length to the fraction of a second: the planned one, else
+    // the source's length as ffmpeg read it, less the trims, at the speed;
+    // nothing while neither is known.
     std::optional<double> ExactExpected() const;
     // The output time of the last whole progress report, to the fraction;
     // nothing before the first. ffmpeg's last report tells how much it wrote.
@@ -64,5 +67,6 @@ private:
     bool m_hasPercent = false;
     int m_percent = 0;
     std::optional<double> m_sourceSeconds;
+    double m_planned = 0;
     std::optional<double> m_lastTime;
 };

@@ -6,6 +6,7 @@
 #include "videolist/SourceFile.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -54,11 +55,11 @@ QString SourceProblemText(const VideoEntry &entry)
 
 QString NewOutputPath(const RenderJob &job, const QString &extension, const QSet<QString> &taken)
 {
-    const QString folder = QFileInfo(job.outputPath).path();
+    const QString folder = QFileInfo(job.outputPath).path() + u'/';
     const QString baseName = OutputBaseName(job.sourcePath);
     for (int number = 2;; ++number) {
         const QString path =
-            OutputFilePath(folder, baseName + QStringLiteral(" (%1)").arg(number), extension);
+            folder + FittingFileName(baseName, QStringLiteral(" (%1).").arg(number) + extension);
         if (!PathExists(path) && !taken.contains(FileIdentity(path)))
             return path;
     }
@@ -108,29 +109,38 @@ RunPlan PlanRun(const QList<RenderJob> &jobs, const RunFindings &findings, Exist
         leftOut.insert(problem.job);
         plan.skipped.append({problem.job, jobs[problem.job].sourcePath, problem.reason});
     }
-    QSet<QString> taken;
-    for (const RenderJob &job : jobs)
-        taken << FileIdentity(job.sourcePath) << FileIdentity(job.outputPath);
-    QList<RenderJob> kept = jobs;
+    QHash<int, const ExistingOutput *> existingOf;
     for (const ExistingOutput &existing : findings.existing) {
-        const RenderJob &job = jobs[existing.job];
         if (choice == ExistingChoice::Skip) {
             leftOut.insert(existing.job);
-            plan.skipped.append({existing.job, job.sourcePath, Caption::existingSkipped.arg(existing.path)});
-            continue;
+            plan.skipped.append(
+                {existing.job, jobs[existing.job].sourcePath, Caption::existingSkipped.arg(existing.path)});
+        } else {
+            existingOf.insert(existing.job, &existing);
         }
-        if (choice == ExistingChoice::Overwrite && existing.replaceable)
-            continue;
-        const QString path = NewOutputPath(job, extension, taken);
-        taken << FileIdentity(path);
-        kept[existing.job].outputPath = path;
-        plan.renamed.append({existing.job, job.sourcePath, path,
-                             existing.replaceable ? Caption::renamed : Caption::notReplaceable});
     }
-    for (int index = 0; index < kept.size(); ++index) {
+    // The names are handed out in job order: a job that needs a new name
+    // gets the first free one, and a later job whose name that took moves on
+    // to the next, so the numbers follow the jobs.
+    QSet<QString> taken;
+    for (const RenderJob &job : jobs)
+        taken << FileIdentity(job.sourcePath);
+    for (int index = 0; index < jobs.size(); ++index) {
         if (leftOut.contains(index))
             continue;
-        plan.jobs.append(kept[index]);
+        RenderJob job = jobs[index];
+        const ExistingOutput *existing = existingOf.value(index);
+        const bool overwrite = existing && choice == ExistingChoice::Overwrite && existing->replaceable;
+        job.replaceExisting = overwrite;
+        if ((existing && !overwrite) || taken.contains(FileIdentity(job.outputPath))) {
+            job.outputPath = NewOutputPath(job, extension, taken);
+            job.replaceExisting = false;
+            if (existing)
+                plan.renamed.append({index, job.sourcePath, job.outputPath,
+                                     existing->replaceable ? Caption::renamed : Caption::notReplaceable});
+        }
+        taken << FileIdentity(job.outputPath);
+        plan.jobs.append(job);
         plan.jobIndexes.append(index);
     }
     std::sort(plan.skipped.begin(), plan.skipped.end(),

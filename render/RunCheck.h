@@ -79,6 +79,10 @@ struct RunPlan
 // the choice decides about existing outputs. An output that cannot be
 // replaced gets a new name under Overwrite. A new name adds " (2)", " (3)" …
 // before the extension up to the first that is neither a file yet nor a
-// source or an output of this run.
+// source or an output of an earlier job of this run; names are handed out
+// in job order, so the first job gets the first free one. A job may replace
+// a file at its name (RenderJob::replaceExisting) only when Overwrite chose
+// to: a name found free here that is taken by the time the run claims it
+// (another run, another shard) moves the job to the next free name.
 RunPlan PlanRun(const QList<RenderJob> &jobs, const RunFindings &findings, ExistingChoice choice,
                 const QString &extension);

@@ -18,6 +18,12 @@ bool isDone(RenderRow::State state)
     return isOver(state) && state != RenderRow::State::Stopped && state != RenderRow::State::Skipped;
 }
 
+// The job wrote its whole output: its time tells the pace of the run.
+bool IsWhole(RenderRow::State state)
+{
+    return state == RenderRow::State::Succeeded || state == RenderRow::State::Warning;
+}
+
 } // namespace
 
 RunOverview::RunOverview(const QList<int> &plannedSeconds, int parallelJobs)
@@ -56,7 +62,7 @@ std::optional<double> RunOverview::MsPerSecond(qint64 nowMs) const
     qint64 spentMs = 0;
     qint64 seconds = 0;
     for (const Job &job : m_jobs) {
-        if (job.state == RenderRow::State::Succeeded && job.seconds > 0) {
+        if (IsWhole(job.state) && job.seconds > 0) {
             spentMs += job.endMs - job.startMs;
             seconds += job.seconds;
         }
@@ -79,7 +85,7 @@ std::optional<qint64> RunOverview::JobMs(const Job &job, std::optional<double> m
     qint64 spentMs = 0;
     int finished = 0;
     for (const Job &other : m_jobs) {
-        if (other.state == RenderRow::State::Succeeded) {
+        if (IsWhole(other.state)) {
             spentMs += other.endMs - other.startMs;
             ++finished;
         }
@@ -151,6 +157,7 @@ RunSummary RunOverview::Summary(qint64 nowMs) const
     for (const Job &job : m_jobs) {
         switch (job.state) {
         case RenderRow::State::Succeeded:
+        case RenderRow::State::Warning: // complete; kept under a name of its own
             ++summary.done;
             break;
         case RenderRow::State::Failed:

@@ -183,10 +183,8 @@ void TVideoRenderForm::PrepareForm()
     LogListView->setModel(m_runner->Model());
     FitColumns();
     QList<int> plannedSeconds;
-    const RenderTarget &target = Batch.Target();
     for (const RenderJob &job : Batch.Jobs())
-        plannedSeconds << ExpectedSeconds(qRound(job.sourceSeconds), target.timeStart, target.timeEnd,
-                                          target.videoSpeed);
+        plannedSeconds << qRound(job.expectedSeconds);
     m_overview = std::make_unique<RunOverview>(plannedSeconds, m_runner->ParallelJobs());
     m_runMs = 0;
     m_runClock.invalidate();
@@ -218,7 +216,7 @@ void TVideoRenderForm::FitColumns(const QLocale &locale)
         clocks << ClockText(time, locale);
     // Every state's text, so a state added later fits too.
     QStringList progress{QStringLiteral("100%")};
-    for (int state = 0; state <= int(RenderRow::State::Incomplete); ++state) {
+    for (int state = 0; state <= int(RenderRow::State::Warning); ++state) {
         RenderRow row;
         row.state = static_cast<RenderRow::State>(state);
         progress << RenderJobModel::ProgressText(row);

@@ -2,12 +2,15 @@
 
 #include "base/Workspace.h"
 #include "tools/FileStatus.h"
-#include "tools/LineList.h"
 #include "tools/ToolRunner.h"
 #include "videolist/ProbeStreams.h"
 #include "videolist/VideoFileName.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,41 +20,34 @@ namespace {
 // readable back into an int.
 constexpr double maxSeconds = std::numeric_limits<int>::max();
 
-// ffprobe prints each stream and the format as "[NAME]" … "[/NAME]" blocks.
-const QString formatStart = QStringLiteral("[FORMAT]");
-const QString formatEnd = QStringLiteral("[/FORMAT]");
-
-// The output split into the format block's lines and all other lines, which
-// are the streams with whatever they nest.
-struct ProbeSections
+// The whole output as one JSON object; empty when it is none.
+QJsonObject ProbeDocument(const QStringList &lines)
 {
-    QStringList format;
-    QStringList streams;
-    bool hasFormat = false;
-};
-
-ProbeSections SplitSections(const QStringList &lines)
-{
-    ProbeSections sections;
-    bool inFormat = false;
-    for (const QString &line : lines) {
-        if (line == formatStart) {
-            inFormat = true;
-            sections.hasFormat = true;
-        } else if (line == formatEnd) {
-            inFormat = false;
-        } else {
-            (inFormat ? sections.format : sections.streams) << line;
-        }
-    }
-    return sections;
+    return QJsonDocument::fromJson(lines.join(u'\n').toUtf8()).object();
 }
 
-qint64 ProbeSize(const QStringList &formatLines, const QString &path)
+// Containers whose duration runs from time 0, not from the first timestamp:
+// Matroska's segment duration and, through an edit list, mp4's movie
+// duration count a start offset in (a 10 s clip starting at 1.4 s says 11.4
+// s); flv, MPEG-TS and the others give the span of their timestamps.
+bool DurationCountsTheStart(const QString &formatName)
 {
-    bool ok = false;
-    const qint64 size = ValueOf(formatLines, QStringLiteral("size")).toLongLong(&ok);
-    return (ok && size != 0) ? size : FileSizeOf(path);
+    static const QStringList fromZero = {QStringLiteral("matroska"), QStringLiteral("mov")};
+    const QStringList names = formatName.split(u',');
+    return std::any_of(fromZero.begin(), fromZero.end(),
+                       [&names](const QString &name) { return names.contains(name); });
+}
+
+qint64 ProbeSize(const QJsonObject &format, const QString &path)
+{
+    const double size = ProbeNumber(format.value(QStringLiteral("size"))).value_or(0);
+    return size >= 1 && size < 9e18 ? static_cast<qint64>(size) : FileSizeOf(path);
+}
+
+double FormatSeconds(const QJsonObject &format, const QString &key)
+{
+    const double value = ProbeNumber(format.value(key)).value_or(0);
+    return std::abs(value) < maxSeconds ? value : 0;
 }
 
 // "0.##": at most two decimals, trailing zeros and a bare point dropped.
@@ -83,25 +79,47 @@ ToolCommand MediaProbeCommand(const Workspace &ws, const QString &path)
 {
     ToolCommand command;
     command.program = ws.ToolPath(ws.tools.FFProbe);
-    command.arguments =
-        QStringList{path, "-v", "quiet", "-show_entries", "format=duration,size", "-show_streams"};
+    command.arguments = QStringList{path,
+                                    "-v",
+                                    "quiet",
+                                    "-of",
+                                    "json",
+                                    "-show_entries",
+                                    "format=duration,size,start_time,format_name",
+                                    "-show_streams"};
     return command;
+}
+
+double ContentSeconds(const VideoEntry &entry, const QString &formatName)
+{
+    double seconds = 0;
+    const double videoEnd = entry.videoSeconds > 0 ? entry.videoStart + entry.videoSeconds : 0;
+    const double start =
+        videoEnd > 0 ? std::min(entry.containerStart, entry.videoStart) : entry.containerStart;
+    if (videoEnd > 0 || entry.audioEnd > 0)
+        seconds = std::max(videoEnd, entry.audioEnd) - start;
+    else if (DurationCountsTheStart(formatName) && entry.containerSeconds > entry.containerStart)
+        seconds = entry.containerSeconds - entry.containerStart;
+    else
+        seconds = entry.containerSeconds;
+    return std::clamp(seconds, 0.0, maxSeconds);
 }
 
 VideoEntry EntryFromProbe(const QString &path, const ToolRun &run)
 {
-    const ProbeSections sections = SplitSections(run.lines);
+    const QJsonObject document = ProbeDocument(run.lines);
+    const QJsonValue formatValue = document.value(QStringLiteral("format"));
+    const QJsonObject format = formatValue.toObject();
 
     VideoEntry entry;
     entry.Caption = path;
-    entry.seconds = ParseProbeSeconds(ValueOf(sections.format, QStringLiteral("duration")));
-    entry.bytes = ProbeSize(sections.format, path);
-    ReadStreams(sections.streams, entry);
+    entry.containerStart = FormatSeconds(format, QStringLiteral("start_time"));
+    entry.containerSeconds = std::max(0.0, FormatSeconds(format, QStringLiteral("duration")));
+    entry.bytes = ProbeSize(format, path);
+    ReadStreams(document.value(QStringLiteral("streams")).toArray(), entry);
+    entry.seconds = ContentSeconds(entry, format.value(QStringLiteral("format_name")).toString());
     entry.typeText = TypeText(path);
-    entry.durationText = DurationText(entry.seconds);
-    entry.sizeText = SizeText(entry.bytes);
-    entry.resolutionText = ResolutionText(entry);
-    entry.readable = run.succeeded() && sections.hasFormat;
+    entry.readable = run.succeeded() && formatValue.isObject();
     return entry;
 }
 

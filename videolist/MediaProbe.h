@@ -8,20 +8,29 @@
 
 struct Workspace;
 
-// What ffprobe tells about one source file, turned into the list's texts.
+// What ffprobe tells about one source file, as typed values, and the texts
+// they are shown as.
 
-// One ffprobe run that prints the container's duration and size and every
-// stream: starting ffprobe costs far more than reading a file, so everything
-// the list needs comes from one start.
+// One ffprobe run that prints, as JSON, the container's times, size and
+// format name and every stream: starting ffprobe costs far more than reading
+// a file, so everything the list and the jobs need comes from one start.
 ToolCommand MediaProbeCommand(const Workspace &ws, const QString &path);
 
 // The entry for the file from the output of MediaProbeCommand: Caption, the
-// typed values (seconds, bytes and the stream fields of ReadStreams), the
-// texts made from them, and readable. The duration and size are the
-// container's ([FORMAT] section), never a stream's. Never fails: an unusable
-// run gives 0 seconds ("00:00:00"), the file system's size and no picture
-// size ("x"), and clears readable.
+// typed values (the container's times and size, the stream fields of
+// ReadStreams, the content length) and readable. Never fails: an unusable
+// run gives 0 seconds, the file system's size and no picture size, and
+// clears readable.
 VideoEntry EntryFromProbe(const QString &path, const ToolRun &run);
+
+// The content's length from the probed times: from the first timestamp to
+// the end of the last picture or sound stream where the streams have a
+// duration (mp4, MPEG-TS), else the container's duration, less the start time for the
+// containers whose duration counts it in (Matroska, mp4: formatName is
+// ffprobe's format_name). So a 10 s clip starting at 1.4 s, at 1000 s or
+// across the 33-bit wrap of MPEG-TS is 10 s in every container. 0 when
+// nothing is known.
+double ContentSeconds(const VideoEntry &entry, const QString &formatName);
 
 // Runs MediaProbeCommand in the work folder and reads its output.
 VideoEntry ProbeVideoFile(const Workspace &ws, const QString &path);

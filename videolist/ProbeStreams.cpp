@@ -1,58 +1,48 @@
 #include "videolist/ProbeStreams.h"
 
-#include "tools/LineList.h"
-
-#include <QList>
+#include <QLocale>
 #include <cmath>
 
 namespace {
 
-const QString streamStart = QStringLiteral("[STREAM]");
-
-// The lines of each "[STREAM]" block, nested side data included.
-QList<QStringList> StreamBlocks(const QStringList &lines)
+QString Text(const QJsonObject &object, const QString &key)
 {
-    QList<QStringList> blocks;
-    for (const QString &line : lines) {
-        if (line.compare(streamStart, Qt::CaseInsensitive) == 0)
-            blocks.append(QStringList());
-        else if (!blocks.isEmpty())
-            blocks.last() << line;
-    }
-    return blocks;
+    return object.value(key).toString().trimmed();
 }
 
-bool IsKind(const QStringList &block, QLatin1String kind)
+bool IsKind(const QJsonObject &stream, QLatin1String kind)
 {
-    return ValueOf(block, QStringLiteral("codec_type")).compare(kind, Qt::CaseInsensitive) == 0;
+    return Text(stream, QStringLiteral("codec_type")).compare(kind, Qt::CaseInsensitive) == 0;
 }
 
-bool IsAttachedPicture(const QStringList &block)
+bool IsAttachedPicture(const QJsonObject &stream)
 {
-    return ValueOf(block, QStringLiteral("DISPOSITION:attached_pic")).trimmed() == QLatin1String("1");
+    return ProbeNumber(
+               stream.value(QStringLiteral("disposition")).toObject().value(QStringLiteral("attached_pic")))
+               .value_or(0) == 1;
 }
 
 // The picture a viewer watches: cover art is a video stream too, but a still
 // one beside the real video.
-const QStringList *PictureStream(const QList<QStringList> &blocks)
+std::optional<QJsonObject> PictureStream(const QJsonArray &streams)
 {
-    const QStringList *firstVideo = nullptr;
-    for (const QStringList &block : blocks) {
-        if (!IsKind(block, QLatin1String("video")))
+    std::optional<QJsonObject> firstVideo;
+    for (const QJsonValue &value : streams) {
+        const QJsonObject stream = value.toObject();
+        if (!IsKind(stream, QLatin1String("video")))
             continue;
-        if (!IsAttachedPicture(block))
-            return &block;
+        if (!IsAttachedPicture(stream))
+            return stream;
         if (!firstVideo)
-            firstVideo = &block;
+            firstVideo = stream;
     }
     return firstVideo;
 }
 
-int Dimension(const QStringList &block, const QString &key)
+int Dimension(const QJsonObject &stream, const QString &key)
 {
-    bool ok = false;
-    const int value = ValueOf(block, key).trimmed().toInt(&ok);
-    return ok && value > 0 ? value : 0;
+    const double value = ProbeNumber(stream.value(key)).value_or(0);
+    return value > 0 && value < 1e6 ? static_cast<int>(value) : 0;
 }
 
 // An angle in degrees as a clockwise quarter turn: 0, 90, 180 or 270.
@@ -62,33 +52,29 @@ int QuarterTurn(double clockwise)
     return static_cast<int>(((quarters % 4) + 4) % 4) * 90;
 }
 
-bool ReadAngle(const QStringList &block, const QString &key, double &angle)
+std::optional<double> Angle(const QJsonValue &value)
 {
-    bool ok = false;
-    angle = ValueOf(block, key).trimmed().toDouble(&ok);
-    return ok && std::isfinite(angle) && std::abs(angle) < 1e6;
+    const std::optional<double> angle = ProbeNumber(value);
+    return angle && std::abs(*angle) < 1e6 ? angle : std::nullopt;
 }
 
-QString FieldOrder(const QStringList &block)
+QString FieldOrder(const QJsonObject &stream)
 {
-    const QString order = ValueOf(block, QStringLiteral("field_order")).trimmed();
+    const QString order = Text(stream, QStringLiteral("field_order"));
     return order == QLatin1String("unknown") ? QString() : order;
 }
 
-Rational FrameRate(const QStringList &block)
+Rational FrameRate(const QJsonObject &stream)
 {
-    const Rational average = ParseRational(ValueOf(block, QStringLiteral("avg_frame_rate")));
-    return average.IsKnown() ? average : ParseRational(ValueOf(block, QStringLiteral("r_frame_rate")));
+    const Rational average = ParseRational(Text(stream, QStringLiteral("avg_frame_rate")));
+    return average.IsKnown() ? average : ParseRational(Text(stream, QStringLiteral("r_frame_rate")));
 }
 
-void ReadPicture(const QStringList &block, VideoEntry &entry)
+// A time in seconds, 0 when unknown; negative start times (encoder delay) stay.
+double Seconds(const QJsonObject &stream, const QString &key)
 {
-    entry.width = Dimension(block, QStringLiteral("width"));
-    entry.height = Dimension(block, QStringLiteral("height"));
-    entry.frameRate = FrameRate(block);
-    entry.sampleAspect = ParseRational(ValueOf(block, QStringLiteral("sample_aspect_ratio")));
-    entry.rotation = DisplayRotation(block);
-    entry.fieldOrder = FieldOrder(block);
+    const double value = ProbeNumber(stream.value(key)).value_or(0);
+    return std::abs(value) < 1e12 ? value : 0;
 }
 
 } // namespace
@@ -108,26 +94,56 @@ Rational ParseRational(const QString &text)
     return numOk && denOk && value.IsKnown() ? value : Rational{};
 }
 
-int DisplayRotation(const QStringList &streamBlock)
+std::optional<double> ProbeNumber(const QJsonValue &value)
 {
-    double angle = 0;
-    if (ReadAngle(streamBlock, QStringLiteral("rotation"), angle))
-        return QuarterTurn(-angle);
-    if (ReadAngle(streamBlock, QStringLiteral("TAG:rotate"), angle))
-        return QuarterTurn(angle);
+    bool ok = value.isDouble();
+    const double number = ok ? value.toDouble() : QLocale::c().toDouble(value.toString().trimmed(), &ok);
+    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
+int DisplayRotation(const QJsonObject &stream)
+{
+    for (const QJsonValue &side : stream.value(QStringLiteral("side_data_list")).toArray()) {
+        if (const std::optional<double> angle = Angle(side.toObject().value(QStringLiteral("rotation"))))
+            return QuarterTurn(-*angle);
+    }
+    const QJsonValue tag = stream.value(QStringLiteral("tags")).toObject().value(QStringLiteral("rotate"));
+    if (const std::optional<double> angle = Angle(tag))
+        return QuarterTurn(*angle);
     return 0;
 }
 
-void ReadStreams(const QStringList &streamLines, VideoEntry &entry)
+void ReadVideoStream(const QJsonObject &stream, VideoEntry &entry)
 {
-    const QList<QStringList> blocks = StreamBlocks(streamLines);
-    if (const QStringList *picture = PictureStream(blocks))
-        ReadPicture(*picture, entry);
-    entry.audioCodecs.clear();
-    for (const QStringList &block : blocks) {
-        if (IsKind(block, QLatin1String("audio")))
-            entry.audioCodecs << ValueOf(block, QStringLiteral("codec_name")).trimmed();
+    entry.width = Dimension(stream, QStringLiteral("width"));
+    entry.height = Dimension(stream, QStringLiteral("height"));
+    entry.frameRate = FrameRate(stream);
+    entry.sampleAspect = ParseRational(Text(stream, QStringLiteral("sample_aspect_ratio")));
+    entry.rotation = DisplayRotation(stream);
+    entry.fieldOrder = FieldOrder(stream);
+    entry.attachedPicture = IsAttachedPicture(stream);
+    entry.videoStart = Seconds(stream, QStringLiteral("start_time"));
+    entry.videoSeconds = std::max(0.0, Seconds(stream, QStringLiteral("duration")));
+    const double frames = ProbeNumber(stream.value(QStringLiteral("nb_frames"))).value_or(-1);
+    entry.videoFrames = frames >= 0 && frames < 1e15 ? static_cast<qint64>(frames) : -1;
+}
+
+void ReadStreams(const QJsonArray &streams, VideoEntry &entry)
+{
+    if (const std::optional<QJsonObject> picture = PictureStream(streams))
+        ReadVideoStream(*picture, entry);
+    entry.audioStreams.clear();
+    entry.subtitleCodecs.clear();
+    entry.audioEnd = 0;
+    for (const QJsonValue &value : streams) {
+        const QJsonObject stream = value.toObject();
+        if (IsKind(stream, QLatin1String("audio"))) {
+            entry.audioStreams.append({Text(stream, QStringLiteral("codec_name"))});
+            const double seconds = Seconds(stream, QStringLiteral("duration"));
+            if (seconds > 0)
+                entry.audioEnd =
+                    std::max(entry.audioEnd, Seconds(stream, QStringLiteral("start_time")) + seconds);
+        } else if (IsKind(stream, QLatin1String("subtitle")))
+            entry.subtitleCodecs << Text(stream, QStringLiteral("codec_name"));
     }
-    entry.hasAudio = !entry.audioCodecs.isEmpty();
-    entry.audioCodec = entry.hasAudio ? entry.audioCodecs.first() : QString();
 }

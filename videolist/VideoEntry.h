@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,32 +16,56 @@ struct Rational
     bool operator==(const Rational &) const = default;
 };
 
-// One entry of the video list: the source's full path, what its probe found
-// as typed values, and the texts the list shows. Later steps (commands, jobs,
-// thumbnails) work from the typed values; the texts are for display only.
+// One audio stream of a source, in stream order.
+struct AudioStream
+{
+    QString codec; // ffprobe's codec_name; empty when ffprobe cannot name it
+    bool operator==(const AudioStream &) const = default;
+};
+
+// One entry of the video list: the source's full path and what its probe
+// found, as typed values only. Texts are made from them where they are shown
+// (the list, `kalvesta-cli probe`, the thumbnail picker).
 struct VideoEntry
 {
-    QString Caption;        // full path of the source file, as added
-    QString durationText;   // "hh:nn:ss" (hours may exceed 24)
-    QString typeText;       // extension without its dot, case kept
-    QString sizeText;       // "0.## KB" / "MB" / "GB", empty when unknown or huge
-    QString resolutionText; // display width "x" display height, "x" when unknown
-    bool hasAudio = true;   // the file has an audio stream (not shown)
-    QString audioCodec;     // ffprobe's codec_name of the first audio stream; empty when none (not shown)
-    bool readable = true;   // ffprobe could read the file; false: the texts are fallbacks
+    QString Caption;      // full path of the source file, as added
+    QString typeText;     // extension without its dot, case kept
+    bool readable = true; // ffprobe could read the file
     bool Checked = false;
 
-    // Typed values of the probe. Unknown values stay at their defaults.
-    double seconds = 0; // the container's duration
-    qint64 bytes = -1;  // the file's size
-    int width = 0;      // coded size of the first video stream
-    int height = 0;
-    Rational frameRate;      // avg_frame_rate, else r_frame_rate
-    Rational sampleAspect;   // sample (pixel) aspect ratio; unknown means square
-    int rotation = 0;        // display rotation in degrees: 0, 90, 180 or 270
-    QString fieldOrder;      // ffprobe's field_order: "progressive", "tt", "bb", "tb", "bt", or empty
-    QStringList audioCodecs; // codec_name of every audio stream, in stream order
+    // The content's length in seconds, 0 when unknown: from its first
+    // timestamp to the end of its last frame, worked out by the probe from the
+    // times below (see ContentSeconds). Everything that needs the source's
+    // length (the list, trims, the expected output length) reads this one.
+    double seconds = 0;
+    // What the container and the first video stream say of their times,
+    // as ffprobe reports them; unknown values are 0 (frames: -1).
+    double containerStart = 0;   // format start_time
+    double containerSeconds = 0; // format duration (some containers count the start in)
+    double videoStart = 0;       // start_time of the picture stream
+    double videoSeconds = 0;     // its duration
+    qint64 videoFrames = -1;     // its nb_frames, where the container keeps a count
+    double audioEnd = 0;         // the latest end (start + duration) of an audio stream that has a duration
 
+    qint64 bytes = -1; // the file's size
+    int width = 0;     // coded size of the first video stream
+    int height = 0;
+    Rational frameRate;              // avg_frame_rate, else r_frame_rate
+    Rational sampleAspect;           // sample (pixel) aspect ratio; unknown means square
+    int rotation = 0;                // display rotation in degrees: 0, 90, 180 or 270
+    QString fieldOrder;              // ffprobe's field_order: "progressive", "tt", "bb", "tb", "bt", or empty
+    bool attachedPicture = false;    // the picture stream is cover art (disposition attached_pic)
+    QList<AudioStream> audioStreams; // every audio stream, in stream order
+    QStringList subtitleCodecs;      // codec_name of every subtitle stream, in stream order
+
+    bool HasAudio() const { return !audioStreams.isEmpty(); }
+    QStringList AudioCodecs() const
+    {
+        QStringList codecs;
+        for (const AudioStream &stream : audioStreams)
+            codecs << stream.codec;
+        return codecs;
+    }
     // The size as a viewer sees it: width and height swapped for a quarter turn.
     int DisplayWidth() const { return rotation % 180 == 0 ? width : height; }
     int DisplayHeight() const { return rotation % 180 == 0 ? height : width; }

@@ -2,6 +2,7 @@
 #include "encoding/OverlayPictures.h"
 #include "encoding/TrimRule.h"
 #include "tests/encoding/OptionTextSplit.h"
+#include "videolist/MediaProbe.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +47,8 @@ protected:
         folders.CreateFolders();
         QDir().mkpath(folders.BinDir);
         entry.Caption = QStringLiteral("C:\\v\\a.mp4");
-        entry.durationText = QStringLiteral("00:01:00");
+        entry.seconds = 60;
+        entry.audioStreams = {{"aac"}};
     }
 
     // Builds the command and checks that its text reads as its arguments.
@@ -214,7 +216,7 @@ TEST_F(CommandBuilderTest, TrimsCutStartAndEnd)
         RenderSettings settings;
         settings.edTimeStart = c.start;
         settings.edTimeEnd = c.end;
-        entry.durationText = c.duration;
+        entry.seconds = DurationToSeconds(QString::fromLatin1(c.duration));
         const RenderCommand command = Build(settings);
         EXPECT_TRUE(command.optionText.endsWith("copy " + QString::fromUtf8(c.trim) + " -b:v 5000k"));
     }
@@ -246,7 +248,7 @@ TEST_F(CommandBuilderTest, TrimsAreSourceSecondsAtAnySpeed)
         settings.edTimeStart = c.start;
         settings.edTimeEnd = c.end;
         settings.tbVideoSpeed = c.speed;
-        entry.durationText = c.duration;
+        entry.seconds = DurationToSeconds(QString::fromLatin1(c.duration));
         const RenderCommand command = Build(settings);
         EXPECT_TRUE(command.optionText.endsWith(QString::fromUtf8(c.trim) + " -b:v 5000k"))
             << command.optionText.toStdString();
@@ -278,7 +280,6 @@ TEST_F(CommandBuilderTest, EndTrimCountsTheExactLength)
         settings.edTimeEnd = c.end;
         settings.tbVideoSpeed = c.speed;
         entry.seconds = c.seconds;
-        entry.durationText = "00:00:05"; // the list's rounded text no longer counts
         const RenderCommand command = Build(settings);
         EXPECT_TRUE(command.optionText.endsWith(QString::fromUtf8(c.trim) + " -b:v 5000k"))
             << command.optionText.toStdString();
@@ -332,11 +333,11 @@ TEST_F(CommandBuilderTest, AudioIsCopiedUnlessTheContainerCannotTakeIt)
         SCOPED_TRACE(std::string(c.codec) + " in " + c.container);
         RenderSettings settings;
         settings.cbExtension = c.container;
-        entry.audioCodec = c.codec;
+        entry.audioStreams = {{c.codec}};
         EXPECT_TRUE(Build(settings).optionText.contains(QString("]\" ") + c.mapping + " -b:v"));
     }
     // The preview's stream is AVI; another speed re-encodes anyway.
-    entry.audioCodec = "opus";
+    entry.audioStreams = {{"opus"}};
     RenderSettings settings;
     EXPECT_TRUE(Build(settings, true).optionText.contains(" -map 0:a -c:a libmp3lame "));
     settings.tbVideoSpeed = 150;
@@ -417,7 +418,7 @@ TEST_F(CommandBuilderTest, PresetAndBitrateAreTakenAsSet)
 
 TEST_F(CommandBuilderTest, SourceWithoutAudioIsNeverAskedForIt)
 {
-    entry.hasAudio = false;
+    entry.audioStreams.clear();
     RenderSettings settings;
     EXPECT_EQ(Build(settings).optionText, QString(defaultRenderText).replace("  -map 0:a -c:a copy ", " "));
     settings.tbVideoSpeed = 75;

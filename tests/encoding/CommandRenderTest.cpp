@@ -70,8 +70,8 @@ protected:
     {
         VideoEntry entry;
         entry.Caption = sourceHasAudio ? withAudio : withoutAudio;
-        entry.durationText = "00:00:02";
-        entry.hasAudio = sourceHasAudio;
+        entry.seconds = 2;
+        entry.audioStreams = sourceHasAudio ? QList<AudioStream>{{"aac"}} : QList<AudioStream>{};
         return entry;
     }
 

@@ -64,8 +64,8 @@ protected:
     {
         VideoEntry entry;
         entry.Caption = path;
-        entry.durationText = "00:00:01";
-        entry.hasAudio = false;
+        entry.seconds = 1;
+        entry.audioStreams.clear();
         entry.width = width;
         entry.height = height;
         entry.frameRate = {25, 1};

@@ -19,7 +19,7 @@ VideoEntry Source(int width, int height, Rational rate = {25, 1})
 {
     VideoEntry entry;
     entry.Caption = "/v/a.mp4";
-    entry.durationText = "00:00:10";
+    entry.seconds = 10;
     entry.width = width;
     entry.height = height;
     entry.frameRate = rate;
@@ -236,7 +236,7 @@ TEST(SourceShapeGraph, EveryAudioTrackIsCopiedOrEncodedByItsOwnCodec)
         EXPECT_EQ(piece.arguments.join(' '), QString(c.mapping).trimmed());
     }
     VideoEntry entry = Source(1280, 720);
-    entry.audioCodecs = QStringList{"aac", "pcm_s24le"};
+    entry.audioStreams = {{"aac"}, {"pcm_s24le"}};
     RenderSettings settings;
     EXPECT_TRUE(ComposeRenderCommand(entry, false, settings, WorkFolders{}, {})
                     .optionText.contains("\"[base2]\"  -map 0:a -c:a:0 copy -c:a:1 aac  -b:v 5000k"));

@@ -1,4 +1,5 @@
 #include "render/LeftoverOutputs.h"
+#include "render/OutputClaim.h"
 #include "render/OutputSwap.h"
 #include "render/OutputVerdict.h"
 #include "render/RenderJob.h"
@@ -11,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -33,6 +36,8 @@ QStringList Names(const QString &folder)
 
 TEST(OutputVerdict, WriteFailuresEmptyAndShortOutputsAreNotSound)
 {
+    QLocale::setDefault(QLocale::c());
+    const auto systemLocale = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
     QTemporaryDir dir;
     const QString written = dir.filePath("written.mkv");
     Write(written, QByteArray(4096, 'v'));
@@ -40,6 +45,10 @@ TEST(OutputVerdict, WriteFailuresEmptyAndShortOutputsAreNotSound)
     Write(empty, {});
     const QStringList stats{
         "frame=  100 fps= 40 q=-1.0 Lsize=      44kB time=00:00:04.01 bitrate=  89.7kbits/s"};
+    const QStringList damaged{
+        "frame=   50 fps= 40 q=-1.0 size=      22kB time=00:00:02.00 bitrate=  89.7kbits/s",
+        "[mov,mp4,m4a,3gp,3g2,mj2 @ 0x1] stream 0, offset 0x2a09c: partial file",
+        "Error while decoding stream #0:0: Invalid data found when processing input", stats[0]};
     using Kind = OutputVerdict::Kind;
     const struct
     {
@@ -47,11 +56,12 @@ TEST(OutputVerdict, WriteFailuresEmptyAndShortOutputsAreNotSound)
         QStringList output;
         QString file;
         std::optional<double> expected, written;
+        double frame;
         Kind kind;
         const char *reasonHolds;
     } cases[] = {
-        {"complete", stats, written, 4.0, 4.01, Kind::Sound, ""},
-        {"no lengths reported", stats, written, std::nullopt, std::nullopt, Kind::Sound, ""},
+        {"complete", stats, written, 4.0, 4.01, 0.04, Kind::Sound, ""},
+        {"no lengths reported", stats, written, std::nullopt, std::nullopt, 0.04, Kind::Sound, ""},
         // ffmpeg 5.1 exits with 0 after these for Matroska.
         {"trailer not written",
          {"Error writing trailer of /o/.kv-1-aa.mkv: No space left on device", stats[0],
@@ -59,6 +69,7 @@ TEST(OutputVerdict, WriteFailuresEmptyAndShortOutputsAreNotSound)
          written,
          4.0,
          4.01,
+         0.04,
          Kind::Failed,
          "No space left on device"},
         {"packet not written",
@@ -66,6 +77,7 @@ TEST(OutputVerdict, WriteFailuresEmptyAndShortOutputsAreNotSound)
          written,
          4.0,
          4.0,
+         0.04,
          Kind::Failed,
          "Disk quota exceeded"},
         {"nothing encoded",
@@ -73,26 +85,52 @@ TEST(OutputVerdict, WriteFailuresEmptyAndShortOutputsAreNotSound)
          written,
          4.0,
          4.0,
+         0.04,
          Kind::Failed,
          "Çıkış dosyası boş"},
-        {"empty file", stats, empty, 4.0, 4.01, Kind::Failed, "Çıkış dosyası boş"},
-        {"file gone", stats, dir.filePath("gone.mkv"), 4.0, 4.01, Kind::Failed, "diske yazılamadı"},
-        {"half of a damaged source", stats, written, 4.0, 1.76, Kind::Incomplete, "hasarlı"},
-        // Within max(1 s, 5 %) of the expected length.
-        {"a second short of a short clip", stats, written, 4.0, 3.0, Kind::Sound, ""},
-        {"just over a second short", stats, written, 4.0, 2.9, Kind::Incomplete, "saniye"},
-        {"5 % short of a long one", stats, written, 100.0, 95.0, Kind::Sound, ""},
-        {"6 % short of a long one", stats, written, 100.0, 94.0, Kind::Incomplete, "saniye"},
-        {"longer than expected", stats, written, 4.0, 9.0, Kind::Sound, ""},
+        {"empty file", stats, empty, 4.0, 4.01, 0.04, Kind::Failed, "Çıkış dosyası boş"},
+        {"file gone", stats, dir.filePath("gone.mkv"), 4.0, 4.01, 0.04, Kind::Failed, "diske yazılamadı"},
+        // Two frames and 0.1 s: 0.18 s at 25 fps, 2.1 s at 1 fps.
+        {"a frame short at 25 fps", stats, written, 4.0, 3.88, 0.04, Kind::Sound, ""},
+        {"five frames short, read cleanly: the header claimed more", stats, written, 4.0, 3.8, 0.04,
+         Kind::Warning, "başlığında yazandan kısa: 4.0 saniye olmalıydı, içinde 3.8"},
+        {"twice the header's length", stats, written, 20.0, 10.0, 0.04, Kind::Warning, "20.0 saniye"},
+        {"a second short at 1 fps", stats, written, 20.0, 19.0, 1.0, Kind::Sound, ""},
+        {"half of a damaged source", damaged, written, 4.0, 1.76, 0.04, Kind::Incomplete,
+         "4.0 saniye yerine 1.8 saniye yazıldı; 1.8. saniyeden sonrası eksik"},
+        {"whole, read with damage", damaged, written, 4.0, 4.01, 0.04, Kind::Warning,
+         "2 kez hata bildirdi; ilki çıkışın 2.0 ile 4.0. saniyeleri arasında"},
+        {"unknown length, read with damage", damaged, written, std::nullopt, 4.01, 0.04, Kind::Warning,
+         "hata bildirdi"},
+        {"longer than expected", stats, written, 4.0, 9.0, 0.04, Kind::Sound, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const OutputVerdict verdict = JudgeOutput(c.output, c.file, c.expected, c.written);
+        const OutputVerdict verdict = JudgeOutput(c.output, c.file, {c.expected, c.written, c.frame});
         EXPECT_EQ(verdict.kind, c.kind);
         EXPECT_EQ(verdict.reason.isEmpty(), c.kind == Kind::Sound);
         EXPECT_TRUE(verdict.reason.join(u'\n').contains(QString::fromUtf8(c.reasonHolds)))
             << verdict.reason.join(u'\n').toStdString();
     }
+}
+
+TEST(OutputVerdict, DamageWhileReadingIsCountedWithWhereItBegan)
+{
+    const QStringList output{
+        "Input #0, matroska,webm, from 'x.mkv':",
+        "[mp4 @ 0x1] track 1: codec frame size is not set",
+        "frame=    1 fps=0.0 q=0.0 size=       0kB time=00:00:00.20 bitrate=   1.9kbits/s speed=69.8x",
+        "frame=   90 fps=0.0 q=0.0 size=      10kB time=00:00:03.60 bitrate=   1.9kbits/s speed=69.8x",
+        "[h264 @ 0x2] Invalid NAL unit size (329 > 9).",
+        "[h264 @ 0x2] Error splitting the input into NAL units.",
+        "[matroska,webm @ 0x3] File ended prematurely",
+        "frame=  243 fps=0.0 q=-1.0 Lsize=    1383kB time=00:00:09.68 bitrate=1170.3kbits/s speed=19.7x"};
+    const ReadingDamage damage = CountReadingDamage(output);
+    EXPECT_EQ(damage.lines, 3);
+    EXPECT_DOUBLE_EQ(damage.fromSeconds, 3.6);
+    EXPECT_EQ(damage.toSeconds, 9.68);
+    EXPECT_EQ(CountReadingDamage({output[0], output[1], output[2], output[7]}).lines, 0);
+    EXPECT_FALSE(CountReadingDamage(output.mid(0, 7)).toSeconds);
 }
 
 TEST(OutputVerdict, WriteFailureLinesAreTakenOnceEachAndLeadTheReason)
@@ -289,4 +327,50 @@ TEST(RenderJobModel, ShortOutputReadsEksikAndTellsWhy)
               "Çıkış dosyası: /out/a.mp4\n" + row.lastLines.join(u'\n'));
     EXPECT_EQ(model.CountInState(RenderRow::State::Incomplete), 1);
     EXPECT_EQ(model.CountInState(RenderRow::State::Failed), 0);
+}
+
+// A name once claimed is nobody else's until it is given up; a name that was
+// to be new moves on past a file that appeared under it.
+TEST(OutputClaim, ClaimsAreExclusiveAndMoveOnToTheNextFreeName)
+{
+    QTemporaryDir dir;
+    const QString wanted = dir.filePath("a.mp4");
+    EXPECT_EQ(ClaimOutputName(wanted), ClaimResult::Claimed);
+    EXPECT_EQ(ClaimOutputName(wanted), ClaimResult::Taken);
+    EXPECT_EQ(ClaimFreeName(wanted, true, "a", "mp4"), dir.filePath("a (2).mp4"));
+    Write(dir.filePath("a (3).mp4"), "someone else's");
+    EXPECT_EQ(ClaimFreeName(dir.filePath("a (3).mp4"), false, "a", "mp4"), dir.filePath("a (4).mp4"));
+    // The user chose to replace it: a file there is no reason to move on.
+    ReleaseOutputName(wanted);
+    Write(wanted, "earlier");
+    EXPECT_EQ(ClaimFreeName(wanted, true, "a", "mp4"), wanted);
+    EXPECT_EQ(ClaimOutputName(dir.filePath("gone/a.mp4")), ClaimResult::Impossible);
+    EXPECT_TRUE(ClaimFreeName(dir.filePath("gone/a.mp4"), true, "a", "mp4").isEmpty());
+    {
+        HeldClaims held;
+        EXPECT_EQ(held.Take(dir.filePath("b.mp4"), true, "b", "mp4"), dir.filePath("b.mp4"));
+        EXPECT_TRUE(QFileInfo::exists(ClaimPath(dir.filePath("b.mp4"))));
+    }
+    EXPECT_FALSE(QFileInfo::exists(ClaimPath(dir.filePath("b.mp4")))) << "released with its holder";
+}
+
+TEST(OutputClaim, OnlyClaimsOfGoneProgramsAreSwept)
+{
+    QTemporaryDir dir;
+    const auto claimOf = [&](const QString &name, const QString &owner) {
+        Write(ClaimPath(dir.filePath(name)), owner.toUtf8());
+        return QFileInfo(ClaimPath(dir.filePath(name))).fileName();
+    };
+    QString otherHost = ThisHostTag();
+    otherHost[0] = otherHost[0] == u'0' ? u'1' : u'0';
+    const QString live =
+        claimOf("live.mp4", ThisHostTag() + QStringLiteral(" %1\n").arg(QCoreApplication::applicationPid()));
+    const QString dead = claimOf("dead.mp4", ThisHostTag() + QStringLiteral(" %1\n").arg(EndedPid()));
+    const QString foreign = claimOf("foreign.mp4", otherHost + QStringLiteral(" %1\n").arg(EndedPid()));
+    EXPECT_TRUE(IsOutputClaim(live));
+    EXPECT_FALSE(IsOutputClaim(".kv-claim-x"));
+    EXPECT_EQ(SweepLeftoverOutputs(dir.path()), QStringList{dead});
+    QStringList kept{foreign, live};
+    kept.sort();
+    EXPECT_EQ(Names(dir.path()), kept);
 }

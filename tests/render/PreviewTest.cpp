@@ -291,8 +291,7 @@ TEST_F(Preview, AFileFfmpegCannotReadIsToldOnceWithTheEndOfItsOutput)
     broken.close();
     VideoEntry entry;
     entry.Caption = broken.fileName();
-    entry.durationText = "00:00:00";
-    entry.resolutionText = "x";
+    entry.seconds = 0;
     form->VideoList->Videos().Append(entry);
 
     form->actRenderPreview->trigger();

@@ -28,7 +28,7 @@ VideoEntry Entry(const QString &path)
 {
     VideoEntry entry;
     entry.Caption = path;
-    entry.durationText = "00:00:10";
+    entry.seconds = 10;
     return entry;
 }
 
@@ -197,6 +197,31 @@ TEST(RenderJobModel, RowsSayHowEachJobEnded)
     EXPECT_EQ(model.CountInState(RenderRow::State::Succeeded), 1);
     EXPECT_EQ(model.index(1, 0).data(RenderJobModel::LastLinesRole).toStringList().size(), 2);
     EXPECT_EQ(model.index(0, 0).data().toString(), "/a.mp4");
+}
+
+// Each ended state is told by one cell text in the window and one word on
+// the command line; Uyarı and Eksik tell why, as Hata does.
+TEST(RenderJobModel, EachEndedStateHasItsCellAndItsWord)
+{
+    using State = RenderRow::State;
+    const struct
+    {
+        State state;
+        const char *cell, *word;
+        bool told;
+    } cases[] = {
+        {State::Succeeded, "100%", "tamam", false},          {State::Warning, "Uyarı", "uyarı", true},
+        {State::Incomplete, "Eksik", "eksik", true},         {State::Failed, "Hata", "Hata", true},
+        {State::Stopped, "Durduruldu", "durduruldu", false}, {State::Skipped, "Atlandı", "atlandı", false},
+    };
+    for (const auto &c : cases) {
+        RenderRow row;
+        row.state = c.state;
+        row.lastLines = {"why"};
+        EXPECT_EQ(RenderJobModel::ProgressText(row), QString::fromUtf8(c.cell));
+        EXPECT_EQ(RenderJobModel::StateWord(c.state), QString::fromUtf8(c.word));
+        EXPECT_EQ(RenderJobModel::DetailsText(row).isEmpty(), !c.told) << c.word;
+    }
 }
 
 TEST(PreviewPlayer, HoldsThePreviewsCopiesUntilItEnds)

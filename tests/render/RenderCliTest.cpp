@@ -71,8 +71,8 @@ TEST_F(RenderCli, RendersEveryFileAndSummarises)
     const QStringList files{clip("sound.mp4", 1), clip("silent.mov", 1, false), clip("third.mkv", 1)};
     const CliResult result = render(files, {"--set", "cbSepia=1", "--set", "cbLogo=testlogo"});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_TRUE(
-        result.err.trimmed().endsWith("3 video işlendi: 3 tamam, 0 eksik, 0 hata, 0 durduruldu, 0 atlandı"))
+    EXPECT_TRUE(result.err.trimmed().endsWith(
+        "3 video işlendi: 3 tamam, 0 uyarı, 0 eksik, 0 hata, 0 durduruldu, 0 atlandı"))
         << result.err.toStdString();
     EXPECT_TRUE(result.err.contains("[1/3] " + files[0] + " tamam"));
     EXPECT_TRUE(result.err.contains("%\n")) << "plain progress lines when not on a terminal";
@@ -136,8 +136,8 @@ TEST_F(RenderCli, ToolFailingItsCheckSkipsEveryJob)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err.count("FFMpeg dosya versiyonları uyumsuz!"), 2) << result.err.toStdString();
     EXPECT_EQ(result.err.count(source + " atlandı"), 2) << result.err.toStdString();
-    EXPECT_TRUE(
-        result.err.trimmed().endsWith("2 video işlendi: 0 tamam, 0 eksik, 0 hata, 0 durduruldu, 2 atlandı"));
+    EXPECT_TRUE(result.err.trimmed().endsWith(
+        "2 video işlendi: 0 tamam, 0 uyarı, 0 eksik, 0 hata, 0 durduruldu, 2 atlandı"));
     EXPECT_TRUE(QDir(outputFolder).isEmpty());
 }
 
@@ -166,8 +166,8 @@ TEST_F(RenderCli, FailedJobDoesNotStopTheNextAndSharedBaseNamesAreNumbered)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.err.contains("[1/3] " + broken + " Hata")) << result.err.toStdString();
     EXPECT_TRUE(result.err.contains("[2/3] " + good + " tamam"));
-    EXPECT_TRUE(
-        result.err.trimmed().endsWith("3 video işlendi: 2 tamam, 0 eksik, 1 hata, 0 durduruldu, 0 atlandı"));
+    EXPECT_TRUE(result.err.trimmed().endsWith(
+        "3 video işlendi: 2 tamam, 0 uyarı, 0 eksik, 1 hata, 0 durduruldu, 0 atlandı"));
     EXPECT_TRUE(ProbeSummary(outputFolder + "/clip (2).mp4").contains("codec_type=video"));
     EXPECT_TRUE(ProbeSummary(outputFolder + "/clip (3).mp4").contains("codec_type=audio"));
 }
@@ -194,8 +194,8 @@ TEST_F(RenderCli, InterruptStopsTheRunningToolAndLeavesNothingBehind)
         EXPECT_TRUE(err.contains("[2/3] " + longer + " durduruldu")) << err.toStdString();
         EXPECT_TRUE(err.contains("[3/3] " + longer + " atlandı")) << err.toStdString();
         // Stopped and skipped jobs are no errors.
-        EXPECT_TRUE(
-            err.trimmed().endsWith("3 video işlendi: 1 tamam, 0 eksik, 0 hata, 1 durduruldu, 1 atlandı"))
+        EXPECT_TRUE(err.trimmed().endsWith(
+            "3 video işlendi: 1 tamam, 0 uyarı, 0 eksik, 0 hata, 1 durduruldu, 1 atlandı"))
             << err.toStdString();
         EXPECT_FALSE(AnyProcessMentions(outputFolder));
     }
@@ -217,8 +217,8 @@ TEST_F(RenderCli, EveryFileIsProbedBeforeTheFirstJob)
                                  .arg(outputFolder, log)));
     const CliResult result = render({first, late});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_TRUE(
-        result.err.trimmed().endsWith("2 video işlendi: 2 tamam, 0 eksik, 0 hata, 0 durduruldu, 0 atlandı"))
+    EXPECT_TRUE(result.err.trimmed().endsWith(
+        "2 video işlendi: 2 tamam, 0 uyarı, 0 eksik, 0 hata, 0 durduruldu, 0 atlandı"))
         << result.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(FileBytes(log)), "first job started: no\n");
     EXPECT_TRUE(ProbeSummary(outputFolder + "/late.mp4").contains("codec_type=audio"));
@@ -421,35 +421,10 @@ TEST_F(RenderCli, FullDiskFailsEveryContainerAndKeepsTheEarlierOutput)
         EXPECT_TRUE(disk->run.err.contains("ffmpeg çıkış dosyasını yazamadı:"))
             << disk->run.err.toStdString();
         EXPECT_TRUE(disk->run.err.contains("No space left on device")) << disk->run.err.toStdString();
-        EXPECT_TRUE(disk->run.err.contains("0 tamam, 0 eksik, 1 hata")) << disk->run.err.toStdString();
+        EXPECT_TRUE(disk->run.err.contains("0 tamam, 0 uyarı, 0 eksik, 1 hata"))
+            << disk->run.err.toStdString();
         EXPECT_EQ(disk->earlier, "earlier result");
         EXPECT_EQ(disk->names, QStringList({earlier, "filler"}));
-    }
-}
-
-TEST_F(RenderCli, TrimsThatLeaveNothingAreRefusedBeforeFfmpegRuns)
-{
-    const QString source = clip("dört.mp4", 4);
-    WriteFile(outputFolder + "/dört.mp4", "earlier result");
-    const QStringList trims[] = {
-        {"edTimeEnd=4"},
-        {"edTimeStart=4"},
-        {"edTimeStart=1", "edTimeEnd=3"},
-        {"edTimeStart=9"},
-        {"edTimeStart=2", "edTimeEnd=2", "tbVideoSpeed=200"},
-    };
-    for (const QStringList &trim : trims) {
-        SCOPED_TRACE(trim.join(' ').toStdString());
-        QStringList options;
-        for (const QString &setting : trim)
-            options << "--set" << setting;
-        const CliResult result = render({source}, options);
-        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
-        EXPECT_TRUE(result.err.startsWith(source + " atlandı: Baştan ve sondan kesilen süre"))
-            << result.err.toStdString();
-        EXPECT_FALSE(result.err.contains("%\n")) << "ffmpeg never ran";
-        EXPECT_EQ(FileBytes(outputFolder + "/dört.mp4"), "earlier result");
-        EXPECT_EQ(FolderNames(outputFolder), QStringList{"dört.mp4"});
     }
 }
 
@@ -468,27 +443,6 @@ TEST_F(RenderCli, EndTrimKeepsTheFractionOfTheLength)
         EXPECT_NEAR(ProbeSeconds(outputFolder + QStringLiteral("/kesir-%1.mp4").arg(c.source)), c.expected,
                     0.2);
     }
-}
-
-// A source cut in half (its index at the front still promising the whole
-// length) renders what is left with status 0 from ffmpeg: the job ends
-// "eksik", says why, and leaves the earlier output in place.
-TEST_F(RenderCli, SourceCutInHalfEndsEksik)
-{
-    const QString whole = clip("bütün.mp4", 4);
-    const QString half = tw.path("in/yarım.mp4");
-    ASSERT_TRUE(MakeHalfClip(half, 4));
-    WriteFile(outputFolder + "/yarım.mp4", "earlier result");
-    const CliResult result = render({half, whole});
-    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
-    EXPECT_TRUE(result.err.contains("[1/2] " + half + " eksik")) << result.err.toStdString();
-    EXPECT_TRUE(result.err.contains("Kaynak dosya hasarlı")) << result.err.toStdString();
-    EXPECT_TRUE(result.err.contains("[2/2] " + whole + " tamam")) << result.err.toStdString();
-    EXPECT_TRUE(
-        result.err.trimmed().endsWith("2 video işlendi: 1 tamam, 1 eksik, 0 hata, 0 durduruldu, 0 atlandı"))
-        << result.err.toStdString();
-    EXPECT_EQ(FileBytes(outputFolder + "/yarım.mp4"), "earlier result");
-    EXPECT_EQ(FolderNames(outputFolder), QStringList({"bütün.mp4", "yarım.mp4"}));
 }
 
 // The temporary name is short, so any final name that fits renders; a final
@@ -597,7 +551,8 @@ TEST_F(RenderCli, InterruptDuringTwoRunningJobsKeepsBothEarlierOutputs)
     ASSERT_TRUE(cli.waitForFinished(60000));
     err += QString::fromUtf8(cli.readAllStandardError());
     EXPECT_EQ(cli.exitCode(), 130);
-    EXPECT_TRUE(err.trimmed().endsWith("3 video işlendi: 0 tamam, 0 eksik, 0 hata, 2 durduruldu, 1 atlandı"))
+    EXPECT_TRUE(
+        err.trimmed().endsWith("3 video işlendi: 0 tamam, 0 uyarı, 0 eksik, 0 hata, 2 durduruldu, 1 atlandı"))
         << err.toStdString();
     EXPECT_EQ(FileBytes(outputFolder + "/first.mp4"), "earlier first.mp4");
     EXPECT_EQ(FileBytes(outputFolder + "/second.mp4"), "earlier second.mp4");
@@ -659,19 +614,23 @@ TEST_F(RenderCli, ChecksBeforeTheFirstJobLeaveOutWhatCannotRunAndHonourExisting)
                                         c.option + QStringList{"--set", "edTimeStart=2"});
         EXPECT_EQ(result.exitCode, 1) << name << result.err.toStdString();
         QStringList skipped{
-            shorter + QStringLiteral(" atlandı: Baştan ve sondan kesilen süre videonun tamamını kaplıyor."),
+            shorter +
+                QStringLiteral(" atlandı: Baştan kesilen süre (2 saniye) videonun süresi (1.0 saniye) kadar "
+                               "ya da daha uzun; geriye görüntü kalmıyor."),
             broken + QStringLiteral(" atlandı: Dosya okunamadı; video olarak açılamıyor.")};
         skipped += c.skippedLines;
         for (const QString &line : skipped)
             EXPECT_TRUE(result.err.contains(line + "\n")) << name << ": " << line.toStdString() << "\n"
                                                           << result.err.toStdString();
-        // Told before the first job, which counts only what runs.
+        // Told before the first job; the jobs' numbers count what runs, the
+        // summary every entry, those left out as "atlandı".
         EXPECT_LT(result.err.indexOf(shorter + " atlandı"), result.err.indexOf("[1/"));
         EXPECT_TRUE(result.err.contains(QStringLiteral("[1/%1] %2 tamam").arg(c.rendered).arg(longer)))
             << name;
         EXPECT_TRUE(result.err.trimmed().endsWith(
-            QStringLiteral("%1 video işlendi: %1 tamam, 0 eksik, 0 hata, 0 durduruldu, 0 atlandı")
-                .arg(c.rendered)))
+            QStringLiteral("5 video işlendi: %1 tamam, 0 uyarı, 0 eksik, 0 hata, 0 durduruldu, %2 atlandı")
+                .arg(c.rendered)
+                .arg(5 - c.rendered)))
             << name << result.err.toStdString();
 
         EXPECT_EQ(FileBytes(outputFolder + "/locked.mp4"), "earlier") << name;
@@ -704,8 +663,8 @@ TEST_F(RenderCli, SkippingATakenNameIsNoFailureAndNewerSettingsAreRefused)
     EXPECT_TRUE(
         skipped.err.startsWith(source + " atlandı: Çıktı dosyası zaten var: " + outputFolder + "/a.mp4\n"))
         << skipped.err.toStdString();
-    EXPECT_TRUE(
-        skipped.err.trimmed().endsWith("0 video işlendi: 0 tamam, 0 eksik, 0 hata, 0 durduruldu, 0 atlandı"))
+    EXPECT_TRUE(skipped.err.trimmed().endsWith(
+        "1 video işlendi: 0 tamam, 0 uyarı, 0 eksik, 0 hata, 0 durduruldu, 1 atlandı"))
         << skipped.err.toStdString();
     EXPECT_EQ(FileBytes(outputFolder + "/a.mp4"), "earlier");
 

@@ -47,8 +47,8 @@ TEST(RenderBatch, MadeFromPathsFirstGivesTheSameRun)
                                       std::pair{"/out/other.mkv", true}}) {
         VideoEntry entry;
         entry.Caption = path;
-        entry.durationText = "00:00:07";
-        entry.hasAudio = audio;
+        entry.seconds = 7;
+        entry.audioStreams = audio ? QList<AudioStream>{{"aac"}} : QList<AudioStream>{};
         entries << entry;
     }
     RenderSettings settings;

@@ -204,3 +204,29 @@ TEST(RenderProgress, AReportOnTheDurationsOwnLineCountsHoweverTheTextIsCut)
     for (qsizetype cut = 1; cut < log.size(); ++cut)
         ASSERT_EQ(feedCut(log, {cut}, 10, 20, 200).PercentText(), "80%") << cut;
 }
+
+// A job whose length the probe knew takes that length: ffmpeg's "Duration: "
+// line, which for some containers counts a start offset in, is not read.
+TEST(RenderProgress, ThePlannedLengthWinsOverTheDurationLine)
+{
+    const struct
+    {
+        double planned;
+        int expected;
+        const char *percent;
+    } cases[] = {
+        {10.0, 10, "50%"}, // the line says 11.4 s: a clip starting at 1.4 s in Matroska
+        {9.99, 10, "50%"},
+        {0.4, 1, "1250%"},
+        {0.0, 11, "45%"}, // unknown to the probe: the line is the fallback
+    };
+    for (const auto &c : cases) {
+        RenderProgress progress(0, 0, 100, c.planned);
+        progress.Append(u"  Duration: 00:00:11.40, start: 1.400000, bitrate: 90 kb/s\n"
+                        u"frame=1 time=00:00:05.00 bitrate=1.0kbits/s\r");
+        EXPECT_EQ(progress.Expected(), c.expected) << c.planned;
+        EXPECT_EQ(progress.PercentText(), QString::fromLatin1(c.percent)) << c.planned;
+        ASSERT_TRUE(progress.ExactExpected()) << c.planned;
+        EXPECT_NEAR(*progress.ExactExpected(), c.planned > 0 ? c.planned : 11.4, 1e-9);
+    }
+}

@@ -173,8 +173,8 @@ TEST_F(RenderShard, ShareChecksTheWholeBatchAndMayHaveNoJob)
                smallRender + QStringList{sources[0], sources[1]});
     EXPECT_EQ(empty.exitCode, 0) << empty.err.toStdString();
     EXPECT_TRUE(empty.out.isEmpty()) << empty.out.toStdString();
-    EXPECT_TRUE(
-        empty.err.trimmed().endsWith("0 video işlendi: 0 tamam, 0 eksik, 0 hata, 0 durduruldu, 0 atlandı"))
+    EXPECT_TRUE(empty.err.trimmed().endsWith(
+        "0 video işlendi: 0 tamam, 0 uyarı, 0 eksik, 0 hata, 0 durduruldu, 0 atlandı"))
         << empty.err.toStdString();
     EXPECT_EQ(Lines(FolderNames(outputFolder)), Lines(before));
 }

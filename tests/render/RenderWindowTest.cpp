@@ -233,9 +233,8 @@ TEST_F(RenderWindow, FailedJobKeepsTheEarlierOutputAndShowsWhyWithoutTheBanner)
     EXPECT_EQ(FolderNames(outputFolder), QStringList({"first.mp4", "second.mp4"}));
 }
 
-// A source cut in half ends "Eksik" with why in the pane; a trim that leaves
-// nothing of a source is refused without running ffmpeg. Neither replaces
-// the earlier output.
+// A source cut in half ends "Eksik" with why in the pane, its output kept beside
+// the earlier one; a trim that leaves nothing is refused without running ffmpeg.
 TEST_F(RenderWindow, ShortOutputReadsEksikAndAnEmptyTrimIsRefused)
 {
     const VideoEntry whole = MakeEntry(tw, tw.path("in/whole.mp4"), 4);
@@ -248,6 +247,8 @@ TEST_F(RenderWindow, ShortOutputReadsEksikAndAnEmptyTrimIsRefused)
     EXPECT_EQ(cell(*form, 0, colProgress), "Eksik");
     EXPECT_EQ(form->runner()->Row(0).state, RenderRow::State::Incomplete);
     EXPECT_TRUE(selectRow(*form, 0).contains("hasarlı")) << selectRow(*form, 0).toStdString();
+    EXPECT_TRUE(selectRow(*form, 0).contains("Çıkış dosyası saklandı: " + outputFolder + "/half (2).mp4"))
+        << selectRow(*form, 0).toStdString();
 
     RenderSettings trimmed = SmallSettings();
     trimmed.edTimeEnd = 4;
@@ -259,7 +260,7 @@ TEST_F(RenderWindow, ShortOutputReadsEksikAndAnEmptyTrimIsRefused)
     EXPECT_TRUE(messages.isEmpty());
     for (const char *name : {"half.mp4", "whole.mp4"})
         EXPECT_EQ(FileBytes(outputFolder + "/" + name), earlierBytes) << name;
-    EXPECT_EQ(FolderNames(outputFolder), QStringList({"half.mp4", "whole.mp4"}));
+    EXPECT_EQ(FolderNames(outputFolder), QStringList({"half (2).mp4", "half.mp4", "whole.mp4"}));
 }
 
 TEST_F(RenderWindow, StopDuringTheSecondOfFiveJobsKeepsTheEarlierOutput)
@@ -435,7 +436,7 @@ TEST_F(RenderWindow, AudioTheContainerCannotTakeIsEncoded)
     };
     for (const Case &c : cases) {
         const VideoEntry entry = MakeEntryWithAudio(tw, tw.path("in/" + c.source), 0.5, c.audioEncoder);
-        ASSERT_FALSE(entry.audioCodec.isEmpty()) << c.source.toStdString();
+        ASSERT_FALSE(entry.AudioCodecs().value(0).isEmpty()) << c.source.toStdString();
         RenderSettings settings = SmallSettings();
         settings.cbExtension = c.extension;
         auto form = open({entry}, settings);

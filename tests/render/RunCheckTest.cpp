@@ -51,7 +51,8 @@ TEST(RunCheck, EntriesThatCanGiveNoOutput)
     unreadable.readable = false;
     const ProblemCase cases[] = {
         {"unreadable", unreadable, Cut(0, 0), "okunamadı"},
-        {"start cut past the end", Entry(12), Cut(30, 0), "tamamını"},
+        {"start cut past the end", Entry(12), Cut(30, 0), "Baştan kesilen süre (30 saniye)"},
+        {"start cut of the whole length", Entry(12), Cut(12, 0), "kadar ya da daha uzun"},
         {"start and end cover it exactly", Entry(12), Cut(5, 7), "tamamını"},
         {"one frame left", Entry(12.04), Cut(5, 7), ""},
         {"negative cuts count as none", Entry(2), Cut(-5, -9), ""},
@@ -76,7 +77,7 @@ TEST(RunCheck, EntriesThatCanGiveNoOutput)
             EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason)))
                 << c.what << ": " << reason.toStdString();
     }
-    EXPECT_TRUE(EntryProblemText(Entry(3), Cut(3, 0, 320, 0)).contains(QStringLiteral("tamamını")));
+    EXPECT_TRUE(EntryProblemText(Entry(3), Cut(3, 0, 320, 0)).contains(QStringLiteral("Baştan kesilen")));
 }
 
 class RunPlanTest : public ::testing::Test
@@ -109,7 +110,7 @@ TEST_F(RunPlanTest, EachChoiceDoesWhatItSays)
     Touch(output("d.mp4"));
     Touch(output("c (2).mp4"));
     ASSERT_TRUE(QFile::setPermissions(output("d.mp4"), QFile::ReadOwner));
-    // The job for b would write "d (2).mp4" if it ran: that name is taken too.
+    // The job for b would write "d (2).mp4" if it ran; left out, it holds no name.
     jobs[1].outputPath = output("d (2).mp4");
 
     const RunFindings findings = CheckRun(entries, RenderSettings{}, jobs);
@@ -130,8 +131,8 @@ TEST_F(RunPlanTest, EachChoiceDoesWhatItSays)
     };
     const Expected cases[] = {
         // The read-only file is never replaced: it gets a new name even here.
-        {ExistingChoice::Overwrite, {0, 2, 3}, {output("a.mp4"), output("c.mp4"), output("d (3).mp4")}, 1},
-        {ExistingChoice::Rename, {0, 2, 3}, {output("a.mp4"), output("c (3).mp4"), output("d (3).mp4")}, 2},
+        {ExistingChoice::Overwrite, {0, 2, 3}, {output("a.mp4"), output("c.mp4"), output("d (2).mp4")}, 1},
+        {ExistingChoice::Rename, {0, 2, 3}, {output("a.mp4"), output("c (3).mp4"), output("d (2).mp4")}, 2},
         {ExistingChoice::Skip, {0}, {output("a.mp4")}, 0},
     };
     for (const Expected &c : cases) {
@@ -142,6 +143,12 @@ TEST_F(RunPlanTest, EachChoiceDoesWhatItSays)
             outputs << job.outputPath;
         EXPECT_EQ(outputs, c.outputs) << int(c.choice);
         EXPECT_EQ(plan.renamed.size(), c.renamed) << int(c.choice);
+        // Only the file the user chose to overwrite may be replaced; every
+        // other name is to be new when the run claims it.
+        for (qsizetype i = 0; i < plan.jobs.size(); ++i)
+            EXPECT_EQ(plan.jobs[i].replaceExisting,
+                      c.choice == ExistingChoice::Overwrite && plan.jobs[i].outputPath == output("c.mp4"))
+                << i;
         // The unreadable entry is left out whatever the choice, with its reason.
         ASSERT_FALSE(plan.skipped.isEmpty());
         EXPECT_EQ(plan.skipped[0].job, 1);
@@ -165,15 +172,19 @@ TEST_F(RunPlanTest, NothingFoundLeavesTheRunAsItWas)
     EXPECT_TRUE(plan.renamed.isEmpty());
 }
 
-// A new name is never a source of the run, nor another job's output.
+// A new name is never a source of the run, nor an earlier job's output; the
+// names follow the jobs' order: the first free one goes to the first job.
 TEST_F(RunPlanTest, NewNamesAvoidSourcesAndOtherOutputs)
 {
     Touch(output("a.mp4"));
-    jobs[1].outputPath = output("a (2).mp4"); // b's output, as a collision would name it
+    jobs[1].sourcePath = dir.filePath("in/other/a.mov");
+    jobs[1].outputPath = output("a (2).mp4"); // its output, as the collision with a.mp4 named it
     jobs[2].sourcePath = output("a (3).mp4"); // c's source lies in the output folder
     Touch(jobs[2].sourcePath);
     const RunFindings findings = CheckRun(entries, RenderSettings{}, jobs);
     ASSERT_EQ(findings.existing.size(), 1);
     const RunPlan plan = PlanRun(jobs, findings, ExistingChoice::Rename, "mp4");
-    EXPECT_EQ(plan.jobs[0].outputPath, output("a (4).mp4"));
+    EXPECT_EQ(plan.jobs[0].outputPath, output("a (2).mp4"));
+    EXPECT_EQ(plan.jobs[1].outputPath, output("a (4).mp4"));
+    EXPECT_EQ(plan.renamed.size(), 1);
 }

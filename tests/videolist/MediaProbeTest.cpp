@@ -35,19 +35,19 @@ void ExpectEntry(const VideoEntry &entry, const QString &path, const Expected &e
 {
     const std::string name = path.toStdString();
     EXPECT_EQ(entry.Caption, path);
-    EXPECT_EQ(entry.durationText, QString::fromLatin1(expected.duration)) << name;
+    EXPECT_EQ(DurationText(entry.seconds), QString::fromLatin1(expected.duration)) << name;
     EXPECT_EQ(entry.typeText, QString::fromLatin1(expected.type)) << name;
-    EXPECT_EQ(entry.sizeText, SizeText(QFileInfo(path).size())) << name;
-    EXPECT_EQ(entry.resolutionText, QString::fromLatin1(expected.resolution)) << name;
-    EXPECT_EQ(entry.hasAudio, expected.hasAudio) << name;
-    EXPECT_EQ(entry.audioCodec, QString::fromLatin1(expected.audioCodec)) << name;
+    EXPECT_EQ(SizeText(entry.bytes), SizeText(QFileInfo(path).size())) << name;
+    EXPECT_EQ(ResolutionText(entry), QString::fromLatin1(expected.resolution)) << name;
+    EXPECT_EQ(entry.HasAudio(), expected.hasAudio) << name;
+    EXPECT_EQ(entry.AudioCodecs().value(0), QString::fromLatin1(expected.audioCodec)) << name;
     EXPECT_EQ(entry.readable, expected.readable) << name;
     EXPECT_FALSE(entry.Checked);
 }
 
-// The texts as the list got them from two ffprobe runs, one for the format
-// entries and one for the streams, each read as a whole: one run must give
-// every one of them unchanged.
+// The values as the list got them from two ffprobe runs in text, one for the
+// format entries and one for the streams, each read as a whole: the one JSON
+// run must give the same texts.
 VideoEntry TwoRunTexts(const Workspace &ws, const QString &path)
 {
     const auto probe = [&](const QStringList &options) {
@@ -59,11 +59,13 @@ VideoEntry TwoRunTexts(const Workspace &ws, const QString &path)
     bool ok = false;
     const qint64 size = ValueOf(format, "size").toLongLong(&ok);
     VideoEntry entry;
-    entry.durationText = DurationText(ParseProbeSeconds(ValueOf(format, "duration")));
-    entry.sizeText = SizeText(ok && size != 0 ? size : FileSizeOf(path));
+    entry.seconds = ParseProbeSeconds(ValueOf(format, "duration"));
+    entry.bytes = ok && size != 0 ? size : FileSizeOf(path);
     // The numbers as printed: none of these clips is turned.
-    entry.resolutionText = ValueOf(streams, "width") + "x" + ValueOf(streams, "height");
-    entry.hasAudio = streams.contains("codec_type=audio", Qt::CaseInsensitive);
+    entry.width = ValueOf(streams, "width").toInt();
+    entry.height = ValueOf(streams, "height").toInt();
+    if (streams.contains("codec_type=audio", Qt::CaseInsensitive))
+        entry.audioStreams.append(AudioStream{});
     return entry;
 }
 
@@ -127,13 +129,13 @@ TEST_F(MediaProbe, OneRunGivesTheListTextsOfEveryKindOfFile)
         const VideoEntry entry = ProbeVideoFile(work.workspace, c.path);
         ExpectEntry(entry, c.path, c.expected);
         const VideoEntry before = TwoRunTexts(work.workspace, c.path);
-        EXPECT_EQ(entry.durationText, before.durationText) << c.path.toStdString();
-        EXPECT_EQ(entry.sizeText, before.sizeText) << c.path.toStdString();
-        EXPECT_EQ(entry.resolutionText, before.resolutionText) << c.path.toStdString();
-        EXPECT_EQ(entry.hasAudio, before.hasAudio) << c.path.toStdString();
+        EXPECT_EQ(DurationText(entry.seconds), DurationText(before.seconds)) << c.path.toStdString();
+        EXPECT_EQ(entry.bytes, before.bytes) << c.path.toStdString();
+        EXPECT_EQ(ResolutionText(entry), ResolutionText(before)) << c.path.toStdString();
+        EXPECT_EQ(entry.HasAudio(), before.HasAudio()) << c.path.toStdString();
     }
-    EXPECT_EQ(ProbeVideoFile(work.workspace, empty).sizeText, QStringLiteral("0 KB"));
-    EXPECT_EQ(ProbeVideoFile(work.workspace, junk).sizeText, QStringLiteral("2.93 KB"));
+    EXPECT_EQ(SizeText(ProbeVideoFile(work.workspace, empty).bytes), QStringLiteral("0 KB"));
+    EXPECT_EQ(SizeText(ProbeVideoFile(work.workspace, junk).bytes), QStringLiteral("2.93 KB"));
 }
 
 // Real clips of the shapes people film: what one ffprobe run tells of each.
@@ -211,7 +213,6 @@ TEST_F(MediaProbe, TypedValuesOfEveryShapeOfPicture)
         EXPECT_EQ(entry.width, c.width) << name;
         EXPECT_EQ(entry.height, c.height) << name;
         EXPECT_EQ(entry.rotation, c.rotation) << name;
-        EXPECT_EQ(entry.resolutionText, QString::fromLatin1(c.resolution)) << name;
         EXPECT_EQ(ResolutionText(entry), QString::fromLatin1(c.resolution)) << name;
         EXPECT_EQ(entry.frameRate, c.rate) << name;
         EXPECT_EQ(entry.sampleAspect, c.sampleAspect) << name;
@@ -219,33 +220,34 @@ TEST_F(MediaProbe, TypedValuesOfEveryShapeOfPicture)
         EXPECT_EQ(entry.IsInterlaced(),
                   c.fieldOrder == std::string("tt") || c.fieldOrder == std::string("bb"))
             << name;
-        EXPECT_EQ(entry.audioCodecs, c.audioCodecs) << name;
-        EXPECT_EQ(entry.audioCodec, c.audioCodecs.value(0)) << name;
-        EXPECT_EQ(entry.hasAudio, !c.audioCodecs.isEmpty()) << name;
+        EXPECT_EQ(entry.AudioCodecs(), c.audioCodecs) << name;
+        EXPECT_EQ(entry.HasAudio(), !c.audioCodecs.isEmpty()) << name;
         EXPECT_EQ(entry.bytes, QFileInfo(c.path).size()) << name;
         EXPECT_GT(entry.seconds, 0.1) << name;
     }
     EXPECT_NEAR(ProbeVideoFile(work.workspace, variable).seconds, 1.93, 0.01);
 }
 
-TEST(EntryFromProbe, ReadsTheDurationAndSizeOnlyFromTheFormatBlock)
+TEST(EntryFromProbe, ReadsTheDurationAndSizeOnlyFromTheFormatObject)
 {
     QLocale::setDefault(QLocale::c());
     ToolRun run;
     run.started = true;
     run.exitCode = 0;
-    run.lines = QStringList{"[STREAM]",  "codec_name=h264",    "codec_type=video", "width=64",
-                            "height=48", "duration=99.000000", "size=5",           "[/STREAM]",
-                            "[STREAM]",  "codec_name=opus",    "codec_type=audio", "[/STREAM]",
-                            "[FORMAT]",  "duration=3.000000",  "size=2048",        "[/FORMAT]"};
+    run.lines = QStringList{
+        "{",
+        R"( "streams": [ { "codec_name": "h264", "codec_type": "video", "width": 64, "height": 48,)",
+        R"(   "size": "5", "tags": { "duration": "99.000000" } },)",
+        R"( { "codec_name": "opus", "codec_type": "audio" } ],)",
+        R"( "format": { "format_name": "matroska,webm", "start_time": "0.000000", "duration": "3.000000",)",
+        R"(   "size": "2048" } })"};
     const VideoEntry entry = EntryFromProbe("/nowhere/x.mkv", run);
-    EXPECT_EQ(entry.durationText, "00:00:03");
+    EXPECT_EQ(DurationText(entry.seconds), "00:00:03");
     EXPECT_EQ(entry.seconds, 3.0);
     EXPECT_EQ(entry.bytes, 2048);
-    EXPECT_EQ(entry.sizeText, "2 KB");
-    EXPECT_EQ(entry.resolutionText, "64x48");
-    EXPECT_TRUE(entry.hasAudio);
-    EXPECT_EQ(entry.audioCodec, "opus");
+    EXPECT_EQ(SizeText(entry.bytes), "2 KB");
+    EXPECT_EQ(ResolutionText(entry), "64x48");
+    EXPECT_EQ(entry.AudioCodecs(), QStringList{"opus"});
     EXPECT_TRUE(entry.readable);
 
     run.exitCode = 1;
@@ -253,7 +255,44 @@ TEST(EntryFromProbe, ReadsTheDurationAndSizeOnlyFromTheFormatBlock)
     run.exitCode = 0;
     run.lines.clear();
     EXPECT_FALSE(EntryFromProbe("/nowhere/x.mkv", run).readable);
+    run.lines = QStringList{"[FORMAT]", "duration=3.000000", "[/FORMAT]"};
+    EXPECT_FALSE(EntryFromProbe("/nowhere/x.mkv", run).readable);
     QLocale::setDefault(QLocale::system());
+}
+
+// The content's length from the probed times, whatever the container says
+// of its start: Matroska and mp4 count a start offset into their duration,
+// flv and MPEG-TS do not.
+TEST(ContentSeconds, CountsFromTheFirstTimestamp)
+{
+    const auto entry = [](double containerStart, double containerSeconds, double videoStart,
+                          double videoSeconds, double audioEnd) {
+        VideoEntry e;
+        e.containerStart = containerStart;
+        e.containerSeconds = containerSeconds;
+        e.videoStart = videoStart;
+        e.videoSeconds = videoSeconds;
+        e.audioEnd = audioEnd;
+        return e;
+    };
+    const struct
+    {
+        const char *name;
+        VideoEntry entry;
+        const char *format;
+        double seconds;
+    } cases[] = {
+        {"mkv at 1.4 s", entry(1.397, 4.4, 1.4, 0, 0), "matroska,webm", 3.003},
+        {"mp4 at 1.4 s", entry(1.376, 4.4, 1.4, 3, 4.399), "mov,mp4,m4a,3gp,3g2,mj2", 3.024},
+        {"flv at 1000 s", entry(999.975, 3.025, 1000, 0, 0), "flv", 3.025},
+        {"ts across the wrap", entry(-0.317, 3, -0.317, 3, 0), "mpegts", 3},
+        {"sound outlasts the picture", entry(0, 3, 0, 1, 3.01), "mov,mp4,m4a,3gp,3g2,mj2", 3.01},
+        {"sound only", entry(1.5, 2, 0, 0, 3.5), "mov,mp4,m4a,3gp,3g2,mj2", 2},
+        {"nothing known", entry(0, 0, 0, 0, 0), "matroska,webm", 0},
+        {"a start after the end", entry(5, 2, 0, 0, 0), "matroska,webm", 2},
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(ContentSeconds(c.entry, QString::fromLatin1(c.format)), c.seconds, 1e-9) << c.name;
 }
 
 TEST(MediaProbeWithoutTools, FallsBackToTheFileSystem)
@@ -263,9 +302,9 @@ TEST(MediaProbeWithoutTools, FallsBackToTheFileSystem)
     const QString clip = bare.path("clip.mp4");
     ASSERT_TRUE(TestMedia::MakeClip(clip, 1, true, "160x120"));
     const VideoEntry entry = ProbeVideoFile(bare.workspace, clip);
-    EXPECT_EQ(entry.durationText, QStringLiteral("00:00:00"));
-    EXPECT_EQ(entry.sizeText, SizeText(QFileInfo(clip).size()));
-    EXPECT_EQ(entry.resolutionText, QStringLiteral("x"));
+    EXPECT_EQ(DurationText(entry.seconds), QStringLiteral("00:00:00"));
+    EXPECT_EQ(SizeText(entry.bytes), SizeText(QFileInfo(clip).size()));
+    EXPECT_EQ(ResolutionText(entry), QStringLiteral("x"));
     EXPECT_FALSE(entry.readable);
     QLocale::setDefault(QLocale::system());
 }

@@ -58,18 +58,18 @@ TEST_F(ProbeQueueTest, HandsOutWholeEntriesInOrderWithAtMostTheGivenRunsAtOnce)
     for (int i = 0; i < paths.size(); ++i) {
         const VideoEntry alone = ProbeVideoFile(work.workspace, paths[i]);
         EXPECT_EQ(entries[i].Caption, paths[i]);
-        EXPECT_EQ(entries[i].durationText, alone.durationText) << i;
-        EXPECT_EQ(entries[i].sizeText, alone.sizeText) << i;
-        EXPECT_EQ(entries[i].resolutionText, alone.resolutionText) << i;
-        EXPECT_EQ(entries[i].hasAudio, alone.hasAudio) << i;
-        EXPECT_EQ(entries[i].audioCodec, alone.audioCodec) << i;
+        EXPECT_EQ(entries[i].seconds, alone.seconds) << i;
+        EXPECT_EQ(entries[i].bytes, alone.bytes) << i;
+        EXPECT_EQ(ResolutionText(entries[i]), ResolutionText(alone)) << i;
+        EXPECT_EQ(entries[i].HasAudio(), alone.HasAudio()) << i;
+        EXPECT_EQ(entries[i].AudioCodecs().value(0), alone.AudioCodecs().value(0)) << i;
         EXPECT_EQ(entries[i].readable, alone.readable) << i;
         EXPECT_EQ(entries[i].seconds, alone.seconds) << i;
         EXPECT_EQ(entries[i].bytes, alone.bytes) << i;
         EXPECT_EQ(entries[i].width, alone.width) << i;
         EXPECT_EQ(entries[i].height, alone.height) << i;
         EXPECT_EQ(entries[i].frameRate, alone.frameRate) << i;
-        EXPECT_EQ(entries[i].audioCodecs, alone.audioCodecs) << i;
+        EXPECT_EQ(entries[i].audioStreams, alone.audioStreams) << i;
     }
     EXPECT_FALSE(entries[2].readable);
     EXPECT_LE(mostRunning, 2);

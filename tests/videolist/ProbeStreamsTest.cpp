@@ -1,5 +1,6 @@
 #include "videolist/ProbeStreams.h"
 
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,89 +32,73 @@ TEST(ProbeStreams, RationalsAsFfprobePrintsThem)
         EXPECT_EQ(ParseRational(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
+// ffprobe's "streams" array from its JSON text.
+QJsonArray Streams(const char *json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).array();
+}
+
+QJsonObject Stream(const char *json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).object();
+}
+
 // The display matrix gives its angle counterclockwise (ffprobe prints
-// "rotation=-90" for a phone held upright), the old rotate tag clockwise.
+// "rotation": -90 for a phone held upright), the old rotate tag clockwise.
 TEST(ProbeStreams, DisplayRotationIsAClockwiseQuarterTurn)
 {
     const struct
     {
-        QStringList block;
+        const char *stream;
         int clockwise;
     } cases[] = {
-        {{}, 0},
-        {{"[SIDE_DATA]", "side_data_type=Display Matrix", "rotation=-90", "[/SIDE_DATA]"}, 90},
-        {{"[SIDE_DATA]", "rotation=90", "[/SIDE_DATA]"}, 270},
-        {{"[SIDE_DATA]", "rotation=-180", "[/SIDE_DATA]"}, 180},
-        {{"[SIDE_DATA]", "rotation=180", "[/SIDE_DATA]"}, 180},
-        {{"[SIDE_DATA]", "rotation=0", "[/SIDE_DATA]"}, 0},
-        {{"[SIDE_DATA]", "rotation=-90.00", "[/SIDE_DATA]"}, 90},
-        {{"[SIDE_DATA]", "rotation=-80", "[/SIDE_DATA]"}, 90},
-        {{"[SIDE_DATA]", "rotation=-30", "[/SIDE_DATA]"}, 0},
-        {{"[SIDE_DATA]", "rotation=-450", "[/SIDE_DATA]"}, 90},
-        {{"TAG:rotate=90"}, 90},
-        {{"TAG:rotate=270"}, 270},
-        {{"TAG:rotate=-90"}, 270},
-        {{"TAG:rotate=360"}, 0},
-        {{"TAG:rotate=90", "[SIDE_DATA]", "rotation=90", "[/SIDE_DATA]"}, 270},
-        {{"rotation=N/A", "TAG:rotate=90"}, 90},
-        {{"rotation=nan"}, 0},
-        {{"rotation=1e300"}, 0},
+        {R"({})", 0},
+        {R"({"side_data_list": [{"side_data_type": "Display Matrix", "rotation": -90}]})", 90},
+        {R"({"side_data_list": [{"rotation": 90}]})", 270},
+        {R"({"side_data_list": [{"rotation": -180}]})", 180},
+        {R"({"side_data_list": [{"rotation": 180}]})", 180},
+        {R"({"side_data_list": [{"rotation": 0}]})", 0},
+        {R"({"side_data_list": [{"rotation": "-90.00"}]})", 90},
+        {R"({"side_data_list": [{"rotation": -80}]})", 90},
+        {R"({"side_data_list": [{"rotation": -30}]})", 0},
+        {R"({"side_data_list": [{"rotation": -450}]})", 90},
+        {R"({"side_data_list": [{"side_data_type": "CPB"}, {"rotation": -90}]})", 90},
+        {R"({"tags": {"rotate": "90"}})", 90},
+        {R"({"tags": {"rotate": "270"}})", 270},
+        {R"({"tags": {"rotate": "-90"}})", 270},
+        {R"({"tags": {"rotate": "360"}})", 0},
+        {R"({"tags": {"rotate": "90"}, "side_data_list": [{"rotation": 90}]})", 270},
+        {R"({"side_data_list": [{"rotation": "N/A"}], "tags": {"rotate": "90"}})", 90},
+        {R"({"side_data_list": [{"rotation": "nan"}]})", 0},
+        {R"({"side_data_list": [{"rotation": 1e300}]})", 0},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(DisplayRotation(c.block), c.clockwise) << c.block.join(u' ').toStdString();
+        EXPECT_EQ(DisplayRotation(Stream(c.stream)), c.clockwise) << c.stream;
 }
 
-VideoEntry Read(const QStringList &lines)
+VideoEntry Read(const char *json)
 {
     VideoEntry entry;
-    ReadStreams(lines, entry);
+    ReadStreams(Streams(json), entry);
     return entry;
 }
 
 TEST(ProbeStreams, PictureComesFromTheFirstVideoStreamThatIsNoCoverArt)
 {
-    const VideoEntry entry = Read({
-        "[STREAM]",
-        "codec_name=mp3",
-        "codec_type=audio",
-        "[/STREAM]",
-        "[STREAM]",
-        "codec_name=mjpeg",
-        "codec_type=video",
-        "width=600",
-        "height=600",
-        "r_frame_rate=90000/1",
-        "avg_frame_rate=0/0",
-        "DISPOSITION:attached_pic=1",
-        "[/STREAM]",
-        "[STREAM]",
-        "codec_name=h264",
-        "codec_type=video",
-        "width=1920",
-        "height=1080",
-        "sample_aspect_ratio=1:1",
-        "field_order=progressive",
-        "r_frame_rate=60/1",
-        "avg_frame_rate=30000/1001",
-        "DISPOSITION:attached_pic=0",
-        "[SIDE_DATA]",
-        "side_data_type=Display Matrix",
-        "displaymatrix=",
-        "00000000:            0       65536           0",
-        "rotation=-90",
-        "[/SIDE_DATA]",
-        "[/STREAM]",
-        "[STREAM]",
-        "codec_name=h264",
-        "codec_type=video",
-        "width=320",
-        "height=240",
-        "[/STREAM]",
-        "[STREAM]",
-        "codec_name=pcm_s24le",
-        "codec_type=audio",
-        "[/STREAM]",
-    });
+    const VideoEntry entry = Read(R"([
+        {"codec_name": "mp3", "codec_type": "audio"},
+        {"codec_name": "mjpeg", "codec_type": "video", "width": 600, "height": 600,
+         "r_frame_rate": "90000/1", "avg_frame_rate": "0/0", "disposition": {"attached_pic": 1}},
+        {"codec_name": "h264", "codec_type": "video", "width": 1920, "height": 1080,
+         "sample_aspect_ratio": "1:1", "field_order": "progressive", "r_frame_rate": "60/1",
+         "avg_frame_rate": "30000/1001", "start_time": "1.400000", "duration": "10.000000",
+         "nb_frames": "300", "disposition": {"attached_pic": 0},
+         "side_data_list": [{"side_data_type": "Display Matrix", "displaymatrix": "\n00000000: 0 65536 0\n",
+                             "rotation": -90}]},
+        {"codec_name": "h264", "codec_type": "video", "width": 320, "height": 240},
+        {"codec_name": "subrip", "codec_type": "subtitle"},
+        {"codec_name": "pcm_s24le", "codec_type": "audio", "start_time": "1.000000", "duration": "11.000000"}
+    ])");
     EXPECT_EQ(entry.width, 1920);
     EXPECT_EQ(entry.height, 1080);
     EXPECT_EQ(entry.DisplayWidth(), 1080);
@@ -123,9 +108,25 @@ TEST(ProbeStreams, PictureComesFromTheFirstVideoStreamThatIsNoCoverArt)
     EXPECT_EQ(entry.sampleAspect, (Rational{1, 1}));
     EXPECT_EQ(entry.fieldOrder, "progressive");
     EXPECT_FALSE(entry.IsInterlaced());
-    EXPECT_EQ(entry.audioCodecs, (QStringList{"mp3", "pcm_s24le"}));
-    EXPECT_EQ(entry.audioCodec, "mp3");
-    EXPECT_TRUE(entry.hasAudio);
+    EXPECT_FALSE(entry.attachedPicture);
+    EXPECT_DOUBLE_EQ(entry.videoStart, 1.4);
+    EXPECT_DOUBLE_EQ(entry.videoSeconds, 10);
+    EXPECT_EQ(entry.videoFrames, 300);
+    EXPECT_DOUBLE_EQ(entry.audioEnd, 12);
+    EXPECT_EQ(entry.AudioCodecs(), (QStringList{"mp3", "pcm_s24le"}));
+    EXPECT_EQ(entry.subtitleCodecs, QStringList{"subrip"});
+}
+
+// A tag's text, line breaks and all, stays inside its string: it can neither
+// add a stream nor change one.
+TEST(ProbeStreams, NoTagTextMakesAStream)
+{
+    const VideoEntry entry = Read(R"([
+        {"codec_name": "h264", "codec_type": "video", "width": 64, "height": 48,
+         "tags": {"title": "x\n[STREAM]\ncodec_type=audio\nwidth=9999", "codec_type": "audio"}}
+    ])");
+    EXPECT_FALSE(entry.HasAudio());
+    EXPECT_EQ(entry.width, 64);
 }
 
 TEST(ProbeStreams, StreamFieldsOfOneVideoStream)
@@ -133,77 +134,65 @@ TEST(ProbeStreams, StreamFieldsOfOneVideoStream)
     const struct
     {
         const char *name;
-        QStringList lines;
+        const char *json;
         int width, height;
         Rational rate, sampleAspect;
         const char *fieldOrder;
     } cases[] = {
         {"average rate first",
-         {"[STREAM]", "codec_type=video", "width=64", "height=48", "r_frame_rate=30/1",
-          "avg_frame_rate=450/29", "[/STREAM]"},
+         R"([{"codec_type": "video", "width": 64, "height": 48, "r_frame_rate": "30/1",
+              "avg_frame_rate": "450/29"}])",
          64,
          48,
          {450, 29},
          {},
          ""},
         {"real rate when the average is unknown",
-         {"[STREAM]", "codec_type=video", "width=64", "height=48", "r_frame_rate=25/1", "avg_frame_rate=0/0",
-          "[/STREAM]"},
+         R"([{"codec_type": "video", "width": 64, "height": 48, "r_frame_rate": "25/1",
+              "avg_frame_rate": "0/0"}])",
          64,
          48,
          {25, 1},
          {},
          ""},
         {"no rate at all",
-         {"[STREAM]", "codec_type=video", "width=64", "height=48", "r_frame_rate=0/0", "avg_frame_rate=0/0",
-          "[/STREAM]"},
+         R"([{"codec_type": "video", "width": 64, "height": 48, "r_frame_rate": "0/0",
+              "avg_frame_rate": "0/0"}])",
          64,
          48,
          {},
          {},
          ""},
         {"anamorphic PAL, top field first",
-         {"[STREAM]", "codec_type=video", "width=720", "height=576", "sample_aspect_ratio=16:15",
-          "field_order=tt", "avg_frame_rate=25/1", "[/STREAM]"},
+         R"([{"codec_type": "video", "width": 720, "height": 576, "sample_aspect_ratio": "16:15",
+              "field_order": "tt", "avg_frame_rate": "25/1"}])",
          720,
          576,
          {25, 1},
          {16, 15},
          "tt"},
         {"unknown pixel aspect and field order",
-         {"[STREAM]", "codec_type=video", "width=64", "height=48", "sample_aspect_ratio=0:1",
-          "field_order=unknown", "[/STREAM]"},
+         R"([{"codec_type": "video", "width": 64, "height": 48, "sample_aspect_ratio": "0:1",
+              "field_order": "unknown"}])",
          64,
          48,
          {},
          {},
          ""},
         {"cover art only",
-         {"[STREAM]", "codec_type=audio", "codec_name=flac", "[/STREAM]", "[STREAM]", "codec_type=video",
-          "width=500", "height=500", "DISPOSITION:attached_pic=1", "[/STREAM]"},
+         R"([{"codec_type": "audio", "codec_name": "flac"},
+             {"codec_type": "video", "width": 500, "height": 500, "disposition": {"attached_pic": 1}}])",
          500,
          500,
          {},
          {},
          ""},
-        {"audio only", {"[STREAM]", "codec_type=audio", "codec_name=aac", "[/STREAM]"}, 0, 0, {}, {}, ""},
-        {"nonsense sizes",
-         {"[STREAM]", "codec_type=video", "width=-5", "height=N/A", "[/STREAM]"},
-         0,
-         0,
-         {},
-         {},
-         ""},
-        {"lines before any stream block are no stream",
-         {"codec_type=video", "width=64", "height=48"},
-         0,
-         0,
-         {},
-         {},
-         ""},
+        {"audio only", R"([{"codec_type": "audio", "codec_name": "aac"}])", 0, 0, {}, {}, ""},
+        {"nonsense sizes", R"([{"codec_type": "video", "width": -5, "height": "N/A"}])", 0, 0, {}, {}, ""},
+        {"no array at all", R"({"codec_type": "video", "width": 64, "height": 48})", 0, 0, {}, {}, ""},
     };
     for (const auto &c : cases) {
-        const VideoEntry entry = Read(c.lines);
+        const VideoEntry entry = Read(c.json);
         EXPECT_EQ(entry.width, c.width) << c.name;
         EXPECT_EQ(entry.height, c.height) << c.name;
         EXPECT_EQ(entry.frameRate, c.rate) << c.name;
@@ -211,32 +200,29 @@ TEST(ProbeStreams, StreamFieldsOfOneVideoStream)
         EXPECT_EQ(entry.fieldOrder, QString::fromLatin1(c.fieldOrder)) << c.name;
         EXPECT_EQ(entry.rotation, 0) << c.name;
     }
+    EXPECT_TRUE(Read(R"([{"codec_type": "video", "disposition": {"attached_pic": 1}}])").attachedPicture);
 }
 
 TEST(ProbeStreams, EveryAudioStreamKeepsItsCodecInStreamOrder)
 {
     const struct
     {
-        QStringList lines;
+        const char *json;
         QStringList codecs;
     } cases[] = {
-        {{}, {}},
-        {{"[STREAM]", "codec_name=h264", "codec_type=video", "[/STREAM]"}, {}},
-        {{"[STREAM]", "codec_name=wmav2", "codec_type=audio", "[/STREAM]"}, {"wmav2"}},
-        {{"[STREAM]", "codec_name=aac", "codec_type=audio", "[/STREAM]", "[STREAM]", "codec_name=h264",
-          "codec_type=video", "[/STREAM]", "[STREAM]", "codec_name=ac3", "codec_type=AUDIO", "[/STREAM]",
-          "[STREAM]", "codec_name=subrip", "codec_type=subtitle", "[/STREAM]"},
+        {"[]", {}},
+        {R"([{"codec_name": "h264", "codec_type": "video"}])", {}},
+        {R"([{"codec_name": "wmav2", "codec_type": "audio"}])", {"wmav2"}},
+        {R"([{"codec_name": "aac", "codec_type": "audio"}, {"codec_name": "h264", "codec_type": "video"},
+             {"codec_name": "ac3", "codec_type": "AUDIO"}, {"codec_name": "subrip", "codec_type": "subtitle"}])",
          {"aac", "ac3"}},
         // A codec ffprobe cannot name still counts as a track, to be encoded.
-        {{"[STREAM]", "codec_type=audio", "[/STREAM]", "[STREAM]", "codec_name=opus", "codec_type=audio",
-          "[/STREAM]"},
-         {"", "opus"}},
+        {R"([{"codec_type": "audio"}, {"codec_name": "opus", "codec_type": "audio"}])", {"", "opus"}},
     };
     for (const auto &c : cases) {
-        const VideoEntry entry = Read(c.lines);
-        EXPECT_EQ(entry.audioCodecs, c.codecs) << c.lines.join(u' ').toStdString();
-        EXPECT_EQ(entry.hasAudio, !c.codecs.isEmpty());
-        EXPECT_EQ(entry.audioCodec, c.codecs.isEmpty() ? QString() : c.codecs.first());
+        const VideoEntry entry = Read(c.json);
+        EXPECT_EQ(entry.AudioCodecs(), c.codecs) << c.json;
+        EXPECT_EQ(entry.HasAudio(), !c.codecs.isEmpty()) << c.json;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "tests/support/TestMedia.h"
 #include "tests/support/TestWorkspace.h"
 #include "tests/videolist/ProbeClips.h"
+#include "videolist/MediaProbe.h"
 
 #include <QAction>
 #include <QApplication>

@@ -31,8 +31,8 @@ VideoEntry Entry(const QString &name, bool checked)
     entry.seconds = name.size();
     entry.bytes = 1024 * name.size();
     entry.width = entry.height = int(name.size());
-    entry.hasAudio = name.size() % 2 == 0;
-    entry.audioCodec = entry.hasAudio ? QStringLiteral("pcm_s16le") : QString();
+    if (name.size() % 2 == 0)
+        entry.audioStreams = {{"pcm_s16le"}};
     entry.Checked = checked;
     return entry;
 }
@@ -57,9 +57,9 @@ QStringList Rows(const VideoListView &list)
         EXPECT_EQ(entry.seconds, entry.Caption.size());
         EXPECT_EQ(entry.bytes, 1024 * entry.Caption.size());
         EXPECT_EQ(entry.width, entry.Caption.size());
-        EXPECT_EQ(entry.hasAudio, entry.Caption.size() % 2 == 0);
+        EXPECT_EQ(entry.HasAudio(), entry.Caption.size() % 2 == 0);
         // The render decides from the codec whether the audio can be copied.
-        EXPECT_EQ(entry.audioCodec, entry.hasAudio ? QStringLiteral("pcm_s16le") : QString());
+        EXPECT_EQ(entry.AudioCodecs().value(0), entry.HasAudio() ? QStringLiteral("pcm_s16le") : QString());
         rows << entry.Caption + (entry.Checked ? "+" : "");
     }
     return rows;
@@ -161,10 +161,10 @@ TEST_F(VideoListViewTest, DialogChoiceAddsEveryExistingFileInNaturalOrder)
         EXPECT_EQ(Cell(list, 0, column), first[column]) << column;
         EXPECT_EQ(Cell(list, 2, column), last[column]) << column;
     }
-    EXPECT_TRUE(entries[0].hasAudio);
-    EXPECT_FALSE(entries[0].audioCodec.isEmpty());
-    EXPECT_FALSE(entries[2].hasAudio);
-    EXPECT_TRUE(entries[2].audioCodec.isEmpty());
+    EXPECT_TRUE(entries[0].HasAudio());
+    EXPECT_FALSE(entries[0].AudioCodecs().value(0).isEmpty());
+    EXPECT_FALSE(entries[2].HasAudio());
+    EXPECT_TRUE(entries[2].AudioCodecs().value(0).isEmpty());
     for (int row = 0; row < 3; ++row) {
         EXPECT_FALSE(entries[row].Checked);
         EXPECT_TRUE(Cell(list, row, 3).endsWith(" KB"));
@@ -282,7 +282,7 @@ TEST_F(VideoListViewTest, ThirtyDroppedFilesArriveWholeInNumberOrder)
         const int kind = kindOf.value(entry.Caption, -1);
         ASSERT_GE(kind, 0) << entry.Caption.toStdString();
         EXPECT_EQ(Cell(list, row, 4), sizes[kind]);
-        EXPECT_EQ(entry.hasAudio, kind != 1);
+        EXPECT_EQ(entry.HasAudio(), kind != 1);
         EXPECT_EQ(Cell(list, row, 1), "00:00:01");
         QMetaObject::invokeMethod(
             &list, [&, now = appended] { handledAfter = now; }, Qt::QueuedConnection);
@@ -583,9 +583,7 @@ TEST_F(VideoListViewTest, RowsKeepTheWholeTypedEntryThroughMoves)
     typed.sampleAspect = {16, 15};
     typed.rotation = 270;
     typed.fieldOrder = "tt";
-    typed.audioCodecs = {"pcm_s24le", "ac3"};
-    typed.audioCodec = "pcm_s24le";
-    typed.hasAudio = true;
+    typed.audioStreams = {{"pcm_s24le"}, {"ac3"}};
     Fill(list, {"a+"});
     list.Videos().Append(typed);
     Fill(list, {"bb"});
@@ -605,9 +603,8 @@ TEST_F(VideoListViewTest, RowsKeepTheWholeTypedEntryThroughMoves)
         EXPECT_EQ(kept.sampleAspect, typed.sampleAspect);
         EXPECT_EQ(kept.rotation, typed.rotation);
         EXPECT_EQ(kept.fieldOrder, typed.fieldOrder);
-        EXPECT_EQ(kept.audioCodecs, typed.audioCodecs);
-        EXPECT_EQ(kept.audioCodec, typed.audioCodec);
-        EXPECT_EQ(list.Videos().Entries().at(row).audioCodecs, typed.audioCodecs);
+        EXPECT_EQ(kept.AudioCodecs(), typed.AudioCodecs());
+        EXPECT_EQ(list.Videos().Entries().at(row).AudioCodecs(), typed.AudioCodecs());
     };
     expectTyped(1);
     list.Videos().Select(1);
@@ -617,7 +614,7 @@ TEST_F(VideoListViewTest, RowsKeepTheWholeTypedEntryThroughMoves)
     EXPECT_EQ(list.Videos().EntryAt(1).Caption, "bb");
     list.actSelectAllExecute();
     EXPECT_TRUE(list.Videos().EntryAt(2).Checked);
-    EXPECT_EQ(list.Videos().EntryAt(2).audioCodecs, typed.audioCodecs);
+    EXPECT_EQ(list.Videos().EntryAt(2).AudioCodecs(), typed.AudioCodecs());
 }
 
 } // namespace
