@@ -38,7 +38,7 @@ protected:
 private:
     void CloseTimerTimer();
     void ShowCountdown();
-    void FitLines();
+    void FitText();
     QString AButtonCaption;
 };
 

@@ -1,16 +1,37 @@
 #include "render/RenderJobModel.h"
 
+#include <QFileInfo>
+#include <algorithm>
+
 namespace {
 namespace Caption {
 const QStringList columns = {QStringLiteral("Dosya Adı"), QStringLiteral("Başlangıç"),
                              QStringLiteral("Bitiş"), QStringLiteral("Süre"), QStringLiteral("İşlem")};
-const QString finished = QStringLiteral("100%");
-const QString failed = QStringLiteral("Hata");
-const QString stopped = QStringLiteral("Durduruldu");
-const QString skipped = QStringLiteral("Atlandı");
-const QString incomplete = QStringLiteral("Eksik");
 const QString output = QStringLiteral("Çıkış dosyası: %1");
 } // namespace Caption
+
+using State = RenderRow::State;
+
+// Every state once, in the order of the enumeration.
+const QList<RenderStateLook> &StateLooks()
+{
+    static const QList<RenderStateLook> looks = {
+        {State::Waiting, {}, {}, QStringLiteral("#3b78c3"), QStringLiteral("→ %1"), false},
+        {State::Running, {}, {}, QStringLiteral("#3b78c3"), QStringLiteral("→ %1"), false},
+        {State::Succeeded, QStringLiteral("100%"), QStringLiteral("Tamamlanan: %1"),
+         QStringLiteral("#3c9a48"), QStringLiteral("→ %1"), true},
+        {State::Failed, QStringLiteral("Hata"), QStringLiteral("Hatalı: %1"), QStringLiteral("#c8412f"),
+         QStringLiteral("→ %1 yazılmadı"), true},
+        {State::Stopped, QStringLiteral("Durduruldu"), QStringLiteral("Durduruldu: %1"),
+         QStringLiteral("#8c8c8c"), QStringLiteral("→ %1 yazılmadı"), false},
+        {State::Skipped, QStringLiteral("Atlandı"), QStringLiteral("Atlandı: %1"), QStringLiteral("#8c8c8c"),
+         QStringLiteral("→ %1 yazılmadı"), false},
+        // A short output is not kept: the earlier file of that name stays.
+        {State::Incomplete, QStringLiteral("Eksik"), QStringLiteral("Eksik: %1"), QStringLiteral("#d18a1c"),
+         QStringLiteral("→ eksik çıktı atıldı, %1 yazılmadı"), true},
+    };
+    return looks;
+}
 } // namespace
 
 RenderJobModel::RenderJobModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -40,22 +61,30 @@ int RenderJobModel::CountInState(RenderRow::State state) const
                                           [state](const RenderRow &row) { return row.state == state; }));
 }
 
+const QList<RenderStateLook> &RenderJobModel::Looks()
+{
+    return StateLooks();
+}
+
+const RenderStateLook &RenderJobModel::Look(RenderRow::State state)
+{
+    for (const RenderStateLook &look : StateLooks()) {
+        if (look.state == state)
+            return look;
+    }
+    return StateLooks().first();
+}
+
+int RenderJobModel::FinishedCount() const
+{
+    return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(),
+                                          [](const RenderRow &row) { return Look(row.state).finished; }));
+}
+
 QString RenderJobModel::ProgressText(const RenderRow &row)
 {
-    switch (row.state) {
-    case RenderRow::State::Succeeded:
-        return Caption::finished;
-    case RenderRow::State::Failed:
-        return Caption::failed;
-    case RenderRow::State::Stopped:
-        return Caption::stopped;
-    case RenderRow::State::Skipped:
-        return Caption::skipped;
-    case RenderRow::State::Incomplete:
-        return Caption::incomplete;
-    default:
-        return row.progressText;
-    }
+    const QString &text = Look(row.state).progress;
+    return text.isEmpty() ? row.progressText : text;
 }
 
 QString RenderJobModel::DetailsText(const RenderRow &row)
@@ -94,9 +123,12 @@ QVariant RenderJobModel::DisplayText(const RenderRow &row, int column) const
 
 QVariant RenderJobModel::ToolTip(const RenderRow &row, int column) const
 {
-    // The file's cell names the file written, which may be numbered or
-    // shortened to fit the file system.
+    // The file's cell shows the whole source path, which the list may elide,
+    // and names the file written, which may be numbered or shortened to fit
+    // the file system.
     QStringList lines;
+    if (column == colFile)
+        lines << row.sourcePath;
     if (column == colFile && !row.outputPath.isEmpty())
         lines << Caption::output.arg(row.outputPath);
     const QString details = DetailsText(row);
@@ -136,6 +168,12 @@ QVariant RenderJobModel::data(const QModelIndex &index, int role) const
         return row.outputPath;
     case ExpectedRole:
         return row.expected;
+    case BarColourRole:
+        return Look(row.state).barColour;
+    case OutputNoteRole:
+        return row.outputPath.isEmpty()
+                   ? QString()
+                   : Look(row.state).outputNote.arg(QFileInfo(row.outputPath).fileName());
     default:
         return {};
     }

@@ -101,7 +101,9 @@ TEST_F(RenderStartAction, RefusesWithoutOutputFolderAndIgnoresAnEmptyList)
         form->edOutputFolder->setText(folder);
         form->VideoList->setFocus();
         form->actRender->trigger();
-        EXPECT_EQ(messages, QStringList{"Çıkış klasörü seçilmemiş"});
+        // The message says what to do: which button, or that a path can be typed.
+        EXPECT_EQ(messages, QStringList{"Çıkış klasörü seçilmemiş: «Klasör Seç» ile bir klasör seçin ya da "
+                                        "yolunu yazın."});
         EXPECT_EQ(form->focusWidget(), form->edOutputFolder);
     }
     // An empty list: nothing at all, not even the folder message.
