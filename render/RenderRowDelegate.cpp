@@ -41,15 +41,23 @@ void RenderRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         QStyledItemDelegate::paint(painter, option, index);
 }
 
+// Draws the cell without its text (background, selection, focus) and
+// returns the text, which the caller draws its own way.
+QString RenderRowDelegate::paintCell(QPainter *painter, QStyleOptionViewItem &item,
+                                     const QModelIndex &index) const
+{
+    initStyleOption(&item, index);
+    const QString text = item.text;
+    item.text.clear();
+    StyleOf(item)->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+    return text;
+}
+
 void RenderRowDelegate::paintFile(QPainter *painter, const QStyleOptionViewItem &option,
                                   const QModelIndex &index) const
 {
     QStyleOptionViewItem item = option;
-    initStyleOption(&item, index);
-    const QString source = item.text;
-    item.text.clear();
-    QStyle *style = StyleOf(option);
-    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+    const QString source = paintCell(painter, item, index);
     const QRect text = item.rect.adjusted(cellMargin, cellMargin, -cellMargin, -cellMargin);
     const QFontMetrics &metrics = item.fontMetrics;
     const bool selected = item.state & QStyle::State_Selected;
@@ -73,11 +81,7 @@ void RenderRowDelegate::paintBar(QPainter *painter, const QStyleOptionViewItem &
                                  const QModelIndex &index) const
 {
     QStyleOptionViewItem item = option;
-    initStyleOption(&item, index);
-    const QString text = item.text;
-    item.text.clear();
-    QStyle *style = StyleOf(option);
-    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+    const QString text = paintCell(painter, item, index);
     // A job still waiting has no bar yet.
     if (text.isEmpty())
         return;
@@ -96,5 +100,5 @@ void RenderRowDelegate::paintBar(QPainter *painter, const QStyleOptionViewItem &
     bar.state |= QStyle::State_Horizontal;
     bar.palette.setColor(QPalette::Highlight, QColor(index.data(RenderJobModel::BarColourRole).toString()));
     bar.palette.setColor(QPalette::HighlightedText, Qt::white);
-    style->drawControl(QStyle::CE_ProgressBar, &bar, painter, item.widget);
+    StyleOf(item)->drawControl(QStyle::CE_ProgressBar, &bar, painter, item.widget);
 }

@@ -20,6 +20,7 @@ public:
     static constexpr int barCharacters = 12;
 
 private:
+    QString paintCell(QPainter *painter, QStyleOptionViewItem &item, const QModelIndex &index) const;
     void paintFile(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     void paintBar(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
 };

@@ -197,7 +197,7 @@ TEST_F(RenderStartAction, ChecksShowOneSummaryAndEachChoiceDoesWhatItSays)
 
         EXPECT_EQ(asked, 1) << c.name;
         EXPECT_EQ(rows, (QStringList{"short.mp4", "broken.mp4", "taken.mp4", "locked.mp4"})) << c.name;
-        EXPECT_EQ(goCaption, "Atla") << c.name;
+        EXPECT_EQ(goCaption, "Sorunsuzları Başlat") << c.name;
         EXPECT_EQ(shown, c.renderWindow ? 1 : 0) << c.name;
         QStringList names = FolderNames(output);
         names.sort();
@@ -218,7 +218,7 @@ TEST_F(RenderStartAction, ChecksShowOneSummaryAndEachChoiceDoesWhatItSays)
 }
 
 // Nothing found: the run starts at once. Only a taken name: the summary
-// window opens once, modally, offering "Başlat" instead of "Atla"; skipping
+// window opens once, modally, offering "Başlat" instead of "Sorunsuzları Başlat"; skipping
 // the one taken name leaves nothing to run, which is said instead of opening
 // an empty render window.
 TEST_F(RenderStartAction, SummaryOnlyWhenSomethingWasFound)
