@@ -23,7 +23,13 @@ OutputFolderField::OutputFolderField(QLineEdit *edit, QObject *parent)
     : QObject(parent), Opener(new FolderOpener(this)), m_edit(edit)
 {
     m_edit->setPlaceholderText(Caption::placeholder);
-    connect(m_edit, &QLineEdit::editingFinished, this, [this] { Accept(); });
+    // Only what the user typed or pasted is checked when the field is left;
+    // passing through it with Tab asks nothing.
+    connect(m_edit, &QLineEdit::textEdited, this, [this] { m_edited = true; });
+    connect(m_edit, &QLineEdit::editingFinished, this, [this] {
+        if (m_edited)
+            Accept();
+    });
     // Told after the opener's own signal has been handled.
     connect(Opener, &FolderOpener::NoAnswer, this, [this](const QString &folder) {
         QMetaObject::invokeMethod(
@@ -45,6 +51,7 @@ bool OutputFolderField::Accept()
     if (m_asking)
         return false;
     const QScopedValueRollback asking(m_asking, true);
+    m_edited = false;
     const OutputFolderPath typed = ReadOutputFolderPath(m_edit->text());
     if (typed.kind != OutputFolderPath::Kind::Empty && typed.path != m_edit->text())
         m_edit->setText(typed.path);

@@ -33,4 +33,5 @@ private:
 
     QLineEdit *m_edit;
     bool m_asking = false;
+    bool m_edited = false; // typed into since it was last checked
 };

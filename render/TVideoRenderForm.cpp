@@ -233,11 +233,8 @@ void TVideoRenderForm::FitColumns(const QLocale &locale)
         clocks << ClockText(time, locale);
     // Every state's text, so a state added later fits too.
     QStringList progress{QStringLiteral("100%")};
-    for (int state = 0; state <= int(RenderRow::State::Incomplete); ++state) {
-        RenderRow row;
-        row.state = static_cast<RenderRow::State>(state);
-        progress << RenderJobModel::ProgressText(row);
-    }
+    for (const RenderStateLook &look : RenderJobModel::Looks())
+        progress << look.progress;
     const QStringList samples[] = {
         {}, clocks, clocks, {ElapsedText(86399999, locale), ElapsedText(0, locale)}, progress};
     const QFontMetrics cellMetrics(LogListView->font());

@@ -5,10 +5,12 @@
 #include "assets/ui/PictureLibraryRow.h"
 #include "assets/ui/TImagePreviewForm.h"
 #include "base/MsgDlg.h"
+#include "encoding/Presets.h"
 #include "encoding/ui/PresetRow.h"
 #include "render/PreviewFailureText.h"
 #include "render/RenderStart.h"
 #include "render/TVideoRenderForm.h"
+#include "tests/support/ErrorTextOf.h"
 #include "tests/support/TestWorkspace.h"
 #include "videolist/VideoListView.h"
 
@@ -55,6 +57,11 @@ QStringList ProgramTexts()
     for (ToolSet::Check check : {ToolSet::Check::Differs, ToolSet::Check::Unreadable})
         texts << test.workspace.ToolProblem(check, test.workspace.tools.FFMpeg);
     texts << BrokenPreview();
+    // What the preset row shows of the presets' own refusals, as they give them.
+    for (const QString &name :
+         {QString(), QStringLiteral("a/b"), QStringLiteral(".gizli"), QString(300, u'ş')})
+        texts << Presets::NameProblem(name);
+    texts << ErrorTextOf([&] { Presets::Load(test.workspace.folders, longPath, {}); });
     for (QString &text : texts)
         text = Filled(text);
     return texts;
@@ -98,7 +105,8 @@ TEST(MessageFit, EveryMessageOfTheProgramShowsWhole)
                              : 1.0;
     EXPECT_DOUBLE_EQ(screen->devicePixelRatio(), scale);
     const QStringList texts = ProgramTexts();
-    EXPECT_GE(texts.size(), 25);
+    EXPECT_GE(texts.size(), 30);
+    EXPECT_FALSE(texts.contains(QString()));
     for (const QString &text : texts) {
         for (TMsgDlgType type : {mtConfirmation, mtError}) {
             TMsgForm form;

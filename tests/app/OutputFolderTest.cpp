@@ -10,6 +10,7 @@
 #include "tests/support/TestWorkspace.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -67,13 +68,14 @@ protected:
     }
     void TearDown() override { SetMsgDlgResponder({}); }
 
-    // The user pastes the path (the key clicks of a test take no Turkish
-    // letters) and presses Enter.
+    // The user pastes the path with Ctrl+V (the key clicks of a test take no
+    // Turkish letters) and presses Enter.
     void type(const QString &text)
     {
         form->edOutputFolder->clear();
         form->edOutputFolder->setFocus();
-        form->edOutputFolder->insert(text);
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(form->edOutputFolder, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(form->edOutputFolder, Qt::Key_Return);
     }
 
@@ -107,6 +109,19 @@ TEST_F(OutputFolderField_, ATypedFolderIsTakenAndAMissingOneMadeOnRequest)
     type("göreli/yol");
     EXPECT_EQ(messages, QStringList{"Çıkış klasörünün yolu \"/\" ile başlamalı: göreli/yol"});
     EXPECT_EQ(form->focusWidget(), form->edOutputFolder);
+}
+
+// A saved folder that has gone is shown as it is; passing through the field
+// asks nothing (the render start does, when it needs the folder).
+TEST_F(OutputFolderField_, PassingThroughTheFieldAsksNothing)
+{
+    form->show();
+    form->edOutputFolder->setText(test.path("gone"));
+    form->edOutputFolder->setFocus();
+    QTest::keyClick(form->edOutputFolder, Qt::Key_Return);
+    form->VideoList->setFocus();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+    EXPECT_EQ(form->edOutputFolder->text(), test.path("gone"));
 }
 
 // "Başlat" takes the field as it stands, typed but not yet confirmed: a

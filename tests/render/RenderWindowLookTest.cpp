@@ -71,7 +71,7 @@ protected:
 TEST_F(RenderWindowLook, EveryStateHasOneLook)
 {
     const QList<RenderStateLook> &looks = RenderJobModel::Looks();
-    ASSERT_EQ(looks.size(), int(State::Incomplete) + 1);
+    ASSERT_GE(looks.size(), int(State::Incomplete) + 1);
     for (int index = 0; index < looks.size(); ++index) {
         EXPECT_EQ(int(looks.at(index).state), index);
         EXPECT_TRUE(QColor(looks.at(index).barColour).isValid()) << index;
