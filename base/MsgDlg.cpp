@@ -109,7 +109,6 @@ void TMsgForm::PrepareForm()
 // below the text at the right.
 void TMsgForm::FitText()
 {
-    MsgLabel->setWordWrap(true);
     const QFontMetrics metrics = MsgLabel->fontMetrics();
     int widestLine = 0;
     int widestWord = 0;
