@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -57,9 +59,17 @@ TMsgForm::TMsgForm(QWidget *parent) : QDialog(parent)
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setGeometry(QRect(QPoint(0, 0), dialogSize));
 
-    MsgLabel = new QLabel(panel);
+    // The text scrolls only when it is taller than the screen has room for.
+    MsgScroll = new QScrollArea(panel);
+    MsgScroll->setObjectName(QStringLiteral("MsgScroll"));
+    MsgScroll->setFrameShape(QFrame::NoFrame);
+    MsgScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MsgScroll->setGeometry(QRect(labelPos, labelSize));
+    MsgScroll->viewport()->setAutoFillBackground(false);
+    MsgLabel = new QLabel;
     MsgLabel->setObjectName(QStringLiteral("MsgLabel"));
-    MsgLabel->setGeometry(QRect(labelPos, labelSize));
+    MsgLabel->resize(labelSize);
+    MsgScroll->setWidget(MsgLabel);
     MsgLabel->setWordWrap(true);
     MsgLabel->setTextFormat(Qt::PlainText);
     MsgLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -105,8 +115,9 @@ void TMsgForm::PrepareForm()
 // The dialog is as large as its text needs, never smaller than its own
 // 427 x 98: a longer line widens it up to a width that still reads well (or
 // up to the widest word, a path, which cannot be broken), never beyond most of
-// the screen; every line the text wraps into makes it taller. The buttons stay
-// below the text at the right.
+// the screen; every line the text wraps into makes it taller, up to most of
+// the screen's height, beyond which the text scrolls. The buttons stay below
+// the text at the right.
 void TMsgForm::FitText()
 {
     const QFontMetrics metrics = MsgLabel->fontMetrics();
@@ -117,15 +128,21 @@ void TMsgForm::FitText()
         for (const QString &word : line.split(u' ', Qt::SkipEmptyParts))
             widestWord = qMax(widestWord, metrics.horizontalAdvance(word));
     }
-    const int frame = dialogSize.width() - labelSize.width();
+    const QSize frame = dialogSize - labelSize;
     const QScreen *screen = this->screen();
-    const int most = screen ? qMax(labelSize.width(), screen->availableGeometry().width() * 9 / 10 - frame)
-                            : QWIDGETSIZE_MAX;
+    const QSize room = screen ? screen->availableGeometry().size() * 9 / 10 - frame
+                              : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const int bar = MsgScroll->verticalScrollBar()->sizeHint().width();
+    const int most = qMax(labelSize.width(), room.width() - bar);
     const int readable = qMax(readableWidth * metrics.averageCharWidth(), widestWord + 1);
     const int labelWidth = qBound(labelSize.width(), qMin(widestLine + 1, readable), most);
     const int labelHeight = qMax(labelSize.height(), MsgLabel->heightForWidth(labelWidth));
-    const QSize grown(labelWidth - labelSize.width(), labelHeight - labelSize.height());
     MsgLabel->resize(labelWidth, labelHeight);
+    const bool scrolls = labelHeight > room.height();
+    const QSize shown(labelWidth + (scrolls ? bar : 0),
+                      scrolls ? qMax(labelSize.height(), room.height()) : labelHeight);
+    MsgScroll->resize(shown);
+    const QSize grown = shown - labelSize;
     btnYes->move(yesPos + QPoint(grown.width(), grown.height()));
     btnNo->move(noPos + QPoint(grown.width(), grown.height()));
     setFixedSize(dialogSize + grown);

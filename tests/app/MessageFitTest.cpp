@@ -14,9 +14,12 @@
 #include "tests/support/TestWorkspace.h"
 #include "videolist/VideoListView.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,14 +81,21 @@ QString Clipped(const TMsgForm &form, const QRect &screen)
         problems << QStringLiteral("the text is taller than its label");
     if (needed.width() > label->width())
         problems << QStringLiteral("a word is wider than the label");
-    if (!form.rect().contains(label->geometry()))
-        problems << QStringLiteral("the label reaches out of the dialog");
+    // The text is wholly in sight, or scrolls up and down in it.
+    const QScrollArea *scroll = form.MsgScroll;
+    const bool scrolls = scroll->verticalScrollBar()->isVisible();
+    if (label->width() > scroll->viewport()->width() ||
+        (!scrolls && label->height() > scroll->viewport()->height()))
+        problems << QStringLiteral("the text is larger than what shows of it");
+    const QRect text(scroll->mapTo(&form, QPoint(0, 0)), scroll->size());
+    if (!form.rect().contains(text))
+        problems << QStringLiteral("the text reaches out of the dialog");
     for (const QPushButton *button : {form.btnYes, form.btnNo}) {
         if (button->isHidden())
             continue;
         if (!form.rect().contains(button->geometry()))
             problems << button->text() + QStringLiteral(" lies outside the dialog");
-        if (button->y() <= label->geometry().bottom())
+        if (button->y() <= text.bottom())
             problems << button->text() + QStringLiteral(" covers the text");
         if (button->fontMetrics().horizontalAdvance(button->text()) > button->width() - 8)
             problems << button->text() + QStringLiteral(" is cut");
@@ -131,6 +141,25 @@ TEST(MessageFit, ALongQuestionWrapsInsteadOfRunningOffTheEdge)
     EXPECT_GT(form.MsgLabel->height(), form.MsgLabel->fontMetrics().lineSpacing() * 2 - 1);
     EXPECT_LE(form.width(), QGuiApplication::primaryScreen()->availableGeometry().width());
     EXPECT_EQ(Clipped(form, QGuiApplication::primaryScreen()->availableGeometry()).toStdString(), "");
+}
+
+// A message longer than the screen (a list of many refused files) scrolls;
+// its buttons stay on the screen.
+TEST(MessageFit, AMessageTallerThanTheScreenScrolls)
+{
+    QStringList lines{QStringLiteral("Bu dosyalar listeye eklenmedi:")};
+    for (int file = 1; file <= 80; ++file)
+        lines << QStringLiteral("/home/ayşe/İndirilenler/belge-%1.pdf (video dosyası değil)").arg(file);
+    TMsgForm form;
+    form.MessageText = lines.join(u'\n');
+    form.MessageType = mtError;
+    form.PrepareForm();
+    form.show();
+    QApplication::processEvents();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(form.MsgScroll->verticalScrollBar()->isVisible());
+    EXPECT_EQ(Clipped(form, screen).toStdString(), "");
+    EXPECT_LE(form.height(), screen.height());
 }
 
 } // namespace
