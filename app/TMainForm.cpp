@@ -547,7 +547,8 @@ void TMainForm::ReportRefusedFiles(const SortedPaths &sorted)
 
 QStringList TMainForm::MessageTexts()
 {
-    const QStringList refused{Caption::refusedFiles, Caption::refusedMissing, Caption::refusedKind};
+    const QStringList refused{Caption::refusedFiles, Caption::refusedMissing, Caption::refusedUnusable,
+                              Caption::refusedKind};
     return QStringList{Caption::noThumbnailEntry, Caption::unreadableThumbnail, refused.join(u'\n')} +
            OutputFolderField::MessageTexts();
 }

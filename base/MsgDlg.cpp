@@ -146,7 +146,7 @@ void TMsgForm::FitText()
     btnYes->move(yesPos + QPoint(grown.width(), grown.height()));
     btnNo->move(noPos + QPoint(grown.width(), grown.height()));
     setFixedSize(dialogSize + grown);
-    if (QWidget *panel = MsgLabel->parentWidget())
+    if (QWidget *panel = MsgScroll->parentWidget())
         panel->resize(size());
 }
 

@@ -88,12 +88,14 @@ QString Clipped(const TMsgForm &form, const QRect &screen)
         (!scrolls && label->height() > scroll->viewport()->height()))
         problems << QStringLiteral("the text is larger than what shows of it");
     const QRect text(scroll->mapTo(&form, QPoint(0, 0)), scroll->size());
-    if (!form.rect().contains(text))
+    // What of the text shows is all of it, or all its scroll area shows.
+    const QSize seen = label->visibleRegion().boundingRect().size();
+    if (!form.rect().contains(text) || seen != (scrolls ? scroll->viewport()->size() : label->size()))
         problems << QStringLiteral("the text reaches out of the dialog");
     for (const QPushButton *button : {form.btnYes, form.btnNo}) {
         if (button->isHidden())
             continue;
-        if (!form.rect().contains(button->geometry()))
+        if (button->visibleRegion() != QRegion(button->rect()))
             problems << button->text() + QStringLiteral(" lies outside the dialog");
         if (button->y() <= text.bottom())
             problems << button->text() + QStringLiteral(" covers the text");
@@ -138,6 +140,7 @@ TEST(MessageFit, ALongQuestionWrapsInsteadOfRunningOffTheEdge)
     form.MessageText = question;
     form.MessageType = mtConfirmation;
     form.PrepareForm();
+    form.show();
     EXPECT_GT(form.MsgLabel->height(), form.MsgLabel->fontMetrics().lineSpacing() * 2 - 1);
     EXPECT_LE(form.width(), QGuiApplication::primaryScreen()->availableGeometry().width());
     EXPECT_EQ(Clipped(form, QGuiApplication::primaryScreen()->availableGeometry()).toStdString(), "");
