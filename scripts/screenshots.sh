@@ -36,7 +36,7 @@ make_clip "dogum-gunu.mkv" 95 640x360
 make_clip "sunum kaydı.mp4" 13 480x270
 
 # The render shots run three jobs at once ("Aynı Anda" 3) and wait for three bars.
-export KALVESTA_STANDIN_SET="parallel-jobs=3" KALVESTA_STANDIN_BARS=3
+export KALVESTA_STANDIN_JOBS=3 KALVESTA_STANDIN_BARS=3
 run() { # role shot files...
     local role="$1" shot="$2"
     shift 2
@@ -58,7 +58,7 @@ run shot-main "$out/main-window.png" "$clips/tatil-2024.mp4" "$clips/dogum-gunu.
 printf 'video değil\n' > "$clips/bozuk.mp4"
 run shot-render "$out/render-window.png" "$clips/bozuk.mp4" "$clips/tatil-2024.mp4" "$clips/dogum-gunu.mkv" "$clips/sunum kaydı.mp4"
 # A run stopped during a job, one job at a time: "Durduruldu", "Atlandı" and "Yeniden Dene".
-KALVESTA_STANDIN_SET="parallel-jobs=1" run shot-stopped "$out/render-window-stopped.png" "$clips/bozuk.mp4" "$clips/dogum-gunu.mkv" "$clips/tatil-2024.mp4" "$clips/sunum kaydı.mp4"
+KALVESTA_STANDIN_JOBS=1 run shot-stopped "$out/render-window-stopped.png" "$clips/bozuk.mp4" "$clips/dogum-gunu.mkv" "$clips/tatil-2024.mp4" "$clips/sunum kaydı.mp4"
 # The checks before a run: a long name whose output is there already, and a
 # file that is no video.
 long="2024-08-17 Antalya Kaleiçi akşam yürüyüşü, liman ve eski şehir surları boyunca telefonla çekilmiş uzun kayıt.mp4"

@@ -13,7 +13,8 @@
 //                the run off
 //   shot-replace saves the settings as a preset twice under one name and
 //                saves the question whether to replace it, answered "Hayır"
-// The shot roles apply KALVESTA_STANDIN_SET (NAME=VALUE;…) to the settings first.
+// The shot roles apply KALVESTA_STANDIN_SET (NAME=VALUE;…) to the settings
+// and KALVESTA_STANDIN_JOBS to "Aynı Anda" first.
 //   preset-save    applies KALVESTA_STANDIN_SET (NAME=VALUE;…) to the settings
 //                  and saves them as the preset KALVESTA_STANDIN_PRESET
 //   preset-render  waits for the files, chooses that preset, prints the first
@@ -217,6 +218,8 @@ void whenModal(TMainForm &form, const char *className, const std::function<void(
 
 void applyShotSettings(TMainForm &form)
 {
+    if (qEnvironmentVariableIsSet("KALVESTA_STANDIN_JOBS"))
+        form.SettingsPages->SetParallelJobsChoice(qEnvironmentVariable("KALVESTA_STANDIN_JOBS"));
     if (!qEnvironmentVariableIsSet("KALVESTA_STANDIN_SET"))
         return;
     RenderSettings settings = form.CurrentRenderSettings();

@@ -128,7 +128,7 @@ TEST_F(OutputFolderField_, PassingThroughTheFieldAsksNothing)
 // folder that is not there is asked about first, and "Hayır" runs nothing.
 TEST_F(OutputFolderField_, StartAsksAboutATypedFolderThatIsNotThere)
 {
-    form->VideoList->AppendEntry(VideoEntry{test.path("in/a.mp4")});
+    form->VideoList->Videos().Append(VideoEntry{test.path("in/a.mp4")});
     form->edOutputFolder->setText(test.path("henüz yok"));
     answer = mrNo;
     form->Render->actRenderExecute();
