@@ -5,7 +5,6 @@
 #include "render/FolderOpener.h"
 #include "render/RenderStart.h"
 
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
@@ -76,12 +75,13 @@ bool OutputFolderField::Accept()
 
 void OutputFolderField::Open()
 {
-    const QString folder = ReadOutputFolderPath(m_edit->text()).path;
+    const OutputFolderPath typed = ReadOutputFolderPath(m_edit->text());
+    const QString &folder = typed.path;
     if (folder.isEmpty()) {
         Refuse(RenderStart::NoOutputFolderText());
         return;
     }
-    if (!QFileInfo(folder).isDir()) {
+    if (typed.kind != OutputFolderPath::Kind::Folder) {
         Refuse(Caption::gone.arg(folder));
         return;
     }

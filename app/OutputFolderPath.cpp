@@ -1,10 +1,10 @@
 #include "app/OutputFolderPath.h"
 
+#include "tools/FileNameCodec.h"
+#include "tools/FileStatus.h"
 #include "tools/Text.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QUrl>
 #include <filesystem>
 #include <system_error>
 
@@ -17,7 +17,7 @@ QString Expanded(const QString &typed)
 {
     const QString path = TrimBlanks(typed);
     if (path.startsWith(QStringLiteral("file://")))
-        return QUrl(path).toLocalFile();
+        return PathFromFileUrl(FileNameBytes(path));
     if (path == u'~' || path.startsWith(QStringLiteral("~/")))
         return QDir::homePath() + path.mid(1);
     return path;
@@ -31,20 +31,22 @@ OutputFolderPath ReadOutputFolderPath(const QString &typed)
         return {};
     if (!QDir::isAbsolutePath(path))
         return {OutputFolderPath::Kind::NotAbsolute, path};
-    const QString clean = QDir::cleanPath(path);
-    const QFileInfo info(clean);
-    if (info.isDir())
+    const QString clean = AbsolutePath(path);
+    switch (KindOf(clean)) {
+    case PathKind::Folder:
         return {OutputFolderPath::Kind::Folder, clean};
-    if (info.exists() || info.isSymLink())
+    case PathKind::Missing:
+        return {OutputFolderPath::Kind::Missing, clean};
+    default:
         return {OutputFolderPath::Kind::NotAFolder, clean};
-    return {OutputFolderPath::Kind::Missing, clean};
+    }
 }
 
 QString MakeOutputFolder(const QString &path)
 {
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path.toStdString()), error);
-    if (!error && QFileInfo(path).isDir())
+    std::filesystem::create_directories(std::filesystem::path(FileNameBytes(path).toStdString()), error);
+    if (!error && KindOf(path) == PathKind::Folder)
         return {};
     const QString cause = error ? QString::fromStdString(error.message()) : QString();
     return Caption::cannotMake.arg(path, cause);
