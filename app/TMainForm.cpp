@@ -1,5 +1,6 @@
 #include "app/TMainForm.h"
 
+#include "app/OutputFolderField.h"
 #include "app/SettingsFile.h"
 #include "base/AppVersion.h"
 #include "base/ErrorReport.h"
@@ -23,7 +24,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -315,11 +315,10 @@ void TMainForm::initOutputFolderRow()
     OutputFolderLabel = new QLabel(Caption::outputFolderLabel, PreviewAndFolderStrip);
     edOutputFolder = new QLineEdit(PreviewAndFolderStrip);
     edOutputFolder->setObjectName(QStringLiteral("edOutputFolder"));
-    edOutputFolder->setReadOnly(true);
+    OutputFolder = new OutputFolderField(edOutputFolder, this);
     btnSelectFolder = new QPushButton(Caption::selectFolder, PreviewAndFolderStrip);
     btnSelectFolder->setObjectName(QStringLiteral("btnSelectFolder"));
-    btnSelectFolder->setFlat(true);
-    btnSelectFolder->setFixedSize(94, 21);
+    btnSelectFolder->setFixedSize(94, 23);
     row->addWidget(OutputFolderLabel);
     row->addWidget(edOutputFolder, 1);
     row->addWidget(btnSelectFolder);
@@ -409,6 +408,7 @@ void TMainForm::initRenderStart()
     inputs.videos = &VideoList->Videos();
     inputs.settings = SettingsPages;
     inputs.outputFolder = edOutputFolder;
+    inputs.acceptOutputFolder = [field = OutputFolder] { return field->Accept(); };
     inputs.tools = this;
     Render = new RenderStart(inputs, this);
     ConnectReported(actRenderPreview, &QAction::triggered, Render, &RenderStart::actRenderPreviewExecute);
@@ -486,10 +486,7 @@ void TMainForm::btnSelectFolderClick()
 
 void TMainForm::actOpenOutputFolderExecute()
 {
-    const QString folder = edOutputFolder->text();
-    if (TrimBlanks(folder).isEmpty())
-        return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    OutputFolder->Open();
 }
 
 void TMainForm::actThumbnailExecute()
@@ -546,6 +543,14 @@ void TMainForm::ReportRefusedFiles(const SortedPaths &sorted)
     for (const QString &path : sorted.otherKinds)
         lines << Caption::refusedKind.arg(FileNameForDisplay(path));
     ShowMsgDlgNotice(mtError, lines.join(u'\n'), this);
+}
+
+QStringList TMainForm::MessageTexts()
+{
+    const QStringList refused{Caption::refusedFiles, Caption::refusedMissing, Caption::refusedUnusable,
+                              Caption::refusedKind};
+    return QStringList{Caption::noThumbnailEntry, Caption::unreadableThumbnail, refused.join(u'\n')} +
+           OutputFolderField::MessageTexts();
 }
 
 void TMainForm::CloseOnSignal()

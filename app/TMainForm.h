@@ -13,6 +13,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class OutputFolderField;
 class PresetRow;
 class QPushButton;
 class RenderSettingsPages;
@@ -55,6 +56,10 @@ public:
     // window close as their close boxes would (settings written, preview ended).
     void CloseOnSignal();
 
+    // The texts of the messages and questions the window itself shows, each
+    // "%1" unfilled: the message dialog is tried with every one.
+    static QStringList MessageTexts();
+
     void LoadSettings();
     void SaveSettings();
     void btnSelectFolderClick();
@@ -90,6 +95,8 @@ public:
     QLabel *OutputFolderLabel;
     QLineEdit *edOutputFolder;
     QPushButton *btnSelectFolder;
+    // What is typed into the folder field, and "Çıktı Klasörü".
+    OutputFolderField *OutputFolder;
     QTabWidget *RenderPageControl;
     QWidget *GeneralTab; // "Genel"
     QWidget *EffectsTab; // "Efektler"

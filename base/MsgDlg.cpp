@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,6 +32,16 @@ QString title(TMsgDlgType type)
 }
 } // namespace Text
 
+// The dialog's own layout, which a longer text makes larger.
+const QSize dialogSize(427, 98);
+const QPoint labelPos(16, 8);
+const QSize labelSize(393, 41);
+const QPoint yesPos(253, 62);
+const QPoint noPos(334, 62);
+const QSize buttonSize(75, 25);
+// A paragraph wraps at about this many characters.
+constexpr int readableWidth = 90;
+
 MsgDlgResponder &responder()
 {
     static MsgDlgResponder instance;
@@ -41,27 +53,37 @@ TMsgForm::TMsgForm(QWidget *parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(427, 98);
+    setFixedSize(dialogSize);
 
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setGeometry(0, 0, 427, 98);
+    panel->setGeometry(QRect(QPoint(0, 0), dialogSize));
 
-    MsgLabel = new QLabel(panel);
+    // The text scrolls only when it is taller than the screen has room for.
+    MsgScroll = new QScrollArea(panel);
+    MsgScroll->setObjectName(QStringLiteral("MsgScroll"));
+    MsgScroll->setFrameShape(QFrame::NoFrame);
+    MsgScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MsgScroll->setGeometry(QRect(labelPos, labelSize));
+    MsgScroll->viewport()->setAutoFillBackground(false);
+    MsgLabel = new QLabel;
     MsgLabel->setObjectName(QStringLiteral("MsgLabel"));
-    MsgLabel->setGeometry(16, 8, 393, 41);
-    MsgLabel->setWordWrap(false);
+    MsgLabel->resize(labelSize);
+    MsgScroll->setWidget(MsgLabel);
+    MsgLabel->setWordWrap(true);
     MsgLabel->setTextFormat(Qt::PlainText);
     MsgLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A path or a reason in a message can be selected and copied.
+    MsgLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     btnYes = new QPushButton(Text::yes, panel);
     btnYes->setObjectName(QStringLiteral("btnYes"));
-    btnYes->setGeometry(253, 62, 75, 25);
+    btnYes->setGeometry(QRect(yesPos, buttonSize));
     connect(btnYes, &QPushButton::clicked, this, [this] { done(mrYes); });
 
     btnNo = new QPushButton(Text::no, panel);
     btnNo->setObjectName(QStringLiteral("btnNo"));
-    btnNo->setGeometry(334, 62, 75, 25);
+    btnNo->setGeometry(QRect(noPos, buttonSize));
     connect(btnNo, &QPushButton::clicked, this, [this] { done(mrNo); });
     setTabOrder(btnYes, btnNo);
 
@@ -73,7 +95,7 @@ TMsgForm::TMsgForm(QWidget *parent) : QDialog(parent)
 void TMsgForm::PrepareForm()
 {
     MsgLabel->setText(MessageText);
-    FitLines();
+    FitText();
     if (MessageType != mtConfirmation) {
         btnNo->hide();
         btnYes->move(btnNo->pos());
@@ -90,30 +112,42 @@ void TMsgForm::PrepareForm()
     btnYes->setFocus();
 }
 
-// A message of several lines (a path, then the reason on its own line) makes
-// the dialog taller, and wider up to most of the screen, instead of being cut
-// off at the label's edges; a line longer than that wraps at its blanks. A
-// single line keeps the dialog's own size.
-void TMsgForm::FitLines()
+// The dialog is as large as its text needs, never smaller than its own
+// 427 x 98: a longer line widens it up to a width that still reads well (or
+// up to the widest word, a path, which cannot be broken), never beyond most of
+// the screen; every line the text wraps into makes it taller, up to most of
+// the screen's height, beyond which the text scrolls. The buttons stay below
+// the text at the right.
+void TMsgForm::FitText()
 {
-    if (!MessageText.contains(u'\n'))
-        return;
-    int widest = 0;
-    for (const QString &line : MessageText.split(u'\n'))
-        widest = qMax(widest, MsgLabel->fontMetrics().horizontalAdvance(line));
-    const int frame = width() - MsgLabel->width();
+    const QFontMetrics metrics = MsgLabel->fontMetrics();
+    int widestLine = 0;
+    int widestWord = 0;
+    for (const QString &line : MessageText.split(u'\n')) {
+        widestLine = qMax(widestLine, metrics.horizontalAdvance(line));
+        for (const QString &word : line.split(u' ', Qt::SkipEmptyParts))
+            widestWord = qMax(widestWord, metrics.horizontalAdvance(word));
+    }
+    const QSize frame = dialogSize - labelSize;
     const QScreen *screen = this->screen();
-    const int room = screen ? screen->availableGeometry().width() * 9 / 10 - frame : widest;
-    const int wider = qMax(0, qMin(widest + 1, room) - MsgLabel->width());
-    MsgLabel->setWordWrap(true);
-    const int labelWidth = MsgLabel->width() + wider;
-    const int extra = qMax(0, MsgLabel->heightForWidth(labelWidth) - MsgLabel->height());
-    MsgLabel->resize(labelWidth, MsgLabel->height() + extra);
-    for (QPushButton *button : {btnYes, btnNo})
-        button->move(button->x() + wider, button->y() + extra);
-    setFixedSize(width() + wider, height() + extra);
-    if (QWidget *panel = MsgLabel->parentWidget())
-        panel->resize(width(), height());
+    const QSize room = screen ? screen->availableGeometry().size() * 9 / 10 - frame
+                              : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const int bar = MsgScroll->verticalScrollBar()->sizeHint().width();
+    const int most = qMax(labelSize.width(), room.width() - bar);
+    const int readable = qMax(readableWidth * metrics.averageCharWidth(), widestWord + 1);
+    const int labelWidth = qBound(labelSize.width(), qMin(widestLine + 1, readable), most);
+    const int labelHeight = qMax(labelSize.height(), MsgLabel->heightForWidth(labelWidth));
+    MsgLabel->resize(labelWidth, labelHeight);
+    const bool scrolls = labelHeight > room.height();
+    const QSize shown(labelWidth + (scrolls ? bar : 0),
+                      scrolls ? qMax(labelSize.height(), room.height()) : labelHeight);
+    MsgScroll->resize(shown);
+    const QSize grown = shown - labelSize;
+    btnYes->move(yesPos + QPoint(grown.width(), grown.height()));
+    btnNo->move(noPos + QPoint(grown.width(), grown.height()));
+    setFixedSize(dialogSize + grown);
+    if (QWidget *panel = MsgScroll->parentWidget())
+        panel->resize(size());
 }
 
 void TMsgForm::ShowCountdown()

@@ -5,6 +5,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
@@ -26,6 +27,7 @@ public:
 
     void PrepareForm();
 
+    QScrollArea *MsgScroll; // holds MsgLabel
     QLabel *MsgLabel;
     QPushButton *btnYes;
     QPushButton *btnNo;
@@ -38,7 +40,7 @@ protected:
 private:
     void CloseTimerTimer();
     void ShowCountdown();
-    void FitLines();
+    void FitText();
     QString AButtonCaption;
 };
 

@@ -4,6 +4,13 @@
 
 #include <QDir>
 
+namespace {
+namespace Caption {
+const QString noFileManager = QStringLiteral("Çıkış klasörü açılamadı: dosya yöneticisi yanıt vermedi. "
+                                             "Klasörün yolu (seçip kopyalayabilirsiniz):\n%1");
+} // namespace Caption
+} // namespace
+
 FolderOpener::FolderOpener(QObject *parent) : QObject(parent) {}
 
 FolderOpener::~FolderOpener() = default;
@@ -27,4 +34,9 @@ void FolderOpener::Open(const QString &folder)
 bool FolderOpener::IsOpening() const
 {
     return m_process && m_process->IsRunning();
+}
+
+QString FolderOpener::NoAnswerText(const QString &folder)
+{
+    return Caption::noFileManager.arg(folder);
 }

@@ -22,6 +22,9 @@ public:
     void Open(const QString &folder);
     // The opener still runs.
     bool IsOpening() const;
+    // What the user is told when no file manager answered: the folder's path,
+    // to copy into one by hand.
+    static QString NoAnswerText(const QString &folder);
 
 signals:
     void NoAnswer(const QString &folder);

@@ -1,5 +1,6 @@
 #include "render/PreviewPlayer.h"
 
+#include "render/FailureDetails.h"
 #include "tools/ToolProcess.h"
 
 #include <QFileInfo>
@@ -62,6 +63,7 @@ void PreviewPlayer::StageEnded(Stage &stage, const ToolRun &run, Stage &other)
 {
     stage.ended = true;
     stage.failed = !run.succeeded();
+    stage.signal = run.crashed ? run.crashSignal : 0;
     if (m_encoder.ended && m_player.ended)
         m_keepUntilEnd.reset();
     if (m_reported)
@@ -70,7 +72,7 @@ void PreviewPlayer::StageEnded(Stage &stage, const ToolRun &run, Stage &other)
         if (other.process)
             other.process->Kill();
         m_reported = true;
-        emit Failed({QFileInfo(stage.program).fileName(), false, {stage.process->ErrorText()}});
+        emit Failed({QFileInfo(stage.program).fileName(), false, {stage.process->ErrorText()}, {}, 0});
         return;
     }
     if (m_player.ended && !m_player.failed) {
@@ -93,7 +95,12 @@ void PreviewPlayer::StageEnded(Stage &stage, const ToolRun &run, Stage &other)
 void PreviewPlayer::Report(const Stage &stage)
 {
     m_reported = true;
-    emit Failed({QFileInfo(stage.program).fileName(), true, stage.tail.lastLines(failureLineCount)});
+    const QStringList output = stage.tail.lastLines(outputLineCount);
+    // The reasons table speaks of ffmpeg reading the source: only the
+    // encoder's output and end are looked up in it.
+    const bool encoder = &stage == &m_encoder;
+    emit Failed({QFileInfo(stage.program).fileName(), true, FailureDetails(output, failureLineCount),
+                 encoder ? output : QStringList(), encoder ? stage.signal : 0});
 }
 
 bool PreviewPlayer::IsPlaying() const
@@ -113,6 +120,7 @@ void PreviewPlayer::Close()
         }
         stage->tail.clear();
         stage->ended = stage->failed = false;
+        stage->signal = 0;
     }
     m_keepUntilEnd.reset();
 }

@@ -16,7 +16,9 @@ struct PreviewFailure
 {
     QString program; // the program's file name, e.g. "ffmpeg"
     bool started = true;
-    QStringList lastLines;
+    QStringList lastLines; // the end of its output without the banner, or why it did not start
+    QStringList output;    // the encoder's output as far as it was kept, for the reasons table
+    int signal = 0;        // the signal that ended the encoder when it crashed, else 0
 };
 
 // The preview's two processes: ffmpeg writing an AVI stream into the player.
@@ -30,6 +32,8 @@ class PreviewPlayer : public QObject
     Q_OBJECT
 public:
     static constexpr int failureLineCount = 5;
+    // The lines of a failed program's output that are looked through for its reason.
+    static constexpr int outputLineCount = 60;
 
     explicit PreviewPlayer(QObject *parent = nullptr);
     ~PreviewPlayer() override;
@@ -64,6 +68,7 @@ private:
         OutputTail tail;
         bool ended = false;
         bool failed = false;
+        int signal = 0;
     };
     void Watch(Stage &stage, Stage &other);
     void StageEnded(Stage &stage, const ToolRun &run, Stage &other);

@@ -1,34 +1,40 @@
 #include "render/RenderJobModel.h"
 
+#include <QFileInfo>
+#include <algorithm>
+
 namespace {
 namespace Caption {
 const QStringList columns = {QStringLiteral("Dosya Adı"), QStringLiteral("Başlangıç"),
                              QStringLiteral("Bitiş"), QStringLiteral("Süre"), QStringLiteral("İşlem")};
 const QString output = QStringLiteral("Çıkış dosyası: %1");
-
-// Each ended state's texts, in the window's "İşlem" and on the command line.
-struct StateTexts
-{
-    RenderRow::State state;
-    QString cell;
-    QString word;
-};
-const StateTexts states[] = {
-    {RenderRow::State::Succeeded, QStringLiteral("100%"), QStringLiteral("tamam")},
-    {RenderRow::State::Warning, QStringLiteral("Uyarı"), QStringLiteral("uyarı")},
-    {RenderRow::State::Incomplete, QStringLiteral("Eksik"), QStringLiteral("eksik")},
-    {RenderRow::State::Failed, QStringLiteral("Hata"), QStringLiteral("Hata")},
-    {RenderRow::State::Stopped, QStringLiteral("Durduruldu"), QStringLiteral("durduruldu")},
-    {RenderRow::State::Skipped, QStringLiteral("Atlandı"), QStringLiteral("atlandı")},
-};
 } // namespace Caption
 
-const Caption::StateTexts *TextsOf(RenderRow::State state)
+using State = RenderRow::State;
+
+// Every state once, in the order of the enumeration.
+const QList<RenderStateLook> &StateLooks()
 {
-    for (const Caption::StateTexts &texts : Caption::states)
-        if (texts.state == state)
-            return &texts;
-    return nullptr;
+    static const QList<RenderStateLook> looks = {
+        {State::Waiting, {}, {}, {}, QStringLiteral("#3b78c3"), QStringLiteral("→ %1"), false},
+        {State::Running, {}, {}, {}, QStringLiteral("#3b78c3"), QStringLiteral("→ %1"), false},
+        {State::Succeeded, QStringLiteral("100%"), QStringLiteral("tamam"), QStringLiteral("Tamamlanan: %1"),
+         QStringLiteral("#3c9a48"), QStringLiteral("→ %1"), true},
+        {State::Failed, QStringLiteral("Hata"), QStringLiteral("Hata"), QStringLiteral("Hatalı: %1"),
+         QStringLiteral("#c8412f"), QStringLiteral("→ %1 yazılmadı"), true},
+        {State::Stopped, QStringLiteral("Durduruldu"), QStringLiteral("durduruldu"),
+         QStringLiteral("Durduruldu: %1"), QStringLiteral("#8c8c8c"), QStringLiteral("→ %1 yazılmadı"),
+         false},
+        {State::Skipped, QStringLiteral("Atlandı"), QStringLiteral("atlandı"), QStringLiteral("Atlandı: %1"),
+         QStringLiteral("#8c8c8c"), QStringLiteral("→ %1 yazılmadı"), false},
+        // A short or warned output is kept under its own name, never over an
+        // earlier file: the line names where it went.
+        {State::Incomplete, QStringLiteral("Eksik"), QStringLiteral("eksik"), QStringLiteral("Eksik: %1"),
+         QStringLiteral("#d18a1c"), QStringLiteral("→ %1 (eksik çıktı saklandı)"), true},
+        {State::Warning, QStringLiteral("Uyarı"), QStringLiteral("uyarı"), QStringLiteral("Uyarı: %1"),
+         QStringLiteral("#d1b21c"), QStringLiteral("→ %1 (uyarıyla saklandı)"), true},
+    };
+    return looks;
 }
 } // namespace
 
@@ -59,16 +65,35 @@ int RenderJobModel::CountInState(RenderRow::State state) const
                                           [state](const RenderRow &row) { return row.state == state; }));
 }
 
+const QList<RenderStateLook> &RenderJobModel::Looks()
+{
+    return StateLooks();
+}
+
+const RenderStateLook &RenderJobModel::Look(RenderRow::State state)
+{
+    for (const RenderStateLook &look : StateLooks()) {
+        if (look.state == state)
+            return look;
+    }
+    return StateLooks().first();
+}
+
+int RenderJobModel::FinishedCount() const
+{
+    return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(),
+                                          [](const RenderRow &row) { return Look(row.state).finished; }));
+}
+
 QString RenderJobModel::ProgressText(const RenderRow &row)
 {
-    const Caption::StateTexts *texts = TextsOf(row.state);
-    return texts ? texts->cell : row.progressText;
+    const QString &text = Look(row.state).progress;
+    return text.isEmpty() ? row.progressText : text;
 }
 
 QString RenderJobModel::StateWord(RenderRow::State state)
 {
-    const Caption::StateTexts *texts = TextsOf(state);
-    return texts ? texts->word : QString();
+    return Look(state).word;
 }
 
 QString RenderJobModel::DetailsText(const RenderRow &row)
@@ -108,9 +133,12 @@ QVariant RenderJobModel::DisplayText(const RenderRow &row, int column) const
 
 QVariant RenderJobModel::ToolTip(const RenderRow &row, int column) const
 {
-    // The file's cell names the file written, which may be numbered or
-    // shortened to fit the file system.
+    // The file's cell shows the whole source path, which the list may elide,
+    // and names the file written, which may be numbered or shortened to fit
+    // the file system.
     QStringList lines;
+    if (column == colFile)
+        lines << row.sourcePath;
     if (column == colFile && !row.outputPath.isEmpty())
         lines << Caption::output.arg(row.outputPath);
     const QString details = DetailsText(row);
@@ -150,6 +178,12 @@ QVariant RenderJobModel::data(const QModelIndex &index, int role) const
         return row.outputPath;
     case ExpectedRole:
         return row.expected;
+    case BarColourRole:
+        return Look(row.state).barColour;
+    case OutputNoteRole:
+        return row.outputPath.isEmpty()
+                   ? QString()
+                   : Look(row.state).outputNote.arg(QFileInfo(row.outputPath).fileName());
     default:
         return {};
     }

@@ -29,6 +29,19 @@ struct RenderRow
                            // output without its banner)
 };
 
+// How the window and the report show a row's state: one entry per state.
+struct RenderStateLook
+{
+    RenderRow::State state;
+    QString progress; // what "İşlem" says; empty: the percentage so far
+    QString word;     // the word the command line tells an ended job by; empty while it runs
+    QString
+        countLabel; // the overview's count of rows in this state, "%1" the number; empty: not counted alone
+    QString barColour;  // the colour of the bar in "İşlem" ("#rrggbb")
+    QString outputNote; // the line under the file's name, "%1" the output file's name
+    bool finished;      // the job has run to its end, well or not
+};
+
 // The rows of one run, one per job in job order, as a table the render window
 // shows and the command-line report reads. Only the job runner changes it.
 class RenderJobModel : public QAbstractTableModel
@@ -45,7 +58,9 @@ public:
         LastLinesRole,                // QStringList: why a job failed (empty otherwise)
         SourcePathRole,
         OutputPathRole,
-        ExpectedRole, // int: expected output length in seconds
+        ExpectedRole,   // int: expected output length in seconds
+        BarColourRole,  // QString: the bar's colour in "İşlem" ("#rrggbb")
+        OutputNoteRole, // QString: what became of the output, for the line under the file's name
     };
 
     explicit RenderJobModel(QObject *parent = nullptr);
@@ -64,6 +79,11 @@ public:
     // The word the command line tells an ended job's state by: "tamam",
     // "uyarı", "eksik", "Hata", "durduruldu", "atlandı".
     static QString StateWord(RenderRow::State state);
+    // The look of a state; every state has one.
+    static const RenderStateLook &Look(RenderRow::State state);
+    static const QList<RenderStateLook> &Looks();
+    // The jobs that have run to their end, well or not.
+    int FinishedCount() const;
     // Why a job failed, ended short or was warned about, as one text; empty
     // for every other job.
     static QString DetailsText(const RenderRow &row);

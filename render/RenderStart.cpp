@@ -4,6 +4,7 @@
 #include "base/Workspace.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/RenderSettingsSource.h"
+#include "render/PreviewFailureText.h"
 #include "render/RenderBatch.h"
 #include "render/TRunCheckForm.h"
 #include "render/TVideoRenderForm.h"
@@ -15,19 +16,11 @@
 
 namespace {
 namespace Caption {
-const QString noOutputFolder = QStringLiteral("Çıkış klasörü seçilmemiş");
+const QString noOutputFolder =
+    QStringLiteral("Çıkış klasörü seçilmemiş: «Klasör Seç» ile bir klasör seçin ya da yolunu yazın.");
 const QString noPreviewEntry = QStringLiteral("Önizleme için listeden bir videoya tıklayın.");
-const QString previewFailed = QStringLiteral("Önizleme hata ile bitti (%1):");
-const QString previewNotStarted = QStringLiteral("Önizleme başlatılamadı (%1):");
 const QString nothingLeft = QStringLiteral("İşlenecek video kalmadı.");
 } // namespace Caption
-
-// The message names the program and shows the last lines it printed.
-QString failureText(const PreviewFailure &failure)
-{
-    const QString &head = failure.started ? Caption::previewFailed : Caption::previewNotStarted;
-    return (QStringList{head.arg(failure.program)} + failure.lastLines).join(u'\n');
-}
 } // namespace
 
 RenderStart::RenderStart(const Inputs &inputs, QObject *parent)
@@ -38,10 +31,21 @@ RenderStart::RenderStart(const Inputs &inputs, QObject *parent)
     };
     // Told once the signal's sender is done with its own work.
     connect(&Preview, &PreviewPlayer::Failed, this, [this](const PreviewFailure &failure) {
-        const QString text = failureText(failure);
+        const QString text = PreviewFailureText(failure, m_previewSource);
         QMetaObject::invokeMethod(
             this, [text] { ShowMsgDlg(mtError, text, 0); }, Qt::QueuedConnection);
     });
+}
+
+QString RenderStart::NoOutputFolderText()
+{
+    return Caption::noOutputFolder;
+}
+
+QStringList RenderStart::MessageTexts()
+{
+    return QStringList{Caption::noOutputFolder, Caption::noPreviewEntry, Caption::nothingLeft} +
+           PreviewFailureTexts();
 }
 
 void RenderStart::ClosePreview()
@@ -75,6 +79,7 @@ void RenderStart::actRenderPreviewExecute()
         return;
     const ToolCommand run{workspace.ToolPath(workspace.tools.FFMpeg), batch.command.arguments,
                           PreviewPlayerPath(workspace.folders), batch.command.playerArguments};
+    m_previewSource = videos.EntryAt(selected).Caption;
     Preview.Start(run, workspace.folders.TempDir, batch.pictures);
 }
 
@@ -84,12 +89,14 @@ void RenderStart::actRenderExecute()
     const QList<VideoEntry> entries = m_inputs.videos->Entries();
     if (entries.isEmpty())
         return;
-    const QString outputFolder = m_inputs.outputFolder->text();
-    if (TrimBlanks(outputFolder).isEmpty()) {
+    if (TrimBlanks(m_inputs.outputFolder->text()).isEmpty()) {
         ShowMsgDlg(mtError, Caption::noOutputFolder, 0);
         m_inputs.outputFolder->setFocus();
         return;
     }
+    if (m_inputs.acceptOutputFolder && !m_inputs.acceptOutputFolder())
+        return;
+    const QString outputFolder = m_inputs.outputFolder->text();
     // Every entry, checked or not, in list order; all commands, output names
     // and picture copies are made before the window opens.
     const RenderSettings settings = m_inputs.settings->Settings();

@@ -37,9 +37,17 @@ public:
         const RenderSettingsSource *settings = nullptr;
         QLineEdit *outputFolder = nullptr; // the output folder as shown; takes the focus when empty
         ToolFileCheck *tools = nullptr;
+        // Checks a typed output folder (making it on request) before a run;
+        // false stops the start. None: the folder is taken as it is.
+        std::function<bool()> acceptOutputFolder;
     };
 
     explicit RenderStart(const Inputs &inputs, QObject *parent = nullptr);
+
+    // Said when there is no output folder yet, here and by the main window's
+    // "Çıktı Klasörü".
+    static QString NoOutputFolderText();
+    static QStringList MessageTexts();
 
     void actRenderPreviewExecute();
     void actRenderExecute();
@@ -63,4 +71,5 @@ private:
 
     Inputs m_inputs;
     QPointer<TVideoRenderForm> m_shownForm; // the render window while it is shown
+    QString m_previewSource;                // the file the preview plays
 };

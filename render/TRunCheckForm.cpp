@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -27,17 +29,49 @@ const QString existingGroup = QStringLiteral("Aynı adlı çıktı dosyası olan
 const QString overwrite = QStringLiteral("Üzerine Yaz");
 const QString rename = QStringLiteral("Yeni Ad Ver");
 const QString skip = QStringLiteral("Atla");
+// Not "Atla" again: this one leaves out the entries that cannot run and starts the others.
+const QString startWithout = QStringLiteral("Sorunsuzları Başlat");
 const QString readOnly =
     QStringLiteral("Salt okunur dosyaların üzerine yazılmaz: \"Üzerine Yaz\" seçilse de onlara "
                    "yeni ad (\" (2)\" …) verilir.");
-const QString problems = QStringLiteral("%1 video işlenemez. \"Atla\" bu videoları bırakıp gerisini işler, "
-                                        "\"İptal\" hiçbirini işlemez.");
+const QString problems = QStringLiteral("%1 video işlenemez. \"Sorunsuzları Başlat\" bu videoları bırakıp "
+                                        "gerisini işler, \"İptal\" hiçbirini işlemez.");
 const QString start = QStringLiteral("Başlat");
 const QString cancel = QStringLiteral("İptal");
 } // namespace Caption
 
 constexpr int listMinimumWidth = 560;
 constexpr int listRowsShown = 8;
+// The names take at most this share of the list's width; the reasons the rest.
+constexpr double nameShare = 0.4;
+// What a window manager's border and title may take.
+constexpr int frameAllowance = 40;
+
+// The names stay on one line, cut in their middle; the reasons wrap at the
+// width their column has, and their rows are as tall as that needs.
+class FindingDelegate : public QStyledItemDelegate
+{
+public:
+    explicit FindingDelegate(QTreeView *view) : QStyledItemDelegate(view), m_view(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem wrapped = option;
+        wrapped.rect = QRect(0, 0, m_view->columnWidth(index.column()), QWIDGETSIZE_MAX);
+        return QStyledItemDelegate::sizeHint(wrapped, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() == 0)
+            option->features &= ~QStyleOptionViewItem::WrapText;
+    }
+
+private:
+    QTreeView *m_view;
+};
 } // namespace
 
 TRunCheckForm::TRunCheckForm(QWidget *parent) : QDialog(parent)
@@ -52,9 +86,18 @@ TRunCheckForm::TRunCheckForm(QWidget *parent) : QDialog(parent)
     lvFindings->setHeaderLabels({Caption::columnVideo, Caption::columnFinding});
     lvFindings->setRootIsDecorated(false);
     lvFindings->setSelectionMode(QAbstractItemView::NoSelection);
+    // A long name is cut in its middle (the whole path is its tooltip) and a
+    // long reason wraps: the reason is never pushed out of sight.
     lvFindings->setWordWrap(true);
+    lvFindings->setTextElideMode(Qt::ElideMiddle);
+    lvFindings->setItemDelegate(new FindingDelegate(lvFindings));
+    lvFindings->setUniformRowHeights(false);
+    lvFindings->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lvFindings->setMinimumWidth(listMinimumWidth);
     lvFindings->header()->setStretchLastSection(true);
+    lvFindings->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    // Rows are as tall as their reasons wrap at the column's new width.
+    connect(lvFindings->header(), &QHeaderView::sectionResized, lvFindings, &QTreeView::doItemsLayout);
     initExistingChoice();
     lblProblems = new QLabel(this);
     lblProblems->setWordWrap(true);
@@ -112,6 +155,8 @@ void TRunCheckForm::FillFindings()
             new QTreeWidgetItem(lvFindings, {FileNameForDisplay(QFileInfo(source).fileName()), text});
         item->setToolTip(0, FileNameForDisplay(source));
         item->setToolTip(1, tip);
+        item->setTextAlignment(0, Qt::AlignLeft | Qt::AlignTop);
+        item->setTextAlignment(1, Qt::AlignLeft | Qt::AlignTop);
     };
     for (const EntryProblem &problem : std::as_const(Findings.problems))
         add(problem.job, problem.reason, problem.reason);
@@ -120,7 +165,24 @@ void TRunCheckForm::FillFindings()
         add(output.job, text.arg(FileNameForDisplay(QFileInfo(output.path).fileName())),
             text.arg(FileNameForDisplay(output.path)));
     }
-    lvFindings->resizeColumnToContents(0);
+}
+
+// The names get what they need up to their share of the list; the reasons
+// the rest, however long a name is.
+void TRunCheckForm::FitColumns()
+{
+    const int room = lvFindings->viewport()->width();
+    int names = lvFindings->header()->sectionSizeHint(0);
+    for (int row = 0; row < lvFindings->topLevelItemCount(); ++row)
+        names = qMax(names, lvFindings->sizeHintForIndex(lvFindings->model()->index(row, 0)).width());
+    lvFindings->setColumnWidth(0, qMin(names, int(room * nameShare)));
+    lvFindings->doItemsLayout();
+}
+
+void TRunCheckForm::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    FitColumns();
 }
 
 void TRunCheckForm::PrepareForm()
@@ -135,11 +197,18 @@ void TRunCheckForm::PrepareForm()
     const bool anyProblem = !Findings.problems.isEmpty();
     lblProblems->setText(Caption::problems.arg(Findings.problems.size()));
     lblProblems->setVisible(anyProblem);
-    btnGo->setText(anyProblem ? Caption::skip : Caption::start);
+    btnGo->setText(anyProblem ? Caption::startWithout : Caption::start);
     const int rowHeight = lvFindings->sizeHintForRow(0) > 0 ? lvFindings->sizeHintForRow(0) : 20;
     const int rows = std::min<int>(listRowsShown, Findings.problems.size() + Findings.existing.size());
-    lvFindings->setMinimumHeight(lvFindings->header()->sizeHint().height() + (rows + 1) * rowHeight);
+    const QScreen *screen = this->screen();
+    const QSize room = screen ? screen->availableGeometry().size() - QSize(frameAllowance, frameAllowance)
+                              : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // A small screen gets a shorter list, which scrolls.
+    lvFindings->setMinimumHeight(
+        qMin(lvFindings->header()->sizeHint().height() + (rows + 1) * rowHeight, room.height() / 3));
     adjustSize();
+    resize(size().boundedTo(room));
+    FitColumns();
     CentreOnScreen(*this);
 }
 

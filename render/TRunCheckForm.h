@@ -15,8 +15,9 @@ class QTreeWidget;
 // What "Başlat" found before a run, in one small window: every entry that
 // cannot give an output with its reason, every output name already taken.
 // For taken names the user chooses "Üzerine Yaz", "Yeni Ad Ver" or "Atla";
-// with entries that cannot run the window closes with "Atla" (the run goes
-// on without them) or "İptal" (nothing runs), otherwise with "Başlat" or "İptal".
+// with entries that cannot run the window closes with "Sorunsuzları Başlat"
+// (the run goes on without them) or "İptal" (nothing runs), otherwise with
+// "Başlat" or "İptal".
 class TRunCheckForm : public QDialog
 {
     Q_OBJECT
@@ -43,7 +44,11 @@ public:
     QPushButton *btnGo;
     QPushButton *btnCancel;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void FitColumns();
     void initExistingChoice();
     void FillFindings();
     QButtonGroup *FChoices;

@@ -6,6 +6,7 @@
 #include "render/DesktopNotification.h"
 #include "render/FolderOpener.h"
 #include "render/RenderProgress.h"
+#include "render/RenderRowDelegate.h"
 #include "render/RenderTimeText.h"
 
 #include <QApplication>
@@ -33,11 +34,8 @@ const QString retry = QStringLiteral("Yeniden Dene");
 const QString notificationTitle = QStringLiteral("Kalvesta");
 const QString notificationBody = QStringLiteral("%1 video işlendi, %2 hata");
 const QString notificationStopped = QStringLiteral(", %1 durduruldu");
-const QString noFileManager = QStringLiteral("Çıkış klasörü açılamadı: dosya yöneticisi yanıt vermedi.");
 const QString done = QStringLiteral("Tamamlanan: %1 / %2");
-const QString failed = QStringLiteral("Hatalı: %1");
 const QString left = QStringLiteral("Kalan: %1");
-const QString stopped = QStringLiteral("Durdurulan: %1");
 const QString elapsed = QStringLiteral("Geçen süre: %1");
 const QString remaining = QStringLiteral("Tahmini kalan süre: %1");
 const QString separator = QStringLiteral("     ");
@@ -58,12 +56,20 @@ int widest(const QFontMetrics &metrics, const QStringList &texts)
     return width;
 }
 
-QString OverviewText(const RunSummary &summary, bool started)
+// How many jobs ended well, failed, are left, and then each other way a job
+// ended, named as its rows say it ("Durduruldu", "Atlandı"), when there are any.
+QString OverviewText(const RenderJobModel &model, const RunSummary &summary, bool started)
 {
-    QStringList parts{Caption::done.arg(summary.done).arg(summary.total), Caption::failed.arg(summary.failed),
+    using State = RenderRow::State;
+    QStringList parts{Caption::done.arg(model.CountInState(State::Succeeded)).arg(model.Count()),
+                      RenderJobModel::Look(State::Failed).countLabel.arg(model.CountInState(State::Failed)),
                       Caption::left.arg(summary.left)};
-    if (summary.stopped > 0)
-        parts << Caption::stopped.arg(summary.stopped);
+    for (const RenderStateLook &look : RenderJobModel::Looks()) {
+        const bool named = look.state == State::Succeeded || look.state == State::Failed;
+        const int count = model.CountInState(look.state);
+        if (!named && !look.countLabel.isEmpty() && count > 0)
+            parts << look.countLabel.arg(count);
+    }
     if (started)
         parts << Caption::elapsed.arg(ElapsedText(summary.elapsedMs));
     if (summary.remainingMs)
@@ -96,6 +102,11 @@ TVideoRenderForm::TVideoRenderForm(QWidget *parent) : QDialog(parent)
     setFixedSize(720, btnStart->geometry().bottom() + 1 + 5);
 }
 
+QStringList TVideoRenderForm::MessageTexts()
+{
+    return {Caption::outputFolderMissing, FolderOpener::NoAnswerText(QStringLiteral("%1"))};
+}
+
 void TVideoRenderForm::initButtons()
 {
     btnOpenFolder = new QPushButton(Caption::openFolder, this);
@@ -111,6 +122,8 @@ void TVideoRenderForm::initButtons()
     btnStart = new QPushButton(Caption::start, this);
     btnStart->setObjectName(QStringLiteral("btnStart"));
     btnStart->setGeometry(546, buttonsTop, 75, 25);
+    // The window opens ready to run: Enter starts it.
+    btnStart->setDefault(true);
     btnFinish = new QPushButton(Caption::stop, this);
     btnFinish->setObjectName(QStringLiteral("btnFinish"));
     btnFinish->setGeometry(627, buttonsTop, 75, 25);
@@ -130,6 +143,7 @@ void TVideoRenderForm::initLogListView()
     LogListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LogListView->setSelectionBehavior(QAbstractItemView::SelectRows);
     LogListView->setSelectionMode(QAbstractItemView::SingleSelection);
+    LogListView->setItemDelegate(new RenderRowDelegate(LogListView));
     // The selection stays drawn when the list loses focus.
     QPalette palette = LogListView->palette();
     palette.setBrush(QPalette::Inactive, QPalette::Highlight,
@@ -156,9 +170,10 @@ void TVideoRenderForm::initOverview()
     connect(m_tick, &QTimer::timeout, this, &TVideoRenderForm::ShowOverview);
     OutputFolderOpener = new FolderOpener(this);
     // Told after the opener's own signal has been handled.
-    connect(OutputFolderOpener, &FolderOpener::NoAnswer, this, [this] {
+    connect(OutputFolderOpener, &FolderOpener::NoAnswer, this, [this](const QString &folder) {
         QMetaObject::invokeMethod(
-            this, [] { ShowMsgDlg(mtError, Caption::noFileManager, 0); }, Qt::QueuedConnection);
+            this, [folder] { ShowMsgDlg(mtError, FolderOpener::NoAnswerText(folder), 0); },
+            Qt::QueuedConnection);
     });
 }
 
@@ -216,11 +231,8 @@ void TVideoRenderForm::FitColumns(const QLocale &locale)
         clocks << ClockText(time, locale);
     // Every state's text, so a state added later fits too.
     QStringList progress{QStringLiteral("100%")};
-    for (int state = 0; state <= int(RenderRow::State::Warning); ++state) {
-        RenderRow row;
-        row.state = static_cast<RenderRow::State>(state);
-        progress << RenderJobModel::ProgressText(row);
-    }
+    for (const RenderStateLook &look : RenderJobModel::Looks())
+        progress << look.progress;
     const QStringList samples[] = {
         {}, clocks, clocks, {ElapsedText(86399999, locale), ElapsedText(0, locale)}, progress};
     const QFontMetrics cellMetrics(LogListView->font());
@@ -231,8 +243,11 @@ void TVideoRenderForm::FitColumns(const QLocale &locale)
     for (int column = RenderJobModel::colStart; column < RenderJobModel::colCount; ++column) {
         const QString caption =
             m_runner ? m_runner->Model()->headerData(column, Qt::Horizontal).toString() : QString();
-        const int width = qMax(headerMetrics.horizontalAdvance(caption) + headerPadding,
-                               widest(cellMetrics, samples[column]) + cellPadding);
+        int width = qMax(headerMetrics.horizontalAdvance(caption) + headerPadding,
+                         widest(cellMetrics, samples[column]) + cellPadding);
+        if (column == RenderJobModel::colProgress)
+            width =
+                qMax(width, RenderRowDelegate::barCharacters * cellMetrics.averageCharWidth() + cellPadding);
         header->setSectionResizeMode(column, QHeaderView::Fixed);
         LogListView->setColumnWidth(column, width);
     }
@@ -255,9 +270,11 @@ void TVideoRenderForm::ShowOverview()
     const qint64 now = RunMs();
     m_overview->Update(*m_runner->Model(), now);
     const RunSummary summary = m_overview->Summary(now);
-    lblOverview->setText(OverviewText(summary, m_runner->HasRun()));
-    if (m_runner->HasRun())
-        setWindowTitle(Caption::titleWithPercent.arg(summary.percent));
+    const RenderJobModel &model = *m_runner->Model();
+    lblOverview->setText(OverviewText(model, summary, m_runner->HasRun()));
+    // The share of the jobs that have run to their end.
+    if (m_runner->HasRun() && model.Count() > 0)
+        setWindowTitle(Caption::titleWithPercent.arg(model.FinishedCount() * 100 / model.Count()));
 }
 
 void TVideoRenderForm::SetActiveRow(int index)

@@ -33,6 +33,9 @@ public:
 
     explicit TVideoRenderForm(QWidget *parent = nullptr);
 
+    // The texts of the messages it shows, each "%1" unfilled.
+    static QStringList MessageTexts();
+
     // Set by the opener before PrepareForm.
     RenderBatch Batch;
     Workspace workspace;

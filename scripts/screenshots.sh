@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots from the real program under Xvfb: the main
-# window with a filled list and the render window during a run, a stopped
-# run, both windows on whole small screens with a window manager (1024x600,
-# and 1920x1080 at scale 2, which leaves the program 960x540 logical pixels);
+# window with a filled list and the render window running three jobs at once,
+# a stopped run, both windows on whole small screens with a window manager
+# (1024x600, and 1920x1080 at scale 2, which leaves the program 960x540
+# logical pixels); the checks before a run with a long name and a broken
+# file, there too; the question before a preset is replaced;
 # then the picture of the four "Görüntü Oranı" modes (scripts/picture-shapes.sh). The window
 # program runs with a scripted user (tests/app/KalvestaStandIn.cpp, the same
 # start-up as `kalvesta`) in a private data folder; the PNGs go to
@@ -33,6 +35,8 @@ make_clip "tatil-2024.mp4" 42 960x540
 make_clip "dogum-gunu.mkv" 95 640x360
 make_clip "sunum kaydı.mp4" 13 480x270
 
+# The render shots run three jobs at once ("Aynı Anda" 3) and wait for three bars.
+export KALVESTA_STANDIN_JOBS=3 KALVESTA_STANDIN_BARS=3
 run() { # role shot files...
     local role="$1" shot="$2"
     shift 2
@@ -53,15 +57,25 @@ run shot-main "$out/main-window.png" "$clips/tatil-2024.mp4" "$clips/dogum-gunu.
 # A file that is no video, so that the run shows a failed job beside the running one.
 printf 'video değil\n' > "$clips/bozuk.mp4"
 run shot-render "$out/render-window.png" "$clips/bozuk.mp4" "$clips/tatil-2024.mp4" "$clips/dogum-gunu.mkv" "$clips/sunum kaydı.mp4"
-# A run stopped during a job: "Durduruldu", "Atlandı" and "Yeniden Dene".
-run shot-stopped "$out/render-window-stopped.png" "$clips/bozuk.mp4" "$clips/dogum-gunu.mkv" "$clips/tatil-2024.mp4" "$clips/sunum kaydı.mp4"
+# A run stopped during a job, one job at a time: "Durduruldu", "Atlandı" and "Yeniden Dene".
+KALVESTA_STANDIN_JOBS=1 run shot-stopped "$out/render-window-stopped.png" "$clips/bozuk.mp4" "$clips/dogum-gunu.mkv" "$clips/tatil-2024.mp4" "$clips/sunum kaydı.mp4"
+# The checks before a run: a long name whose output is there already, and a
+# file that is no video.
+long="2024-08-17 Antalya Kaleiçi akşam yürüyüşü, liman ve eski şehir surları boyunca telefonla çekilmiş uzun kayıt.mp4"
+cp "$clips/sunum kaydı.mp4" "$clips/$long"
+cp "$clips/sunum kaydı.mp4" "$work/Çıktı/$long"
+run shot-checks "$out/checks-window.png" "$clips/$long" "$clips/bozuk.mp4" "$clips/tatil-2024.mp4"
+run shot-replace "$out/preset-replace-question.png"
 for screen in "1024x600 1 1024x600" "1920x1080 2 1920x1080-scale2"; do
     set -- $screen
     screen_run "$1" "$2" shot-main "$out/main-window-$3.png" \
         "$clips/tatil-2024.mp4" "$clips/dogum-gunu.mkv" "$clips/sunum kaydı.mp4"
     screen_run "$1" "$2" shot-render "$out/render-window-$3.png" \
         "$clips/bozuk.mp4" "$clips/tatil-2024.mp4" "$clips/dogum-gunu.mkv" "$clips/sunum kaydı.mp4"
+    screen_run "$1" "$2" shot-checks "$out/checks-window-$3.png" \
+        "$clips/$long" "$clips/bozuk.mp4" "$clips/tatil-2024.mp4"
 done
+rm -f "$work/Çıktı/$long"
 # The four modes of "Görüntü Oranı", rendered by kalvesta-cli.
 bash scripts/picture-shapes.sh "$build"
 ls -l "$out"

@@ -328,3 +328,8 @@ void VideoListView::dropEvent(QDropEvent *event)
     QMetaObject::invokeMethod(
         this, [this, paths] { VideoListDropFiles(paths); }, Qt::QueuedConnection);
 }
+
+QStringList VideoListView::MessageTexts()
+{
+    return {Caption::deleteQuestion, Caption::deleteHighlightedQuestion};
+}

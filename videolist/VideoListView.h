@@ -19,6 +19,9 @@ class VideoListView : public QTreeView
 {
     Q_OBJECT
 public:
+    // The texts of the messages and questions it shows, each "%1" unfilled:
+    // the message dialog is tried with every one.
+    static QStringList MessageTexts();
     // The workspace must outlive the list; its tools probe every added file.
     explicit VideoListView(const Workspace *workspace, QWidget *parent = nullptr);
 

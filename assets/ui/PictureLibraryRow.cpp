@@ -148,3 +148,11 @@ void PictureLibraryRow::ImageDeleteClick()
     List->setCurrentIndex(0);
     Fill(QString());
 }
+
+QStringList PictureLibraryRow::MessageTexts()
+{
+    QStringList texts{Caption::cannotDelete};
+    for (PictureKind kind : {PictureKind::Filter, PictureKind::Frame, PictureKind::Logo})
+        texts << Caption::of(kind).deleteQuestion + QStringLiteral("%1") + Caption::deleteQuestionEnd;
+    return texts;
+}

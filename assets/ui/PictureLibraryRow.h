@@ -2,6 +2,7 @@
 
 #include "assets/PictureLibrary.h"
 #include "assets/ui/TImagePreviewForm.h"
+#include <QStringList>
 
 #include <QObject>
 #include <functional>
@@ -17,6 +18,9 @@ class PictureLibraryRow : public QObject
 {
     Q_OBJECT
 public:
+    // The texts of the messages and questions it shows, each "%1" unfilled:
+    // the message dialog is tried with every one.
+    static QStringList MessageTexts();
     PictureLibraryRow(PictureKind kind, const QString &ADirectory, QWidget *parent);
 
     const PictureKind Kind;

@@ -113,3 +113,8 @@ void ShowImagePreview(QComboBox *list, const QString &ADirectory, int firstPictu
     const int chosen = FindPictureItem(items, form.SelectedName());
     list->setCurrentIndex(chosen >= 0 ? chosen : 0);
 }
+
+QStringList TImagePreviewForm::MessageTexts()
+{
+    return {Caption::cannotLoad};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <functional>
 
 class ImagePicturePanel;
@@ -14,6 +15,9 @@ class TImagePreviewForm : public QDialog
 {
     Q_OBJECT
 public:
+    // The texts of the messages and questions it shows, each "%1" unfilled:
+    // the message dialog is tried with every one.
+    static QStringList MessageTexts();
     explicit TImagePreviewForm(QWidget *parent = nullptr);
 
     // The library folder, ending with "/".

@@ -198,3 +198,9 @@ void PresetRow::ShowStartMark()
     const QString name = ChosenPreset();
     cbStartPreset->setChecked(!name.isEmpty() && name == FStartPreset);
 }
+
+QStringList PresetRow::MessageTexts()
+{
+    return {Caption::replace, Caption::builtInSave, Caption::nothingChosen, Caption::builtInDelete,
+            Caption::confirmDelete};
+}

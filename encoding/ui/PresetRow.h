@@ -2,6 +2,7 @@
 
 #include "base/WorkFolders.h"
 #include "encoding/RenderSettingsTable.h"
+#include <QStringList>
 
 #include <QWidget>
 #include <functional>
@@ -20,6 +21,9 @@ class PresetRow : public QWidget
 {
     Q_OBJECT
 public:
+    // The texts of the messages and questions it shows, each "%1" unfilled:
+    // the message dialog is tried with every one.
+    static QStringList MessageTexts();
     // What the row reads from and writes to the settings pages.
     struct Settings
     {

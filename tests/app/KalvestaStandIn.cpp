@@ -6,8 +6,15 @@
 //   preview  waits for the files, starts "Önizleme" of the first
 //   shot-main    waits for the files, saves the main window as KALVESTA_STANDIN_SHOT
 //   shot-render  starts a render and saves the render window during the run
+//   shot-render  with KALVESTA_STANDIN_BARS=N waits until N jobs run at once
 //   shot-stopped starts a render, stops it during a job and saves the render
 //                window once "Yeniden Dene" is offered
+//   shot-checks  starts a render and saves the checks before it, then calls
+//                the run off
+//   shot-replace saves the settings as a preset twice under one name and
+//                saves the question whether to replace it, answered "Hayır"
+// The shot roles apply KALVESTA_STANDIN_SET (NAME=VALUE;…) to the settings
+// and KALVESTA_STANDIN_JOBS to "Aynı Anda" first.
 //   preset-save    applies KALVESTA_STANDIN_SET (NAME=VALUE;…) to the settings
 //                  and saves them as the preset KALVESTA_STANDIN_PRESET
 //   preset-render  waits for the files, chooses that preset, prints the first
@@ -85,17 +92,20 @@ void pressStartInTheRenderWindow(TMainForm &form)
     poll->start(20);
 }
 
-// Whether a view of the window shows a progress percentage somewhere.
-bool ShowsProgress(QWidget *window)
+// Whether a view of the window shows a progress percentage in `rows` rows.
+bool ShowsProgress(QWidget *window, int rows = 1)
 {
     for (const QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
         const QAbstractItemModel *model = view->model();
+        int shown = 0;
         for (int row = 0; model && row < model->rowCount(); ++row)
             for (int column = 0; column < model->columnCount(); ++column) {
                 const QString text = model->index(row, column).data().toString();
-                if (text.endsWith(u'%') && text != QStringLiteral("0%"))
-                    return true;
+                if (text.endsWith(u'%') && text != QStringLiteral("0%") && text != QStringLiteral("100%"))
+                    ++shown;
             }
+        if (shown >= rows)
+            return true;
     }
     return false;
 }
@@ -151,7 +161,8 @@ void shootTheRunningRender(TMainForm &form)
     auto *poll = new QTimer(&form);
     QObject::connect(poll, &QTimer::timeout, &form, [&form, poll] {
         QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog || !ShowsProgress(dialog))
+        const int bars = qMax(1, qEnvironmentVariableIntValue("KALVESTA_STANDIN_BARS"));
+        if (!dialog || !ShowsProgress(dialog, bars))
             return;
         poll->stop();
         poll->deleteLater();
@@ -177,7 +188,8 @@ void shootTheStoppedRender(TMainForm &form)
             poll->stop();
             poll->deleteLater();
             ShowFirstFailure(dialog);
-            QTimer::singleShot(200, &form, [&form, dialog] {
+            // Once "Kapat" takes clicks again.
+            QTimer::singleShot(TVideoRenderForm::closeGuardMs + 200, &form, [&form, dialog] {
                 saveShot(dialog);
                 form.CloseOnSignal();
             });
@@ -186,6 +198,65 @@ void shootTheStoppedRender(TMainForm &form)
         }
     });
     poll->start(20);
+}
+
+// Calls `act` with the modal window of this class once it shows, a moment
+// after it has painted.
+void whenModal(TMainForm &form, const char *className, const std::function<void(QWidget *)> &act)
+{
+    auto *poll = new QTimer(&form);
+    QObject::connect(poll, &QTimer::timeout, &form, [&form, poll, className, act] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->inherits(className) || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QTimer::singleShot(300, &form, [dialog, act] { act(dialog); });
+    });
+    poll->start(20);
+}
+
+void applyShotSettings(TMainForm &form)
+{
+    if (qEnvironmentVariableIsSet("KALVESTA_STANDIN_JOBS"))
+        form.SettingsPages->SetParallelJobsChoice(qEnvironmentVariable("KALVESTA_STANDIN_JOBS"));
+    if (!qEnvironmentVariableIsSet("KALVESTA_STANDIN_SET"))
+        return;
+    RenderSettings settings = form.CurrentRenderSettings();
+    for (const QString &assignment : qEnvironmentVariable("KALVESTA_STANDIN_SET").split(u';'))
+        SetRenderSetting(settings, assignment, form.CurrentPictureItems());
+    form.SettingsPages->SetSettings(settings);
+}
+
+// The checks before a run and the preset question, each saved as it shows.
+bool dialogShotScript(TMainForm &form, const QByteArray &role)
+{
+    const int files = static_cast<int>(QApplication::arguments().size()) - 1;
+    if (role == "shot-checks") {
+        whenListed(form, files, [&form] {
+            form.edOutputFolder->setText(qEnvironmentVariable("KALVESTA_STANDIN_OUTPUT"));
+            whenModal(form, "TRunCheckForm", [&form](QWidget *checks) {
+                saveShot(checks);
+                checks->findChild<QAbstractButton *>(QStringLiteral("btnCancel"))->click();
+                form.close();
+            });
+            form.actRender->trigger();
+        });
+    } else if (role == "shot-replace") {
+        form.PresetPanel->askName = [](QWidget *, const QString &) {
+            return QStringLiteral("Tatil Videoları");
+        };
+        form.PresetPanel->btnSavePreset->click();
+        whenModal(form, "TMsgForm", [&form](QWidget *question) {
+            saveShot(question);
+            static_cast<TMsgForm *>(question)->btnNo->click();
+            form.close();
+        });
+        form.PresetPanel->btnSavePreset->click();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void printLine(const QString &text)
@@ -276,6 +347,10 @@ void script(TMainForm &form)
     const QByteArray role = qgetenv("KALVESTA_STANDIN");
     const int files = static_cast<int>(QApplication::arguments().size()) - 1;
     if (presetScript(form, role))
+        return;
+    if (role.startsWith("shot"))
+        applyShotSettings(form);
+    if (dialogShotScript(form, role))
         return;
     if (role == "list") {
         whenListed(form, qEnvironmentVariableIntValue("KALVESTA_STANDIN_COUNT"), [&form] {

@@ -106,7 +106,7 @@ TEST_F(SlotErrorReport, PreviewWithAnUnreadableFfmpeg)
         // The window goes on: the next command gives its own message.
         form.actRender->trigger();
         ASSERT_EQ(messages.size(), 2u) << failure.name;
-        EXPECT_EQ(messages[1].text, QStringLiteral("Çıkış klasörü seçilmemiş"));
+        EXPECT_TRUE(messages[1].text.startsWith(QStringLiteral("Çıkış klasörü seçilmemiş")));
         failure.undo(area->workspace);
     }
 }

@@ -34,4 +34,12 @@ TEST(FolderOpener, SaysWhenNoFileManagerAnswers)
     }
 }
 
+// The folder's path is told whole, on a line of its own, to be copied.
+TEST(FolderOpener, TheNoAnswerTextNamesTheFolder)
+{
+    EXPECT_EQ(FolderOpener::NoAnswerText("/home/ayşe/Çıktı").toStdString(),
+              "Çıkış klasörü açılamadı: dosya yöneticisi yanıt vermedi. Klasörün yolu (seçip "
+              "kopyalayabilirsiniz):\n/home/ayşe/Çıktı");
+}
+
 } // namespace

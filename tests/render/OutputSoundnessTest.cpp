@@ -322,9 +322,9 @@ TEST(RenderJobModel, ShortOutputReadsEksikAndTellsWhy)
     EXPECT_EQ(progress.data(RenderJobModel::PercentRole).toInt(), 44);
     EXPECT_EQ(RenderJobModel::DetailsText(row), row.lastLines.join(u'\n'));
     EXPECT_EQ(progress.data(Qt::ToolTipRole).toString(), row.lastLines.join(u'\n'));
-    // The file's cell also names the file the job writes.
+    // The file's cell also shows the whole source path and names the file the job writes.
     EXPECT_EQ(model.index(0, RenderJobModel::colFile).data(Qt::ToolTipRole).toString(),
-              "Çıkış dosyası: /out/a.mp4\n" + row.lastLines.join(u'\n'));
+              row.sourcePath + "\nÇıkış dosyası: /out/a.mp4\n" + row.lastLines.join(u'\n'));
     EXPECT_EQ(model.CountInState(RenderRow::State::Incomplete), 1);
     EXPECT_EQ(model.CountInState(RenderRow::State::Failed), 0);
 }

@@ -283,7 +283,9 @@ QStringList StreamOf(const QString &filter)
 
 } // namespace
 
-TEST_F(Preview, AFileFfmpegCannotReadIsToldOnceWithTheEndOfItsOutput)
+// Told as a render's failure is: a Turkish sentence from the same table, then
+// ffmpeg's own last lines without its banner.
+TEST_F(Preview, AFileFfmpegCannotReadIsToldOnceInTurkishWithTheEndOfItsOutput)
 {
     QFile broken(tw.path("broken.mp4"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
@@ -297,9 +299,12 @@ TEST_F(Preview, AFileFfmpegCannotReadIsToldOnceWithTheEndOfItsOutput)
     form->actRenderPreview->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, playerWaitMs));
     const QStringList lines = messages.first().split(u'\n');
-    EXPECT_EQ(lines.first(), "Önizleme hata ile bitti (ffmpeg):");
+    ASSERT_GE(lines.size(), 3) << messages.first().toStdString();
+    EXPECT_EQ(lines.at(0), "Önizleme hata ile bitti (ffmpeg):");
+    EXPECT_EQ(lines.at(1), "Kaynak dosyanın biçimi tanınmadı: bir video dosyası değil ya da bozuk.");
     EXPECT_TRUE(messages.first().contains("Invalid data found")) << messages.first().toStdString();
-    EXPECT_LE(lines.size(), 1 + PreviewPlayer::failureLineCount);
+    EXPECT_FALSE(messages.first().contains("libavcodec")) << "the banner is left out";
+    EXPECT_LE(lines.size(), 2 + PreviewPlayer::failureLineCount);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !player().IsPlaying(); }, playerWaitMs));
     QTest::qWait(0);

@@ -101,7 +101,9 @@ TEST_F(RenderStartAction, RefusesWithoutOutputFolderAndIgnoresAnEmptyList)
         form->edOutputFolder->setText(folder);
         form->VideoList->setFocus();
         form->actRender->trigger();
-        EXPECT_EQ(messages, QStringList{"Çıkış klasörü seçilmemiş"});
+        // The message says what to do: which button, or that a path can be typed.
+        EXPECT_EQ(messages, QStringList{"Çıkış klasörü seçilmemiş: «Klasör Seç» ile bir klasör seçin ya da "
+                                        "yolunu yazın."});
         EXPECT_EQ(form->focusWidget(), form->edOutputFolder);
     }
     // An empty list: nothing at all, not even the folder message.
@@ -195,7 +197,7 @@ TEST_F(RenderStartAction, ChecksShowOneSummaryAndEachChoiceDoesWhatItSays)
 
         EXPECT_EQ(asked, 1) << c.name;
         EXPECT_EQ(rows, (QStringList{"short.mp4", "broken.mp4", "taken.mp4", "locked.mp4"})) << c.name;
-        EXPECT_EQ(goCaption, "Atla") << c.name;
+        EXPECT_EQ(goCaption, "Sorunsuzları Başlat") << c.name;
         EXPECT_EQ(shown, c.renderWindow ? 1 : 0) << c.name;
         QStringList names = FolderNames(output);
         names.sort();
@@ -216,7 +218,7 @@ TEST_F(RenderStartAction, ChecksShowOneSummaryAndEachChoiceDoesWhatItSays)
 }
 
 // Nothing found: the run starts at once. Only a taken name: the summary
-// window opens once, modally, offering "Başlat" instead of "Atla"; skipping
+// window opens once, modally, offering "Başlat" instead of "Sorunsuzları Başlat"; skipping
 // the one taken name leaves nothing to run, which is said instead of opening
 // an empty render window.
 TEST_F(RenderStartAction, SummaryOnlyWhenSomethingWasFound)

@@ -550,7 +550,8 @@ TEST_F(RenderWindow, OverviewLineTitleAndFolderButtonShowTheWholeRun)
     form->OutputFolderOpener->program = "false";
     form->btnOpenFolder->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 60000));
-    EXPECT_EQ(messages, QStringList{"Çıkış klasörü açılamadı: dosya yöneticisi yanıt vermedi."});
+    // With the path, to be copied into a file manager by hand.
+    EXPECT_EQ(messages, QStringList{FolderOpener::NoAnswerText(outputFolder)});
     messages.clear();
     form->OutputFolderOpener->program = "true";
     form->btnOpenFolder->click();
