@@ -27,12 +27,12 @@ struct Describer
     {
         return {"number", QString::number(d.min) + QStringLiteral("..") + QString::number(d.max)};
     }
-    // Where the items are numbers themselves ("1", "2" … jobs), a number is
-    // the item, so the index is not offered.
+    // Where the items are numbers themselves ("Otomatik", "1", "2" … jobs), a
+    // number is the item, so the index is not offered.
     KindText operator()(const Index &d) const
     {
         bool numbers = false;
-        d.items().constFirst().toInt(&numbers);
+        d.items().constLast().toInt(&numbers);
         return {"list",
                 itemsText(d.items) + (numbers ? QString() : QStringLiteral(" (or the index from 0)"))};
     }

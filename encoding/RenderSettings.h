@@ -17,10 +17,10 @@ struct RenderSettings
     QString cbBitrate;
     QString cbExtension;
     int cbPreset{};
-    bool btnFullCPU{}; // hidden, always on
+    bool btnFullCPU{}; // hidden, always on: the jobs share out the cores ("Tam CPU")
     int cbFlipVideo{};
     int cbAspectMode{};   // index into RenderSettingsItems::AspectMode()
-    int cbParallelJobs{}; // index into RenderSettingsItems::ParallelJobs(): 0 = one job at a time
+    int cbParallelJobs{}; // index into RenderSettingsItems::ParallelJobs(): 0 = "Otomatik", else the count
     int edTimeStart{};
     int edTimeEnd{};
     int edCropLeft{};
@@ -66,8 +66,18 @@ struct RenderSettings
     int cbPreviewScale{}; // index into RenderSettingsItems::RenderScale()
     bool cbPreviewNoAudio{};
 
+    // Not a control: set for each run from its job plan (render/JobPlan.h).
+    // The threads of each job's decoders, filter graph and encoder when
+    // "Tam CPU" shares the cores among several jobs; 0 leaves them to ffmpeg,
+    // which uses every core, as for the one job of a preview or `command`.
+    int threadsPerJob = 0;
+
     bool operator==(const RenderSettings &) const = default;
 };
+
+// "Otomatik" for how many jobs run at once: its index in ParallelJobs() and
+// `--jobs auto`.
+inline constexpr int kAutomaticJobs = 0;
 
 // Item lists of the drop-down lists, in item order.
 namespace RenderSettingsItems {
@@ -77,7 +87,8 @@ const QStringList &Extension();   // "mp4", "mkv", "avi", "flv"
 const QStringList &Preset();      // "En Hızlı" … "En Yavaş"
 const QStringList &Flip();        // "Yok", "Yatay", "Dikey", "Yatay + Dikey"
 const QStringList &AspectMode();  // "Sığdır", "Bulanık Kenar", "Doldur", "Uzat"
-// "1" up to the number of cores: how many render jobs run at once ("Aynı Anda").
+// "Otomatik", then "1" up to the number of cores: how many render jobs run at
+// once ("Aynı Anda"); an item's index is its count.
 const QStringList &ParallelJobs();
 const QStringList &VideoFront(); // behind / in front of the frame
 const QStringList &VideoScale(); // "99%" … "1%"

@@ -2,6 +2,12 @@
 
 #include <QThread>
 
+namespace {
+namespace Caption {
+const QString automaticJobs = QStringLiteral("Otomatik");
+} // namespace Caption
+} // namespace
+
 namespace RenderSettingsItems {
 
 const QStringList &RenderScale()
@@ -54,14 +60,13 @@ const QStringList &AspectMode()
     return items;
 }
 
-// At least two, so the choice is there on a single core too. More jobs than
-// cores only share the cores: each ffmpeg already uses all
-// of them, so the gain of running side by side is the start-up and probing
-// of one job overlapping another's encoding.
+// "Otomatik" first, so that each count stands at its own index. Counts up
+// to at least two, so the choice is there on a single core too; the jobs
+// share the cores, so more jobs than cores only take turns on them.
 const QStringList &ParallelJobs()
 {
     static const QStringList items = [] {
-        QStringList counts;
+        QStringList counts{Caption::automaticJobs};
         for (int count = 1; count <= qMax(2, QThread::idealThreadCount()); ++count)
             counts << QString::number(count);
         return counts;

@@ -40,6 +40,9 @@ struct Index
     int RenderSettings::*member;
     ItemList items;
     int value;
+    // Items put in front of the list after files had stored indexes: a bare
+    // index counts from the item that was first then, so it keeps its meaning.
+    int itemsAddedInFront = 0;
 };
 // A drop-down list that stands for the chosen item's text.
 struct Choice

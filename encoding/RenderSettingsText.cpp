@@ -101,20 +101,26 @@ struct Applier
     void operator()(const Ranged &d) const { s.*d.member = wholeNumber(value, d.min, d.max); }
     void operator()(const Index &d) const
     {
-        const int last = int(d.items().size()) - 1;
         bool isNumber = false;
         value.toInt(&isNumber);
         if (byAlias && isNumber) {
-            s.*d.member = wholeNumber(value, 0, last);
+            s.*d.member = bareIndex(d);
             return;
         }
         const qsizetype index = itemIndex(d.items(), value);
         if (index >= 0)
             s.*d.member = int(index);
         else if (isNumber)
-            s.*d.member = wholeNumber(value, 0, last);
+            s.*d.member = bareIndex(d);
         else
             throw ValueProblem{Caption::notItem};
+    }
+    // A number that stands for an index, in the list as it was when files
+    // stored indexes: "cbParallelJobs=1" was the second item, "2", then.
+    int bareIndex(const Index &d) const
+    {
+        const int last = int(d.items().size()) - 1 - d.itemsAddedInFront;
+        return wholeNumber(value, 0, last) + d.itemsAddedInFront;
     }
     void operator()(const Choice &d) const
     {

@@ -145,7 +145,7 @@ TEST_F(PresetsTest, APresetInTheOldNamesLoadsTheSameValues)
     expected.cbExtension = "mkv";
     expected.cbPreset = 3;
     expected.cbAspectMode = 1;
-    expected.cbParallelJobs = 1;
+    expected.cbParallelJobs = 2; // two jobs, as index 1 meant before "Otomatik"
     expected.tbZoom = 25;
     expected.cbSepia = true;
     expected.cbFrame = 2;

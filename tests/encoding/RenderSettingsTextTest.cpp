@@ -22,7 +22,7 @@ TEST(RenderSettingsText, WritesEveryMemberByNameWithDefaults)
           "full-cpu=1",      "zoom=10",           "speed=100",        "filter=Yok",
           "frame=Yok",       "logo=Yok",          "frame-share=30%",  "speed-preset=En Hızlı",
           "logo-size=50x50", "filter-opacity=50", "greyscale=0",      "contrast=10",
-          "gamma-red=100",   "preview-size=360p", "preview-silent=1", "parallel-jobs=1",
+          "gamma-red=100",   "preview-size=360p", "preview-silent=1", "parallel-jobs=Otomatik",
           "flip=Yok",        "trim-start=0",      "crop-width=0",     "frame-x=0"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
 }
@@ -163,8 +163,9 @@ TEST(RenderSettingsTextOldFormat, AFileOfControlNamesAndIndexesLoadsTheSameValue
     EXPECT_EQ(old.cbRenderScale, 2);
     EXPECT_EQ(old.cbExtension, "mkv");
     EXPECT_EQ(old.cbPreset, 3);
-    // Items that are numbers themselves: an old index stays an index.
-    EXPECT_EQ(old.cbParallelJobs, 1);
+    // Items that are numbers themselves: an old index stays an index, and
+    // keeps its meaning though "Otomatik" now stands in front: two jobs.
+    EXPECT_EQ(RenderSettingsItems::ParallelJobs().value(old.cbParallelJobs), "2");
     EXPECT_EQ(old.edCropLeft, 640);
     EXPECT_EQ(old.cbFrameText, "Gold");
     EXPECT_EQ(old.cbVideoFront, 0);
@@ -213,8 +214,13 @@ TEST(RenderSettingsText, ListsTakeTheirItemTextOrTheIndex)
         {"aspect=SIĞDIR", &RenderSettings::cbAspectMode, 0},
         {"flip=yatay + dikey", &RenderSettings::cbFlipVideo, 3},
         // Under the readable name a number that is an item is that item.
-        {"parallel-jobs=2", &RenderSettings::cbParallelJobs, 1},
-        {"cbParallelJobs=1", &RenderSettings::cbParallelJobs, 1},
+        {"parallel-jobs=2", &RenderSettings::cbParallelJobs, 2},
+        {"parallel-jobs=OTOMATİK", &RenderSettings::cbParallelJobs, kAutomaticJobs},
+        // A bare index counts as it did before "Otomatik" went in front:
+        // index 0 was one job, index 1 two.
+        {"parallel-jobs=0", &RenderSettings::cbParallelJobs, 1},
+        {"cbParallelJobs=0", &RenderSettings::cbParallelJobs, 1},
+        {"cbParallelJobs=1", &RenderSettings::cbParallelJobs, 2},
         // Under the control's name a text is still an item text.
         {"cbRenderScale=480p", &RenderSettings::cbRenderScale, 4},
         {"logo-position=1", &RenderSettings::cbLogoPosition, 1},
