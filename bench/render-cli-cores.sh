@@ -17,12 +17,7 @@ cli="$build/cli/kalvesta-cli"
 source "$(dirname "$0")/lib/bench-area.sh"
 command -v parallel >/dev/null || { echo "GNU parallel is needed (apt install parallel)" >&2; exit 1; }
 
-mkdir -p "$area/in"
-sources=()
-for i in $(seq 1 "$files"); do
-    make_clip "$area/in/clip$i.mp4" 1280x720 "$seconds"
-    sources+=("$area/in/clip$i.mp4")
-done
+make_sources "$files" "$seconds" 1280x720
 
 # The command Kalvesta runs for a job alone, made single-threaded: one
 # decoder thread before the input, one encoder and one filter graph thread

@@ -47,7 +47,8 @@ qint64 MemTotalBytes(const QByteArray &meminfo)
 
 qint64 JobMemoryBytes(qint64 framePixels, int threads, int cores)
 {
-    const qint64 count = threads > 0 ? threads : std::max(1, cores);
+    // Left to itself, x264 takes one and a half threads per core.
+    const qint64 count = threads > 0 ? threads : std::max(1, cores * 3 / 2);
     return fixedJobBytes +
            std::max<qint64>(0, framePixels) * (sharedBytesPerPixel + threadBytesPerPixel * count);
 }

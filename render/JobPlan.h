@@ -33,9 +33,9 @@ struct JobPlan
 };
 
 // The memory one job takes, by the largest frame it decodes or encodes and
-// its thread count (0: every core), from measurements of ffmpeg 5.1 with
-// x264: a fixed part, and per pixel a part for the frames every job keeps and
-// a part for each thread's own frames.
+// its thread count (0: ffmpeg's own choice on every core), from measurements
+// of ffmpeg 5.1 with x264: a fixed part, and per pixel a part for the frames
+// every job keeps and a part for each thread's own frames.
 qint64 JobMemoryBytes(qint64 framePixels, int threads, int cores);
 
 // requested: the jobs asked for, or kAutomaticJobs ("Otomatik"). Never more jobs than

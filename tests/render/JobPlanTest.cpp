@@ -58,6 +58,23 @@ TEST(JobPlan, SharesTheCoresWithinHalfTheMemory)
     }
 }
 
+// What ffmpeg 5.1 with x264 took at most (resident), on 15 cores; the
+// estimate must not fall below it.
+TEST(JobPlan, MemoryEstimateStaysAboveWhatFfmpegTook)
+{
+    const struct
+    {
+        qint64 pixels;
+        int threads;
+        qint64 measured;
+    } cases[] = {
+        {px720p, 1, 91196 * 1024},   {px720p, 4, 127384 * 1024},  {px720p, 0, 307772 * 1024},
+        {px2160p, 1, 288944 * 1024}, {px2160p, 4, 495816 * 1024}, {px2160p, 0, 1562240 * 1024},
+    };
+    for (const auto &c : cases)
+        EXPECT_GT(JobMemoryBytes(c.pixels, c.threads, 15), c.measured) << c.pixels << " " << c.threads;
+}
+
 TEST(JobPlan, JobFramesAreTheLargerOfSourceAndOutput)
 {
     VideoEntry hd, small, unknown;
