@@ -22,10 +22,11 @@
 // kalvesta-cli render --output DIR [--jobs N|auto] [--existing overwrite|rename|skip]
 // [--shard K/N] [--print-commands] [--settings FILE] [--set NAME=VALUE]... FILE...:
 // renders the files as "Başlat" renders the video list, as many jobs at once
-// as keep the machine busy ("auto", the default) or N at once, after the same checks: a file that can give no
-// output is left out with its reason, and an output name that is taken already is overwritten (the default),
-// renamed or skipped. With --shard only the K-th of N shares of the files is rendered, named as the whole
-// batch names them.
+// as keep the machine busy ("auto", the default) or N at once, after the same
+// checks: a file that can give no output is left out with its reason, and an
+// output name that is taken already is overwritten (the default), renamed or
+// skipped. With --shard only the K-th of N shares of the files is rendered,
+// named as the whole batch names them.
 
 namespace {
 
