@@ -38,16 +38,16 @@ struct JobPlan
 // every job keeps and a part for each thread's own frames.
 qint64 JobMemoryBytes(qint64 framePixels, int threads, int cores);
 
-// requested: the jobs asked for, or kAutomaticJobs ("Otomatik"). Never more jobs than
-// frames given (one per job, the larger of the source's and the output's
-// frame) and at least one. Several jobs share the cores evenly, so none
-// waits for a core another job's threads hold. "Otomatik" runs one job per
-// core: a job of one thread keeps its core busy all through, while a job
+// requested: the jobs asked for, or kAutomaticJobs ("Otomatik"). Never more
+// jobs than frames given (one per job, the larger of the source's and the
+// output's frame) and at least one. Several jobs share the cores evenly, so
+// none waits for a core another job's threads hold. "Otomatik" runs one job
+// per core: a job of one thread keeps its core busy all through, while a job
 // with several threads leaves them idle in the steps ffmpeg does one after
 // another (an HD job with every core keeps only about four busy), so one
 // thread per job is the most a machine does. Memory bounds it: the jobs
 // together stay under half of the machine's memory. A count asked for is
-// kept as it is.
+// kept as it is, up to the number of jobs.
 JobPlan PlanJobs(int requested, const QList<qint64> &framePixels, const MachineCapacity &machine);
 
 // Each entry's larger frame: its source's or the output's.
