@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Jobs side by side: a batch of short clips through `kalvesta-cli render
-# --jobs 2` against the same batch with `--jobs 1` (the same ffmpeg commands
-# and output names; only how many run at once differs). Short jobs spend much
+# --jobs 2` against the same batch with `--jobs 1` (the same output names;
+# the commands differ only in each job's share of the cores). Short jobs spend much
 # of their life starting up and probing, which a second job overlaps. Runs
 # both in pairs, one right after the other, and prints the medians and the
 # median of the per-pair ratios of wall time. Target: --jobs 2 at most 0.75
@@ -35,9 +35,12 @@ for round in $(seq 1 "$rounds"); do
         "$round" "$ow" "$oc" "$jobs" "$mw" "$mc" "${ratios[-1]}"
 done
 
-# The same names and the same bytes either way.
-if ! diff -r "$area/one" "$area/many" >/dev/null; then
-    echo "the outputs of --jobs 1 and --jobs $jobs differ" >&2
+# The same names and as many frames either way; x264's bytes depend on its
+# thread count, which the jobs' share of the cores sets.
+frames() { for f in "$1"/*; do echo "$(basename "$f") $("$ffprobe" -v error -select_streams v -count_packets \
+    -show_entries stream=nb_read_packets -of csv=p=0 "$f")"; done; }
+if ! diff <(frames "$area/one") <(frames "$area/many") >/dev/null; then
+    echo "the outputs of --jobs 1 and --jobs $jobs differ in names or frames" >&2
     exit 1
 fi
 

@@ -32,7 +32,7 @@ run_shell() {
 }
 
 run_cli() {
-    "$cli" render --output "$area/cli" "${sources[@]}" 2>/dev/null
+    "$cli" render --output "$area/cli" --jobs 1 "${sources[@]}" 2>/dev/null
 }
 
 # The probing alone (one ffprobe run per file, as the video list makes).

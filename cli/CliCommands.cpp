@@ -18,7 +18,8 @@ const QList<CliCommand> &CliCommands()
          "the ffmpeg command for FILE, quoted for a POSIX shell",
          RunCommandCommand},
         {"render",
-         "render --output DIR [--jobs N] [--existing overwrite|rename|skip] [--shard K/N] [--print-commands] "
+         "render --output DIR [--jobs N|auto] [--existing overwrite|rename|skip] [--shard K/N] "
+         "[--print-commands] "
          "[--settings FILE] [--set NAME=VALUE]... FILE...   renders every FILE (or the K-th of N shares of "
          "them) into DIR",
          RunRenderCommand},

@@ -43,6 +43,18 @@ QString FolderProblem(const QString &folder)
     return Caption::notCreated.arg(PrintableText(folder));
 }
 
+// "auto" or a whole number of at least 1.
+bool ParseJobCount(const QString &text, int &jobs)
+{
+    if (text == QLatin1String("auto")) {
+        jobs = kAutomaticJobs;
+        return true;
+    }
+    bool number = false;
+    jobs = text.toInt(&number);
+    return number && jobs >= 1;
+}
+
 } // namespace
 
 bool ParseCliRequest(const QStringList &arguments, const QStringList &allowedOptions, CliRequest &request)
@@ -62,9 +74,7 @@ bool ParseCliRequest(const QStringList &arguments, const QStringList &allowedOpt
         else if (argument == QLatin1String("--output") && allowed("--output") && hasValue)
             request.outputFolder = arguments[++i];
         else if (argument == QLatin1String("--jobs") && allowed("--jobs") && hasValue) {
-            bool number = false;
-            request.jobs = arguments[++i].toInt(&number);
-            if (!number || request.jobs < 1)
+            if (!ParseJobCount(arguments[++i], request.jobs))
                 return false;
         } else if (argument == QLatin1String("--shard") && allowed("--shard") && hasValue)
             request.shard = arguments[++i];

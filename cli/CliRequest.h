@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/WorkFolders.h"
+#include "encoding/ParallelJobs.h"
 #include "encoding/RenderSettings.h"
 
 #include <QStringList>
@@ -15,7 +16,7 @@ struct CliRequest
     bool keepPictures = false; // --keep-pictures
     QString outputFolder;      // --output DIR
     QString settingsFile;      // --settings FILE
-    int jobs = 1;              // --jobs N: jobs run at once, at least 1
+    int jobs = kAutomaticJobs; // --jobs N (at least 1) or --jobs auto, the default
     QStringList assignments;   // --set NAME=VALUE, in the order given
     QString existing;          // --existing overwrite|rename|skip, as given
     QStringList files;
@@ -27,7 +28,8 @@ struct CliRequest
 // Reads the arguments, accepting only "--settings", "--set" and the flags
 // named in allowedOptions ("--preview", "--output", "--keep-pictures",
 // "--jobs", "--existing", "--shard", "--print-commands"). False for anything
-// else, and for a job count that is not a whole number of at least 1.
+// else, and for a job count that is neither "auto" nor a whole number of at
+// least 1.
 // "--" ends the options: every argument after it is a file.
 bool ParseCliRequest(const QStringList &arguments, const QStringList &allowedOptions, CliRequest &request);
 

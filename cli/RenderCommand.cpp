@@ -5,6 +5,7 @@
 #include "cli/ShellQuote.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/OverlayPictures.h"
+#include "render/JobPlan.h"
 #include "render/RenderBatch.h"
 #include "render/RenderJobRunner.h"
 #include "render/RunCheck.h"
@@ -20,18 +21,19 @@
 #include <optional>
 #include <unistd.h>
 
-// kalvesta-cli render --output DIR [--jobs N] [--existing overwrite|rename|skip]
+// kalvesta-cli render --output DIR [--jobs N|auto] [--existing overwrite|rename|skip]
 // [--shard K/N] [--print-commands] [--settings FILE] [--set NAME=VALUE]... FILE...:
-// renders the files as "Başlat" renders the video list, one job after another
-// or N at once, after the same checks: a file that can give no output is left out with its
-// reason, and an output name that is taken already is overwritten (the
-// default), renamed or skipped. With --shard only the K-th of N shares of the
-// files is rendered, named as the whole batch names them.
+// renders the files as "Başlat" renders the video list, as many jobs at once
+// as keep the machine busy ("auto", the default) or N at once, after the same
+// checks: a file that can give no output is left out with its reason, and an
+// output name that is taken already is overwritten (the default), renamed or
+// skipped. With --shard only the K-th of N shares of the files is rendered,
+// named as the whole batch names them.
 
 namespace {
 
 constexpr char usage[] =
-    "usage: kalvesta-cli render --output DIR [--jobs N] [--existing overwrite|rename|skip] "
+    "usage: kalvesta-cli render --output DIR [--jobs N|auto] [--existing overwrite|rename|skip] "
     "[--shard K/N] [--print-commands] [--settings FILE] [--set NAME=VALUE]... FILE...\n";
 
 namespace Caption {
@@ -234,15 +236,21 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
     }
     // Every file is looked at before the first job, as "Başlat" does.
     WaitForProbes(probes, probedSources.size());
+    QList<VideoEntry> entries = videos.Entries();
+    const bool allProbed = !stopSignal.Received() && entries.size() == probedSources.size();
+    if (allProbed)
+        entries = ShareEntries(shareSources, probedSources, entries);
+    // How many jobs run at once, and each one's share of the cores, which
+    // its command names.
+    const JobPlan jobPlan = PlanRunJobs(request.jobs, entries, settings);
+    settings.threadsPerJob = jobPlan.threadsPerJob;
     // Outputs are named here, before anything runs, so none can be a source;
     // a share's names are those the whole batch gives, and they depend only
     // on the paths and on the files there before the run (sources, earlier
     // results), never on another share's progress.
     RenderBatch batch = RenderBatch(ws, sources, settings, WholePath(request.outputFolder)).Share(*shard);
-    QList<VideoEntry> entries = videos.Entries();
-    if (stopSignal.Received() || entries.size() != probedSources.size())
-        return RunJobs(ws, batch, false, 0, stopSignal, request.jobs, err, {}, true);
-    entries = ShareEntries(shareSources, probedSources, entries);
+    if (!allProbed)
+        return RunJobs(ws, batch, false, 0, stopSignal, jobPlan.jobs, err, {}, true);
     QList<RenderJob> jobs;
     for (int i = 0; i < batch.Count(); ++i)
         jobs << batch.JobFor(i, entries.at(i));
@@ -258,5 +266,5 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
             return job;
         };
     return RunJobs(ws, batch, !findings.problems.isEmpty(), int(plan.skipped.size()), stopSignal,
-                   request.jobs, err, printed);
+                   jobPlan.jobs, err, printed);
 }

@@ -44,7 +44,7 @@ struct Describer
     KindText operator()(const Index &d) const
     {
         bool numbers = false;
-        d.items().constFirst().toInt(&numbers);
+        d.items().constLast().toInt(&numbers);
         return {"list",
                 itemsText(d.items) + (numbers ? QString() : QStringLiteral(" (or the index from 0)"))};
     }

@@ -30,18 +30,46 @@ OptionPiece WholeOption(const QString &option, int value)
     return {u' ' + option + u' ' + WholeText(value), {option, WholeText(value)}};
 }
 
+// The threads of one job when several share the cores ("Tam CPU"); none when
+// the job has the machine to itself or the setting is off, so ffmpeg then
+// picks its own, every core.
+int SharedThreads(const RenderSettings &settings)
+{
+    return settings.btnFullCPU && settings.threadsPerJob > 0 ? settings.threadsPerJob : 0;
+}
+
+// Before an input, -threads sets that input's decoder.
+void AddInput(OptionPieces &pieces, const QString &path, int threads)
+{
+    if (threads > 0)
+        pieces.add(WholeOption(QStringLiteral("-threads"), threads));
+    pieces.add(InputPiece(path));
+}
+
 void AddInputs(OptionPieces &pieces, const QString &source, const RenderSettings &settings,
                const OverlayPicturePaths &pictures)
 {
-    pieces.add(InputPiece(source));
+    const int threads = SharedThreads(settings);
+    AddInput(pieces, source, threads);
     if (FilterChosen(settings))
-        pieces.add(InputPiece(pictures.filter));
+        AddInput(pieces, pictures.filter, threads);
     if (FramePictureChosen(settings))
-        pieces.add(InputPiece(pictures.frame));
+        AddInput(pieces, pictures.frame, threads);
     else if (BuiltInFrameChosen(settings))
-        pieces.add(InputPiece(source));
+        AddInput(pieces, source, threads);
     if (LogoChosen(settings))
-        pieces.add(InputPiece(pictures.logo));
+        AddInput(pieces, pictures.logo, threads);
+}
+
+// After the inputs, -threads sets the encoders (x264 takes it as its own
+// thread count); -filter_complex_threads sets the filter graph's.
+void AddSharedThreads(OptionPieces &pieces, const RenderSettings &settings)
+{
+    const int threads = SharedThreads(settings);
+    if (threads <= 0)
+        return;
+    pieces.add(WholeOption(QStringLiteral("-threads"), threads));
+    pieces.add(WholeOption(QStringLiteral("-filter_complex_threads"), threads));
 }
 
 OptionPiece GraphPiece(const QString &graph, int lastLabel)
@@ -135,12 +163,11 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
     const FilterGraph graph = BuildFilterGraph(settings, preview, geometry, DescribeSource(*entry));
 
     OptionPieces pieces;
-    if (settings.btnFullCPU)
-        pieces.add(WholeOption(QStringLiteral("-threads"), 6));
     AddInputs(pieces, entry->Caption, settings, pictures);
     // After the last input, so that it silences the output, not the next input.
     if (preview && settings.cbPreviewNoAudio)
         pieces.add(QStringLiteral(" -an "), {QStringLiteral("-an")});
+    AddSharedThreads(pieces, settings);
     pieces.add(PresetPiece(settings.cbPreset));
     pieces.add(GraphPiece(ReplaceSizePlaceholders(graph.text, geometry), graph.lastLabel));
     pieces.add(AudioMapping(graph, *entry, preview, settings));

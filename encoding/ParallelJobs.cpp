@@ -2,26 +2,30 @@
 
 #include <QThread>
 
+namespace {
+namespace Caption {
+const QString automaticJobs = QStringLiteral("Otomatik");
+} // namespace Caption
+} // namespace
+
 namespace ParallelJobs {
 
-// At least two, so the choice is there on a single core too. More jobs than
-// cores only share the cores: each ffmpeg already uses all of them, so the
-// gain of running side by side is the start-up and probing of one job
-// overlapping another's encoding.
+// Counts up to at least two, so the choice is there on a single core too; the
+// jobs share the cores, so more jobs than cores only take turns on them.
 const QStringList &Items()
 {
     static const QStringList items = [] {
-        QStringList counts;
+        QStringList choices{Caption::automaticJobs};
         for (int count = 1; count <= qMax(2, QThread::idealThreadCount()); ++count)
-            counts << QString::number(count);
-        return counts;
+            choices << QString::number(count);
+        return choices;
     }();
     return items;
 }
 
 int JobsAt(int index)
 {
-    return index >= 0 && index < Items().size() ? Items().at(index).toInt() : 1;
+    return index > 0 && index < Items().size() ? Items().at(index).toInt() : kAutomaticJobs;
 }
 
 int IndexOf(const QString &text)

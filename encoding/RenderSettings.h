@@ -17,7 +17,7 @@ struct RenderSettings
     QString cbBitrate;
     QString cbExtension;
     int cbPreset{};
-    bool btnFullCPU{}; // hidden, always on
+    bool btnFullCPU{}; // hidden, always on: the jobs share out the cores ("Tam CPU")
     int cbFlipVideo{};
     int cbAspectMode{}; // index into RenderSettingsItems::AspectMode()
     int edTimeStart{};
@@ -64,6 +64,12 @@ struct RenderSettings
     // Preview strip.
     int cbPreviewScale{}; // index into RenderSettingsItems::RenderScale()
     bool cbPreviewNoAudio{};
+
+    // Not a control: set for each run from its job plan (render/JobPlan.h).
+    // The threads of each job's decoders, filter graph and encoder when
+    // "Tam CPU" shares the cores among several jobs; 0 leaves them to ffmpeg,
+    // which uses every core, as for the one job of a preview or `command`.
+    int threadsPerJob = 0;
 
     bool operator==(const RenderSettings &) const = default;
 };

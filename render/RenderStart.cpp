@@ -4,6 +4,7 @@
 #include "base/Workspace.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/RenderSettingsSource.h"
+#include "render/JobPlan.h"
 #include "render/PreviewFailureText.h"
 #include "render/RenderBatch.h"
 #include "render/TRunCheckForm.h"
@@ -99,13 +100,17 @@ void RenderStart::actRenderExecute()
     const QString outputFolder = m_inputs.outputFolder->text();
     // Every entry, checked or not, in list order; all commands, output names
     // and picture copies are made before the window opens.
-    const RenderSettings settings = m_inputs.settings->Settings();
+    // "Aynı Anda" decides how many jobs run at once and so each one's share
+    // of the cores, which its command names.
+    RenderSettings settings = m_inputs.settings->Settings();
+    const JobPlan plan = PlanRunJobs(m_inputs.settings->ParallelJobs(), entries, settings);
+    settings.threadsPerJob = plan.threadsPerJob;
     RenderBatch batch(*m_inputs.workspace, entries, settings, outputFolder);
     if (!CheckBatch(batch, entries, settings))
         return;
     TVideoRenderForm form(m_inputs.window);
     form.Batch = batch;
-    form.parallelJobs = m_inputs.settings->ParallelJobs();
+    form.parallelJobs = plan.jobs;
     form.workspace = *m_inputs.workspace;
     form.checkFile = [tools = m_inputs.tools](const QString &toolName) { return tools->CheckFile(toolName); };
     form.PrepareForm();

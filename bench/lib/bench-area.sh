@@ -13,12 +13,13 @@ make_clip() { # path size seconds
         -f lavfi -i "sine=duration=$3" -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest "$1"
 }
 
-# Fills the array "sources" with COUNT clips of SECONDS seconds in $area/in.
-make_sources() { # count seconds
+# Fills the array "sources" with COUNT clips of SECONDS seconds in $area/in,
+# 320x240 unless SIZE is given.
+make_sources() { # count seconds [size]
     mkdir -p "$area/in"
     sources=()
     for i in $(seq 1 "$1"); do
-        make_clip "$area/in/clip$i.mp4" 320x240 "$2"
+        make_clip "$area/in/clip$i.mp4" "${3:-320x240}" "$2"
         sources+=("$area/in/clip$i.mp4")
     done
 }

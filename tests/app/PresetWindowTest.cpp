@@ -138,7 +138,7 @@ TEST_F(PresetWindow, ChoosingAPresetLeavesTheJobsAtOnceAlone)
     old.write("SettingsVersion=1\r\ncbParallelJobs=0\r\nparallel-jobs=1\r\nsize=480p\r\n");
     old.close();
     row()->FillPresetList();
-    pages()->cbParallelJobs->setCurrentIndex(1);
+    pages()->cbParallelJobs->setCurrentIndex(2);
     ASSERT_EQ(pages()->ParallelJobs(), 2);
 
     for (const char *name : {"Eski", "WhatsApp", "YouTube 1080p"}) {

@@ -14,7 +14,7 @@
 namespace {
 
 const QString defaultRenderText =
-    " -threads 6 -i \"C:\\v\\a.mp4\" -preset ultrafast -filter_complex \"color=size=1280x720 [base1]; [0:v] "
+    " -i \"C:\\v\\a.mp4\" -preset ultrafast -filter_complex \"color=size=1280x720 [base1]; [0:v] "
     "scale=1280x720[video]; [base1][video] overlay=0:0:shortest=1 [base2]\" -map \"[base2]\"  -map 0:a -c:a "
     "copy "
     " -b:v 5000k";
@@ -83,7 +83,7 @@ TEST_F(CommandBuilderTest, DefaultsRender)
     const RenderCommand command = Build(RenderSettings{});
     EXPECT_EQ(command.optionText, defaultRenderText);
     EXPECT_EQ(command.arguments,
-              QStringList({"-threads", "6", "-i", "C:\\v\\a.mp4", "-preset", "ultrafast", "-filter_complex",
+              QStringList({"-i", "C:\\v\\a.mp4", "-preset", "ultrafast", "-filter_complex",
                            "color=size=1280x720 [base1]; [0:v] scale=1280x720[video]; [base1][video] "
                            "overlay=0:0:shortest=1 [base2]",
                            "-map", "[base2]", "-map", "0:a", "-c:a", "copy", "-b:v", "5000k"}));
@@ -96,7 +96,7 @@ TEST_F(CommandBuilderTest, SilentPreviewAt360pPipesIntoThePlayer)
     const RenderCommand command = Build(RenderSettings{}, true);
     EXPECT_EQ(
         command.optionText,
-        " -threads 6 -i \"C:\\v\\a.mp4\" -an  -preset ultrafast -filter_complex \"color=size=640x360 "
+        " -i \"C:\\v\\a.mp4\" -an  -preset ultrafast -filter_complex \"color=size=640x360 "
         "[base1]; "
         "[0:v] scale=640x360[video]; [base1][video] overlay=0:0:shortest=1 [base2]\" -map \"[base2]\"  -map "
         "0:a -c:a copy  -b:v 5000k -f avi - | " +
@@ -126,8 +126,7 @@ TEST_F(CommandBuilderTest, PreviewOfRenderSettingsShrinksSizesAndOffsets)
     const QString temp = folders.TempDir;
     EXPECT_EQ(
         command.optionText,
-        " -threads 6 -i \"C:\\v\\a.mp4\" -i \"" + temp + "frame_" + tick + ".png\" -i \"" + temp + "logo_" +
-            tick +
+        " -i \"C:\\v\\a.mp4\" -i \"" + temp + "frame_" + tick + ".png\" -i \"" + temp + "logo_" + tick +
             ".png\" -an  -preset ultrafast -filter_complex \"color=size=640x360 [base1]; [0:v] "
             "scale=448x252[video]; [1:v] scale=640x360 [frame]; [2:v] scale=25x25 [logo]; [base1][frame] "
             "overlay=0:0 [base2]; [base2][video] "
@@ -147,8 +146,8 @@ TEST_F(CommandBuilderTest, FullExampleWithFilterFrameLogoAndSpeed)
     const QString temp = folders.TempDir;
     EXPECT_EQ(
         command.optionText,
-        " -threads 6 -i \"C:\\v\\a.mp4\" -i \"" + temp + "filter_" + tick + ".png\" -i \"" + temp + "frame_" +
-            tick + ".png\" -i \"" + temp + "logo_" + tick +
+        " -i \"C:\\v\\a.mp4\" -i \"" + temp + "filter_" + tick + ".png\" -i \"" + temp + "frame_" + tick +
+            ".png\" -i \"" + temp + "logo_" + tick +
             ".png\" -preset ultrafast -filter_complex \"color=size=1280x720 [base1]; [0:a]atempo=1.5 "
             "[audio]; "
             "[0:v] setpts=(1/1.5)*PTS, scale=896x504[video]; [1:v] scale=896x504 [filter]; [2:v] "
@@ -193,6 +192,51 @@ TEST_F(CommandBuilderTest, InputsComeInTheOrderSourceFilterFrameLogo)
         }
         EXPECT_EQ(inputs, c.inputs);
     }
+}
+
+// A job that shares the cores with others names its share for every
+// decoder (before each input), for the encoder (after the inputs) and for the
+// filter graph; a job with the machine to itself, or "Tam CPU" off, names no
+// thread count at all and leaves it to ffmpeg.
+TEST_F(CommandBuilderTest, SharedCoresGiveEveryStageTheJobsThreads)
+{
+    const struct
+    {
+        bool fullCpu;
+        int threads;
+        int frame;        // 1: a built-in frame, which reads the source a second time
+        QStringList head; // the arguments up to "-preset"
+    } cases[] = {
+        {true, 0, 0, {"-i", "C:\\v\\a.mp4"}},
+        {false, 3, 0, {"-i", "C:\\v\\a.mp4"}},
+        {true,
+         3,
+         0,
+         {"-threads", "3", "-i", "C:\\v\\a.mp4", "-threads", "3", "-filter_complex_threads", "3"}},
+        {true,
+         1,
+         1,
+         {"-threads", "1", "-i", "C:\\v\\a.mp4", "-threads", "1", "-i", "C:\\v\\a.mp4", "-threads", "1",
+          "-filter_complex_threads", "1"}},
+    };
+    for (const auto &c : cases) {
+        RenderSettings settings;
+        settings.btnFullCPU = c.fullCpu;
+        settings.threadsPerJob = c.threads;
+        settings.cbFrame = c.frame;
+        const QStringList arguments = Build(settings).arguments;
+        EXPECT_EQ(arguments.mid(0, arguments.indexOf("-preset")), c.head) << c.threads;
+    }
+    RenderSettings withLogo;
+    withLogo.threadsPerJob = 2;
+    withLogo.cbLogo = 1;
+    withLogo.cbLogoText = "Marka";
+    const QStringList arguments = Build(withLogo).arguments;
+    for (qsizetype i = 0; i < arguments.size(); ++i)
+        if (arguments[i] == "-i")
+            EXPECT_EQ(arguments.mid(i - 2, 2), QStringList({"-threads", "2"}))
+                << arguments[i + 1].toStdString();
+    EXPECT_EQ(arguments.count("-threads"), 3);
 }
 
 TEST_F(CommandBuilderTest, TrimsCutStartAndEnd)

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -97,6 +98,16 @@ QMap<QString, QStringList> CommandsByShard(const QString &taggedOutput)
     return commands;
 }
 
+// The commands without the thread counts, which give each job its share of
+// the cores and so depend on how many jobs run beside it.
+QStringList WithoutThreadCounts(QStringList commands)
+{
+    static const QRegularExpression counts(QStringLiteral(" -(filter_complex_)?threads [0-9]+"));
+    for (QString &command : commands)
+        command.remove(counts);
+    return commands;
+}
+
 } // namespace
 
 TEST_F(RenderShard, ThreeSharesUnderGnuParallelWriteWhatOneRunWrites)
@@ -124,14 +135,17 @@ TEST_F(RenderShard, ThreeSharesUnderGnuParallelWriteWhatOneRunWrites)
     EXPECT_EQ(Lines(FolderNames(outputFolder)), Lines(names));
     EXPECT_TRUE(ProbeSummary(outputFolder + "/old.mp4").contains("codec_type=video"));
     // Each shard ran exactly its round-robin share of the one run's commands,
-    // byte for byte and in order; together they ran each command once.
+    // byte for byte but for the share of the cores, and in order; together
+    // they ran each command once.
     const QMap<QString, QStringList> byShard = CommandsByShard(shards.out);
     EXPECT_EQ(Lines(byShard.keys()), Lines({"1", "2", "3"})) << shards.out.toStdString();
     for (int number = 1; number <= 3; ++number) {
         QStringList share;
         for (qsizetype i = number - 1; i < commands.size(); i += 3)
             share << commands[i];
-        EXPECT_EQ(Lines(byShard.value(QString::number(number))), Lines(share)) << "shard " << number;
+        EXPECT_EQ(Lines(WithoutThreadCounts(byShard.value(QString::number(number)))),
+                  Lines(WithoutThreadCounts(share)))
+            << "shard " << number;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "app/TMainForm.h"
 #include "base/MsgDlg.h"
 #include "encoding/ui/RenderSettingsPages.h"
+#include "render/JobPlan.h"
 #include "render/TRunCheckForm.h"
 #include "render/TVideoRenderForm.h"
 #include "tests/render/RenderTestKit.h"
@@ -77,7 +78,7 @@ TEST_F(RenderStartAction, RendersEveryEntryCheckedOrNotInListOrder)
     const QString output = tw.path("out");
     QDir().mkpath(output);
     form->edOutputFolder->setText(output);
-    form->SettingsPages->cbParallelJobs->setCurrentIndex(1);
+    form->SettingsPages->cbParallelJobs->setCurrentIndex(2);
     runJobs = true;
 
     form->actRender->trigger();
@@ -91,6 +92,35 @@ TEST_F(RenderStartAction, RendersEveryEntryCheckedOrNotInListOrder)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
     for (const QString name : {"first.mp4", "second.mp4", "third.mp4"})
         EXPECT_TRUE(ProbeSummary(output + "/" + name).contains("height=720")) << name.toStdString();
+}
+
+// "Aynı Anda" starts at "Otomatik", which the window hands on as the job
+// plan's count; a count chosen is handed on as it is. Several jobs at once
+// give each job's command its share of the cores.
+TEST_F(RenderStartAction, ParallelJobsGoThroughTheJobPlan)
+{
+    QList<VideoEntry> entries;
+    for (const QString name : {"a.mp4", "b.mp4", "c.mp4"}) {
+        entries << MakeEntry(tw, tw.path("in/" + name), 0.5);
+        form->VideoList->Videos().Append(entries.last());
+    }
+    form->edOutputFolder->setText(tw.path("in"));
+    QComboBox *parallel = form->SettingsPages->cbParallelJobs;
+    EXPECT_EQ(parallel->itemText(0), QStringLiteral("Otomatik"));
+    EXPECT_EQ(parallel->itemText(2), QStringLiteral("2"));
+    EXPECT_EQ(parallel->currentIndex(), kAutomaticJobs);
+    for (const int chosen : {kAutomaticJobs, 2}) {
+        parallel->setCurrentIndex(chosen);
+        form->actRender->trigger();
+        const JobPlan plan = PlanRunJobs(chosen, entries, RenderSettings{});
+        EXPECT_EQ(jobsAtOnce, plan.jobs) << chosen;
+        ASSERT_EQ(jobs.size(), 3);
+        if (chosen == 2)
+            EXPECT_GE(plan.threadsPerJob, 1);
+        const QStringList share = {"-threads", QString::number(plan.threadsPerJob), "-i"};
+        EXPECT_EQ(jobs[0].arguments.mid(0, 3) == share, plan.threadsPerJob > 0)
+            << jobs[0].arguments.join(' ').toStdString();
+    }
 }
 
 TEST_F(RenderStartAction, RefusesWithoutOutputFolderAndIgnoresAnEmptyList)
