@@ -79,4 +79,3 @@ rm -f "$work/Çıktı/$long"
 # The four modes of "Görüntü Oranı", rendered by kalvesta-cli.
 bash scripts/picture-shapes.sh "$build"
 ls -l "$out"
-bash scripts/screenshots-main.sh "$build"
