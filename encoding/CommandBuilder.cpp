@@ -1,6 +1,7 @@
 #include "encoding/CommandBuilder.h"
 
 #include "encoding/AudioCopy.h"
+#include "encoding/ColourStep.h"
 #include "encoding/FilterGraph.h"
 #include "encoding/NumberFormat.h"
 #include "encoding/OptionPieces.h"
@@ -147,11 +148,14 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
     if (preview && settings.cbPreviewNoAudio)
         pieces.add(QStringLiteral(" -an "), {QStringLiteral("-an")});
     pieces.add(PresetPiece(settings.cbPreset));
+    // The space the video's values are in, before the graph that makes them.
+    pieces.add(OutputColourTags(CommandColourGoal(preview, geometry)));
     pieces.add(GraphPiece(ReplaceSizePlaceholders(graph.text, geometry), graph.lastLabel));
     pieces.add(AudioMapping(graph, *entry, preview, settings));
     AddTrim(pieces, *entry, settings);
     pieces.add(QStringLiteral(" -b:v ") + settings.cbBitrate + u'k',
                {QStringLiteral("-b:v"), settings.cbBitrate + u'k'});
+
     if (preview)
         pieces.add(QStringLiteral(" -f avi -"),
                    {QStringLiteral("-f"), QStringLiteral("avi"), QStringLiteral("-")});

@@ -81,6 +81,11 @@ Rational FrameRate(const QStringList &block)
     return average.IsKnown() ? average : ParseRational(ValueOf(block, QStringLiteral("r_frame_rate")));
 }
 
+StreamValueLookup BlockValues(const QStringList &block)
+{
+    return [&block](const QString &key) { return ValueOf(block, key); };
+}
+
 void ReadPicture(const QStringList &block, VideoEntry &entry)
 {
     entry.width = Dimension(block, QStringLiteral("width"));
@@ -89,6 +94,8 @@ void ReadPicture(const QStringList &block, VideoEntry &entry)
     entry.sampleAspect = ParseRational(ValueOf(block, QStringLiteral("sample_aspect_ratio")));
     entry.rotation = DisplayRotation(block);
     entry.fieldOrder = FieldOrder(block);
+    entry.colour = ReadColour(BlockValues(block));
+    entry.stillPicture = IsAttachedPicture(block);
 }
 
 } // namespace
@@ -124,9 +131,12 @@ void ReadStreams(const QStringList &streamLines, VideoEntry &entry)
     if (const QStringList *picture = PictureStream(blocks))
         ReadPicture(*picture, entry);
     entry.audioCodecs.clear();
+    entry.subtitleCodecs.clear();
     for (const QStringList &block : blocks) {
         if (IsKind(block, QLatin1String("audio")))
             entry.audioCodecs << ValueOf(block, QStringLiteral("codec_name")).trimmed();
+        else if (IsKind(block, QLatin1String("subtitle")))
+            entry.subtitleCodecs << ValueOf(block, QStringLiteral("codec_name")).trimmed();
     }
     entry.hasAudio = !entry.audioCodecs.isEmpty();
     entry.audioCodec = entry.hasAudio ? entry.audioCodecs.first() : QString();

@@ -27,6 +27,7 @@ int DisplayRotation(const QStringList &streamBlock);
 // Fills the stream fields of the entry from the stream lines of one probe:
 // width, height, frameRate, sampleAspect, rotation and fieldOrder of the first
 // video stream that is not an attached picture (cover art), else of the first
-// video stream; audioCodecs of every audio stream in stream order, audioCodec
-// the first of them, hasAudio whether there is one.
+// video stream, with its colour (ReadColour) and whether it is that still;
+// audioCodecs of every audio stream in stream order, audioCodec the first of
+// them, hasAudio whether there is one; subtitleCodecs of every subtitle stream.
 void ReadStreams(const QStringList &streamLines, VideoEntry &entry);

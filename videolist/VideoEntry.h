@@ -1,5 +1,7 @@
 #pragma once
 
+#include "videolist/VideoColour.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,11 +37,14 @@ struct VideoEntry
     qint64 bytes = -1;  // the file's size
     int width = 0;      // coded size of the first video stream
     int height = 0;
-    Rational frameRate;      // avg_frame_rate, else r_frame_rate
-    Rational sampleAspect;   // sample (pixel) aspect ratio; unknown means square
-    int rotation = 0;        // display rotation in degrees: 0, 90, 180 or 270
-    QString fieldOrder;      // ffprobe's field_order: "progressive", "tt", "bb", "tb", "bt", or empty
-    QStringList audioCodecs; // codec_name of every audio stream, in stream order
+    Rational frameRate;         // avg_frame_rate, else r_frame_rate
+    Rational sampleAspect;      // sample (pixel) aspect ratio; unknown means square
+    int rotation = 0;           // display rotation in degrees: 0, 90, 180 or 270
+    QString fieldOrder;         // ffprobe's field_order: "progressive", "tt", "bb", "tb", "bt", or empty
+    QStringList audioCodecs;    // codec_name of every audio stream, in stream order
+    VideoColour colour;         // how the picture's values are to be read
+    bool stillPicture = false;  // the picture is an attached still (cover art), not a video
+    QStringList subtitleCodecs; // codec_name of every subtitle stream, in stream order
 
     // The size as a viewer sees it: width and height swapped for a quarter turn.
     int DisplayWidth() const { return rotation % 180 == 0 ? width : height; }

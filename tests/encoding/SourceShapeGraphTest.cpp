@@ -15,9 +15,12 @@
 
 namespace {
 
+// Sources tagged BT.709 limited, so that only their shape and rate decide.
 VideoEntry Source(int width, int height, Rational rate = {25, 1})
 {
     VideoEntry entry;
+    entry.colour.matrix = ColourMatrix::Bt709;
+    entry.colour.range = ColourRange::Limited;
     entry.Caption = "/v/a.mp4";
     entry.durationText = "00:00:10";
     entry.width = width;
@@ -35,6 +38,8 @@ QString Graph(const VideoEntry &entry, const RenderSettings &settings = {}, bool
 
 const QString todaysGraph = "color=size=1280x720 [base1]; [0:v] scale=1280x720[video]; "
                             "[base1][video] overlay=0:0:shortest=1 [base2]";
+// A PNG is turned into the output's BT.709 values as it is scaled.
+const QString pngTail = ":out_color_matrix=bt709:out_range=tv, format=yuva420p";
 const QString fit720 = "scale=w='trunc(min(1280,720*dar)/2)*2':h='trunc(min(720,1280/dar)/2)*2', setsar=1";
 
 } // namespace
@@ -148,8 +153,9 @@ TEST(SourceShapeGraph, PortraitAndSquareOutputsPlacePicturesInTheirBox)
     settings.cbFilter = settings.cbFrame = settings.cbLogo = 5;
     const QString graph = Graph(Source(1080, 1920), settings);
     EXPECT_TRUE(graph.startsWith("color=size=1080x1920 [base1]; [0:v] scale=756x1344[video]; "
-                                 "[1:v] scale=756x1344 [filter]; [2:v] scale=1080x1920 [frame]; "
-                                 "[3:v] scale=50x50 [logo]"))
+                                 "[1:v] scale=756x1344" +
+                                 pngTail + " [filter]; [2:v] scale=1080x1920" + pngTail +
+                                 " [frame]; [3:v] scale=50x50" + pngTail + " [logo]"))
         << graph.toStdString();
     settings.cbRenderScale = 9; // "Kare 1080": a landscape source is fitted into the square
     settings.cbFrame = settings.cbFilter = 0;
@@ -205,8 +211,9 @@ TEST(SourceShapeGraph, LogoKeepsItsShapeInsideItsBox)
     const OverlayPicturePaths pictures{{}, {}, wide};
     const WorkFolders folders;
     EXPECT_TRUE(ComposeRenderCommand(Source(1280, 720), false, settings, folders, pictures)
-                    .optionText.contains("[1:v] scale=100x50 [logo]"));
-    // The preview shrinks the fitted logo like every other pixel value.
+                    .optionText.contains("[1:v] scale=100x50" + pngTail + " [logo]"));
+    // The preview shrinks the fitted logo like every other pixel value; its
+    // BT.601 values are what ffmpeg makes of a PNG unasked.
     EXPECT_TRUE(ComposeRenderCommand(Source(1280, 720), true, settings, folders, pictures)
                     .optionText.contains("[1:v] scale=50x25 [logo]"));
 }
