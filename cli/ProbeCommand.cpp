@@ -19,10 +19,13 @@ namespace {
 QString ProbeLine(const QString &path, const VideoEntry &entry)
 {
     // Formatted from the typed values exactly as the list's columns are.
-    return QStringList{
-        PrintableText(path),   DurationText(entry.seconds),
-        entry.typeText,        SizeText(entry.bytes),
-        ResolutionText(entry), entry.hasAudio ? QStringLiteral("audio") : QStringLiteral("noaudio")}
+    return QStringList{PrintableText(path),
+                       DurationText(entry.seconds),
+                       entry.typeText,
+                       SizeText(entry.bytes),
+                       ResolutionText(entry),
+                       entry.hasAudio ? QStringLiteral("audio") : QStringLiteral("noaudio"),
+                       entry.colour.IsHdr() ? QStringLiteral("hdr") : QStringLiteral("sdr")}
         .join(u'\t');
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/MsgDlg.h"
 #include "base/Workspace.h"
+#include "videolist/EntryNote.h"
 #include "videolist/MediaProbe.h"
 #include "videolist/ProbeQueue.h"
 #include "videolist/VideoFileName.h"
@@ -55,13 +56,14 @@ QStringList defaultPickVideoFiles(QWidget *parent, const QString &filters)
 }
 
 // A file ffprobe could not read keeps its row, marked so the fallback texts
-// are not taken for the file's own.
-void MarkReadable(QTreeWidgetItem *item, bool readable)
+// are not taken for the file's own; a readable one tells its note (HDR).
+void MarkReadable(QTreeWidgetItem *item, const VideoEntry &entry)
 {
+    const bool readable = entry.readable;
     const QIcon mark = readable ? QIcon() : QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
     item->setIcon(colName, mark);
     for (int column = colName; column <= colResolution; ++column)
-        item->setToolTip(column, readable ? QString() : Caption::unreadable);
+        item->setToolTip(column, readable ? EntryNote(entry) : Caption::unreadable);
 }
 
 // The columns are formatted from the typed values, so the list shows what
@@ -74,7 +76,7 @@ void WriteEntry(QTreeWidgetItem *item, const VideoEntry &entry)
     item->setText(colSize, SizeText(entry.bytes));
     item->setText(colResolution, ResolutionText(entry));
     item->setCheckState(colName, entry.Checked ? Qt::Checked : Qt::Unchecked);
-    MarkReadable(item, entry.readable);
+    MarkReadable(item, entry);
 }
 
 QStringList LocalPaths(const QMimeData *data)
