@@ -83,6 +83,8 @@ void CliRenderReport::ShowEnd(int index)
             m_err << RowHead(index) << u' ' << finishedProgress << "\n";
         line += Caption::succeeded + u' ' + finishedProgress + u' ' + row.elapsedText +
                 QStringLiteral(" -> ") + PrintableText(row.outputPath);
+        for (const QString &note : row.notes)
+            line += QStringLiteral("\n    ") + note;
         break;
     case RenderRow::State::Failed:
     case RenderRow::State::Incomplete:

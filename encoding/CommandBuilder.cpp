@@ -10,6 +10,7 @@
 #include "encoding/RenderGeometry.h"
 #include "encoding/SizePlaceholders.h"
 #include "encoding/SourceTraits.h"
+#include "encoding/SubtitleMapping.h"
 #include "videolist/MediaProbe.h"
 
 #include <array>
@@ -152,6 +153,9 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
     pieces.add(OutputColourTags(CommandColourGoal(preview, geometry)));
     pieces.add(GraphPiece(ReplaceSizePlaceholders(graph.text, geometry), graph.lastLabel));
     pieces.add(AudioMapping(graph, *entry, preview, settings));
+    const SubtitleMapping subtitles =
+        MapSubtitles(settings.cbExtension, entry->subtitleCodecs, settings.tbVideoSpeed, preview);
+    pieces.add(subtitles.piece);
     AddTrim(pieces, *entry, settings);
     pieces.add(QStringLiteral(" -b:v ") + settings.cbBitrate + u'k',
                {QStringLiteral("-b:v"), settings.cbBitrate + u'k'});
@@ -163,6 +167,7 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
     RenderCommand command;
     command.arguments = pieces.arguments();
     command.optionText = pieces.text();
+    command.notes = subtitles.notes;
     if (preview) {
         command.optionText += PlayerText(folders);
         command.playerArguments = PlayerArguments();

@@ -12,6 +12,7 @@ struct RenderJob
     QStringList arguments;
     QString outputPath;       // decided before the run; empty: the runner decides when the job starts
     double sourceSeconds = 0; // the source's probed length, 0 when unknown (time estimate, trim check)
+    QStringList notes;        // what the output leaves out of the source and why (subtitles)
 };
 
 // The source's file name without folder and without its last extension

@@ -23,6 +23,7 @@ void RenderJobModel::SetJobs(const QList<RenderJob> &jobs)
         RenderRow row;
         row.sourcePath = job.sourcePath;
         row.outputPath = job.outputPath;
+        row.notes = job.notes;
         m_rows.append(row);
     }
     endResetModel();
@@ -61,7 +62,7 @@ QString RenderJobModel::ProgressText(const RenderRow &row)
 QString RenderJobModel::DetailsText(const RenderRow &row)
 {
     const bool told = row.state == RenderRow::State::Failed || row.state == RenderRow::State::Incomplete;
-    return told ? row.lastLines.join(u'\n') : QString();
+    return ((told ? row.lastLines : QStringList()) + row.notes).join(u'\n');
 }
 
 int RenderJobModel::rowCount(const QModelIndex &parent) const

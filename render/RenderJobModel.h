@@ -24,6 +24,7 @@ struct RenderRow
     State state = State::Waiting;
     QStringList lastLines; // a failed or short job: why (for a failed run, the end of ffmpeg's
                            // output without its banner)
+    QStringList notes;     // what the output leaves out of the source, told in any state
 };
 
 // The rows of one run, one per job in job order, as a table the render window

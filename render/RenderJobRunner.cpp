@@ -239,6 +239,7 @@ void RenderJobRunner::RunAgain()
         RenderRow row;
         row.sourcePath = Row(index).sourcePath;
         row.outputPath = Row(index).outputPath;
+        row.notes = Row(index).notes;
         SetRow(index, row);
     }
     m_order = again;
