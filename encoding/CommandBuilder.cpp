@@ -101,6 +101,23 @@ OptionPiece AudioMapping(const FilterGraph &graph, const VideoEntry &entry, bool
     return AudioTrackMapping(container, codecs);
 }
 
+// The source's global metadata as it is: ffmpeg's own copy leaves out the
+// recording time (creation_time), and mp4 keeps only the tags it knows unless
+// it writes them as the phones do (make, model, location). The display
+// matrix is a stream's, not copied: the picture is turned already.
+OptionPiece MetadataPiece(bool preview, const QString &container)
+{
+    if (preview)
+        return {};
+    OptionPiece piece{QStringLiteral(" -map_metadata 0"),
+                      {QStringLiteral("-map_metadata"), QStringLiteral("0")}};
+    if (container.compare(QLatin1String("mp4"), Qt::CaseInsensitive) == 0) {
+        piece.text += QStringLiteral(" -movflags +use_metadata_tags");
+        piece.arguments << QStringLiteral("-movflags") << QStringLiteral("+use_metadata_tags");
+    }
+    return piece;
+}
+
 QStringList PlayerArguments()
 {
     return {QStringLiteral("-"), QStringLiteral("-window_title"), QString::fromUtf16(kPreviewWindowTitle),
@@ -151,6 +168,7 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
     pieces.add(PresetPiece(settings.cbPreset));
     // The space the video's values are in, before the graph that makes them.
     pieces.add(OutputColourTags(CommandColourGoal(preview, geometry)));
+    pieces.add(MetadataPiece(preview, settings.cbExtension));
     pieces.add(GraphPiece(ReplaceSizePlaceholders(graph.text, geometry), graph.lastLabel));
     pieces.add(AudioMapping(graph, *entry, preview, settings));
     const SubtitleMapping subtitles =

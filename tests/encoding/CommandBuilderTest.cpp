@@ -12,15 +12,18 @@
 
 namespace {
 
-// Every render says its values are BT.709 limited range.
-const QString colourTags = " -colorspace bt709 -color_primaries bt709 -color_trc bt709 -color_range tv";
-const QStringList colourTagArguments{"-colorspace", "bt709", "-color_primaries", "bt709",
-                                     "-color_trc",  "bt709", "-color_range",     "tv"};
+// Every render says its values are BT.709 limited range, and keeps the
+// source's metadata as phones write it.
+const QString outputTags = " -colorspace bt709 -color_primaries bt709 -color_trc bt709 -color_range tv"
+                           " -map_metadata 0 -movflags +use_metadata_tags";
+const QStringList outputTagArguments{"-colorspace",   "bt709", "-color_primaries", "bt709",
+                                     "-color_trc",    "bt709", "-color_range",     "tv",
+                                     "-map_metadata", "0",     "-movflags",        "+use_metadata_tags"};
 // The PNGs are made BT.709 values as they are scaled.
 const QString pngTail = ":out_color_matrix=bt709:out_range=tv, format=yuva420p";
 
 const QString defaultRenderText =
-    " -threads 6 -i \"C:\\v\\a.mp4\" -preset ultrafast" + colourTags +
+    " -threads 6 -i \"C:\\v\\a.mp4\" -preset ultrafast" + outputTags +
     " -filter_complex \"color=size=1280x720 [base1]; [0:v] "
     "scale=1280x720[video]; [base1][video] overlay=0:0:shortest=1 [base2]\" -map \"[base2]\"  -map 0:a -c:a "
     "copy "
@@ -89,7 +92,7 @@ TEST_F(CommandBuilderTest, DefaultsRender)
     const RenderCommand command = Build(RenderSettings{});
     EXPECT_EQ(command.optionText, defaultRenderText);
     const QStringList expected =
-        QStringList{"-threads", "6", "-i", "C:\\v\\a.mp4", "-preset", "ultrafast"} + colourTagArguments +
+        QStringList{"-threads", "6", "-i", "C:\\v\\a.mp4", "-preset", "ultrafast"} + outputTagArguments +
         QStringList{"-filter_complex",
                     "color=size=1280x720 [base1]; [0:v] scale=1280x720[video]; [base1][video] "
                     "overlay=0:0:shortest=1 [base2]",
@@ -163,7 +166,7 @@ TEST_F(CommandBuilderTest, FullExampleWithFilterFrameLogoAndSpeed)
     EXPECT_EQ(
         command.optionText,
         " -threads 6 -i \"C:\\v\\a.mp4\" -i \"" + temp + "filter_" + tick + ".png\" -i \"" + temp + "frame_" +
-            tick + ".png\" -i \"" + temp + "logo_" + tick + ".png\" -preset ultrafast" + colourTags +
+            tick + ".png\" -i \"" + temp + "logo_" + tick + ".png\" -preset ultrafast" + outputTags +
             " -filter_complex \"color=size=1280x720 [base1]; [0:a]atempo=1.5 "
             "[audio]; "
             "[0:v] setpts=(1/1.5)*PTS, scale=896x504[video]; [1:v] scale=896x504" +
@@ -428,7 +431,7 @@ TEST_F(CommandBuilderTest, PresetAndBitrateAreTakenAsSet)
         settings.cbPreset = index;
         settings.cbBitrate = "1 500$`\"";
         const RenderCommand command = BuildRenderCommand(&entry, false, settings, folders);
-        EXPECT_TRUE(command.optionText.contains(QString(" -preset ") + presets[index] + colourTags +
+        EXPECT_TRUE(command.optionText.contains(QString(" -preset ") + presets[index] + outputTags +
                                                 " -filter_complex"));
         EXPECT_EQ(command.arguments.mid(command.arguments.size() - 2), QStringList({"-b:v", "1 500$`\"k"}));
     }

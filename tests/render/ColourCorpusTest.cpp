@@ -30,7 +30,7 @@ constexpr int canvasHeight = 720;
 constexpr int barCount = 7;
 constexpr int colourTolerance = 3;
 
-enum class Check { Bars, Hdr, Subtitles, Cover };
+enum class Check { Bars, Hdr, Subtitles, Cover, Metadata };
 
 // One source of the corpus: how it is made and what its output is held to.
 struct Source
@@ -108,7 +108,7 @@ QStringList Hdr(const QString &transfer, const QString &x265)
 const QString mastering = ":master-display=G(13250,34500)B(7500,3000)R(34000,16000)WP(15635,16450)"
                           "L(10000000,1):max-cll=1000,400";
 
-QList<Source> Corpus(const QString &subtitles)
+QList<Source> Corpus(const QString &subtitles, const QString &phoneRaw)
 {
     const QStringList withSubtitles{"-i", subtitles, "-map", "0", "-map", "1", "-map", "2", "-shortest"};
     return {
@@ -135,6 +135,11 @@ QList<Source> Corpus(const QString &subtitles)
          Check::Subtitles},
         {"srt.mkv", Lavfi(Bars(320, 240)) + Tone(2) + withSubtitles + x264 + QStringList{"-c:s", "srt"},
          Check::Subtitles},
+        // A phone clip held upright: stored 320x180 with a quarter turn.
+        {"phone.mp4",
+         {"-i", phoneRaw, "-c", "copy", "-map_metadata", "0", "-metadata:s:v", "rotate=90", "-movflags",
+          "use_metadata_tags"},
+         Check::Metadata},
         {"song.mp3", {}, Check::Cover},
     };
 }
@@ -195,6 +200,27 @@ double MeanLuma(const QString &path, const QString &filters)
     return at < 0 ? -1 : log.mid(at + 5).section(u'\n', 0, 0).toDouble();
 }
 
+QString ProbeText(const QStringList &arguments)
+{
+    QProcess ffprobe;
+    ffprobe.start("ffprobe", QStringList{"-v", "error"} + arguments);
+    ffprobe.waitForFinished(60000);
+    return QString::fromUtf8(ffprobe.readAllStandardOutput()).trimmed();
+}
+
+// One global tag of a file; empty when it has none.
+QString FormatTag(const QString &path, const QString &tag)
+{
+    return ProbeText({"-show_entries", "format_tags=" + tag, "-of", "default=nw=1:nk=1", path});
+}
+
+// The display matrix's rotation of the first video stream; empty for none.
+QString Rotation(const QString &path)
+{
+    return ProbeText({"-select_streams", "v:0", "-show_entries", "stream_side_data=rotation", "-of",
+                      "default=nw=1:nk=1", path});
+}
+
 // The subtitle events of a file as SubRip times ("00:00:00,300 --> …"),
 // whatever container and codec hold them.
 QStringList SubtitleEvents(const QString &path)
@@ -230,7 +256,13 @@ protected:
         file.close();
         const QString cover = folder + "/cover.jpg";
         ASSERT_TRUE(RunFfmpeg(Lavfi("testsrc2=s=400x400") + QStringList{"-frames:v", "1", cover}));
-        sources = new QList<Source>(Corpus(subtitles));
+        const QString phoneRaw = folder + "/phone-raw.mp4";
+        ASSERT_TRUE(RunFfmpeg(
+            Lavfi(Bars(320, 180)) + Tone() + x264 +
+            QStringList{"-shortest", "-metadata", "creation_time=2024-05-01T10:20:30.000000Z", "-metadata",
+                        "location=+41.0082+028.9784/", "-metadata", "make=Apple", "-metadata",
+                        "model=iPhone 15", "-movflags", "use_metadata_tags", phoneRaw}));
+        sources = new QList<Source>(Corpus(subtitles, phoneRaw));
         (*sources)[sources->size() - 1].make =
             Tone(3) + QStringList{"-i",   cover,        "-map", "0",     "-map",           "1",
                                   "-c:a", "libmp3lame", "-c:v", "mjpeg", "-disposition:v", "attached_pic"};
@@ -316,6 +348,20 @@ protected:
         EXPECT_NEAR(PictureArea(last).width(), canvasHeight, 4) << "the square cover, fitted";
     }
 
+    // The tags a phone writes stay; the display matrix does not, as the
+    // picture is upright already.
+    static void ExpectPhoneMetadata(const QString &input, const QString &output)
+    {
+        for (const char *tag : {"creation_time", "location", "make", "model"})
+            EXPECT_EQ(FormatTag(output, tag), FormatTag(input, tag)) << tag;
+        EXPECT_EQ(FormatTag(output, "make"), "Apple");
+        EXPECT_EQ(FormatTag(output, "creation_time"), "2024-05-01T10:20:30.000000Z");
+        EXPECT_EQ(Rotation(output), "");
+        EXPECT_NE(Rotation(input), "");
+        const QRect area = PictureArea(GrabFrame(output, 0.5));
+        EXPECT_NEAR(area.width(), canvasHeight * 180 / 320, 4) << "the upright phone picture";
+    }
+
     static void ExpectFaithful(const Source &source, const QString &output)
     {
         SCOPED_TRACE(source.name);
@@ -336,6 +382,9 @@ protected:
             break;
         case Check::Cover:
             ExpectCoverForTheWholeSong(input, output);
+            break;
+        case Check::Metadata:
+            ExpectPhoneMetadata(input, output);
             break;
         }
     }
