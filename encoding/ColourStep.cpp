@@ -29,6 +29,10 @@ QString ZscaleMatrixName(ColourMatrix matrix)
         return QStringLiteral("709");
     case ColourMatrix::Bt601:
         return QStringLiteral("170m");
+    case ColourMatrix::Fcc:
+        return QStringLiteral("fcc");
+    case ColourMatrix::Smpte240m:
+        return QStringLiteral("smpte2400m"); // so spelt by ffmpeg 5.1
     default:
         return QStringLiteral("2020_ncl"); // what HDR video is made with
     }
@@ -77,31 +81,13 @@ QStringList ToneMapping(const VideoColour &colour)
             QStringLiteral("format=yuv420p")};
 }
 
-// colorspace's name of the set of values a matrix belongs to. Only the
-// matrix is converted (fast: primaries and transfer stay as they are, as
-// players leave them), so each name stands for its matrix.
-QString ColorspaceSetName(ColourMatrix matrix)
+// zscale's scaling and conversion, with the scale filter's default kernel.
+QString MatrixConversion(ColourMatrix from, bool fullRange, ColourMatrix to)
 {
-    switch (matrix) {
-    case ColourMatrix::Bt709:
-        return QStringLiteral("bt709");
-    case ColourMatrix::Fcc:
-        return QStringLiteral("bt470m");
-    case ColourMatrix::Smpte240m:
-        return QStringLiteral("smpte240m");
-    case ColourMatrix::Bt2020:
-        return QStringLiteral("bt2020");
-    default:
-        return QStringLiteral("bt601-6-525");
-    }
-}
-
-// The matrix conversion, on limited-range values. Measured on colour bars it
-// is exact within one code value.
-QString MatrixConversion(ColourMatrix from, ColourMatrix to)
-{
-    return QStringLiteral("colorspace=all=") + ColorspaceSetName(to) + QStringLiteral(":iall=") +
-           ColorspaceSetName(from) + QStringLiteral(":irange=tv:range=tv:fast=1");
+    return QStringLiteral(":f=bicubic:min=") + ZscaleMatrixName(from) + QStringLiteral(":m=") +
+           ZscaleMatrixName(to) + QStringLiteral(":rin=") +
+           (fullRange ? QStringLiteral("full") : QStringLiteral("limited")) + QStringLiteral(":r=limited") +
+           (fullRange ? QStringLiteral(", format=yuv420p") : QString());
 }
 
 // Full range to limited as the picture is scaled: the scaler does it on the
@@ -145,21 +131,35 @@ ColourStep PlanColourStep(const SourceColour &source, const ColourGoal &goal)
         return step;
     }
     ColourMatrix matrix = IsKnownMatrix(colour.matrix) ? colour.matrix : UntaggedMatrix(source.lines);
+    bool fullRange = colour.range == ColourRange::Full;
     if (colour.IsHdr()) {
         step.beforeScale = ToneMapping(colour);
         matrix = ColourMatrix::Bt709;
-    } else if (colour.range == ColourRange::Full) {
-        step.scaleOptions = fullToLimited;
+        fullRange = false;
     }
     // Grey has no matrix, only its range.
-    if (matrix != goal.matrix && !colour.IsGrey())
-        step.afterShape << MatrixConversion(matrix, goal.matrix);
+    if (matrix != goal.matrix && !colour.IsGrey()) {
+        step.zscale = true;
+        step.scaleOptions = MatrixConversion(matrix, fullRange, goal.matrix);
+    } else if (fullRange) {
+        step.scaleOptions = fullToLimited;
+    }
     return step;
 }
 
-QString ColourStep::AroundScale(const QString &scale) const
+QString ColourStep::ScaleToSize(const QString &size) const
 {
-    return (beforeScale + QStringList{scale + scaleOptions} + afterShape).join(QStringLiteral(", "));
+    return (zscale ? QStringLiteral("zscale=s=") : QStringLiteral("scale=")) + size + scaleOptions;
+}
+
+QString ColourStep::ScaleByExpressions(const QString &widthAndHeight) const
+{
+    return (zscale ? QStringLiteral("zscale=") : QStringLiteral("scale=")) + widthAndHeight + scaleOptions;
+}
+
+QString ColourStep::AroundScale(const QString &size) const
+{
+    return (beforeScale + QStringList{ScaleToSize(size)}).join(QStringLiteral(", "));
 }
 
 QString PictureScaleTail(const ColourGoal &goal)

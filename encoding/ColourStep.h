@@ -41,20 +41,25 @@ struct SourceColour
 };
 
 // The filters that bring the source to the goal, each where it costs least:
-// tone mapping (HDR to SDR) on the cropped picture before it is scaled; full
-// range to limited by the scale step itself (scaleOptions, appended to every
-// scale filter the shape step makes); the matrix conversion once the picture
-// has the box's size (afterShape, before the bars are added). A source
-// already in the goal's space, or never probed, needs none of them.
+// tone mapping (HDR to SDR) on the cropped picture before it is scaled; the
+// matrix and range conversion in the scaling itself. ffmpeg's scale filter
+// changes a range on the way for nothing worth measuring, but a matrix only
+// through a second, RGB pass; zscale scales and converts the matrix in one
+// pass, so a source whose matrix changes is scaled by zscale. A source
+// already in the goal's space, or never probed, keeps the plain scale.
 struct ColourStep
 {
     QStringList beforeScale; // the tone mapping
-    QString scaleOptions;    // ":in_range=pc:out_range=tv, format=yuv420p"
-    QStringList afterShape;  // "colorspace=all=bt709:iall=bt601-6-525:irange=tv:range=tv:fast=1"
-    bool IsEmpty() const { return beforeScale.isEmpty() && scaleOptions.isEmpty() && afterShape.isEmpty(); }
-    // The whole step around one plain scale filter ("scale=1280x720"), as a
-    // chain of filters.
-    QString AroundScale(const QString &scale) const;
+    bool zscale = false;     // the picture is scaled by zscale
+    QString scaleOptions;    // after the size: ":in_range=pc:out_range=tv, format=yuv420p",
+                             // ":f=bicubic:min=170m:m=709:rin=limited:r=limited"
+    bool IsEmpty() const { return beforeScale.isEmpty() && !zscale && scaleOptions.isEmpty(); }
+    // The scale filter to a size text ("1280x720", a placeholder) or to the
+    // size expressions of the scale filter ("w='…':h='…'").
+    QString ScaleToSize(const QString &size) const;
+    QString ScaleByExpressions(const QString &widthAndHeight) const;
+    // The whole step around one scale to a size, as a chain of filters.
+    QString AroundScale(const QString &size) const;
 };
 
 ColourStep PlanColourStep(const SourceColour &source, const ColourGoal &goal);

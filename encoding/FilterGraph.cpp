@@ -69,8 +69,7 @@ QString PictureScaling(const RenderSettings &settings, const ColourStep &sourceC
     }
     if (BuiltInFrameChosen(settings)) {
         text += QStringLiteral("; ") + InputVideo(input++) + u' ' +
-                sourceColour.AroundScale(QStringLiteral("scale=") + OutScalePlaceholder) +
-                QStringLiteral(" [frame]");
+                sourceColour.AroundScale(OutScalePlaceholder) + QStringLiteral(" [frame]");
     } else if (FrameChosen(settings)) {
         text += QStringLiteral("; ") + InputVideo(input++) + QStringLiteral(" scale=") + OutScalePlaceholder +
                 pngTail + QStringLiteral(" [frame]");

@@ -7,21 +7,21 @@ namespace {
 // Expressions of ffmpeg's scale filter: "dar" is the picture's display aspect
 // after the crop (pixel shape included, the rotation already applied by
 // ffmpeg), so the result is right even where the probe was not.
-QString FitScale(const PixelSize &box, const QString &options)
+QString FitScale(const PixelSize &box, const ColourStep &colour)
 {
     const QString w = WholeText(box.width);
     const QString h = WholeText(box.height);
-    return QStringLiteral("scale=w='trunc(min(%1,%2*dar)/2)*2':h='trunc(min(%2,%1/dar)/2)*2'").arg(w, h) +
-           options;
+    return colour.ScaleByExpressions(
+        QStringLiteral("w='trunc(min(%1,%2*dar)/2)*2':h='trunc(min(%2,%1/dar)/2)*2'").arg(w, h));
 }
 
 // Rounded up, so the crop that follows always finds the whole box.
-QString CoverScale(const PixelSize &box, const QString &options)
+QString CoverScale(const PixelSize &box, const ColourStep &colour)
 {
     const QString w = WholeText(box.width);
     const QString h = WholeText(box.height);
-    return QStringLiteral("scale=w='ceil(max(%1,%2*dar)/2)*2':h='ceil(max(%2,%1/dar)/2)*2'").arg(w, h) +
-           options;
+    return colour.ScaleByExpressions(
+        QStringLiteral("w='ceil(max(%1,%2*dar)/2)*2':h='ceil(max(%2,%1/dar)/2)*2'").arg(w, h));
 }
 
 QString BoxCrop(const PixelSize &box)
@@ -40,12 +40,12 @@ const QString squarePixels = QStringLiteral("setsar=1");
 
 // The video split in two: a copy covering the box, blurred (the radius grows
 // with the box, within what boxblur takes), and the fitted picture centred on it.
-QString BlurredEdges(const PixelSize &box, const QString &options)
+QString BlurredEdges(const PixelSize &box, const ColourStep &colour)
 {
-    return QStringLiteral("split [fit][fill]; [fill] ") + CoverScale(box, options) + QStringLiteral(", ") +
+    return QStringLiteral("split [fit][fill]; [fill] ") + CoverScale(box, colour) + QStringLiteral(", ") +
            BoxCrop(box) + QStringLiteral(", ") + squarePixels +
            QStringLiteral(", boxblur=lr='min(w,h)/20':lp=2:cr='min(cw,ch)/20':cp=2 [blurred]; [fit] ") +
-           FitScale(box, options) + QStringLiteral(", ") + squarePixels +
+           FitScale(box, colour) + QStringLiteral(", ") + squarePixels +
            QStringLiteral(" [fitted]; [blurred][fitted] overlay=(W-w)/2:(H-h)/2");
 }
 
@@ -59,13 +59,13 @@ bool ScalesPlainly(int mode, double pictureAspect, const PixelSize &box)
     return SameAspect(pictureAspect, double(box.width) / box.height);
 }
 
-ShapeSteps ShapeToBox(int mode, const PixelSize &box, bool transparentBars, const QString &scaleOptions)
+ShapeSteps ShapeToBox(int mode, const PixelSize &box, bool transparentBars, const ColourStep &colour)
 {
     switch (static_cast<AspectMode>(mode)) {
     case AspectMode::BlurredEdges:
-        return {{BlurredEdges(box, scaleOptions)}, {}};
+        return {{BlurredEdges(box, colour)}, {}};
     case AspectMode::Fill:
-        return {{CoverScale(box, scaleOptions), BoxCrop(box), squarePixels}, {}};
+        return {{CoverScale(box, colour), BoxCrop(box), squarePixels}, {}};
     default:
         break;
     }
@@ -75,5 +75,5 @@ ShapeSteps ShapeToBox(int mode, const PixelSize &box, bool transparentBars, cons
     if (transparentBars)
         finish << QStringLiteral("format=yuva420p");
     finish << CentredPad(box, transparentBars);
-    return {{FitScale(box, scaleOptions), squarePixels}, finish};
+    return {{FitScale(box, colour), squarePixels}, finish};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "encoding/ColourStep.h"
 #include "encoding/RenderGeometry.h"
 #include "encoding/SourceTraits.h"
 
@@ -25,11 +26,11 @@ bool ScalesPlainly(int mode, double pictureAspect, const PixelSize &box);
 // plain scale step, and the steps after the effects that complete the box.
 // Sizes come out even where the encoder needs it; the pixels come out square,
 // so no player stretches them again. transparentBars leaves the bars of "Sığdır"
-// see-through, for a frame to show behind the video. scaleOptions (the colour
-// conversion) go into every scale filter made here.
+// see-through, for a frame to show behind the video. Every scale made here is
+// the colour step's (ColourStep::ScaleByExpressions).
 struct ShapeSteps
 {
     QStringList scale;
     QStringList finish;
 };
-ShapeSteps ShapeToBox(int mode, const PixelSize &box, bool transparentBars, const QString &scaleOptions = {});
+ShapeSteps ShapeToBox(int mode, const PixelSize &box, bool transparentBars, const ColourStep &colour = {});

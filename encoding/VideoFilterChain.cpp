@@ -167,11 +167,9 @@ QStringList VideoFilterList(const RenderSettings &settings, const RenderGeometry
     const CropCut cut = CropCutOf(settings, geometry);
     ShapeSteps shape;
     if (ScalesPlainly(settings.cbAspectMode, AspectAfterCut(source, cut.width, cut.height), box))
-        shape.scale << QStringLiteral("scale=") +
-                           (settings.cbFrame > 0 ? VideoScalePlaceholder : OutScalePlaceholder) +
-                           colour.scaleOptions;
+        shape.scale << colour.ScaleToSize(settings.cbFrame > 0 ? VideoScalePlaceholder : OutScalePlaceholder);
     else
-        shape = ShapeToBox(settings.cbAspectMode, box, settings.cbFrame > 0, colour.scaleOptions);
+        shape = ShapeToBox(settings.cbAspectMode, box, settings.cbFrame > 0, colour);
     filters += shape.scale;
     if (FlipsHorizontally(settings))
         filters << QStringLiteral("hflip");
@@ -182,8 +180,6 @@ QStringList VideoFilterList(const RenderSettings &settings, const RenderGeometry
         filters << ZoomFilter(settings.tbZoom);
     if (const QString colour = ColourCorrectionFilter(settings); !colour.isEmpty())
         filters << colour;
-    // The matrix at the box's size, before the bars that have none.
-    filters += colour.afterShape;
     filters += shape.finish;
     return filters;
 }

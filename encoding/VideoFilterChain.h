@@ -29,7 +29,7 @@ ChainHead BuildChainHead(const RenderSettings &settings, bool preview, bool sour
 
 // The filters the source video runs through, in order: deinterlacing (for an
 // interlaced source), crop, the colour step's tone mapping, scale to the box
-// by "Görüntü Oranı" (with the colour step's conversion), flips, effects,
+// by "Görüntü Oranı" (the colour step's scale, converting), flips, effects,
 // zoom, colour correction, and the bars that complete the box. A picture of
 // the box's shape after the crop, or of unknown shape, is scaled plainly, the
 // size still a placeholder.

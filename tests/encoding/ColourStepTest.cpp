@@ -1,8 +1,8 @@
 // What the colour step makes of each kind of source: nothing for a source
-// already BT.709 limited or never probed; the matrix converted for BT.601
-// (tagged, or untagged below 720 lines); full range made limited in the
-// scale; HDR tone-mapped before the scale; and the goal of an untagged
-// preview read as a player reads it.
+// already BT.709 limited or never probed; the matrix converted by zscale as
+// it scales for BT.601 (tagged, or untagged below 720 lines); full range made
+// limited by the scale; HDR tone-mapped before the scale; and the goal of an
+// untagged preview read as a player reads it.
 #include "encoding/ColourStep.h"
 #include "encoding/FilterGraph.h"
 #include "encoding/SizePlaceholders.h"
@@ -15,7 +15,8 @@ using M = ColourMatrix;
 using T = ColourTransfer;
 using R = ColourRange;
 
-const QString bt601To709 = "colorspace=all=bt709:iall=bt601-6-525:irange=tv:range=tv:fast=1";
+const QString bt601To709 = ":f=bicubic:min=170m:m=709:rin=limited:r=limited";
+const QString fullBt601To709 = ":f=bicubic:min=170m:m=709:rin=full:r=limited, format=yuv420p";
 const QString fullToLimited = ":in_range=pc:out_range=tv, format=yuv420p";
 const QString pqToneMapping =
     "zscale=tin=smpte2084:min=2020_ncl:pin=2020:rin=limited:t=linear:npl=100, format=gbrpf32le, "
@@ -32,30 +33,38 @@ TEST(ColourStep, EachSourceIsBroughtToBt709Limited)
     {
         const char *name;
         SourceColour source;
-        const char *beforeScale, *scaleOptions, *afterShape;
+        bool toneMapped;
+        const char *scale; // the scale to 1280x720
     } cases[] = {
-        {"never probed", {}, "", "", ""},
-        {"BT.709 limited", Colour(M::Bt709, R::Limited, 1080), "", "", ""},
-        {"untagged HD", Colour(M::Unknown, R::Unknown, 720), "", "", ""},
-        {"untagged SD", Colour(M::Unknown, R::Unknown, 480), "", "", "601"},
-        {"tagged BT.601 HD", Colour(M::Bt601, R::Limited, 1080), "", "", "601"},
-        {"unknown tag SD", Colour(M::Other, R::Limited, 576), "", "", "601"},
-        {"full-range BT.709", Colour(M::Bt709, R::Full, 1080), "", "full", ""},
-        {"MJPEG", Colour(M::Bt601, R::Full, 480, T::Unknown, "yuvj420p"), "", "full", "601"},
-        {"grey full range", Colour(M::Unknown, R::Full, 480, T::Unknown, "gray"), "", "full", ""},
-        {"PQ", Colour(M::Bt2020, R::Limited, 2160, T::Pq, "yuv420p10le"), "pq", "", ""},
-        {"RGB", Colour(M::Rgb, R::Unknown, 480, T::Unknown, "gbrp"), "",
-         ":out_color_matrix=bt709:out_range=tv, format=yuv420p", ""},
+        {"never probed", {}, false, "scale=1280x720"},
+        {"BT.709 limited", Colour(M::Bt709, R::Limited, 1080), false, "scale=1280x720"},
+        {"untagged HD", Colour(M::Unknown, R::Unknown, 720), false, "scale=1280x720"},
+        {"untagged SD", Colour(M::Unknown, R::Unknown, 480), false, "zscale=s=1280x720%601"},
+        {"tagged BT.601 HD", Colour(M::Bt601, R::Limited, 1080), false, "zscale=s=1280x720%601"},
+        {"unknown tag SD", Colour(M::Other, R::Limited, 576), false, "zscale=s=1280x720%601"},
+        {"full-range BT.709", Colour(M::Bt709, R::Full, 1080), false, "scale=1280x720%full"},
+        {"MJPEG", Colour(M::Bt601, R::Full, 480, T::Unknown, "yuvj420p"), false, "zscale=s=1280x720%full601"},
+        {"grey full range", Colour(M::Unknown, R::Full, 480, T::Unknown, "gray"), false,
+         "scale=1280x720%full"},
+        {"PQ", Colour(M::Bt2020, R::Limited, 2160, T::Pq, "yuv420p10le"), true, "scale=1280x720"},
+        {"RGB", Colour(M::Rgb, R::Unknown, 480, T::Unknown, "gbrp"), false,
+         "scale=1280x720:out_color_matrix=bt709:out_range=tv, format=yuv420p"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const ColourStep step = PlanColourStep(c.source, RenderColourGoal());
-        const QString before = QString(c.beforeScale) == "pq" ? pqToneMapping : QString(c.beforeScale);
-        EXPECT_EQ(step.beforeScale.join(", "), before);
-        EXPECT_EQ(step.scaleOptions, QString(c.scaleOptions) == "full" ? fullToLimited : c.scaleOptions);
-        EXPECT_EQ(step.afterShape.join(", "), QString(c.afterShape) == "601" ? bt601To709 : c.afterShape);
-        EXPECT_EQ(step.IsEmpty(), before.isEmpty() && !*c.scaleOptions && !*c.afterShape);
+        EXPECT_EQ(step.beforeScale.join(", "), c.toneMapped ? pqToneMapping : QString());
+        const QString scale = QString(c.scale)
+                                  .replace("%full601", fullBt601To709)
+                                  .replace("%601", bt601To709)
+                                  .replace("%full", fullToLimited);
+        EXPECT_EQ(step.ScaleToSize("1280x720"), scale);
+        EXPECT_EQ(step.IsEmpty(), !c.toneMapped && scale == "scale=1280x720");
     }
+    // Expressions keep their names in either filter.
+    EXPECT_EQ(
+        PlanColourStep(Colour(M::Bt601, R::Limited, 480), RenderColourGoal()).ScaleByExpressions("w=2:h=2"),
+        "zscale=w=2:h=2" + bt601To709);
 }
 
 TEST(ColourStep, HlgAndFullRangeHdrAreNamedToTheToneMapping)
@@ -63,7 +72,7 @@ TEST(ColourStep, HlgAndFullRangeHdrAreNamedToTheToneMapping)
     const ColourStep hlg = PlanColourStep(Colour(M::Bt2020, R::Full, 1080, T::Hlg), RenderColourGoal());
     EXPECT_EQ(hlg.beforeScale.value(0),
               "zscale=tin=arib-std-b67:min=2020_ncl:pin=2020:rin=full:t=linear:npl=100");
-    EXPECT_TRUE(hlg.scaleOptions.isEmpty()) << "the tone mapping already ends limited";
+    EXPECT_EQ(hlg.ScaleToSize("1280x720"), "scale=1280x720") << "the tone mapping already ends limited";
 }
 
 TEST(ColourStep, ThePreviewIsReadByItsHeight)
@@ -73,8 +82,8 @@ TEST(ColourStep, ThePreviewIsReadByItsHeight)
     EXPECT_EQ(small.matrix, M::Bt601);
     EXPECT_FALSE(small.tagged);
     EXPECT_TRUE(PlanColourStep(Colour(M::Bt601, R::Limited, 480), small).IsEmpty());
-    EXPECT_EQ(PlanColourStep(Colour(M::Bt709, R::Limited, 1080), small).afterShape,
-              QStringList{"colorspace=all=bt601-6-525:iall=bt709:irange=tv:range=tv:fast=1"});
+    EXPECT_EQ(PlanColourStep(Colour(M::Bt709, R::Limited, 1080), small).ScaleToSize("640x360"),
+              "zscale=s=640x360:f=bicubic:min=709:m=170m:rin=limited:r=limited");
     EXPECT_EQ(PreviewColourGoal(720).matrix, M::Bt709);
     EXPECT_TRUE(OutputColourTags(small).arguments.isEmpty());
     EXPECT_EQ(OutputColourTags(RenderColourGoal()).text,
@@ -95,8 +104,7 @@ TEST(ColourStep, PicturesAndBuiltInFramesShareTheOutputsColour)
     source.colour = Colour(M::Bt601, R::Full, 480);
     const RenderGeometry geometry = ComputeRenderGeometry(settings, false);
     const QString graph = BuildFilterGraph(settings, false, geometry, source).text;
-    EXPECT_TRUE(
-        graph.contains("[1:v] scale=" + OutScalePlaceholder + fullToLimited + ", " + bt601To709 + " [frame]"))
+    EXPECT_TRUE(graph.contains("[1:v] zscale=s=" + OutScalePlaceholder + fullBt601To709 + " [frame]"))
         << graph.toStdString();
 }
 
