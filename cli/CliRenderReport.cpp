@@ -82,6 +82,8 @@ void CliRenderReport::ShowEnd(int index)
             m_err << RowHead(index) << u' ' << finishedProgress << "\n";
         line += RenderJobModel::StateWord(row.state) + u' ' + finishedProgress + u' ' + row.elapsedText +
                 QStringLiteral(" -> ") + PrintableText(row.outputPath);
+        for (const QString &note : row.notes)
+            line += QStringLiteral("\n    ") + note;
         break;
     case RenderRow::State::Failed:
     case RenderRow::State::Incomplete:

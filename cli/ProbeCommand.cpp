@@ -39,7 +39,9 @@ QString ProbeLine(const QString &path, const VideoListModel &videos, int row)
     QStringList fields{PrintableText(path)};
     for (int column = VideoListModel::colDuration; column < VideoListModel::colCount; ++column)
         fields << videos.index(row, column).data().toString();
-    fields << (videos.EntryAt(row).HasAudio() ? QStringLiteral("audio") : QStringLiteral("noaudio"));
+    const VideoEntry &entry = videos.EntryAt(row);
+    fields << (entry.HasAudio() ? QStringLiteral("audio") : QStringLiteral("noaudio"));
+    fields << (entry.colour.IsHdr() ? QStringLiteral("hdr") : QStringLiteral("sdr"));
     return fields.join(u'\t');
 }
 

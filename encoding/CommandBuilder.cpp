@@ -1,6 +1,7 @@
 #include "encoding/CommandBuilder.h"
 
 #include "encoding/AudioCopy.h"
+#include "encoding/ColourStep.h"
 #include "encoding/FilterGraph.h"
 #include "encoding/NumberFormat.h"
 #include "encoding/OptionPieces.h"
@@ -9,6 +10,7 @@
 #include "encoding/RenderGeometry.h"
 #include "encoding/SizePlaceholders.h"
 #include "encoding/SourceTraits.h"
+#include "encoding/SubtitleMapping.h"
 #include "videolist/MediaProbe.h"
 
 #include <array>
@@ -122,6 +124,23 @@ OptionPiece AudioMapping(const FilterGraph &graph, const VideoEntry &entry, bool
     return AudioTrackMapping(container, entry.AudioCodecs());
 }
 
+// The source's global metadata as it is: ffmpeg's own copy leaves out the
+// recording time (creation_time), and mp4 keeps only the tags it knows unless
+// it writes them as the phones do (make, model, location). The display
+// matrix is a stream's, not copied: the picture is turned already.
+OptionPiece MetadataPiece(bool preview, const QString &container)
+{
+    if (preview)
+        return {};
+    OptionPiece piece{QStringLiteral(" -map_metadata 0"),
+                      {QStringLiteral("-map_metadata"), QStringLiteral("0")}};
+    if (container.compare(QLatin1String("mp4"), Qt::CaseInsensitive) == 0) {
+        piece.text += QStringLiteral(" -movflags +use_metadata_tags");
+        piece.arguments << QStringLiteral("-movflags") << QStringLiteral("+use_metadata_tags");
+    }
+    return piece;
+}
+
 QStringList PlayerArguments()
 {
     return {QStringLiteral("-"), QStringLiteral("-window_title"), QString::fromUtf16(kPreviewWindowTitle),
@@ -169,11 +188,18 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
         pieces.add(QStringLiteral(" -an "), {QStringLiteral("-an")});
     AddSharedThreads(pieces, settings);
     pieces.add(PresetPiece(settings.cbPreset));
+    // The space the video's values are in, before the graph that makes them.
+    pieces.add(OutputColourTags(CommandColourGoal(preview, geometry)));
+    pieces.add(MetadataPiece(preview, settings.cbExtension));
     pieces.add(GraphPiece(ReplaceSizePlaceholders(graph.text, geometry), graph.lastLabel));
     pieces.add(AudioMapping(graph, *entry, preview, settings));
+    const SubtitleMapping subtitles =
+        MapSubtitles(settings.cbExtension, entry->subtitleCodecs, settings.tbVideoSpeed, preview);
+    pieces.add(subtitles.piece);
     AddTrim(pieces, *entry, settings);
     pieces.add(QStringLiteral(" -b:v ") + settings.cbBitrate + u'k',
                {QStringLiteral("-b:v"), settings.cbBitrate + u'k'});
+
     if (preview)
         pieces.add(QStringLiteral(" -f avi -"),
                    {QStringLiteral("-f"), QStringLiteral("avi"), QStringLiteral("-")});
@@ -181,6 +207,7 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
     RenderCommand command;
     command.arguments = pieces.arguments();
     command.optionText = pieces.text();
+    command.notes = subtitles.notes;
     if (preview) {
         command.optionText += PlayerText(folders);
         command.playerArguments = PlayerArguments();

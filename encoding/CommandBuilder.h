@@ -16,6 +16,7 @@ struct RenderCommand
                                  // Önizleme", "-autoexit", "-framedrop")
     QString
         optionText; // the option text as the user sees it, built from the same pieces (begins with a blank)
+    QStringList notes; // what the job's details tell of streams left out
     bool isEmpty() const { return arguments.isEmpty(); }
 };
 

@@ -1,5 +1,6 @@
 #include "encoding/FilterGraph.h"
 
+#include "encoding/ColourStep.h"
 #include "encoding/NumberFormat.h"
 #include "encoding/OverlayPosition.h"
 #include "encoding/SizePlaceholders.h"
@@ -32,6 +33,11 @@ bool LogoChosen(const RenderSettings &settings)
     return settings.cbLogo > 0;
 }
 
+bool ShowsStill(const SourceTraits &source)
+{
+    return source.still && source.seconds > 0;
+}
+
 namespace {
 
 constexpr int videoBehindFrame = 0;
@@ -47,24 +53,47 @@ QString InputVideo(int input)
     return u'[' + WholeText(input) + QStringLiteral(":v]");
 }
 
-// The scaled copies of the chosen pictures, each under its own label.
-QString PictureScaling(const RenderSettings &settings)
+// The scaled copies of the chosen pictures, each under its own label. The
+// PNGs are turned into the output's values as they are scaled; a built-in
+// frame is the source again and goes through the source's colour step.
+QString PictureScaling(const RenderSettings &settings, const ColourStep &sourceColour, const ColourGoal &goal)
 {
+    const QString pngTail = PictureScaleTail(goal);
     QString text;
     int input = 1;
     if (FilterChosen(settings)) {
         // The filter picture lies exactly over the video, so it takes its size.
         const QString &size = FrameChosen(settings) ? VideoScalePlaceholder : OutScalePlaceholder;
-        text += QStringLiteral("; ") + InputVideo(input++) + QStringLiteral(" scale=") + size +
+        text += QStringLiteral("; ") + InputVideo(input++) + QStringLiteral(" scale=") + size + pngTail +
                 QStringLiteral(" [filter]");
     }
-    if (FrameChosen(settings))
+    if (BuiltInFrameChosen(settings)) {
+        text += QStringLiteral("; ") + InputVideo(input++) + u' ' +
+                sourceColour.AroundScale(OutScalePlaceholder) + QStringLiteral(" [frame]");
+    } else if (FrameChosen(settings)) {
         text += QStringLiteral("; ") + InputVideo(input++) + QStringLiteral(" scale=") + OutScalePlaceholder +
-                QStringLiteral(" [frame]");
+                pngTail + QStringLiteral(" [frame]");
+    }
     if (LogoChosen(settings))
         text += QStringLiteral("; ") + InputVideo(input) + QStringLiteral(" scale=") + LogoScalePlaceholder +
-                QStringLiteral(" [logo]");
+                pngTail + QStringLiteral(" [logo]");
     return text;
+}
+
+// The canvas: the output's size at the source's rate. It has no end of its
+// own, except beneath a still picture, which is shown for as long as the
+// sound lasts.
+QString Canvas(const RenderSettings &settings, const SourceTraits &source)
+{
+    QString canvas = QStringLiteral("color=size=") + OutScalePlaceholder;
+    if (const QString rate = CanvasRateText(source.frameRate); !rate.isEmpty())
+        canvas += QStringLiteral(":rate=") + rate;
+    if (ShowsStill(source)) {
+        const long double speed = settings.tbVideoSpeed > 0 ? settings.tbVideoSpeed : 100;
+        canvas +=
+            QStringLiteral(":d=") + FractionText(static_cast<long double>(source.seconds) * 100 / speed);
+    }
+    return canvas;
 }
 
 // The tint at the end of a built-in frame's blurred background.
@@ -125,7 +154,8 @@ QString VideoPosition(const RenderSettings &settings, const RenderGeometry &geom
     return position.isEmpty() ? QStringLiteral("0:0") : position;
 }
 
-OverlayStack Overlays(const RenderSettings &settings, const RenderGeometry &geometry)
+OverlayStack Overlays(const RenderSettings &settings, const RenderGeometry &geometry,
+                      const SourceTraits &source)
 {
     OverlayStack stack;
     const QString videoPosition = VideoPosition(settings, geometry);
@@ -135,8 +165,10 @@ OverlayStack Overlays(const RenderSettings &settings, const RenderGeometry &geom
         else
             stack.Overlay(QStringLiteral("[frame]"), QStringLiteral("0:0"));
     }
-    // The canvas has no end; the video decides when the output ends.
-    stack.Overlay(QStringLiteral("[video]"), videoPosition, QStringLiteral(":shortest=1"));
+    // The canvas has no end; the video decides when the output ends. A still
+    // has one frame only: the overlay repeats it until the canvas ends.
+    stack.Overlay(QStringLiteral("[video]"), videoPosition,
+                  ShowsStill(source) ? QString() : QStringLiteral(":shortest=1"));
     if (FrameChosen(settings) && settings.cbVideoFront == videoBehindFrame)
         stack.Overlay(QStringLiteral("[frame]"), QStringLiteral("0:0"));
     if (FilterChosen(settings))
@@ -154,17 +186,16 @@ FilterGraph BuildFilterGraph(const RenderSettings &settings, bool preview, const
                              const SourceTraits &source)
 {
     const ChainHead head = BuildChainHead(settings, preview, source.hasAudio);
-    const QString videoChain = head.text +
-                               VideoFilterList(settings, geometry, source).join(QStringLiteral(", ")) +
-                               QStringLiteral("[video]");
-    const OverlayStack overlays = Overlays(settings, geometry);
+    const ColourGoal goal = CommandColourGoal(preview, geometry);
+    const ColourStep colour = PlanColourStep(source.colour, goal);
+    const QString videoChain =
+        head.text + VideoFilterList(settings, geometry, source, colour).join(QStringLiteral(", ")) +
+        QStringLiteral("[video]");
+    const OverlayStack overlays = Overlays(settings, geometry, source);
 
-    QString canvas = QStringLiteral("color=size=") + OutScalePlaceholder;
-    if (const QString rate = CanvasRateText(source.frameRate); !rate.isEmpty())
-        canvas += QStringLiteral(":rate=") + rate;
     FilterGraph graph;
-    graph.text =
-        canvas + QStringLiteral(" [base1]; ") + videoChain + PictureScaling(settings) + overlays.text();
+    graph.text = Canvas(settings, source) + QStringLiteral(" [base1]; ") + videoChain +
+                 PictureScaling(settings, colour, goal) + overlays.text();
     graph.lastLabel = overlays.base();
     graph.audioMapping = head.audioMapping;
     return graph;

@@ -21,7 +21,8 @@ struct FilterGraph
 // filter picture, the frame input and the logo picture, each when chosen.
 // A source known to have no audio gets no audio mapping and no tempo branch.
 // The canvas runs at the source's frame rate, so the overlay that the canvas
-// drives keeps every frame.
+// drives keeps every frame. The source's colour is brought to the command's
+// goal (CommandColourGoal) and the pictures' colours with it.
 FilterGraph BuildFilterGraph(const RenderSettings &settings, bool preview, const RenderGeometry &geometry,
                              const SourceTraits &source);
 
@@ -35,3 +36,7 @@ bool FrameChosen(const RenderSettings &settings);
 bool BuiltInFrameChosen(const RenderSettings &settings); // "Kalvesta Özel 1" … "4", made from the source
 bool FramePictureChosen(const RenderSettings &settings);
 bool LogoChosen(const RenderSettings &settings);
+
+// Whether the source's picture is a still beside its sound (an audio file's
+// cover art) of known length: it is shown for the whole length.
+bool ShowsStill(const SourceTraits &source);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "encoding/ColourStep.h"
 #include "encoding/RenderGeometry.h"
 #include "encoding/SourceTraits.h"
 
@@ -14,22 +15,22 @@ enum class AspectMode {
     Stretch = 3,      // "Uzat": forced into the box whatever its shape
 };
 
-// Whether the source is simply scaled to the box: in "Uzat", for a source of
+// Whether the source is simply scaled to the box: in "Uzat", for a picture of
 // unknown shape, and for one whose shape is the box's within 1 % (which then
-// keeps exactly the graph it always had). The shape compared is the source's
-// before the crop: a crop of such a source takes edges off and the rest still
-// fills the box; for any other source the cropped picture is what is fitted.
-// Any other index counts as "Sığdır".
-bool ScalesPlainly(int mode, const SourceTraits &source, const PixelSize &box);
+// keeps exactly the graph it always had). The shape is the picture's after
+// the crop (AspectAfterCut): a cropped picture keeps its cropped shape. Any
+// other index counts as "Sığdır".
+bool ScalesPlainly(int mode, double pictureAspect, const PixelSize &box);
 
 // The steps that bring a source of another shape to the box, in place of the
 // plain scale step, and the steps after the effects that complete the box.
 // Sizes come out even where the encoder needs it; the pixels come out square,
 // so no player stretches them again. transparentBars leaves the bars of "Sığdır"
-// see-through, for a frame to show behind the video.
+// see-through, for a frame to show behind the video. Every scale made here is
+// the colour step's (ColourStep::ScaleByExpressions).
 struct ShapeSteps
 {
     QStringList scale;
     QStringList finish;
 };
-ShapeSteps ShapeToBox(int mode, const PixelSize &box, bool transparentBars);
+ShapeSteps ShapeToBox(int mode, const PixelSize &box, bool transparentBars, const ColourStep &colour = {});

@@ -2,6 +2,7 @@
 
 #include "encoding/NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -21,6 +22,11 @@ SourceTraits DescribeSource(const VideoEntry &entry)
     traits.hasAudio = entry.HasAudio();
     traits.frameRate = entry.frameRate;
     traits.interlaced = entry.IsInterlaced();
+    traits.colour = {entry.colour, entry.height};
+    traits.still = entry.attachedPicture;
+    traits.seconds = entry.seconds;
+    traits.uprightWidth = entry.DisplayWidth();
+    traits.uprightHeight = entry.DisplayHeight();
     if (entry.width > 0 && entry.height > 0) {
         // ffmpeg turns a rotated source upright before the graph sees it, and
         // a quarter turn turns the pixel shape with it.
@@ -29,6 +35,19 @@ SourceTraits DescribeSource(const VideoEntry &entry)
         traits.displayAspect = entry.rotation % 180 == 0 ? stored : 1.0 / stored;
     }
     return traits;
+}
+
+double AspectAfterCut(const SourceTraits &source, int cutWidth, int cutHeight)
+{
+    if ((cutWidth <= 0 && cutHeight <= 0) || source.uprightWidth <= 0 || source.uprightHeight <= 0)
+        return source.displayAspect;
+    const int width = source.uprightWidth - std::max(cutWidth, 0);
+    const int height = source.uprightHeight - std::max(cutHeight, 0);
+    if (width <= 0 || height <= 0 || source.displayAspect <= 0)
+        return 0;
+    // The pixel shape of the upright picture: its whole aspect over its pixel counts.
+    const double pixelShape = source.displayAspect * source.uprightHeight / source.uprightWidth;
+    return pixelShape * width / height;
 }
 
 QString CanvasRateText(const Rational &rate)

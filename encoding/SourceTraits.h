@@ -1,5 +1,6 @@
 #pragma once
 
+#include "encoding/ColourStep.h"
 #include "videolist/VideoEntry.h"
 
 #include <QString>
@@ -10,12 +11,23 @@
 struct SourceTraits
 {
     double displayAspect = 0; // width ÷ height as a viewer sees it (rotation and pixel shape); 0 unknown
-    Rational frameRate;       // the average rate; unknown keeps the canvas at ffmpeg's default
+    int uprightWidth = 0;     // the stored size turned as the viewer sees it, which the crop cuts
+    int uprightHeight = 0;
+    Rational frameRate; // the average rate; unknown keeps the canvas at ffmpeg's default
     bool interlaced = false;
     bool hasAudio = true;
+    SourceColour colour; // unknown: no colour step
+    bool still = false;  // the picture is one still (cover art) beside the sound
+    double seconds = 0;  // the source's length; 0 unknown
 };
 
 SourceTraits DescribeSource(const VideoEntry &entry);
+
+// The display aspect of what is left after cutting cutWidth and cutHeight
+// pixels off the upright picture, as ffmpeg's crop does after turning it;
+// the uncropped aspect for no cut, and 0 (unknown) for a cut that leaves
+// nothing.
+double AspectAfterCut(const SourceTraits &source, int cutWidth, int cutHeight);
 
 // The canvas rate as ffmpeg reads it ("30000/1001", "30", "1"); empty for a
 // rate of exactly 25 (the canvas's own default), for an unknown rate and for

@@ -43,15 +43,15 @@ QString Hundredths(int position)
 QString CropFilter(const RenderSettings &settings, const RenderGeometry &geometry)
 {
     // The crop filter centres its cut-out, so half of each amount goes from
-    // each side. The unscaled values decide, so a preview can crop by 0.
-    if (geometry.cropWidth > 0 && geometry.cropHeight > 0)
-        return QStringLiteral("crop=in_w-%1:in_h-%2")
-            .arg(WholeText(geometry.cropWidth), WholeText(geometry.cropHeight));
-    if (settings.edCropLeft > 0)
-        return QStringLiteral("crop=in_w-%1:in_h").arg(WholeText(geometry.cropWidth));
-    if (settings.edCropTop > 0)
-        return QStringLiteral("crop=in_w:in_h-%1").arg(WholeText(geometry.cropHeight));
-    return {};
+    // each side.
+    const CropCut cut = CropCutOf(settings, geometry);
+    if (!cut.cropsWidth && !cut.cropsHeight)
+        return {};
+    const QString width =
+        cut.cropsWidth ? QStringLiteral("in_w-") + WholeText(cut.width) : QStringLiteral("in_w");
+    const QString height =
+        cut.cropsHeight ? QStringLiteral("in_h-") + WholeText(cut.height) : QStringLiteral("in_h");
+    return QStringLiteral("crop=") + width + u':' + height;
 }
 
 QString ZoomFilter(int zoom)
@@ -61,6 +61,18 @@ QString ZoomFilter(int zoom)
 }
 
 } // namespace
+
+CropCut CropCutOf(const RenderSettings &settings, const RenderGeometry &geometry)
+{
+    // The unscaled values decide, so a preview can crop by 0.
+    if (geometry.cropWidth > 0 && geometry.cropHeight > 0)
+        return {geometry.cropWidth, geometry.cropHeight, true, true};
+    if (settings.edCropLeft > 0)
+        return {geometry.cropWidth, 0, true, false};
+    if (settings.edCropTop > 0)
+        return {0, geometry.cropHeight, false, true};
+    return {};
+}
 
 QString SpeedText(int speed)
 {
@@ -138,7 +150,7 @@ PixelSize VideoBox(const RenderSettings &settings, const RenderGeometry &geometr
 }
 
 QStringList VideoFilterList(const RenderSettings &settings, const RenderGeometry &geometry,
-                            const SourceTraits &source)
+                            const SourceTraits &source, const ColourStep &colour)
 {
     QStringList filters;
     // Only the frames flagged interlaced are deinterlaced, one picture per
@@ -149,13 +161,15 @@ QStringList VideoFilterList(const RenderSettings &settings, const RenderGeometry
         filters << QStringLiteral("yadif=mode=send_frame:deint=interlaced");
     if (const QString crop = CropFilter(settings, geometry); !crop.isEmpty())
         filters << crop;
+    // HDR is tone-mapped on the cropped picture, before it is scaled.
+    filters += colour.beforeScale;
     const PixelSize box = VideoBox(settings, geometry);
+    const CropCut cut = CropCutOf(settings, geometry);
     ShapeSteps shape;
-    if (ScalesPlainly(settings.cbAspectMode, source, box))
-        shape.scale << QStringLiteral("scale=") +
-                           (settings.cbFrame > 0 ? VideoScalePlaceholder : OutScalePlaceholder);
+    if (ScalesPlainly(settings.cbAspectMode, AspectAfterCut(source, cut.width, cut.height), box))
+        shape.scale << colour.ScaleToSize(settings.cbFrame > 0 ? VideoScalePlaceholder : OutScalePlaceholder);
     else
-        shape = ShapeToBox(settings.cbAspectMode, box, settings.cbFrame > 0);
+        shape = ShapeToBox(settings.cbAspectMode, box, settings.cbFrame > 0, colour);
     filters += shape.scale;
     if (FlipsHorizontally(settings))
         filters << QStringLiteral("hflip");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "encoding/ColourStep.h"
 #include "encoding/OptionPieces.h"
 #include "encoding/RenderGeometry.h"
 #include "encoding/RenderSettings.h"
@@ -27,12 +28,24 @@ struct ChainHead
 ChainHead BuildChainHead(const RenderSettings &settings, bool preview, bool sourceHasAudio);
 
 // The filters the source video runs through, in order: deinterlacing (for an
-// interlaced source), crop, scale to the box by "Görüntü Oranı", flips,
-// effects, zoom, colour correction, and the bars that complete the box. A
-// source of the box's shape or of unknown shape is scaled plainly, the size
-// still a placeholder.
+// interlaced source), crop, the colour step's tone mapping, scale to the box
+// by "Görüntü Oranı" (the colour step's scale, converting), flips, effects,
+// zoom, colour correction, and the bars that complete the box. A picture of
+// the box's shape after the crop, or of unknown shape, is scaled plainly, the
+// size still a placeholder.
 QStringList VideoFilterList(const RenderSettings &settings, const RenderGeometry &geometry,
-                            const SourceTraits &source = {});
+                            const SourceTraits &source = {}, const ColourStep &colour = {});
+
+// What the crop takes off the width and the height, in pixels (scaled for a
+// preview), and whether it cuts each side at all: a preview may cut by 0.
+struct CropCut
+{
+    int width = 0;
+    int height = 0;
+    bool cropsWidth = false;
+    bool cropsHeight = false;
+};
+CropCut CropCutOf(const RenderSettings &settings, const RenderGeometry &geometry);
 
 // The box the video fills: the video box inside a frame, else the output.
 PixelSize VideoBox(const RenderSettings &settings, const RenderGeometry &geometry);

@@ -62,7 +62,9 @@ QStringList RenderBatch::ArgumentsFor(const VideoEntry &entry) const
 RenderJob RenderBatch::JobFor(int index, const VideoEntry &entry) const
 {
     RenderJob job = m_jobs.at(index);
-    job.arguments = ArgumentsFor(entry);
+    const RenderCommand command = ComposeRenderCommand(entry, false, m_settings, m_folders, m_picturePaths);
+    job.arguments = command.arguments;
+    job.notes = command.notes;
     job.sourceSeconds = entry.seconds;
     job.expectedSeconds =
         ExpectedOutputSeconds(entry.seconds, m_target.timeStart, m_target.timeEnd, m_target.videoSpeed);

@@ -20,6 +20,7 @@ struct RenderJob
     // run or shard wrote it) is left alone and the job takes the next free
     // name.
     bool replaceExisting = true;
+    QStringList notes; // what the output leaves out of the source and why (subtitles)
 };
 
 // The source's file name without folder and without its last extension

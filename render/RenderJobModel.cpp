@@ -48,6 +48,7 @@ void RenderJobModel::SetJobs(const QList<RenderJob> &jobs)
         RenderRow row;
         row.sourcePath = job.sourcePath;
         row.outputPath = job.outputPath;
+        row.notes = job.notes;
         m_rows.append(row);
     }
     endResetModel();
@@ -100,7 +101,7 @@ QString RenderJobModel::DetailsText(const RenderRow &row)
 {
     const bool told = row.state == RenderRow::State::Failed || row.state == RenderRow::State::Incomplete ||
                       row.state == RenderRow::State::Warning;
-    return told ? row.lastLines.join(u'\n') : QString();
+    return ((told ? row.lastLines : QStringList()) + row.notes).join(u'\n');
 }
 
 int RenderJobModel::rowCount(const QModelIndex &parent) const

@@ -27,6 +27,7 @@ struct RenderRow
     State state = State::Waiting;
     QStringList lastLines; // a failed or short job: why (for a failed run, the end of ffmpeg's
                            // output without its banner)
+    QStringList notes;     // what the output leaves out of the source, told in any state
 };
 
 // How the window and the report show a row's state: one entry per state.

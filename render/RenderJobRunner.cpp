@@ -245,6 +245,7 @@ void RenderJobRunner::RunAgain()
         RenderRow row;
         row.sourcePath = Row(index).sourcePath;
         row.outputPath = m_jobs.at(index).outputPath;
+        row.notes = Row(index).notes;
         SetRow(index, row);
     }
     m_order = again;

@@ -98,6 +98,10 @@ double ContentSeconds(const VideoEntry &entry, const QString &formatName)
         videoEnd > 0 ? std::min(entry.containerStart, entry.videoStart) : entry.containerStart;
     if (videoEnd > 0 || entry.audioEnd > 0)
         seconds = std::max(videoEnd, entry.audioEnd) - start;
+    else if (!entry.subtitleCodecs.isEmpty() && entry.taggedEnd > entry.containerStart)
+        // A subtitle that outlasts the picture and the sound stretches the
+        // container's duration; their own end is the content's.
+        seconds = entry.taggedEnd - entry.containerStart;
     else if (DurationCountsTheStart(formatName) && entry.containerSeconds > entry.containerStart)
         seconds = entry.containerSeconds - entry.containerStart;
     else

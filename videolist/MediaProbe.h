@@ -25,7 +25,9 @@ VideoEntry EntryFromProbe(const QString &path, const ToolRun &run);
 
 // The content's length from the probed times: from the first timestamp to
 // the end of the last picture or sound stream where the streams have a
-// duration (mp4, MPEG-TS), else the container's duration, less the start time for the
+// duration (mp4, MPEG-TS), else the end their DURATION tags give when the
+// file has subtitles (which may outlast them), else the container's
+// duration, less the start time for the
 // containers whose duration counts it in (Matroska, mp4: formatName is
 // ffprobe's format_name). So a 10 s clip starting at 1.4 s, at 1000 s or
 // across the 33-bit wrap of MPEG-TS is 10 s in every container. 0 when

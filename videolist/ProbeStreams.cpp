@@ -77,6 +77,23 @@ double Seconds(const QJsonObject &stream, const QString &key)
     return std::abs(value) < 1e12 ? value : 0;
 }
 
+// Matroska keeps no duration per stream in its header, only the tag
+// "DURATION" ("00:00:04.400000000") that muxers write at the end: the time
+// the stream ends, its start included; 0 when there is none.
+double TaggedEnd(const QJsonObject &stream)
+{
+    const QString text = Text(stream.value(QStringLiteral("tags")).toObject(), QStringLiteral("DURATION"));
+    const QStringList parts = text.split(u':');
+    if (parts.size() != 3)
+        return 0;
+    bool hoursOk = false;
+    bool minutesOk = false;
+    bool secondsOk = false;
+    const double seconds = parts[0].toUInt(&hoursOk) * 3600.0 + parts[1].toUInt(&minutesOk) * 60.0 +
+                           parts[2].toDouble(&secondsOk);
+    return hoursOk && minutesOk && secondsOk && seconds >= 0 && seconds < 1e12 ? seconds : 0;
+}
+
 } // namespace
 
 Rational ParseRational(const QString &text)
@@ -122,6 +139,7 @@ void ReadVideoStream(const QJsonObject &stream, VideoEntry &entry)
     entry.rotation = DisplayRotation(stream);
     entry.fieldOrder = FieldOrder(stream);
     entry.attachedPicture = IsAttachedPicture(stream);
+    entry.colour = ReadColour([&stream](const QString &key) { return Text(stream, key); });
     entry.videoStart = Seconds(stream, QStringLiteral("start_time"));
     entry.videoSeconds = std::max(0.0, Seconds(stream, QStringLiteral("duration")));
     const double frames = ProbeNumber(stream.value(QStringLiteral("nb_frames"))).value_or(-1);
@@ -135,8 +153,11 @@ void ReadStreams(const QJsonArray &streams, VideoEntry &entry)
     entry.audioStreams.clear();
     entry.subtitleCodecs.clear();
     entry.audioEnd = 0;
+    entry.taggedEnd = 0;
     for (const QJsonValue &value : streams) {
         const QJsonObject stream = value.toObject();
+        if (IsKind(stream, QLatin1String("video")) || IsKind(stream, QLatin1String("audio")))
+            entry.taggedEnd = std::max(entry.taggedEnd, TaggedEnd(stream));
         if (IsKind(stream, QLatin1String("audio"))) {
             entry.audioStreams.append({Text(stream, QStringLiteral("codec_name"))});
             const double seconds = Seconds(stream, QStringLiteral("duration"));

@@ -36,8 +36,8 @@ std::optional<double> ProbeNumber(const QJsonValue &value);
 int DisplayRotation(const QJsonObject &stream);
 
 // The picture fields of the entry from one video stream object: size, rate,
-// pixel aspect, rotation, field order, cover art, start, duration and frame
-// count.
+// pixel aspect, rotation, field order, cover art, colour (ReadColour), start,
+// duration and frame count.
 void ReadVideoStream(const QJsonObject &stream, VideoEntry &entry);
 
 // Fills the stream fields of the entry from ffprobe's "streams" array: the

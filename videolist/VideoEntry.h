@@ -1,5 +1,7 @@
 #pragma once
 
+#include "videolist/VideoColour.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,6 +48,7 @@ struct VideoEntry
     double videoSeconds = 0;     // its duration
     qint64 videoFrames = -1;     // its nb_frames, where the container keeps a count
     double audioEnd = 0;         // the latest end (start + duration) of an audio stream that has a duration
+    double taggedEnd = 0;        // the latest end a picture or sound stream's DURATION tag gives (Matroska)
 
     qint64 bytes = -1; // the file's size
     int width = 0;     // coded size of the first video stream
@@ -55,6 +58,7 @@ struct VideoEntry
     int rotation = 0;                // display rotation in degrees: 0, 90, 180 or 270
     QString fieldOrder;              // ffprobe's field_order: "progressive", "tt", "bb", "tb", "bt", or empty
     bool attachedPicture = false;    // the picture stream is cover art (disposition attached_pic)
+    VideoColour colour;              // how the picture's values are to be read
     QList<AudioStream> audioStreams; // every audio stream, in stream order
     QStringList subtitleCodecs;      // codec_name of every subtitle stream, in stream order
 

@@ -1,5 +1,7 @@
 #include "videolist/VideoListModel.h"
 
+#include "videolist/EntryNote.h"
+
 #include "tools/FileNameCodec.h"
 #include "videolist/MediaProbe.h"
 #include "videolist/VideoFileName.h"
@@ -138,6 +140,8 @@ QVariant VideoListModel::ToolTip(const VideoEntry &entry, int column) const
         lines << FileNameForDisplay(entry.Caption);
     if (!entry.readable)
         lines << Caption::unreadable;
+    else if (const QString note = EntryNote(entry); !note.isEmpty())
+        lines << note;
     return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
 }
 

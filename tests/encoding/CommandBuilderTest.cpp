@@ -13,8 +13,19 @@
 
 namespace {
 
+// Every render says its values are BT.709 limited range, and keeps the
+// source's metadata as phones write it.
+const QString outputTags = " -colorspace bt709 -color_primaries bt709 -color_trc bt709 -color_range tv"
+                           " -map_metadata 0 -movflags +use_metadata_tags";
+const QStringList outputTagArguments{"-colorspace",   "bt709", "-color_primaries", "bt709",
+                                     "-color_trc",    "bt709", "-color_range",     "tv",
+                                     "-map_metadata", "0",     "-movflags",        "+use_metadata_tags"};
+// The PNGs are made BT.709 values as they are scaled.
+const QString pngTail = ":out_color_matrix=bt709:out_range=tv, format=yuva420p";
+
 const QString defaultRenderText =
-    " -i \"C:\\v\\a.mp4\" -preset ultrafast -filter_complex \"color=size=1280x720 [base1]; [0:v] "
+    " -i \"C:\\v\\a.mp4\" -preset ultrafast" + outputTags +
+    " -filter_complex \"color=size=1280x720 [base1]; [0:v] "
     "scale=1280x720[video]; [base1][video] overlay=0:0:shortest=1 [base2]\" -map \"[base2]\"  -map 0:a -c:a "
     "copy "
     " -b:v 5000k";
@@ -82,11 +93,20 @@ TEST_F(CommandBuilderTest, DefaultsRender)
 {
     const RenderCommand command = Build(RenderSettings{});
     EXPECT_EQ(command.optionText, defaultRenderText);
-    EXPECT_EQ(command.arguments,
-              QStringList({"-i", "C:\\v\\a.mp4", "-preset", "ultrafast", "-filter_complex",
-                           "color=size=1280x720 [base1]; [0:v] scale=1280x720[video]; [base1][video] "
-                           "overlay=0:0:shortest=1 [base2]",
-                           "-map", "[base2]", "-map", "0:a", "-c:a", "copy", "-b:v", "5000k"}));
+    const QStringList expected =
+        QStringList{"-i", "C:\\v\\a.mp4", "-preset", "ultrafast"} + outputTagArguments +
+        QStringList{"-filter_complex",
+                    "color=size=1280x720 [base1]; [0:v] scale=1280x720[video]; [base1][video] "
+                    "overlay=0:0:shortest=1 [base2]",
+                    "-map",
+                    "[base2]",
+                    "-map",
+                    "0:a",
+                    "-c:a",
+                    "copy",
+                    "-b:v",
+                    "5000k"};
+    EXPECT_EQ(command.arguments, expected);
     EXPECT_TRUE(command.playerArguments.isEmpty());
     EXPECT_FALSE(command.isEmpty());
 }
@@ -146,12 +166,13 @@ TEST_F(CommandBuilderTest, FullExampleWithFilterFrameLogoAndSpeed)
     const QString temp = folders.TempDir;
     EXPECT_EQ(
         command.optionText,
-        " -i \"C:\\v\\a.mp4\" -i \"" + temp + "filter_" + tick + ".png\" -i \"" + temp + "frame_" + tick +
-            ".png\" -i \"" + temp + "logo_" + tick +
-            ".png\" -preset ultrafast -filter_complex \"color=size=1280x720 [base1]; [0:a]atempo=1.5 "
+        " -i \"C:\\v\\a.mp4\" -i \"" + temp + "filter_" + tick + ".png\" -i \"" + temp + "frame_" +
+            tick + ".png\" -i \"" + temp + "logo_" + tick + ".png\" -preset ultrafast" + outputTags +
+            " -filter_complex \"color=size=1280x720 [base1]; [0:a]atempo=1.5 "
             "[audio]; "
-            "[0:v] setpts=(1/1.5)*PTS, scale=896x504[video]; [1:v] scale=896x504 [filter]; [2:v] "
-            "scale=1280x720 [frame]; [3:v] scale=50x50 [logo]; [base1][frame] overlay=0:0 [base2]; "
+            "[0:v] setpts=(1/1.5)*PTS, scale=896x504[video]; [1:v] scale=896x504" +
+            pngTail + " [filter]; [2:v] scale=1280x720" + pngTail + " [frame]; [3:v] scale=50x50" + pngTail +
+            " [logo]; [base1][frame] overlay=0:0 [base2]; "
             "[base2][video] overlay=0+trunc((main_w-overlay_w)/2):trunc((main_h-overlay_h)/2)+0:shortest=1 "
             "[base3]; [base3][filter] overlay=0+trunc((main_w-overlay_w)/2):trunc((main_h-overlay_h)/2)+0 "
             "[base4]; [base4][logo] overlay=0+10:10+0 [base5]\" -map \"[base5]\"  -map \"[audio]\" -c:a "
@@ -441,8 +462,8 @@ TEST_F(CommandBuilderTest, LogoSizeTextIsSplitAtTheFirstSmallX)
         RenderSettings settings;
         settings.cbLogo = 1;
         settings.cbLogoScale = c.scale;
-        EXPECT_TRUE(
-            Build(settings).optionText.contains("[1:v] scale=" + QString::fromUtf8(c.box) + " [logo]"))
+        EXPECT_TRUE(Build(settings).optionText.contains("[1:v] scale=" + QString::fromUtf8(c.box) + pngTail +
+                                                        " [logo]"))
             << c.scale;
     }
 }
@@ -455,7 +476,8 @@ TEST_F(CommandBuilderTest, PresetAndBitrateAreTakenAsSet)
         settings.cbPreset = index;
         settings.cbBitrate = "1 500$`\"";
         const RenderCommand command = BuildRenderCommand(&entry, false, settings, folders);
-        EXPECT_TRUE(command.optionText.contains(QString(" -preset ") + presets[index] + " -filter_complex"));
+        EXPECT_TRUE(command.optionText.contains(QString(" -preset ") + presets[index] + outputTags +
+                                                " -filter_complex"));
         EXPECT_EQ(command.arguments.mid(command.arguments.size() - 2), QStringList({"-b:v", "1 500$`\"k"}));
     }
 }

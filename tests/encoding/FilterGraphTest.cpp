@@ -8,6 +8,9 @@
 
 namespace {
 
+// A PNG is turned into the output's BT.709 values as it is scaled.
+const QString pngTail = ":out_color_matrix=bt709:out_range=tv, format=yuva420p";
+
 FilterGraph Graph(const RenderSettings &settings, bool preview = false, bool hasAudio = true)
 {
     return BuildFilterGraph(settings, preview, ComputeRenderGeometry(settings, preview), hasAudio);
@@ -46,13 +49,15 @@ TEST(FilterGraph, FullExampleWithFilterFrameLogoAndSpeed)
     RenderSettings settings = WithFilterFrameLogo(5, 1);
     settings.tbVideoSpeed = 150;
     const FilterGraph graph = Graph(settings);
-    EXPECT_EQ(SizedGraph(settings),
-              "color=size=1280x720 [base1]; [0:a]atempo=1.5 [audio]; [0:v] setpts=(1/1.5)*PTS, "
-              "scale=896x504[video]; [1:v] scale=896x504 [filter]; [2:v] scale=1280x720 [frame]; "
-              "[3:v] scale=50x50 [logo]; [base1][frame] overlay=0:0 [base2]; [base2][video] "
-              "overlay=0+trunc((main_w-overlay_w)/2):trunc((main_h-overlay_h)/2)+0:shortest=1 [base3]; "
-              "[base3][filter] overlay=0+trunc((main_w-overlay_w)/2):trunc((main_h-overlay_h)/2)+0 [base4]; "
-              "[base4][logo] overlay=0+10:10+0 [base5]");
+    EXPECT_EQ(
+        SizedGraph(settings),
+        "color=size=1280x720 [base1]; [0:a]atempo=1.5 [audio]; [0:v] setpts=(1/1.5)*PTS, "
+        "scale=896x504[video]; [1:v] scale=896x504" +
+            pngTail + " [filter]; [2:v] scale=1280x720" + pngTail + " [frame]; [3:v] scale=50x50" + pngTail +
+            " [logo]; [base1][frame] overlay=0:0 [base2]; [base2][video] "
+            "overlay=0+trunc((main_w-overlay_w)/2):trunc((main_h-overlay_h)/2)+0:shortest=1 [base3]; "
+            "[base3][filter] overlay=0+trunc((main_w-overlay_w)/2):trunc((main_h-overlay_h)/2)+0 [base4]; "
+            "[base4][logo] overlay=0+10:10+0 [base5]");
     EXPECT_EQ(graph.lastLabel, 5);
     EXPECT_EQ(graph.audioMapping.text, " -map \"[audio]\" -c:a libmp3lame ");
     EXPECT_EQ(graph.audioMapping.arguments, QStringList({"-map", "[audio]", "-c:a", "libmp3lame"}));
@@ -135,18 +140,21 @@ TEST(FilterGraph, OverlayOrderFollowsFrameModeAndChoices)
 
 TEST(FilterGraph, PicturesAreNumberedInInputOrder)
 {
+    // "%" stands for the PNG's colour conversion; a built-in frame is the
+    // source again and takes the source's colour step (none for an entry
+    // never probed).
     const struct
     {
         int filter, frame, logo;
         const char *scaling;
     } cases[] = {
         {1, 5, 1,
-         "; [1:v] scale=##video_scale## [filter]; [2:v] scale=##out_scale## [frame]; [3:v] "
-         "scale=##logo_scale## [logo]"},
-        {0, 5, 1, "; [1:v] scale=##out_scale## [frame]; [2:v] scale=##logo_scale## [logo]"},
-        {1, 0, 1, "; [1:v] scale=##out_scale## [filter]; [2:v] scale=##logo_scale## [logo]"},
+         "; [1:v] scale=##video_scale##% [filter]; [2:v] scale=##out_scale##% [frame]; [3:v] "
+         "scale=##logo_scale##% [logo]"},
+        {0, 5, 1, "; [1:v] scale=##out_scale##% [frame]; [2:v] scale=##logo_scale##% [logo]"},
+        {1, 0, 1, "; [1:v] scale=##out_scale##% [filter]; [2:v] scale=##logo_scale##% [logo]"},
         {0, 2, 0, "; [1:v] scale=##out_scale## [frame]"},
-        {0, 0, 3, "; [1:v] scale=##logo_scale## [logo]"},
+        {0, 0, 3, "; [1:v] scale=##logo_scale##% [logo]"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.scaling);
@@ -154,7 +162,8 @@ TEST(FilterGraph, PicturesAreNumberedInInputOrder)
         settings.cbFilter = c.filter;
         settings.cbFrame = c.frame;
         settings.cbLogo = c.logo;
-        EXPECT_TRUE(Graph(settings).text.contains(QString::fromUtf8(c.scaling) + "; [base1]"));
+        EXPECT_TRUE(
+            Graph(settings).text.contains(QString::fromUtf8(c.scaling).replace("%", pngTail) + "; [base1]"));
     }
 }
 

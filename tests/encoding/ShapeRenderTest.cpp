@@ -13,6 +13,9 @@ using namespace MediaCheck;
 
 namespace {
 
+// A PNG is turned into the output's BT.709 values as it is scaled.
+const QString pngTail = ":out_color_matrix=bt709:out_range=tv, format=yuva420p";
+
 constexpr int outputWidth = 426; // "240p"
 constexpr int outputHeight = 240;
 
@@ -200,7 +203,7 @@ TEST_F(ShapeRender, ShapedVideoStaysInsideFramesWithFlipsZoomSpeedAndLogo)
             const RenderCommand withLogo = ComposeRenderCommand(Entry(portrait, 180, 320), false, settings,
                                                                 workspace->workspace.folders, {{}, {}, logo});
             // The 200x100 logo keeps its shape inside "50x50".
-            EXPECT_TRUE(withLogo.optionText.contains("scale=50x25 [logo]"))
+            EXPECT_TRUE(withLogo.optionText.contains("scale=50x25" + pngTail + " [logo]"))
                 << withLogo.optionText.toStdString();
             const QString output = workspace->path(QString("framed-%1-%2.mp4").arg(mode).arg(front));
             ASSERT_TRUE(RunFfmpeg(withLogo.arguments + QStringList{output}))
@@ -322,7 +325,8 @@ TEST_F(ShapeRender, PortraitOutputPlacesFramePictureFilterAndLogoInItsBox)
     settings.cbLogoPosition = 9; // "Sağ Alt"
     const RenderCommand command =
         ComposeRenderCommand(Entry(source, 320, 180), false, settings, folders, {filter, frame, logo});
-    EXPECT_TRUE(command.optionText.contains("[2:v] scale=720x1280 [frame]; [3:v] scale=50x25 [logo]"))
+    EXPECT_TRUE(command.optionText.contains("[2:v] scale=720x1280" + pngTail + " [frame]; [3:v] scale=50x25" +
+                                            pngTail + " [logo]"))
         << command.optionText.toStdString();
     const QString output = workspace->path("portrait-output.mp4");
     ASSERT_TRUE(RunFfmpeg(command.arguments + QStringList{output})) << command.optionText.toStdString();

@@ -15,9 +15,12 @@
 
 namespace {
 
+// Sources tagged BT.709 limited, so that only their shape and rate decide.
 VideoEntry Source(int width, int height, Rational rate = {25, 1})
 {
     VideoEntry entry;
+    entry.colour.matrix = ColourMatrix::Bt709;
+    entry.colour.range = ColourRange::Limited;
     entry.Caption = "/v/a.mp4";
     entry.seconds = 10;
     entry.width = width;
@@ -35,6 +38,8 @@ QString Graph(const VideoEntry &entry, const RenderSettings &settings = {}, bool
 
 const QString todaysGraph = "color=size=1280x720 [base1]; [0:v] scale=1280x720[video]; "
                             "[base1][video] overlay=0:0:shortest=1 [base2]";
+// A PNG is turned into the output's BT.709 values as it is scaled.
+const QString pngTail = ":out_color_matrix=bt709:out_range=tv, format=yuva420p";
 const QString fit720 = "scale=w='trunc(min(1280,720*dar)/2)*2':h='trunc(min(720,1280/dar)/2)*2', setsar=1";
 
 } // namespace
@@ -148,8 +153,9 @@ TEST(SourceShapeGraph, PortraitAndSquareOutputsPlacePicturesInTheirBox)
     settings.cbFilter = settings.cbFrame = settings.cbLogo = 5;
     const QString graph = Graph(Source(1080, 1920), settings);
     EXPECT_TRUE(graph.startsWith("color=size=1080x1920 [base1]; [0:v] scale=756x1344[video]; "
-                                 "[1:v] scale=756x1344 [filter]; [2:v] scale=1080x1920 [frame]; "
-                                 "[3:v] scale=50x50 [logo]"))
+                                 "[1:v] scale=756x1344" +
+                                 pngTail + " [filter]; [2:v] scale=1080x1920" + pngTail +
+                                 " [frame]; [3:v] scale=50x50" + pngTail + " [logo]"))
         << graph.toStdString();
     settings.cbRenderScale = 9; // "Kare 1080": a landscape source is fitted into the square
     settings.cbFrame = settings.cbFilter = 0;
@@ -205,8 +211,9 @@ TEST(SourceShapeGraph, LogoKeepsItsShapeInsideItsBox)
     const OverlayPicturePaths pictures{{}, {}, wide};
     const WorkFolders folders;
     EXPECT_TRUE(ComposeRenderCommand(Source(1280, 720), false, settings, folders, pictures)
-                    .optionText.contains("[1:v] scale=100x50 [logo]"));
-    // The preview shrinks the fitted logo like every other pixel value.
+                    .optionText.contains("[1:v] scale=100x50" + pngTail + " [logo]"));
+    // The preview shrinks the fitted logo like every other pixel value; its
+    // BT.601 values are what ffmpeg makes of a PNG unasked.
     EXPECT_TRUE(ComposeRenderCommand(Source(1280, 720), true, settings, folders, pictures)
                     .optionText.contains("[1:v] scale=50x25 [logo]"));
 }
@@ -243,4 +250,56 @@ TEST(SourceShapeGraph, EveryAudioTrackIsCopiedOrEncodedByItsOwnCodec)
     settings.tbVideoSpeed = 150; // another speed keeps the tempo path
     EXPECT_TRUE(ComposeRenderCommand(entry, false, settings, WorkFolders{}, {})
                     .optionText.contains(" -map \"[audio]\" -c:a libmp3lame "));
+}
+
+// The shape is judged after the crop: 400 pixels off a 1920x1080 width leave
+// 1520x1080, which "Sığdır" fits with bars instead of stretching it back to
+// 16:9; a crop that leaves the box's shape, and no crop at all, scale plainly.
+TEST(SourceShapeGraph, TheCroppedPictureKeepsItsCroppedShape)
+{
+    const struct
+    {
+        int cropLeft, cropTop, mode;
+        int width, height;
+        QString chain;
+    } cases[] = {
+        {0, 0, 0, 1920, 1080, "scale=1280x720[video]"},
+        {400, 0, 0, 1920, 1080, "crop=in_w-400:in_h, " + fit720 + ", pad="},
+        {400, 0, 3, 1920, 1080, "crop=in_w-400:in_h, scale=1280x720[video]"},
+        {0, 270, 1, 1440, 1080, "crop=in_w:in_h-270, scale=1280x720[video]"}, // 4:3 cut to 16:9
+        {400, 0, 2, 1920, 1080, "crop=in_w-400:in_h, scale=w='ceil("},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chain.toStdString());
+        RenderSettings settings;
+        settings.edCropLeft = c.cropLeft;
+        settings.edCropTop = c.cropTop;
+        settings.cbAspectMode = c.mode;
+        const QString graph = Graph(Source(c.width, c.height), settings);
+        EXPECT_TRUE(graph.contains("[0:v] " + c.chain)) << graph.toStdString();
+    }
+    // A quarter-turned source is cropped upright: 1080x1920 less 80 in width.
+    VideoEntry rotated = Source(1920, 1080);
+    rotated.rotation = 90;
+    const SourceTraits traits = DescribeSource(rotated);
+    EXPECT_NEAR(AspectAfterCut(traits, 80, 0), 1000.0 / 1920, 1e-9);
+    EXPECT_EQ(AspectAfterCut(traits, 0, 0), traits.displayAspect);
+    EXPECT_EQ(AspectAfterCut(traits, 1080, 0), 0) << "nothing left";
+}
+
+// An audio file whose only picture is its cover art: the still is shown for
+// the whole length of the sound, not for one frame.
+TEST(SourceShapeGraph, ACoverPictureLastsAsLongAsItsSound)
+{
+    VideoEntry song = Source(500, 500, {90000, 1});
+    song.attachedPicture = true;
+    song.seconds = 3.5;
+    const QString graph = Graph(song);
+    EXPECT_TRUE(graph.startsWith("color=size=1280x720:d=3.5 [base1]; [0:v] ")) << graph.toStdString();
+    EXPECT_TRUE(graph.endsWith("[base1][video] overlay=0:0 [base2]")) << graph.toStdString();
+    RenderSettings faster;
+    faster.tbVideoSpeed = 200;
+    EXPECT_TRUE(Graph(song, faster).startsWith("color=size=1280x720:d=1.75 [base1]; "));
+    song.seconds = 0; // length unknown: as any video
+    EXPECT_TRUE(Graph(song).endsWith(":shortest=1 [base2]"));
 }

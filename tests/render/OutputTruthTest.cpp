@@ -300,7 +300,7 @@ TEST_F(OutputTruth, AForgedTagMakesNoStream)
     arguments += {"-metadata:s:v", "title=x\n[STREAM]\ncodec_type=audio"};
     ASSERT_TRUE(Make(forged, arguments));
     const CliResult probe = RunCli({"probe", forged});
-    EXPECT_TRUE(probe.out.trimmed().endsWith("\tnoaudio")) << probe.out.toStdString();
+    EXPECT_TRUE(probe.out.trimmed().endsWith("\tnoaudio\tsdr")) << probe.out.toStdString();
     const CliResult result = render({forged});
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(EndWord(result, forged), "tamam");

@@ -92,6 +92,30 @@ TEST_F(RenderBatchTest, OutputsNeverNameASourceOrAnotherOutput)
     EXPECT_EQ(elsewhere.Jobs()[0].outputPath, QDir::cleanPath(path("out")) + "/b.mp4");
 }
 
+// Streams the output cannot keep are told in the job's details, whatever
+// the job's end.
+TEST_F(RenderBatchTest, WhatAJobLeavesOutIsInItsDetails)
+{
+    Touch(path("in/film.mkv"));
+    RenderSettings settings;
+    settings.cbExtension = "avi";
+    VideoEntry entry = Entry(path("in/film.mkv"));
+    entry.subtitleCodecs = {"subrip"};
+    const RenderBatch batch(workspace, {entry, Entry(path("in/film.mkv"))}, settings, path("out"));
+    const QString note = "Altyazılar avi dosyasına alınamıyor; çıktıda altyazı yok.";
+    EXPECT_EQ(batch.Jobs()[0].notes, QStringList{note});
+    EXPECT_TRUE(batch.Jobs()[1].notes.isEmpty());
+    RenderJobModel model;
+    model.SetJobs(batch.Jobs());
+    RenderRow done = model.Row(0);
+    done.state = RenderRow::State::Succeeded;
+    EXPECT_EQ(RenderJobModel::DetailsText(done), note);
+    done.state = RenderRow::State::Failed;
+    done.lastLines = {"ffmpeg failed"};
+    EXPECT_EQ(RenderJobModel::DetailsText(done), "ffmpeg failed\n" + note);
+    EXPECT_EQ(RenderJobModel::DetailsText(model.Row(1)), "");
+}
+
 TEST_F(RenderBatchTest, PictureCopiesLastAsLongAsTheirHolder)
 {
     QFile logo(workspace.folders.LogoDir + "Marka.png");

@@ -293,6 +293,14 @@ TEST(ContentSeconds, CountsFromTheFirstTimestamp)
     };
     for (const auto &c : cases)
         EXPECT_NEAR(ContentSeconds(c.entry, QString::fromLatin1(c.format)), c.seconds, 1e-9) << c.name;
+
+    // A subtitle that outlasts picture and sound stretches the Matroska
+    // duration; the streams' own DURATION tags end the content instead.
+    VideoEntry subtitled = entry(0, 1.7, 0, 0, 0);
+    subtitled.taggedEnd = 1.2;
+    EXPECT_NEAR(ContentSeconds(subtitled, "matroska,webm"), 1.7, 1e-9) << "no subtitles: the container";
+    subtitled.subtitleCodecs = {"subrip"};
+    EXPECT_NEAR(ContentSeconds(subtitled, "matroska,webm"), 1.2, 1e-9);
 }
 
 TEST(MediaProbeWithoutTools, FallsBackToTheFileSystem)

@@ -35,14 +35,14 @@ TEST(ProbeCli, PrintsOneTabSeparatedLinePerFile)
     const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << run.out.toStdString();
     const QStringList first = lines[0].split(u'\t');
-    ASSERT_EQ(first.size(), 6);
+    ASSERT_EQ(first.size(), 7);
     EXPECT_EQ(first[0], "clip.mp4");
     EXPECT_EQ(first.mid(1, 2), (QStringList{"00:00:02", "mp4"}));
     EXPECT_EQ(first[3], sizeText);
-    EXPECT_EQ(first.mid(4), (QStringList{"320x240", "audio"}));
+    EXPECT_EQ(first.mid(4), (QStringList{"320x240", "audio", "sdr"}));
     const QStringList second = lines[1].split(u'\t');
     EXPECT_EQ(second[0], work.path("MUTE.MKV"));
-    EXPECT_EQ(second.mid(4), (QStringList{"160x120", "noaudio"}));
+    EXPECT_EQ(second.mid(4), (QStringList{"160x120", "noaudio", "sdr"}));
     EXPECT_EQ(run.err, "Dosya bulunamadı: missing.mp4\n");
 }
 
@@ -70,6 +70,31 @@ TEST(ProbeCli, PrintsTheSizeAsTheViewerSeesIt)
         EXPECT_EQ(lines[i].section(u'\t', 2, 2), types[i]) << lines[i].toStdString();
         EXPECT_EQ(lines[i].section(u'\t', 4, 4), sizes[i]) << lines[i].toStdString();
     }
+}
+
+// Phone HDR video, PQ (HDR10) or HLG, is named so in the last column.
+TEST(ProbeCli, NamesHdrSources)
+{
+    TestWorkspace work;
+    const auto hdr = [](const QString &transfer) {
+        return QStringList{
+            "-f",           "lavfi",
+            "-i",           "color=s=64x64",
+            "-frames:v",    "1",
+            "-pix_fmt",     "yuv420p10le",
+            "-c:v",         "libx265",
+            "-x265-params", "log-level=error:colorprim=bt2020:colormatrix=bt2020nc:transfer=" + transfer};
+    };
+    ASSERT_TRUE(ProbeClips::MakeWith(work.path("pq.mp4"), hdr("smpte2084")));
+    ASSERT_TRUE(ProbeClips::MakeWith(work.path("hlg.mov"), hdr("arib-std-b67")));
+    ASSERT_TRUE(ProbeClips::MakeWith(work.path("sdr.mp4"), hdr("bt709")));
+    const CliResult run = RunPointLocaleCli(work.root(), {"probe", "pq.mp4", "hlg.mov", "sdr.mp4"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << run.out.toStdString();
+    const QStringList kinds = {"hdr", "hdr", "sdr"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(lines[i].section(u'\t', 6), kinds[i]) << lines[i].toStdString();
 }
 
 TEST(ProbeCli, AllFoundExitsZero)
@@ -105,7 +130,7 @@ TEST(ProbeCli, LinesKeepTheArgumentOrderWhenTheFirstFileIsSlow)
     QStringList printed;
     for (const QString &line : run.out.split(u'\n', Qt::SkipEmptyParts)) {
         printed << line.section(u'\t', 0, 0);
-        EXPECT_TRUE(line.endsWith("\t160x120\taudio")) << line.toStdString();
+        EXPECT_TRUE(line.endsWith("\t160x120\taudio\tsdr")) << line.toStdString();
     }
     EXPECT_EQ(printed, expected);
     EXPECT_EQ(run.err, "Dosya bulunamadı: missing.mp4\n");

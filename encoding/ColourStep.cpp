@@ -1,0 +1,183 @@
+#include "encoding/ColourStep.h"
+
+namespace {
+
+constexpr int firstHdLines = 720;
+
+// The names of ffmpeg's scale filter for a matrix.
+QString ScaleMatrixName(ColourMatrix matrix)
+{
+    switch (matrix) {
+    case ColourMatrix::Bt709:
+        return QStringLiteral("bt709");
+    case ColourMatrix::Fcc:
+        return QStringLiteral("fcc");
+    case ColourMatrix::Smpte240m:
+        return QStringLiteral("smpte240m");
+    case ColourMatrix::Bt2020:
+        return QStringLiteral("bt2020");
+    default:
+        return QStringLiteral("bt601");
+    }
+}
+
+// zscale's names, for the tone mapping's first step.
+QString ZscaleMatrixName(ColourMatrix matrix)
+{
+    switch (matrix) {
+    case ColourMatrix::Bt709:
+        return QStringLiteral("709");
+    case ColourMatrix::Bt601:
+        return QStringLiteral("170m");
+    case ColourMatrix::Fcc:
+        return QStringLiteral("fcc");
+    case ColourMatrix::Smpte240m:
+        return QStringLiteral("smpte2400m"); // so spelt by ffmpeg 5.1
+    default:
+        return QStringLiteral("2020_ncl"); // what HDR video is made with
+    }
+}
+
+QString ZscalePrimariesName(ColourPrimaries primaries)
+{
+    switch (primaries) {
+    case ColourPrimaries::Bt709:
+        return QStringLiteral("709");
+    case ColourPrimaries::Bt601:
+        return QStringLiteral("170m");
+    default:
+        return QStringLiteral("2020");
+    }
+}
+
+// Matrices that players read unknown values by: a tag they do not know
+// counts as none.
+bool IsKnownMatrix(ColourMatrix matrix)
+{
+    return matrix != ColourMatrix::Unknown && matrix != ColourMatrix::Other && matrix != ColourMatrix::Rgb;
+}
+
+bool NeverProbed(const SourceColour &source)
+{
+    return source.lines <= 0 && source.colour == VideoColour{};
+}
+
+// HDR to SDR as a phone shows it on an SDR screen: the PQ or HLG values to
+// linear light (100 nits as 1.0), BT.2020 to BT.709 primaries, the highlights
+// rolled off by the Hable curve (its usual form, colours not washed out),
+// and back to BT.709 8-bit limited range.
+QStringList ToneMapping(const VideoColour &colour)
+{
+    const QString transfer =
+        colour.transfer == ColourTransfer::Hlg ? QStringLiteral("arib-std-b67") : QStringLiteral("smpte2084");
+    const QString range =
+        colour.range == ColourRange::Full ? QStringLiteral("full") : QStringLiteral("limited");
+    return {QStringLiteral("zscale=tin=%1:min=%2:pin=%3:rin=%4:t=linear:npl=100")
+                .arg(transfer, ZscaleMatrixName(colour.matrix), ZscalePrimariesName(colour.primaries), range),
+            QStringLiteral("format=gbrpf32le"),
+            QStringLiteral("zscale=p=709"),
+            QStringLiteral("tonemap=tonemap=hable:desat=0"),
+            QStringLiteral("zscale=t=709:m=709:r=limited"),
+            QStringLiteral("format=yuv420p")};
+}
+
+// zscale's scaling and conversion, with the scale filter's default kernel.
+QString MatrixConversion(ColourMatrix from, bool fullRange, ColourMatrix to)
+{
+    return QStringLiteral(":f=bicubic:min=") + ZscaleMatrixName(from) + QStringLiteral(":m=") +
+           ZscaleMatrixName(to) + QStringLiteral(":rin=") +
+           (fullRange ? QStringLiteral("full") : QStringLiteral("limited")) + QStringLiteral(":r=limited") +
+           (fullRange ? QStringLiteral(", format=yuv420p") : QString());
+}
+
+// Full range to limited as the picture is scaled: the scaler does it on the
+// way at no cost worth measuring. The format after it keeps ffmpeg from
+// handing the picture on in a full-range (yuvj) format that would undo it.
+const QString fullToLimited = QStringLiteral(":in_range=pc:out_range=tv, format=yuv420p");
+
+} // namespace
+
+ColourGoal RenderColourGoal()
+{
+    return {};
+}
+
+ColourGoal PreviewColourGoal(int outputHeight)
+{
+    return {UntaggedMatrix(outputHeight), false};
+}
+
+ColourGoal CommandColourGoal(bool preview, const RenderGeometry &geometry)
+{
+    return preview ? PreviewColourGoal(SplitSizeText(geometry.outputSizeText).height) : RenderColourGoal();
+}
+
+ColourMatrix UntaggedMatrix(int lines)
+{
+    return lines >= firstHdLines ? ColourMatrix::Bt709 : ColourMatrix::Bt601;
+}
+
+ColourStep PlanColourStep(const SourceColour &source, const ColourGoal &goal)
+{
+    ColourStep step;
+    if (NeverProbed(source))
+        return step;
+    const VideoColour &colour = source.colour;
+    if (colour.IsRgb()) {
+        // ffmpeg makes YCbCr of RGB with BT.601 unless told otherwise.
+        if (goal.matrix != ColourMatrix::Bt601)
+            step.scaleOptions = QStringLiteral(":out_color_matrix=") + ScaleMatrixName(goal.matrix) +
+                                QStringLiteral(":out_range=tv, format=yuv420p");
+        return step;
+    }
+    ColourMatrix matrix = IsKnownMatrix(colour.matrix) ? colour.matrix : UntaggedMatrix(source.lines);
+    bool fullRange = colour.range == ColourRange::Full;
+    if (colour.IsHdr()) {
+        step.beforeScale = ToneMapping(colour);
+        matrix = ColourMatrix::Bt709;
+        fullRange = false;
+    }
+    // Grey has no matrix, only its range.
+    if (matrix != goal.matrix && !colour.IsGrey()) {
+        step.zscale = true;
+        step.scaleOptions = MatrixConversion(matrix, fullRange, goal.matrix);
+    } else if (fullRange) {
+        step.scaleOptions = fullToLimited;
+    }
+    return step;
+}
+
+QString ColourStep::ScaleToSize(const QString &size) const
+{
+    return (zscale ? QStringLiteral("zscale=s=") : QStringLiteral("scale=")) + size + scaleOptions;
+}
+
+QString ColourStep::ScaleByExpressions(const QString &widthAndHeight) const
+{
+    return (zscale ? QStringLiteral("zscale=") : QStringLiteral("scale=")) + widthAndHeight + scaleOptions;
+}
+
+QString ColourStep::AroundScale(const QString &size) const
+{
+    return (beforeScale + QStringList{ScaleToSize(size)}).join(QStringLiteral(", "));
+}
+
+QString PictureScaleTail(const ColourGoal &goal)
+{
+    // Without the options ffmpeg turns the PNG into BT.601 values.
+    if (goal.matrix == ColourMatrix::Bt601)
+        return {};
+    return QStringLiteral(":out_color_matrix=") + ScaleMatrixName(goal.matrix) +
+           QStringLiteral(":out_range=tv, format=yuva420p");
+}
+
+OptionPiece OutputColourTags(const ColourGoal &goal)
+{
+    if (!goal.tagged)
+        return {};
+    const QString name = ScaleMatrixName(goal.matrix);
+    const QStringList arguments{
+        QStringLiteral("-colorspace"), name, QStringLiteral("-color_primaries"), name,
+        QStringLiteral("-color_trc"),  name, QStringLiteral("-color_range"),     QStringLiteral("tv")};
+    return {u' ' + arguments.join(u' '), arguments};
+}
