@@ -129,10 +129,11 @@ TEST_F(Installed, InstalledCopyProbesWithAnEmptyDataFolder)
         run(prefix("bin/kalvesta-cli"), {"probe", home.filePath("clip.mp4")}, environment);
     EXPECT_EQ(probe.exitCode, 0) << probe.err.toStdString();
     const QStringList fields = probe.out.trimmed().split(u'\t');
-    ASSERT_EQ(fields.size(), 6) << probe.out.toStdString();
+    ASSERT_EQ(fields.size(), 7) << probe.out.toStdString();
     EXPECT_EQ(fields[1], "00:00:01");
     EXPECT_EQ(fields[4], "160x120");
     EXPECT_EQ(fields[5], "audio");
+    EXPECT_EQ(fields[6], "sdr");
     // Nothing was deployed into the user's work folder for it.
     EXPECT_FALSE(QFileInfo::exists(home.filePath("data/Kalvesta/Bin")));
 
