@@ -1,41 +1,44 @@
 #include "encoding/ColourStep.h"
 
+#include <array>
+
 namespace {
 
 constexpr int firstHdLines = 720;
 
-// The names of ffmpeg's scale filter for a matrix.
-QString ScaleMatrixName(ColourMatrix matrix)
+// A matrix by the names of ffmpeg's scale filter and of zscale.
+struct MatrixNames
 {
-    switch (matrix) {
-    case ColourMatrix::Bt709:
-        return QStringLiteral("bt709");
-    case ColourMatrix::Fcc:
-        return QStringLiteral("fcc");
-    case ColourMatrix::Smpte240m:
-        return QStringLiteral("smpte240m");
-    case ColourMatrix::Bt2020:
-        return QStringLiteral("bt2020");
-    default:
-        return QStringLiteral("bt601");
-    }
+    ColourMatrix matrix;
+    const char *scale;
+    const char *zscale;
+};
+
+const std::array<MatrixNames, 5> matrixNames = {{
+    {ColourMatrix::Bt601, "bt601", "170m"},
+    {ColourMatrix::Bt709, "bt709", "709"},
+    {ColourMatrix::Fcc, "fcc", "fcc"},
+    {ColourMatrix::Smpte240m, "smpte240m", "smpte2400m"}, // so spelt by ffmpeg 5.1
+    {ColourMatrix::Bt2020, "bt2020", "2020_ncl"},
+}};
+
+// A matrix without names of its own is read as BT.601, as ffmpeg reads it.
+const MatrixNames &NamesOf(ColourMatrix matrix)
+{
+    for (const MatrixNames &names : matrixNames)
+        if (names.matrix == matrix)
+            return names;
+    return matrixNames[0];
 }
 
-// zscale's names, for the tone mapping's first step.
+QString ScaleMatrixName(ColourMatrix matrix)
+{
+    return QLatin1String(NamesOf(matrix).scale);
+}
+
 QString ZscaleMatrixName(ColourMatrix matrix)
 {
-    switch (matrix) {
-    case ColourMatrix::Bt709:
-        return QStringLiteral("709");
-    case ColourMatrix::Bt601:
-        return QStringLiteral("170m");
-    case ColourMatrix::Fcc:
-        return QStringLiteral("fcc");
-    case ColourMatrix::Smpte240m:
-        return QStringLiteral("smpte2400m"); // so spelt by ffmpeg 5.1
-    default:
-        return QStringLiteral("2020_ncl"); // what HDR video is made with
-    }
+    return QLatin1String(NamesOf(matrix).zscale);
 }
 
 QString ZscalePrimariesName(ColourPrimaries primaries)
@@ -68,12 +71,14 @@ bool NeverProbed(const SourceColour &source)
 // and back to BT.709 8-bit limited range.
 QStringList ToneMapping(const VideoColour &colour)
 {
+    // What HDR video is made with, unless it says otherwise.
+    const ColourMatrix matrix = IsKnownMatrix(colour.matrix) ? colour.matrix : ColourMatrix::Bt2020;
     const QString transfer =
         colour.transfer == ColourTransfer::Hlg ? QStringLiteral("arib-std-b67") : QStringLiteral("smpte2084");
     const QString range =
         colour.range == ColourRange::Full ? QStringLiteral("full") : QStringLiteral("limited");
     return {QStringLiteral("zscale=tin=%1:min=%2:pin=%3:rin=%4:t=linear:npl=100")
-                .arg(transfer, ZscaleMatrixName(colour.matrix), ZscalePrimariesName(colour.primaries), range),
+                .arg(transfer, ZscaleMatrixName(matrix), ZscalePrimariesName(colour.primaries), range),
             QStringLiteral("format=gbrpf32le"),
             QStringLiteral("zscale=p=709"),
             QStringLiteral("tonemap=tonemap=hable:desat=0"),

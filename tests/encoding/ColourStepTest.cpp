@@ -4,6 +4,7 @@
 // limited by the scale; HDR tone-mapped before the scale; and the goal of an
 // untagged preview read as a player reads it.
 #include "encoding/ColourStep.h"
+#include "encoding/CommandBuilder.h"
 #include "encoding/FilterGraph.h"
 #include "encoding/SizePlaceholders.h"
 
@@ -106,6 +107,30 @@ TEST(ColourStep, PicturesAndBuiltInFramesShareTheOutputsColour)
     const QString graph = BuildFilterGraph(settings, false, geometry, source).text;
     EXPECT_TRUE(graph.contains("[1:v] zscale=s=" + OutScalePlaceholder + fullBt601To709 + " [frame]"))
         << graph.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST(ColourStep, TheRenderIsTaggedAndThePreviewMadeForItsPlayer)
+{
+    VideoEntry entry;
+    entry.Caption = "/v/hd.mp4";
+    entry.width = 1920;
+    entry.height = 1080;
+    entry.colour = {M::Bt709, ColourPrimaries::Bt709, T::Standard, R::Limited, "yuv420p"};
+    RenderSettings settings;
+    const RenderCommand render = ComposeRenderCommand(entry, false, settings, WorkFolders{}, {});
+    EXPECT_TRUE(render.optionText.contains("[0:v] scale=1280x720[video]")) << render.optionText.toStdString();
+    EXPECT_TRUE(render.arguments.contains("-color_range"));
+    // The default preview, 360 lines of untagged AVI, which the player reads as BT.601.
+    const RenderCommand preview = ComposeRenderCommand(entry, true, settings, WorkFolders{}, {});
+    EXPECT_TRUE(
+        preview.optionText.contains("[0:v] zscale=s=640x360:f=bicubic:min=709:m=170m:rin=limited:r=limited"))
+        << preview.optionText.toStdString();
+    EXPECT_FALSE(preview.arguments.contains("-color_range"));
+    EXPECT_FALSE(preview.arguments.contains("-map_metadata"));
 }
 
 } // namespace

@@ -6,8 +6,7 @@
 // output is tagged BT.709 limited; HDR is tone-mapped; subtitles stay and
 // stay in step; a song's cover picture lasts as long as the song; a cropped
 // picture keeps its cropped shape.
-#include "render/TVideoRenderForm.h"
-#include "tests/render/RenderTestKit.h"
+#include "tests/render/WindowRun.h"
 #include "tests/support/CliProcess.h"
 #include "tests/support/MediaCheck.h"
 #include "videolist/MediaProbe.h"
@@ -15,10 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMainWindow>
 #include <QProcess>
-#include <QPushButton>
-#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace MediaCheck;
@@ -425,15 +421,7 @@ TEST_F(ColourCorpus, RenderWindowRendersColourHdrAndStreamsFaithfully)
     QList<VideoEntry> entries;
     for (const Source &source : *sources)
         entries << ProbeVideoFile(workspace->workspace, SourcePath(source));
-    QMainWindow mainWindow;
-    TVideoRenderForm form(&mainWindow);
-    form.Batch = RenderTestKit::BatchFor(*workspace, entries, RenderSettings{}, out);
-    form.workspace = workspace->workspace;
-    form.checkFile = [](const QString &) { return true; };
-    form.PrepareForm();
-    form.btnStart->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.runner()->IsRunning(); }, 600000));
-    EXPECT_EQ(form.runner()->CountInState(RenderRow::State::Succeeded), sources->size());
+    EXPECT_EQ(RenderInWindow(*workspace, entries, RenderSettings{}, out), sources->size());
     for (const Source &source : *sources)
         ExpectFaithful(source, OutputPath(out, source.name));
 }
@@ -451,14 +439,8 @@ TEST_F(ColourCorpus, ACroppedPictureKeepsItsShapeInBothPaths)
     QDir().mkpath(window);
     RenderSettings settings;
     settings.edCropLeft = 400;
-    QMainWindow mainWindow;
-    TVideoRenderForm form(&mainWindow);
-    form.Batch = RenderTestKit::BatchFor(*workspace, {ProbeVideoFile(workspace->workspace, CroppedPath())},
-                                         settings, window);
-    form.workspace = workspace->workspace;
-    form.checkFile = [](const QString &) { return true; };
-    form.PrepareForm();
-    form.btnStart->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.runner()->IsRunning(); }, 300000));
+    EXPECT_EQ(
+        RenderInWindow(*workspace, {ProbeVideoFile(workspace->workspace, CroppedPath())}, settings, window),
+        1);
     ExpectCroppedShape(OutputPath(window, CroppedPath()));
 }

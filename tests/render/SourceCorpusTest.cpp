@@ -4,17 +4,13 @@
 // ("Sığdır"), frame rate and length (the video stream's too), keep every audio
 // track and be deinterlaced where the source was interlaced. The pictures are
 // looked at, not only the numbers.
-#include "render/TVideoRenderForm.h"
-#include "tests/render/RenderTestKit.h"
+#include "tests/render/WindowRun.h"
 #include "tests/support/CliProcess.h"
 #include "tests/support/MediaCheck.h"
 #include "videolist/MediaProbe.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMainWindow>
-#include <QPushButton>
-#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace MediaCheck;
@@ -175,16 +171,8 @@ TEST_F(SourceCorpus, RenderWindowRendersEverySourceFaithfully)
     QList<VideoEntry> entries;
     for (const Source &source : *sources)
         entries << ProbeVideoFile(workspace->workspace, SourcePath(source));
-    QMainWindow mainWindow;
-    TVideoRenderForm form(&mainWindow);
-    form.Batch = RenderTestKit::BatchFor(*workspace, entries, RenderSettings{}, out);
-    form.workspace = workspace->workspace;
-    form.checkFile = [](const QString &) { return true; };
-    form.PrepareForm();
-    form.btnStart->click();
     // The jobs run while the window's event loop turns.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.runner()->IsRunning(); }, 600000));
-    EXPECT_EQ(form.runner()->CountInState(RenderRow::State::Succeeded), sources->size());
+    EXPECT_EQ(RenderInWindow(*workspace, entries, RenderSettings{}, out), sources->size());
     for (const Source &source : *sources)
         ExpectFaithful(source, OutputPath(out, source));
 }
