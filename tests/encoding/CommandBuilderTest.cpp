@@ -166,8 +166,8 @@ TEST_F(CommandBuilderTest, FullExampleWithFilterFrameLogoAndSpeed)
     const QString temp = folders.TempDir;
     EXPECT_EQ(
         command.optionText,
-        " -i \"C:\\v\\a.mp4\" -i \"" + temp + "filter_" + tick + ".png\" -i \"" + temp + "frame_" +
-            tick + ".png\" -i \"" + temp + "logo_" + tick + ".png\" -preset ultrafast" + outputTags +
+        " -i \"C:\\v\\a.mp4\" -i \"" + temp + "filter_" + tick + ".png\" -i \"" + temp + "frame_" + tick +
+            ".png\" -i \"" + temp + "logo_" + tick + ".png\" -preset ultrafast" + outputTags +
             " -filter_complex \"color=size=1280x720 [base1]; [0:a]atempo=1.5 "
             "[audio]; "
             "[0:v] setpts=(1/1.5)*PTS, scale=896x504[video]; [1:v] scale=896x504" +
