@@ -129,3 +129,35 @@ TEST_F(RenderJobsCli, NoDecoderThreadCapWritesTheSameBytes)
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(FileBytes(capped + "/a.mp4") == FileBytes(outputFolder + "/a.mp4"));
 }
+
+// The jobs at once are planned for the jobs the checks keep: a job left alone
+// after the others were left out has every core, as a run of it alone would,
+// and two kept of three asked for share the cores between the two.
+TEST_F(RenderJobsCli, JobsLeftOutLeaveTheirCoresToThoseKept)
+{
+    const QStringList shorter{clip("a.mp4", 0.5), clip("b.mp4", 0.5)};
+    const QStringList longer{clip("c.mp4", 2), clip("d.mp4", 2)};
+    const QStringList trim{"--jobs", "3", "--print-commands", "--set", "trim-start=1"};
+    const CliResult alone = render(shorter + longer.mid(0, 1), trim);
+    EXPECT_EQ(alone.exitCode, 1) << alone.err.toStdString();
+    EXPECT_TRUE(alone.err.trimmed().endsWith(
+        "3 video işlendi: 1 tamam, 0 uyarı, 0 eksik, 0 hata, 0 durduruldu, 2 atlandı"))
+        << alone.err.toStdString();
+    EXPECT_TRUE(alone.out.contains(" -i " + longer[0] + " ")) << alone.out.toStdString();
+    EXPECT_FALSE(alone.out.contains("threads")) << alone.out.toStdString();
+    EXPECT_NEAR(ProbeSeconds(outputFolder + "/c.mp4"), 1, 0.1);
+
+    QDir(outputFolder).removeRecursively();
+    QDir().mkpath(outputFolder);
+    const CliResult two = render(shorter.mid(0, 1) + longer, trim);
+    EXPECT_EQ(two.exitCode, 1) << two.err.toStdString();
+    const QString share = QString::number(PlanJobs(3, {1, 1}, ThisMachine()).threadsPerJob);
+    const QStringList lines = two.out.trimmed().split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << two.out.toStdString();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(
+            lines[i].contains(" -y -threads " + share + " -i " + longer[i] + " -threads " + share + " "))
+            << lines[i].toStdString();
+        EXPECT_NEAR(ProbeSeconds(outputFolder + "/" + QFileInfo(longer[i]).fileName()), 1, 0.1);
+    }
+}
