@@ -47,8 +47,8 @@ bool PutOutputInPlace(const QString &temporaryPath, const QString &finalPath)
 
 bool PutOutputBeside(const QString &temporaryPath, const QString &finalPath)
 {
-    const QByteArray from = QFile::encodeName(temporaryPath);
-    const QByteArray to = QFile::encodeName(finalPath);
+    const QByteArray from = FileNameBytes(temporaryPath);
+    const QByteArray to = FileNameBytes(finalPath);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
