@@ -9,6 +9,7 @@
 #include "render/RenderBatch.h"
 #include "render/RenderJobRunner.h"
 #include "render/RunCheck.h"
+#include "tools/FileStatus.h"
 #include "tools/PrintableText.h"
 #include "tools/Text.h"
 #include "videolist/ProbeQueue.h"
@@ -200,7 +201,7 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
         err << usage;
         return badArguments;
     }
-    if (!QFileInfo(request.outputFolder).isDir()) {
+    if (KindOf(request.outputFolder) != PathKind::Folder) {
         err << Caption::outputFolderMissing << "\n";
         return badArguments;
     }

@@ -1,6 +1,7 @@
 #include "render/OutputSwap.h"
 
 #include "tools/FileNameCodec.h"
+#include "tools/FileStatus.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -33,7 +34,7 @@ QString TemporaryOutputPath(const QString &finalPath)
                                    .arg(QCoreApplication::applicationPid())
                                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         const QString path = prefix + unique + suffix;
-        if (!QFileInfo::exists(path))
+        if (!PathExists(path))
             return path;
     }
 }

@@ -8,6 +8,8 @@
 #include "render/OutputVerdict.h"
 #include "render/RenderProgress.h"
 #include "render/RenderTimeText.h"
+#include "tools/FileNameCodec.h"
+#include "tools/FileStatus.h"
 #include "tools/Text.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolProcess.h"
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <algorithm>
+#include <unistd.h>
 
 namespace {
 namespace Caption {
@@ -73,7 +76,7 @@ RenderJobRunner::~RenderJobRunner()
     // writes the temporary files any more.
     for (const auto &job : m_active) {
         job->tool.reset();
-        QFile::remove(job->temporaryPath);
+        ::unlink(FileNameBytes(job->temporaryPath).constData());
     }
 }
 
@@ -97,7 +100,7 @@ void RenderJobRunner::Init()
 
 bool RenderJobRunner::OutputFolderExists() const
 {
-    return !m_target.outputFolder.isEmpty() && QFileInfo(m_target.outputFolder).isDir();
+    return !m_target.outputFolder.isEmpty() && KindOf(m_target.outputFolder) == PathKind::Folder;
 }
 
 void RenderJobRunner::Stop()
@@ -361,7 +364,8 @@ void RenderJobRunner::JobEnded(ActiveJob *job, const ToolRun &run)
     {
         // Whatever ends the job - an error thrown here included - the
         // temporary file does not stay.
-        const auto noTemporary = qScopeGuard([&ended] { QFile::remove(ended->temporaryPath); });
+        const auto noTemporary =
+            qScopeGuard([&ended] { ::unlink(FileNameBytes(ended->temporaryPath).constData()); });
         RenderRow row = Row(ended->index);
         row.expected = ended->progress.Expected();
         SetRow(ended->index, row);

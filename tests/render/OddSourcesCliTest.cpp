@@ -157,6 +157,31 @@ TEST_F(OddSourcesCli, OutputKeptOfADamagedSourceKeepsTheNamesBytes)
     RemoveTree(out());
 }
 
+// An output folder whose name is not UTF-8 takes the outputs, the doubtful
+// one kept as in any folder; `command` names it too.
+TEST_F(OddSourcesCli, OutputFolderNamedWithBytesThatAreNoUtf8TakesTheOutputs)
+{
+    const QString folder = FileNameFromBytes(FileNameBytes(out()) + "/arşiv \xFD");
+    ASSERT_EQ(::mkdir(FileNameBytes(folder).constData(), 0755), 0);
+    const QString whole = clip("whole.mp4", 1);
+    ASSERT_TRUE(MakeHalfClip(in() + "/half.mp4", 4));
+    const CliResult render =
+        RunCli({"render", "--output", folder, "--set", "cbRenderScale=6", in() + "/half.mp4", whole});
+    EXPECT_EQ(render.exitCode, 1) << render.err.toStdString();
+    const QString printed = out() + "/arşiv \\xfd/";
+    EXPECT_TRUE(render.err.contains(whole + " tamam 100%")) << render.err.toStdString();
+    EXPECT_TRUE(render.err.contains("Çıkış dosyası saklandı: " + printed + "half.mp4\n"))
+        << render.err.toStdString();
+    ExpectVideoOfSeconds(folder + "/whole.mp4", 1);
+    ASSERT_EQ(KindOf(folder + "/half.mp4"), PathKind::RegularFile);
+    EXPECT_LT(ProbeSeconds(folder + "/half.mp4"), 3.5);
+
+    const CliResult command = RunCli({"command", "--output", folder, whole});
+    EXPECT_EQ(command.exitCode, 0) << command.err.toStdString();
+    EXPECT_TRUE(command.out.contains("arşiv \\375/whole.mp4")) << command.out.toStdString();
+    RemoveTree(out());
+}
+
 // What is no file to read is never opened (a FIFO or /dev/zero would hold
 // ffprobe for ever) and is left out with its own reason; a file without a
 // picture too; the rest of the batch runs. As root every file is readable,
