@@ -428,6 +428,37 @@ TEST_F(RenderCli, FullDiskFailsEveryContainerAndKeepsTheEarlierOutput)
     }
 }
 
+// A doubtful output that no name can be made for (a folder that takes no more
+// files: here a tmpfs with room for the job's claim and temporary file only)
+// is gone, so its job ends "Hata" saying so; the earlier output stays.
+TEST_F(RenderCli, DoubtfulOutputThatCannotBeKeptEndsHata)
+{
+    if (RunProgram("unshare", {}, {"-m", "true"}).exitCode != 0)
+        GTEST_SKIP() << "no private mount namespaces here";
+    const QString source = tw.path("in/yarım.mp4");
+    ASSERT_TRUE(MakeHalfClip(source, 4));
+    const char script[] = "mount -t tmpfs -o size=16m,nr_inodes=64 tmpfs \"$1\" || exit 97\n"
+                          "printf 'earlier result' > \"$1/yarım.mp4\"\n"
+                          "i=0; while (: >\"$1/f$i\") 2>/dev/null; do i=$((i+1)); done\n"
+                          "rm \"$1/f0\" \"$1/f1\"; folder=$1; shift\n"
+                          "\"$@\"; echo \"status=$?\"\n"
+                          "ls -A \"$folder\" | grep -v '^f[0-9]' | sed 's/^/name=/'\n"
+                          "echo \"earlier=$(cat \"$folder/yarım.mp4\")\"\n";
+    const CliResult run =
+        RunProgram("unshare", {},
+                   {"-m", "sh", "-c", script, "sh", outputFolder, KALVESTA_CLI_PATH, "render", "--output",
+                    outputFolder, "--set", "cbRenderScale=6", source});
+    if (run.exitCode == 97 || !run.out.contains("status="))
+        GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    EXPECT_TRUE(run.out.contains("status=1\n")) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("[1/1] " + source + " Hata")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Kaynak dosya hasarlı")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Çıkış dosyası saklanamadı: " + outputFolder + "/yarım.mp4"))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("0 tamam, 0 uyarı, 0 eksik, 1 hata")) << run.err.toStdString();
+    EXPECT_TRUE(run.out.endsWith("name=yarım.mp4\nearlier=earlier result\n")) << run.out.toStdString();
+}
+
 // The end trim counts the source's exact length, not its whole seconds.
 TEST_F(RenderCli, EndTrimKeepsTheFractionOfTheLength)
 {
