@@ -5,6 +5,7 @@
 #include "encoding/CommandBuilder.h"
 #include "encoding/OverlayPictures.h"
 #include "render/RenderJob.h"
+#include "tools/FileStatus.h"
 #include "tools/PrintableText.h"
 #include "tools/Text.h"
 #include "videolist/MediaProbe.h"
@@ -104,7 +105,7 @@ int RunCommandCommand(const QStringList &arguments, QTextStream &out, QTextStrea
     try {
         const Workspace ws = Workspace::Standard(QCoreApplication::applicationDirPath());
         RequireUsableWorkFolders(ws.folders);
-        if (!request.outputFolder.isEmpty() && !QFileInfo(request.outputFolder).isDir())
+        if (!request.outputFolder.isEmpty() && KindOf(request.outputFolder) != PathKind::Folder)
             throw KalvestaError(Caption::outputFolderMissing);
         RequireFiles(request.files);
         RequireUsableSource(request.files.first());

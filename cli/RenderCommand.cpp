@@ -9,6 +9,7 @@
 #include "render/RenderBatch.h"
 #include "render/RenderJobRunner.h"
 #include "render/RunCheck.h"
+#include "tools/FileStatus.h"
 #include "tools/PrintableText.h"
 #include "tools/Text.h"
 #include "videolist/ProbeQueue.h"
@@ -200,7 +201,7 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
         err << usage;
         return badArguments;
     }
-    if (!QFileInfo(request.outputFolder).isDir()) {
+    if (KindOf(request.outputFolder) != PathKind::Folder) {
         err << Caption::outputFolderMissing << "\n";
         return badArguments;
     }
@@ -240,17 +241,13 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
     const bool allProbed = !stopSignal.Received() && entries.size() == probedSources.size();
     if (allProbed)
         entries = ShareEntries(shareSources, probedSources, entries);
-    // How many jobs run at once, and each one's share of the cores, which
-    // its command names.
-    const JobPlan jobPlan = PlanRunJobs(request.jobs, entries, settings);
-    settings.threadsPerJob = jobPlan.threadsPerJob;
     // Outputs are named here, before anything runs, so none can be a source;
     // a share's names are those the whole batch gives, and they depend only
     // on the paths and on the files there before the run (sources, earlier
     // results), never on another share's progress.
     RenderBatch batch = RenderBatch(ws, sources, settings, WholePath(request.outputFolder)).Share(*shard);
     if (!allProbed)
-        return RunJobs(ws, batch, false, 0, stopSignal, jobPlan.jobs, err, {}, true);
+        return RunJobs(ws, batch, false, 0, stopSignal, 1, err, {}, true);
     QList<RenderJob> jobs;
     for (int i = 0; i < batch.Count(); ++i)
         jobs << batch.JobFor(i, entries.at(i));
@@ -258,6 +255,9 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
     const RunPlan plan = PlanRun(jobs, findings, *existingChoice, settings.cbExtension);
     ReportPlan(plan, err);
     batch.ReplaceJobs(plan.jobs);
+    // How many of the jobs kept run at once, and each one's share of the
+    // cores, which its command names.
+    const JobPlan jobPlan = batch.ShareCores(request.jobs, entries);
     RenderJobRunner::ArgumentSource printed;
     if (request.printCommands)
         printed = [&ws, &batch, &out](int index) -> std::optional<RenderJob> {

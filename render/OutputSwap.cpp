@@ -1,6 +1,7 @@
 #include "render/OutputSwap.h"
 
 #include "tools/FileNameCodec.h"
+#include "tools/FileStatus.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -33,7 +34,7 @@ QString TemporaryOutputPath(const QString &finalPath)
                                    .arg(QCoreApplication::applicationPid())
                                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         const QString path = prefix + unique + suffix;
-        if (!QFileInfo::exists(path))
+        if (!PathExists(path))
             return path;
     }
 }
@@ -47,8 +48,8 @@ bool PutOutputInPlace(const QString &temporaryPath, const QString &finalPath)
 
 bool PutOutputBeside(const QString &temporaryPath, const QString &finalPath)
 {
-    const QByteArray from = QFile::encodeName(temporaryPath);
-    const QByteArray to = QFile::encodeName(finalPath);
+    const QByteArray from = FileNameBytes(temporaryPath);
+    const QByteArray to = FileNameBytes(finalPath);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)

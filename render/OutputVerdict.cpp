@@ -1,6 +1,8 @@
 #include "render/OutputVerdict.h"
 
 #include "render/RenderProgress.h"
+#include "tools/FileNameCodec.h"
+#include "tools/FileStatus.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -140,7 +142,7 @@ ReadingDamage CountReadingDamage(const QStringList &output)
 
 QString SyncFile(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(FileNameBytes(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return Caption::notSynced.arg(Caption::cannotOpen);
     const int synced = ::fsync(fd);
@@ -188,7 +190,7 @@ OutputVerdict JudgeOutput(const QStringList &output, const QString &temporaryPat
     const QString notSynced = SyncFile(temporaryPath);
     if (!notSynced.isEmpty())
         return {Kind::Failed, {notSynced}};
-    if (QFileInfo(temporaryPath).size() <= 0)
+    if (FileSize(temporaryPath) <= 0)
         return {Kind::Failed, {Caption::empty}};
     return JudgeContent(output, lengths);
 }

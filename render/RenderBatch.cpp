@@ -5,6 +5,7 @@
 #include "encoding/TrimRule.h"
 
 #include <QDir>
+#include <QHash>
 
 namespace {
 
@@ -71,6 +72,24 @@ RenderJob RenderBatch::JobFor(int index, const VideoEntry &entry) const
     job.frameSeconds = OutputFrameSeconds(entry.frameRate);
     job.sourceFrameSeconds = m_target.videoSpeed > 0 ? job.frameSeconds * 100 / m_target.videoSpeed : 0;
     return job;
+}
+
+JobPlan RenderBatch::ShareCores(int requested, const QList<VideoEntry> &entries)
+{
+    QHash<QString, VideoEntry> bySource;
+    for (const VideoEntry &entry : entries)
+        bySource.insert(entry.Caption, entry);
+    QList<VideoEntry> kept;
+    for (const RenderJob &job : std::as_const(m_jobs))
+        kept << bySource.value(job.sourcePath, VideoEntry{job.sourcePath});
+    const JobPlan plan = PlanRunJobs(requested, kept, m_settings);
+    m_settings.threadsPerJob = plan.threadsPerJob;
+    for (RenderJob &job : m_jobs) {
+        const auto entry = bySource.constFind(job.sourcePath);
+        if (entry != bySource.constEnd())
+            job.arguments = ArgumentsFor(*entry);
+    }
+    return plan;
 }
 
 PreviewBatch MakePreviewBatch(const Workspace &workspace, const VideoEntry &entry,

@@ -5,6 +5,7 @@
 #include "encoding/OverlayPictures.h"
 #include "encoding/RenderSettings.h"
 #include "render/BatchShard.h"
+#include "render/JobPlan.h"
 #include "render/RenderJob.h"
 #include "videolist/VideoEntry.h"
 
@@ -47,6 +48,12 @@ public:
     // The run after its checks: the jobs kept, in order, some with another
     // output path (render/RunCheck.h decides which).
     void ReplaceJobs(const QList<RenderJob> &jobs) { m_jobs = jobs; }
+    // How many of the jobs kept run at once (requested: a count or
+    // kAutomaticJobs), planned for those jobs alone, so the checks leaving
+    // entries out never leave cores idle; each kept job's command gets its
+    // share of the cores. entries: the entries of the sources, a job's source
+    // naming its entry.
+    JobPlan ShareCores(int requested, const QList<VideoEntry> &entries);
     const RenderTarget &Target() const { return m_target; }
     int Count() const { return static_cast<int>(m_jobs.size()); }
     bool IsEmpty() const { return m_jobs.isEmpty(); }

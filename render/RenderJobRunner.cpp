@@ -8,6 +8,8 @@
 #include "render/OutputVerdict.h"
 #include "render/RenderProgress.h"
 #include "render/RenderTimeText.h"
+#include "tools/FileNameCodec.h"
+#include "tools/FileStatus.h"
 #include "tools/Text.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolProcess.h"
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <algorithm>
+#include <unistd.h>
 
 namespace {
 namespace Caption {
@@ -73,7 +76,7 @@ RenderJobRunner::~RenderJobRunner()
     // writes the temporary files any more.
     for (const auto &job : m_active) {
         job->tool.reset();
-        QFile::remove(job->temporaryPath);
+        ::unlink(FileNameBytes(job->temporaryPath).constData());
     }
 }
 
@@ -97,7 +100,7 @@ void RenderJobRunner::Init()
 
 bool RenderJobRunner::OutputFolderExists() const
 {
-    return !m_target.outputFolder.isEmpty() && QFileInfo(m_target.outputFolder).isDir();
+    return !m_target.outputFolder.isEmpty() && KindOf(m_target.outputFolder) == PathKind::Folder;
 }
 
 void RenderJobRunner::Stop()
@@ -361,7 +364,8 @@ void RenderJobRunner::JobEnded(ActiveJob *job, const ToolRun &run)
     {
         // Whatever ends the job - an error thrown here included - the
         // temporary file does not stay.
-        const auto noTemporary = qScopeGuard([&ended] { QFile::remove(ended->temporaryPath); });
+        const auto noTemporary =
+            qScopeGuard([&ended] { ::unlink(FileNameBytes(ended->temporaryPath).constData()); });
         RenderRow row = Row(ended->index);
         row.expected = ended->progress.Expected();
         SetRow(ended->index, row);
@@ -427,8 +431,11 @@ void RenderJobRunner::EndJob(int index, const ToolRun &run, const OutputVerdict 
     // Only a sound output replaces the earlier one; one with a warning or
     // shorter than its content is kept beside it; any other goes with the
     // temporary file.
-    if (row.state == RenderRow::State::Warning || row.state == RenderRow::State::Incomplete)
-        row.lastLines << KeepOutput(index, row, temporaryPath);
+    // An output that could not be kept anywhere (a folder that takes no
+    // more files) is gone: the job failed, whatever the row said of it.
+    const bool doubtful = row.state == RenderRow::State::Warning || row.state == RenderRow::State::Incomplete;
+    if (doubtful && !KeepOutput(index, row, temporaryPath))
+        row.state = RenderRow::State::Failed;
     if (row.state == RenderRow::State::Succeeded && !PutOutputInPlace(temporaryPath, row.outputPath)) {
         row.state = RenderRow::State::Failed;
         // After a run that went well only the folder can be to blame.
@@ -445,8 +452,9 @@ void RenderJobRunner::EndJob(int index, const ToolRun &run, const OutputVerdict 
 }
 
 // Under the job's own name when no file is there yet, else under the next
-// free one: an earlier result is never replaced by a doubtful one.
-QStringList RenderJobRunner::KeepOutput(int index, RenderRow &row, const QString &temporaryPath)
+// free one: an earlier result is never replaced by a doubtful one. The row's
+// reason tells where the output went, or that it could not be kept.
+bool RenderJobRunner::KeepOutput(int index, RenderRow &row, const QString &temporaryPath)
 {
     QString path = row.outputPath;
     if (PutOutputBeside(temporaryPath, path)) {
@@ -457,11 +465,14 @@ QStringList RenderJobRunner::KeepOutput(int index, RenderRow &row, const QString
         path = m_claims.Take(path, false, OutputBaseName(row.sourcePath), m_target.extension);
         const bool kept = path != row.outputPath && PutOutputBeside(temporaryPath, path);
         m_claims.Release(path);
-        if (!kept)
-            return {Caption::notKept.arg(row.outputPath)};
+        if (!kept) {
+            row.lastLines << Caption::notKept.arg(row.outputPath);
+            return false;
+        }
     }
     // The job keeps its own name for a run again; the row tells where this
     // output is.
     row.outputPath = path;
-    return {Caption::kept.arg(path)};
+    row.lastLines << Caption::kept.arg(path);
+    return true;
 }

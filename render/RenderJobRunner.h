@@ -118,7 +118,7 @@ private:
     bool FetchArguments(int index);
     bool RefuseTrim(int index);
     void ClaimNames();
-    QStringList KeepOutput(int index, RenderRow &row, const QString &temporaryPath);
+    bool KeepOutput(int index, RenderRow &row, const QString &temporaryPath);
     void StartJob(int index);
     void JobEnded(ActiveJob *job, const ToolRun &run);
     void EndRunWhenIdle();

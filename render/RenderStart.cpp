@@ -100,14 +100,13 @@ void RenderStart::actRenderExecute()
     const QString outputFolder = m_inputs.outputFolder->text();
     // Every entry, checked or not, in list order; all commands, output names
     // and picture copies are made before the window opens.
-    // "Aynı Anda" decides how many jobs run at once and so each one's share
-    // of the cores, which its command names.
-    RenderSettings settings = m_inputs.settings->Settings();
-    const JobPlan plan = PlanRunJobs(m_inputs.settings->ParallelJobs(), entries, settings);
-    settings.threadsPerJob = plan.threadsPerJob;
+    const RenderSettings settings = m_inputs.settings->Settings();
     RenderBatch batch(*m_inputs.workspace, entries, settings, outputFolder);
     if (!CheckBatch(batch, entries, settings))
         return;
+    // "Aynı Anda" decides how many of the jobs kept run at once and so each
+    // one's share of the cores, which its command names.
+    const JobPlan plan = batch.ShareCores(m_inputs.settings->ParallelJobs(), entries);
     TVideoRenderForm form(m_inputs.window);
     form.Batch = batch;
     form.parallelJobs = plan.jobs;

@@ -121,6 +121,67 @@ TEST_F(OddSourcesCli, NameThatIsNoUtf8WorksFromProbeToRender)
     RemoveTree(out());
 }
 
+// A damaged source whose name is not UTF-8 keeps its doubtful output under
+// the name's own bytes: its name when free, else the next free one, never
+// over the earlier file.
+TEST_F(OddSourcesCli, OutputKeptOfADamagedSourceKeepsTheNamesBytes)
+{
+    const QString source = odd(in());
+    ASSERT_TRUE(MakeHalfClip(in() + "/half.mp4", 4));
+    ASSERT_EQ(::rename(FileNameBytes(in() + "/half.mp4").constData(), FileNameBytes(source).constData()), 0);
+    const QString kept = odd(out());
+    const QString second = FileNameFromBytes(FileNameBytes(out()) + "/tatil \xFD\xFF (2).mp4");
+    struct stat first = {};
+    for (const QString &output : {kept, second}) {
+        const CliResult render = RunCli(renderArguments() + QStringList{source});
+        EXPECT_EQ(render.exitCode, 1) << render.err.toStdString();
+        EXPECT_TRUE(render.err.contains(in() + u'/' + oddPrinted + " eksik")) << render.err.toStdString();
+        const QString printed =
+            out() + (output == kept ? "/tatil \\xfd\\xff.mp4" : "/tatil \\xfd\\xff (2).mp4");
+        EXPECT_TRUE(render.err.contains("Çıkış dosyası saklandı: " + printed + "\n"))
+            << render.err.toStdString();
+        ASSERT_EQ(KindOf(output), PathKind::RegularFile) << FileNameBytes(output).toStdString();
+        EXPECT_TRUE(ProbeSummary(output).contains("codec_type=video"));
+        EXPECT_GT(ProbeSeconds(output), 0.5);
+        EXPECT_LT(ProbeSeconds(output), 3.5);
+        // Nothing under a name whose odd bytes were replaced.
+        EXPECT_EQ(KindOf(out() + QStringLiteral("/tatil \uFFFD\uFFFD.mp4")), PathKind::Missing);
+        // The second run leaves the first one's output as it was.
+        struct stat now = {};
+        ASSERT_EQ(::stat(FileNameBytes(kept).constData(), &now), 0);
+        if (output == kept)
+            first = now;
+        EXPECT_EQ(now.st_ino, first.st_ino);
+        EXPECT_EQ(now.st_mtim.tv_nsec, first.st_mtim.tv_nsec);
+    }
+    RemoveTree(out());
+}
+
+// An output folder whose name is not UTF-8 takes the outputs, the doubtful
+// one kept as in any folder; `command` names it too.
+TEST_F(OddSourcesCli, OutputFolderNamedWithBytesThatAreNoUtf8TakesTheOutputs)
+{
+    const QString folder = FileNameFromBytes(FileNameBytes(out()) + "/arşiv \xFD");
+    ASSERT_EQ(::mkdir(FileNameBytes(folder).constData(), 0755), 0);
+    const QString whole = clip("whole.mp4", 1);
+    ASSERT_TRUE(MakeHalfClip(in() + "/half.mp4", 4));
+    const CliResult render =
+        RunCli({"render", "--output", folder, "--set", "cbRenderScale=6", in() + "/half.mp4", whole});
+    EXPECT_EQ(render.exitCode, 1) << render.err.toStdString();
+    const QString printed = out() + "/arşiv \\xfd/";
+    EXPECT_TRUE(render.err.contains(whole + " tamam 100%")) << render.err.toStdString();
+    EXPECT_TRUE(render.err.contains("Çıkış dosyası saklandı: " + printed + "half.mp4\n"))
+        << render.err.toStdString();
+    ExpectVideoOfSeconds(folder + "/whole.mp4", 1);
+    ASSERT_EQ(KindOf(folder + "/half.mp4"), PathKind::RegularFile);
+    EXPECT_LT(ProbeSeconds(folder + "/half.mp4"), 3.5);
+
+    const CliResult command = RunCli({"command", "--output", folder, whole});
+    EXPECT_EQ(command.exitCode, 0) << command.err.toStdString();
+    EXPECT_TRUE(command.out.contains("arşiv \\375/whole.mp4")) << command.out.toStdString();
+    RemoveTree(out());
+}
+
 // What is no file to read is never opened (a FIFO or /dev/zero would hold
 // ffprobe for ever) and is left out with its own reason; a file without a
 // picture too; the rest of the batch runs. As root every file is readable,

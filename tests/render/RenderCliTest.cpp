@@ -1,4 +1,3 @@
-#include "render/JobPlan.h"
 #include "tests/render/RenderTestKit.h"
 #include "tests/support/CliProcess.h"
 #include "tests/support/ProcessState.h"
@@ -7,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
@@ -430,6 +428,37 @@ TEST_F(RenderCli, FullDiskFailsEveryContainerAndKeepsTheEarlierOutput)
     }
 }
 
+// A doubtful output that no name can be made for (a folder that takes no more
+// files: here a tmpfs with room for the job's claim and temporary file only)
+// is gone, so its job ends "Hata" saying so; the earlier output stays.
+TEST_F(RenderCli, DoubtfulOutputThatCannotBeKeptEndsHata)
+{
+    if (RunProgram("unshare", {}, {"-m", "true"}).exitCode != 0)
+        GTEST_SKIP() << "no private mount namespaces here";
+    const QString source = tw.path("in/yarım.mp4");
+    ASSERT_TRUE(MakeHalfClip(source, 4));
+    const char script[] = "mount -t tmpfs -o size=16m,nr_inodes=64 tmpfs \"$1\" || exit 97\n"
+                          "printf 'earlier result' > \"$1/yarım.mp4\"\n"
+                          "i=0; while (: >\"$1/f$i\") 2>/dev/null; do i=$((i+1)); done\n"
+                          "rm \"$1/f0\" \"$1/f1\"; folder=$1; shift\n"
+                          "\"$@\"; echo \"status=$?\"\n"
+                          "ls -A \"$folder\" | grep -v '^f[0-9]' | sed 's/^/name=/'\n"
+                          "echo \"earlier=$(cat \"$folder/yarım.mp4\")\"\n";
+    const CliResult run =
+        RunProgram("unshare", {},
+                   {"-m", "sh", "-c", script, "sh", outputFolder, KALVESTA_CLI_PATH, "render", "--output",
+                    outputFolder, "--set", "cbRenderScale=6", source});
+    if (run.exitCode == 97 || !run.out.contains("status="))
+        GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    EXPECT_TRUE(run.out.contains("status=1\n")) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("[1/1] " + source + " Hata")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Kaynak dosya hasarlı")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Çıkış dosyası saklanamadı: " + outputFolder + "/yarım.mp4"))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("0 tamam, 0 uyarı, 0 eksik, 1 hata")) << run.err.toStdString();
+    EXPECT_TRUE(run.out.endsWith("name=yarım.mp4\nearlier=earlier result\n")) << run.out.toStdString();
+}
+
 // The end trim counts the source's exact length, not its whole seconds.
 TEST_F(RenderCli, EndTrimKeepsTheFractionOfTheLength)
 {
@@ -492,91 +521,6 @@ TEST_F(RenderCli, LeftoversOfGoneProgramsAreSweptAndThoseOfLiveOnesKept)
 
     ::kill(static_cast<pid_t>(live.processId()), SIGKILL);
     live.waitForFinished();
-}
-
-// Jobs run side by side write exactly what one job after another writes:
-// the names are claimed before any job starts (numbered ones included), and
-// the same commands give the same bytes. Without "Tam CPU" the commands name
-// no thread count, so they are the same whatever runs beside them (with it,
-// each job's encoder gets its share of the cores, and x264's output depends
-// on its thread count).
-TEST_F(RenderCli, JobsSideBySideWriteWhatOneAtATimeWrites)
-{
-    const QStringList files{clip("a.mp4", 1), clip("b.mov", 1, false), clip("sub/a.mp4", 1), clip("c.mkv", 1),
-                            clip("d.mp4", 1)};
-    QMap<QString, QMap<QString, QByteArray>> written;
-    QMap<QString, QString> summaries;
-    for (const QString jobs : {"1", "2", "3"}) {
-        const QString folder = tw.path("out-" + jobs);
-        QDir().mkpath(folder);
-        // An earlier result of the same name is replaced in both runs alike.
-        QFile earlier(folder + "/c.mp4");
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier");
-        earlier.close();
-        const CliResult result =
-            RunCli(QStringList{"render", "--output", folder, "--jobs", jobs, "--set", "cbRenderScale=6",
-                               "--set", "cbBitrate=500", "--set", "full-cpu=0"} +
-                   files);
-        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-        summaries[jobs] = result.err.trimmed().split(u'\n').last();
-        for (const QString &name : FolderNames(folder))
-            written[jobs][name] = FileBytes(folder + "/" + name);
-    }
-    EXPECT_EQ(written["1"].keys(), QStringList({"a (2).mp4", "a.mp4", "b.mp4", "c.mp4", "d.mp4"}));
-    for (const QString jobs : {"2", "3"}) {
-        EXPECT_EQ(summaries[jobs], summaries["1"]) << jobs.toStdString();
-        EXPECT_EQ(written[jobs].keys(), written["1"].keys()) << jobs.toStdString();
-        for (const QString &name : written["1"].keys())
-            EXPECT_TRUE(written[jobs][name] == written["1"][name])
-                << jobs.toStdString() << " " << name.toStdString();
-    }
-}
-
-// With several jobs at once each command gives the job's share of the cores
-// to its decoder (before the input), its encoder and its filter graph, the
-// same share for every job; a job alone names no thread count and leaves
-// ffmpeg every core ("--jobs auto" of one file, as `command` prints it).
-TEST_F(RenderCli, EachOfSeveralJobsNamesItsShareOfTheCores)
-{
-    const QStringList files{clip("a.mp4", 0.5), clip("b.mp4", 0.5), clip("c.mp4", 0.5)};
-    const CliResult several = render(files, {"--jobs", "3", "--print-commands"});
-    ASSERT_EQ(several.exitCode, 0) << several.err.toStdString();
-    const QString share = QString::number(PlanJobs(3, {1, 1, 1}, ThisMachine()).threadsPerJob);
-    const QStringList lines = several.out.trimmed().split(u'\n');
-    ASSERT_EQ(lines.size(), 3) << several.out.toStdString();
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(lines[i].contains(" -y -threads " + share + " -i " + files[i] + " -threads " + share +
-                                      " -filter_complex_threads " + share + " -preset "))
-            << lines[i].toStdString();
-        EXPECT_TRUE(ProbeSummary(outputFolder + "/" + QFileInfo(files[i]).completeBaseName() + ".mp4")
-                        .contains("codec_type=video"));
-    }
-    for (const QString jobs : {"auto", "4"}) {
-        const CliResult alone = render({files[0]}, {"--jobs", jobs, "--print-commands"});
-        ASSERT_EQ(alone.exitCode, 0) << alone.err.toStdString();
-        EXPECT_FALSE(alone.out.contains("threads")) << alone.out.toStdString();
-    }
-}
-
-// ffmpeg's decoder threads change no decoded frame: the command of a job
-// alone, without the six decoder threads earlier versions gave it, writes
-// the very bytes the command with them writes.
-TEST_F(RenderCli, NoDecoderThreadCapWritesTheSameBytes)
-{
-    const QString source = clip("a.mp4", 1);
-    ASSERT_EQ(render({source}).exitCode, 0);
-    const QString capped = tw.path("capped");
-    QDir().mkpath(capped);
-    const CliResult command =
-        RunCli({"command", "--output", capped, "--set", "cbRenderScale=6", "--set", "cbBitrate=500", source});
-    ASSERT_EQ(command.exitCode, 0) << command.err.toStdString();
-    ASSERT_FALSE(command.out.contains("threads")) << command.out.toStdString();
-    QString line = command.out;
-    line.replace(" -y -i ", " -y -threads 6 -i ");
-    const CliResult run = RunProgram("sh", capped, {"-c", line});
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(FileBytes(capped + "/a.mp4") == FileBytes(outputFolder + "/a.mp4"));
 }
 
 // An interrupt while two jobs run stops both: neither earlier result is

@@ -123,6 +123,34 @@ TEST_F(RenderStartAction, ParallelJobsGoThroughTheJobPlan)
     }
 }
 
+// The plan counts the jobs the checks keep: "Sorunsuzları Başlat" with one
+// entry left of three gives that job every core, as a run of it alone would.
+TEST_F(RenderStartAction, EntriesLeftOutLeaveTheirCoresToTheJobsKept)
+{
+    const VideoEntry good = MakeEntry(tw, tw.path("in/good.mp4"), 0.5);
+    for (const QString name : {"broken.mp4", "other.mp4"}) {
+        VideoEntry unreadable{tw.path("in/" + name)};
+        unreadable.readable = false;
+        form->VideoList->Videos().Append(unreadable);
+    }
+    form->VideoList->Videos().Append(good);
+    form->edOutputFolder->setText(tw.path("in"));
+    int asked = 0;
+    form->Render->askRunCheck = [&](const QList<RenderJob> &, const RunFindings &) {
+        ++asked;
+        return std::optional(ExistingChoice::Overwrite);
+    };
+    for (const int chosen : {kAutomaticJobs, 3}) {
+        form->SettingsPages->cbParallelJobs->setCurrentIndex(chosen);
+        form->actRender->trigger();
+        EXPECT_EQ(jobsAtOnce, 1) << chosen;
+        ASSERT_EQ(jobs.size(), 1) << chosen;
+        EXPECT_EQ(jobs[0].sourcePath, good.Caption);
+        EXPECT_FALSE(jobs[0].arguments.contains("-threads")) << jobs[0].arguments.join(' ').toStdString();
+    }
+    EXPECT_EQ(asked, 2);
+}
+
 TEST_F(RenderStartAction, RefusesWithoutOutputFolderAndIgnoresAnEmptyList)
 {
     form->VideoList->Videos().Append(VideoEntry{tw.path("in/a.mp4")});
