@@ -1,4 +1,5 @@
 #include "render/JobPlan.h"
+#include "tests/render/RenderCliFixture.h"
 #include "tests/render/RenderTestKit.h"
 #include "tests/support/CliProcess.h"
 #include "tests/support/TestMedia.h"
@@ -13,34 +14,9 @@ using namespace RenderTestKit;
 
 namespace {
 
-// kalvesta-cli render running several jobs at once, in a private work area
-// with the tools deployed.
-class RenderJobsCli : public ::testing::Test
+// kalvesta-cli render running several jobs at once.
+class RenderJobsCli : public RenderCli
 {
-protected:
-    void SetUp() override
-    {
-        outputFolder = tw.path("out");
-        QDir().mkpath(outputFolder);
-    }
-
-    QString clip(const QString &name, double seconds, bool withAudio = true)
-    {
-        const QString path = tw.path("in/" + name);
-        QDir().mkpath(QFileInfo(path).path());
-        TestMedia::MakeClip(path, seconds, withAudio, "160x120");
-        return path;
-    }
-
-    CliResult render(const QStringList &files, const QStringList &options = {})
-    {
-        QStringList arguments{"render",          "--output", outputFolder,   "--set",
-                              "cbRenderScale=6", "--set",    "cbBitrate=500"};
-        return RunCli(arguments + options + files);
-    }
-
-    TestWorkspace tw;
-    QString outputFolder;
 };
 
 } // namespace
