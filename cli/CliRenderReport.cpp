@@ -8,11 +8,6 @@ namespace Caption {
 const QString summary = QStringLiteral("%1 video işlendi: %2");
 } // namespace Caption
 
-// The order the summary counts the end states in.
-const RenderRow::State summaryStates[] = {RenderRow::State::Succeeded,  RenderRow::State::Warning,
-                                          RenderRow::State::Incomplete, RenderRow::State::Failed,
-                                          RenderRow::State::Stopped,    RenderRow::State::Skipped};
-
 const QString finishedProgress = QStringLiteral("100%");
 // Erases the rest of a terminal line after a carriage return.
 const QString clearLine = QStringLiteral("\r\033[K");
@@ -112,7 +107,7 @@ void CliRenderReport::ShowEnd(int index)
 void CliRenderReport::ShowSummary(int leftOut)
 {
     QStringList counts;
-    for (const RenderRow::State state : summaryStates) {
+    for (const RenderRow::State state : RenderJobModel::EndStates()) {
         const int count = m_model.CountInState(state) + (state == RenderRow::State::Skipped ? leftOut : 0);
         counts << QString::number(count) + u' ' + RenderJobModel::StateWord(state).toLower();
     }

@@ -71,15 +71,34 @@ RenderJobRunner::ToolCheck ReportingToolCheck(const Workspace &ws, QTextStream &
     };
 }
 
-// Tells what the checks left out or renamed, before the first job. A reason
-// may name a file ("Çıktı dosyası zaten var: …"), so it is escaped as well.
+// Tells what the checks left out, before the first job. A reason may name a
+// file ("Çıktı dosyası zaten var: …"), so it is escaped as well.
 void ReportPlan(const RunPlan &plan, QTextStream &err)
 {
     for (const SkippedJob &job : plan.skipped)
         err << Caption::skipped.arg(PrintableText(job.sourcePath), PrintableText(job.reason)) << "\n";
-    for (const RenamedJob &job : plan.renamed)
-        err << Caption::renamed.arg(PrintableText(job.sourcePath), PrintableText(job.outputPath),
-                                    PrintableText(job.reason))
+    err.flush();
+}
+
+// The jobs the checks renamed, by their rows in the run (the plan's jobs).
+QList<RenamedJob> RenamedRows(const RunPlan &plan)
+{
+    QList<RenamedJob> rows;
+    for (RenamedJob job : plan.renamed) {
+        job.job = static_cast<int>(plan.jobIndexes.indexOf(job.job));
+        rows << job;
+    }
+    return rows;
+}
+
+// Tells the renamed jobs once their names are claimed, still before the
+// first job: the name planned may be held by another run or share by then,
+// and the line names the file the job will write.
+void ReportRenamed(const QList<RenamedJob> &renamed, const RenderJobRunner &runner, QTextStream &err)
+{
+    for (const RenamedJob &job : renamed)
+        err << Caption::renamed.arg(PrintableText(job.sourcePath),
+                                    PrintableText(runner.Row(job.job).outputPath), PrintableText(job.reason))
             << "\n";
     err.flush();
 }
@@ -138,9 +157,11 @@ QList<VideoEntry> ShareEntries(const QStringList &sources, const QStringList &pr
 // told as skipped.
 // leftOut: the entries the checks left out (counted as skipped); problemsLeftOut:
 // some of them for a problem rather than by --existing skip.
+// renamed: the jobs the checks renamed, told once their names are claimed.
 int RunJobs(const Workspace &ws, const RenderBatch &batch, bool problemsLeftOut, int leftOut,
             CliStopSignal &stopSignal, int jobs, QTextStream &err,
-            RenderJobRunner::ArgumentSource arguments = {}, bool skipAll = false)
+            RenderJobRunner::ArgumentSource arguments = {}, bool skipAll = false,
+            const QList<RenamedJob> &renamed = {})
 {
     RenderJobRunner runner(ws, batch, ReportingToolCheck(ws, err));
     runner.SetParallelJobs(jobs);
@@ -150,6 +171,7 @@ int RunJobs(const Workspace &ws, const RenderBatch &batch, bool problemsLeftOut,
     QObject::connect(&stopSignal, &CliStopSignal::StopRequested, &runner, &RenderJobRunner::Stop);
     QObject::connect(&runner, &RenderJobRunner::RunError,
                      [&err](const QString &text) { err << "kalvesta-cli render: " << text << "\n"; });
+    QObject::connect(&runner, &RenderJobRunner::NamesClaimed, [&] { ReportRenamed(renamed, runner, err); });
     if (skipAll)
         runner.Stop();
     QEventLoop loop;
@@ -266,5 +288,5 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
             return job;
         };
     return RunJobs(ws, batch, !findings.problems.isEmpty(), int(plan.skipped.size()), stopSignal,
-                   jobPlan.jobs, err, printed);
+                   jobPlan.jobs, err, printed, false, RenamedRows(plan));
 }

@@ -2,13 +2,15 @@
 
 #include "render/OutputClaim.h"
 #include "render/OutputSwap.h"
+#include "tools/FileNameCodec.h"
+#include "tools/FileStatus.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <unistd.h>
 
 namespace {
 
@@ -23,11 +25,6 @@ QString ProgramOf(qint64 pid)
     if (program.endsWith(deleted))
         program.chop(deleted.size());
     return program;
-}
-
-bool IsAbandoned(const QFileInfo &file)
-{
-    return file.lastModified().secsTo(QDateTime::currentDateTime()) > abandonedAfterSeconds;
 }
 
 // The match of a temporary output's name in any of its forms ("pid" and, in
@@ -51,11 +48,11 @@ QRegularExpressionMatch TemporaryOutputName(const QString &fileName)
 }
 
 // Whether the file's writer is gone or has forgotten it.
-bool IsLeftover(const QFileInfo &file, qint64 owner)
+bool IsLeftover(const QString &fileName, qint64 written, qint64 owner)
 {
-    if (IsAbandoned(file))
+    if (QDateTime::currentSecsSinceEpoch() - written > abandonedAfterSeconds)
         return true;
-    const QString host = TemporaryOutputHost(file.fileName());
+    const QString host = TemporaryOutputHost(fileName);
     if (!host.isEmpty() && host != ThisHostTag())
         return false; // another machine's process: only its age tells
     return !RunsKalvesta(owner);
@@ -88,22 +85,26 @@ bool RunsKalvesta(qint64 pid)
 
 QStringList SweepLeftoverOutputs(const QString &folder)
 {
+    // Listed and asked by the names' bytes, so a folder or a file named with
+    // bytes that are no UTF-8 is swept like any other. Only plain files count:
+    // a link is never followed, and nothing else is ever opened.
     QStringList removed;
-    const QFileInfoList files =
-        QDir(folder).entryInfoList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &file : files) {
-        if (IsOutputClaim(file.fileName())) {
-            if (!file.isSymLink() && IsLeftoverClaim(file) && QFile::remove(file.filePath()))
-                removed << file.fileName();
+    for (const QString &name : FolderEntries(folder)) {
+        if (!name.startsWith(u'.'))
             continue;
+        const QString path = folder + u'/' + name;
+        const std::optional<qint64> written = PlainFileWritten(path);
+        if (!written)
+            continue;
+        bool leftover = false;
+        if (IsOutputClaim(name)) {
+            leftover = IsLeftoverClaim(path);
+        } else {
+            const qint64 owner = TemporaryOutputOwner(name);
+            leftover = owner > 0 && IsLeftover(name, *written, owner);
         }
-        const qint64 owner = TemporaryOutputOwner(file.fileName());
-        if (owner <= 0 || file.isSymLink())
-            continue;
-        if (!IsLeftover(file, owner))
-            continue;
-        if (QFile::remove(file.filePath()))
-            removed << file.fileName();
+        if (leftover && ::unlink(FileNameBytes(path).constData()) == 0)
+            removed << name;
     }
     return removed;
 }

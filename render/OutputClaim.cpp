@@ -9,7 +9,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -82,14 +82,23 @@ bool IsOutputClaim(const QString &fileName)
     return fileName.startsWith(claimPrefix) && fileName.size() == claimPrefix.size() + 16;
 }
 
-bool IsLeftoverClaim(const QFileInfo &claim)
+bool IsLeftoverClaim(const QString &claimPath)
 {
-    if (claim.lastModified().secsTo(QDateTime::currentDateTime()) > abandonedAfterSeconds)
-        return true;
-    QFile file(claim.filePath());
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<qint64> written = PlainFileWritten(claimPath);
+    if (!written)
         return false;
-    const QStringList owner = QString::fromUtf8(file.read(64)).trimmed().split(u' ');
+    if (QDateTime::currentSecsSinceEpoch() - *written > abandonedAfterSeconds)
+        return true;
+    const int fd =
+        ::open(FileNameBytes(claimPath).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char text[64];
+    const ssize_t size = ::read(fd, text, sizeof text);
+    ::close(fd);
+    if (size <= 0)
+        return false;
+    const QStringList owner = QString::fromUtf8(text, size).trimmed().split(u' ');
     if (owner.size() != 2 || owner[0] != ThisHostTag())
         return false; // another machine's claim: only its age tells
     const qint64 pid = owner[1].toLongLong();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -32,9 +31,10 @@ QString ClaimFreeName(const QString &wanted, bool replaceExisting, const QString
 
 // Whether the file is a claim, and whether its program is gone (it ended on
 // this machine, or the claim has lain for a day): a killed program's claims
-// are swept with its temporary outputs.
+// are swept with its temporary outputs. The claim is asked and read by its
+// path's bytes, and only as a plain file (never through a link).
 bool IsOutputClaim(const QString &fileName);
-bool IsLeftoverClaim(const QFileInfo &claim);
+bool IsLeftoverClaim(const QString &claimPath);
 
 // The names one runner holds; whatever is still held goes when it goes.
 class HeldClaims

@@ -71,6 +71,13 @@ const QList<RenderStateLook> &RenderJobModel::Looks()
     return StateLooks();
 }
 
+const QList<RenderRow::State> &RenderJobModel::EndStates()
+{
+    static const QList<State> states = {State::Succeeded, State::Warning, State::Incomplete,
+                                        State::Failed,    State::Stopped, State::Skipped};
+    return states;
+}
+
 const RenderStateLook &RenderJobModel::Look(RenderRow::State state)
 {
     for (const RenderStateLook &look : StateLooks()) {

@@ -83,6 +83,9 @@ public:
     // The look of a state; every state has one.
     static const RenderStateLook &Look(RenderRow::State state);
     static const QList<RenderStateLook> &Looks();
+    // The states a job ends in, in the order a run's end counts them: "tamam",
+    // "uyarı", "eksik", "Hata", "durduruldu", "atlandı".
+    static const QList<RenderRow::State> &EndStates();
     // The jobs that have run to their end, well or not.
     int FinishedCount() const;
     // Why a job failed, ended short or was warned about, as one text; empty

@@ -296,6 +296,7 @@ void RenderJobRunner::ClaimNames()
         row.outputPath = claimed;
         SetRow(index, row);
     }
+    emit NamesClaimed();
 }
 
 bool RenderJobRunner::RefuseTrim(int index)

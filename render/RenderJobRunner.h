@@ -105,6 +105,10 @@ signals:
     void JobEntered(int index); // the run reached this job (its row becomes the active one)
     void RowChanged(int index);
     void RunError(const QString &text);
+    // Every output name of the jobs about to run is claimed on its folder
+    // (Run and RunAgain, before the first of them starts): from here on the
+    // rows name the files the jobs write, numbers included.
+    void NamesClaimed();
     void Finished();
 
 private:

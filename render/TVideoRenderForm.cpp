@@ -32,8 +32,8 @@ const QString titleWithPercent = QStringLiteral("Video Render (%1%)");
 const QString openFolder = QStringLiteral("Klasörü Aç");
 const QString retry = QStringLiteral("Yeniden Dene");
 const QString notificationTitle = QStringLiteral("Kalvesta");
-const QString notificationBody = QStringLiteral("%1 video işlendi, %2 hata");
-const QString notificationStopped = QStringLiteral(", %1 durduruldu");
+const QString notificationBody = QStringLiteral("%1 video işlendi");
+const QString notificationCount = QStringLiteral(", %1 %2");
 const QString done = QStringLiteral("Tamamlanan: %1 / %2");
 const QString left = QStringLiteral("Kalan: %1");
 const QString elapsed = QStringLiteral("Geçen süre: %1");
@@ -76,16 +76,6 @@ QString OverviewText(const RenderJobModel &model, const RunSummary &summary, boo
         parts << Caption::remaining.arg(ElapsedText(*summary.remainingMs));
     return parts.join(Caption::separator);
 }
-
-// "7 video işlendi, 1 hata": the jobs that ran to their end and how many of
-// them failed; stopped and skipped ones are named when there are any.
-QString NotificationText(const RunSummary &summary)
-{
-    QString text = Caption::notificationBody.arg(summary.done + summary.failed).arg(summary.failed);
-    if (summary.stopped > 0)
-        text += Caption::notificationStopped.arg(summary.stopped);
-    return text;
-}
 } // namespace
 
 TVideoRenderForm::TVideoRenderForm(QWidget *parent) : QDialog(parent)
@@ -100,6 +90,17 @@ TVideoRenderForm::TVideoRenderForm(QWidget *parent) : QDialog(parent)
     initDetails();
     initButtons();
     setFixedSize(720, btnStart->geometry().bottom() + 1 + 5);
+}
+
+QString TVideoRenderForm::NotificationText(const RenderJobModel &model)
+{
+    QString text = Caption::notificationBody.arg(model.FinishedCount());
+    for (const RenderRow::State state : RenderJobModel::EndStates()) {
+        const int count = model.CountInState(state);
+        if (state != RenderRow::State::Succeeded && count > 0)
+            text += Caption::notificationCount.arg(count).arg(RenderJobModel::StateWord(state).toLower());
+    }
+    return text;
 }
 
 QStringList TVideoRenderForm::MessageTexts()
@@ -375,7 +376,7 @@ void TVideoRenderForm::TellTheDesktop(qint64 runMs)
         return;
     alert(this);
     if (notify)
-        notify(NotificationText(Summary()));
+        notify(NotificationText(*m_runner->Model()));
 }
 
 void TVideoRenderForm::btnOpenFolderClick()

@@ -33,6 +33,11 @@ public:
 
     explicit TVideoRenderForm(QWidget *parent = nullptr);
 
+    // What the desktop notification at a run's end says: the jobs that ran to
+    // their end, then each other end state the run has, counted and named as
+    // the command line's summary names them ("7 video işlendi, 1 uyarı,
+    // 1 eksik, 1 hata, 2 atlandı").
+    static QString NotificationText(const RenderJobModel &model);
     // The texts of the messages it shows, each "%1" unfilled.
     static QStringList MessageTexts();
 

@@ -84,6 +84,29 @@ bool IsWritableFile(const QString &path)
            ::access(FileNameBytes(path).constData(), W_OK) == 0;
 }
 
+QStringList FolderEntries(const QString &folder)
+{
+    DIR *listing = ::opendir(FileNameBytes(folder).constData());
+    if (!listing)
+        return {};
+    QStringList names;
+    while (const dirent *item = ::readdir(listing)) {
+        const QByteArrayView bytes(item->d_name);
+        if (bytes != "." && bytes != "..")
+            names << FileNameFromBytes(bytes);
+    }
+    ::closedir(listing);
+    return names;
+}
+
+std::optional<qint64> PlainFileWritten(const QString &path)
+{
+    struct stat status = {};
+    if (::lstat(FileNameBytes(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return qint64(status.st_mtim.tv_sec);
+}
+
 QString AbsolutePath(const QString &path)
 {
     if (path.isEmpty() || path.startsWith(u'/'))

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 // What a path names, asked of the file system by name only (stat, lstat,
 // access) through FileNameBytes, so any name is found and nothing is ever
@@ -35,6 +37,15 @@ bool FileNumbers(const QString &path, quint64 &device, quint64 &inode);
 // it (the superuser may write any file, but one its owner made read-only is
 // still read-only).
 bool IsWritableFile(const QString &path);
+
+// The names a folder holds ("." and ".." left out), read as bytes and made
+// text by FileNameFromBytes, so none is lost or left out; empty when the
+// folder cannot be listed.
+QStringList FolderEntries(const QString &folder);
+
+// When a regular file was last written (seconds since the epoch), asked of
+// the name itself (lstat): none for a link, a folder or anything else.
+std::optional<qint64> PlainFileWritten(const QString &path);
 
 // The path made whole against the current folder and cleaned ("." and ".."
 // resolved as text), without the round trip through Qt's lossy file names

@@ -1,6 +1,8 @@
 // Output names are claimed on the output folder before a job starts: shares
 // of a batch started together never write one name, and one run numbers its
 // new names in job order.
+#include "render/OutputClaim.h"
+#include "render/OutputSwap.h"
 #include "tests/render/RenderTestKit.h"
 #include "tests/support/CliProcess.h"
 #include "tests/support/MediaCheck.h"
@@ -129,5 +131,32 @@ TEST_F(ClaimedNames, OneRunNumbersInJobOrder)
     EXPECT_EQ(written.value(sources[2]), outputFolder + "/a (4).mp4");
     for (const QString &path : written)
         EXPECT_NEAR(MediaCheck::VideoSeconds(path), 0.5, 0.1) << path.toStdString();
+    EXPECT_EQ(FileBytes(outputFolder + "/a.mp4"), "earlier");
+}
+
+// The line a renamed job gets before the run names the file it will write:
+// the number the checks planned ("a (2)") is held by another machine's share
+// here, so the claim moves the job on, and the line says "a (3)" as the
+// job's end line does.
+TEST_F(ClaimedNames, TheLineBeforeTheRunNamesTheClaimedName)
+{
+    WriteEarlier(false);
+    QString otherHost = ThisHostTag();
+    otherHost[0] = otherHost[0] == u'0' ? u'1' : u'0';
+    const QString held = ClaimPath(outputFolder + "/a (2).mp4");
+    QFile claim(held);
+    ASSERT_TRUE(claim.open(QIODevice::WriteOnly));
+    claim.write((otherHost + " 1\n").toUtf8());
+    claim.close();
+
+    const CliResult result = RunCli(Arguments("rename") + QStringList{"--shard", "1/3"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QString line =
+        sources[0] + " -> " + outputFolder + "/a (3).mp4: Çıktı dosyası zaten vardı; yeni adı verildi.\n";
+    EXPECT_TRUE(result.err.startsWith(line)) << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains("a (2)")) << result.err.toStdString();
+    EXPECT_EQ(Written(result.err).value(sources[0]), outputFolder + "/a (3).mp4") << result.err.toStdString();
+    EXPECT_NEAR(MediaCheck::VideoSeconds(outputFolder + "/a (3).mp4"), 0.5, 0.1);
+    EXPECT_TRUE(QFileInfo::exists(held)) << "another machine's claim is left to its age";
     EXPECT_EQ(FileBytes(outputFolder + "/a.mp4"), "earlier");
 }

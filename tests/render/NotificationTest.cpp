@@ -3,6 +3,7 @@
 #include "render/TVideoRenderForm.h"
 #include "tests/render/RenderTestKit.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
+#include "videolist/MediaProbe.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -174,16 +175,20 @@ TEST_F(DesktopNotice, ALongRunEndingInTheBackgroundNotifiesOnceWithItsCounts)
 {
     offerService();
     const VideoEntry good = MakeEntry(tw, tw.path("in/iyi.mp4"), 0.5);
-    auto form = open({good, VideoEntry{brokenSource()}, good});
+    ASSERT_TRUE(MakeHalfClip(tw.path("in/yarim.mp4"), 4));
+    const VideoEntry half = ProbeVideoFile(tw.workspace, tw.path("in/yarim.mp4"));
+    auto form = open({good, VideoEntry{brokenSource()}, half, good});
     ASSERT_FALSE(form->isActiveWindow());
     form->btnStart->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->runner()->IsFinished(); }, 300000));
+    ASSERT_EQ(form->runner()->Row(2).state, RenderRow::State::Incomplete);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !service.received.isEmpty(); }, 60000));
     const Notification &notice = service.received.first();
     EXPECT_EQ(notice.appName, "Kalvesta");
     EXPECT_EQ(notice.summary, "Kalvesta");
-    EXPECT_EQ(notice.body, "3 video işlendi, 1 hata");
+    // The short output is "eksik", as the rows and the command line call it, not a failure.
+    EXPECT_EQ(notice.body, "4 video işlendi, 1 eksik, 1 hata");
     EXPECT_EQ(notice.icon, "org.kalvesta.Kalvesta");
     EXPECT_EQ(alerts, 1) << "the taskbar's alert as before";
     // One notice per run: a call sent now arrives after any the run made.

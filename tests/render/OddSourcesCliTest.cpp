@@ -1,3 +1,5 @@
+#include "render/OutputClaim.h"
+#include "render/OutputSwap.h"
 #include "tests/render/RenderTestKit.h"
 #include "tests/support/ByteNames.h"
 #include "tests/support/CliProcess.h"
@@ -8,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <fcntl.h>
 #include <ftw.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -179,6 +182,39 @@ TEST_F(OddSourcesCli, OutputFolderNamedWithBytesThatAreNoUtf8TakesTheOutputs)
     const CliResult command = RunCli({"command", "--output", folder, whole});
     EXPECT_EQ(command.exitCode, 0) << command.err.toStdString();
     EXPECT_TRUE(command.out.contains("arşiv \\375/whole.mp4")) << command.out.toStdString();
+    RemoveTree(out());
+}
+
+// In an output folder whose name is not UTF-8, what a killed run left is swept
+// as in any folder: its temporary output goes, and its claim no longer pushes
+// the output's name on to " (2)".
+TEST_F(OddSourcesCli, LeftoversInAFolderNamedWithBytesThatAreNoUtf8AreSwept)
+{
+    const QString folder = FileNameFromBytes(FileNameBytes(out()) + "/arşiv \xFD");
+    ASSERT_EQ(::mkdir(FileNameBytes(folder).constData(), 0755), 0);
+    const qint64 ended = EndedPid();
+    ASSERT_GT(ended, 0);
+    const QString temporary =
+        folder + QStringLiteral("/.kv-%1-%2-0000000d.mp4").arg(ThisHostTag()).arg(ended);
+    const QString claim = ClaimPath(folder + "/whole.mp4");
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        const int fd = ::open(FileNameBytes(path).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0) << FileNameBytes(path).toStdString();
+        EXPECT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
+    };
+    write(temporary, "partial");
+    write(claim, (ThisHostTag() + QStringLiteral(" %1\n").arg(ended)).toUtf8());
+    const QString whole = clip("whole.mp4", 1);
+
+    const CliResult render =
+        RunCli({"render", "--output", folder, "--existing", "rename", "--set", "cbRenderScale=6", whole});
+    EXPECT_EQ(render.exitCode, 0) << render.err.toStdString();
+    EXPECT_TRUE(render.err.contains("-> " + out() + "/arşiv \\xfd/whole.mp4\n")) << render.err.toStdString();
+    ExpectVideoOfSeconds(folder + "/whole.mp4", 1);
+    EXPECT_EQ(KindOf(folder + "/whole (2).mp4"), PathKind::Missing);
+    EXPECT_EQ(KindOf(temporary), PathKind::Missing);
+    EXPECT_EQ(KindOf(claim), PathKind::Missing);
     RemoveTree(out());
 }
 

@@ -5,7 +5,10 @@
 #include "render/RenderJob.h"
 #include "render/RenderJobModel.h"
 #include "render/RenderProgress.h"
+#include "tests/support/ByteNames.h"
 #include "tests/support/ProcessState.h"
+#include "tools/FileNameCodec.h"
+#include "tools/FileStatus.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -16,7 +19,10 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -373,4 +379,52 @@ TEST(OutputClaim, OnlyClaimsOfGoneProgramsAreSwept)
     QStringList kept{foreign, live};
     kept.sort();
     EXPECT_EQ(Names(dir.path()), kept);
+}
+
+// A folder named with bytes that are no UTF-8 is listed and asked by its bytes:
+// a dead program's temporary output and claim go; a live program's claim and
+// a link named like a leftover (never followed) stay.
+TEST(OutputClaim, LeftoversGoFromAFolderNamedWithBytesThatAreNoUtf8)
+{
+    ByteNamedFolder base;
+    const QString folder = FileNameFromBytes(base.bytes() + "/\xE7\xFD\xEB\xFEt\xFD");
+    ASSERT_EQ(::mkdir(FileNameBytes(folder).constData(), 0755), 0);
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        const QByteArray path = FileNameBytes(folder + u'/' + name);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0) << path.toStdString();
+        EXPECT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
+    };
+    const qint64 ended = EndedPid();
+    ASSERT_GT(ended, 0);
+    const auto claimName = [&](const QString &output) {
+        const QString claim = ClaimPath(folder + u'/' + output);
+        EXPECT_TRUE(claim.startsWith(folder + u'/'));
+        return claim.mid(folder.size() + 1);
+    };
+    const QString deadTemporary = QStringLiteral(".kv-%1-%2-0000000d.mp4").arg(ThisHostTag()).arg(ended);
+    const QString deadClaim = claimName("a.mp4");
+    const QString liveClaim = claimName("b.mp4");
+    const QString link = QStringLiteral(".kv-%1-%2-0000000e.mp4").arg(ThisHostTag()).arg(ended);
+    write(deadTemporary, "partial");
+    write(deadClaim, (ThisHostTag() + QStringLiteral(" %1\n").arg(ended)).toUtf8());
+    write(liveClaim,
+          (ThisHostTag() + QStringLiteral(" %1\n").arg(QCoreApplication::applicationPid())).toUtf8());
+    write("a.mp4", "earlier");
+    ASSERT_EQ(::symlink("a.mp4", FileNameBytes(folder + u'/' + link).constData()), 0);
+
+    QStringList removed = SweepLeftoverOutputs(folder);
+    removed.sort();
+    QStringList expected{deadClaim, deadTemporary};
+    expected.sort();
+    EXPECT_EQ(removed, expected);
+    for (const QString &gone : expected)
+        EXPECT_EQ(KindOf(folder + u'/' + gone), PathKind::Missing) << gone.toStdString();
+    QStringList kept = FolderEntries(folder);
+    kept.sort();
+    QStringList stays{"a.mp4", liveClaim, link};
+    stays.sort();
+    EXPECT_EQ(kept, stays);
+    EXPECT_EQ(KindOf(folder + "/a.mp4"), PathKind::RegularFile) << "the link's target is untouched";
 }

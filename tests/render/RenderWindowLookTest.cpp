@@ -117,6 +117,27 @@ TEST_F(RenderWindowLook, CountsAndTitleSayWhatHappened)
     EXPECT_EQ(form->windowTitle(), "Video Render (60%)");
 }
 
+// The desktop notification counts from the rows' states, as the command line's
+// summary does: "Eksik" and "Uyarı" are their own counts, never "hata", and
+// only the states the run has are named after the jobs that ran to their end.
+TEST_F(RenderWindowLook, TheNotificationCountsEachEndStateApart)
+{
+    auto form = open({1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    runNothing(*form);
+    const RenderJobModel &model = *form->runner()->Model();
+    EXPECT_EQ(TVideoRenderForm::NotificationText(model), "0 video işlendi, 10 atlandı");
+    const State states[] = {State::Succeeded, State::Succeeded,  State::Succeeded, State::Succeeded,
+                            State::Warning,   State::Incomplete, State::Failed,    State::Succeeded,
+                            State::Stopped,   State::Succeeded};
+    for (int index = 0; index < 10; ++index)
+        setState(*form, index, states[index], 100);
+    EXPECT_EQ(TVideoRenderForm::NotificationText(model),
+              "9 video işlendi, 1 uyarı, 1 eksik, 1 hata, 1 durduruldu");
+    setState(*form, 4, State::Succeeded, 100);
+    setState(*form, 8, State::Skipped);
+    EXPECT_EQ(TVideoRenderForm::NotificationText(model), "9 video işlendi, 1 eksik, 1 hata, 1 atlandı");
+}
+
 // Each row names its output under its source, whose whole path is in the tooltip.
 TEST_F(RenderWindowLook, RowsNameTheirOutputUnderTheSource)
 {

@@ -448,6 +448,7 @@ TEST_F(RenderWindow, ARunLongerThanTheAlertTimeEndingInTheBackgroundAlertsOnce)
     ASSERT_FALSE(form->isActiveWindow());
     start(*form);
     EXPECT_EQ(alerts, 1);
-    EXPECT_EQ(notices, QStringList{"1 video işlendi, 0 hata"});
+    // Only the end states the run has are named after the count.
+    EXPECT_EQ(notices, QStringList{"1 video işlendi"});
     EXPECT_EQ(form->Summary().done, 1);
 }
