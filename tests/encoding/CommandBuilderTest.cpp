@@ -23,12 +23,15 @@ const QStringList outputTagArguments{"-colorspace",   "bt709", "-color_primaries
 // The PNGs are made BT.709 values as they are scaled.
 const QString pngTail = ":out_color_matrix=bt709:out_range=tv, format=yuva420p";
 
-const QString defaultRenderText =
-    " -i \"C:\\v\\a.mp4\" -preset ultrafast" + outputTags +
-    " -filter_complex \"color=size=1280x720 [base1]; [0:v] "
-    "scale=1280x720[video]; [base1][video] overlay=0:0:shortest=1 [base2]\" -map \"[base2]\"  -map 0:a -c:a "
-    "copy "
-    " -b:v 5000k";
+// Nothing lies beside or on the video: it is the output itself, scaled, at
+// the canvas's default rate of 25 (the entry was never probed).
+const QString defaultGraph = "[0:v] fps=25:round=up, scale=1280x720, format=yuv420p, setsar=1[base1]";
+
+const QString defaultRenderText = " -i \"C:\\v\\a.mp4\" -preset ultrafast" + outputTags +
+                                  " -filter_complex \"" + defaultGraph +
+                                  "\" -map \"[base1]\"  -map 0:a -c:a "
+                                  "copy "
+                                  " -b:v 5000k";
 
 bool PutPicture(const QString &folder, const QString &name, const QByteArray &content)
 {
@@ -93,19 +96,17 @@ TEST_F(CommandBuilderTest, DefaultsRender)
 {
     const RenderCommand command = Build(RenderSettings{});
     EXPECT_EQ(command.optionText, defaultRenderText);
-    const QStringList expected =
-        QStringList{"-i", "C:\\v\\a.mp4", "-preset", "ultrafast"} + outputTagArguments +
-        QStringList{"-filter_complex",
-                    "color=size=1280x720 [base1]; [0:v] scale=1280x720[video]; [base1][video] "
-                    "overlay=0:0:shortest=1 [base2]",
-                    "-map",
-                    "[base2]",
-                    "-map",
-                    "0:a",
-                    "-c:a",
-                    "copy",
-                    "-b:v",
-                    "5000k"};
+    const QStringList expected = QStringList{"-i", "C:\\v\\a.mp4", "-preset", "ultrafast"} +
+                                 outputTagArguments + QStringList{"-filter_complex",
+                                                                  defaultGraph,
+                                                                  "-map",
+                                                                  "[base1]",
+                                                                  "-map",
+                                                                  "0:a",
+                                                                  "-c:a",
+                                                                  "copy",
+                                                                  "-b:v",
+                                                                  "5000k"};
     EXPECT_EQ(command.arguments, expected);
     EXPECT_TRUE(command.playerArguments.isEmpty());
     EXPECT_FALSE(command.isEmpty());
@@ -116,9 +117,8 @@ TEST_F(CommandBuilderTest, SilentPreviewAt360pPipesIntoThePlayer)
     const RenderCommand command = Build(RenderSettings{}, true);
     EXPECT_EQ(
         command.optionText,
-        " -i \"C:\\v\\a.mp4\" -an  -preset ultrafast -filter_complex \"color=size=640x360 "
-        "[base1]; "
-        "[0:v] scale=640x360[video]; [base1][video] overlay=0:0:shortest=1 [base2]\" -map \"[base2]\"  -map "
+        " -i \"C:\\v\\a.mp4\" -an  -preset ultrafast -filter_complex \""
+        "[0:v] fps=25:round=up, scale=640x360, format=yuv420p, setsar=1[base1]\" -map \"[base1]\"  -map "
         "0:a -c:a copy  -b:v 5000k -f avi - | " +
             folders.BinDir + "ffplay - -window_title \"Kalvesta: Önizleme\" -autoexit -framedrop");
     EXPECT_EQ(command.arguments.mid(command.arguments.size() - 3), QStringList({"-f", "avi", "-"}));
@@ -491,7 +491,7 @@ TEST_F(CommandBuilderTest, SourceWithoutAudioIsNeverAskedForIt)
     const RenderCommand slower = Build(settings);
     EXPECT_FALSE(slower.optionText.contains("0:a"));
     EXPECT_FALSE(slower.optionText.contains("[audio]"));
-    EXPECT_TRUE(slower.optionText.contains("[0:v] setpts=(1/0.75)*PTS, scale=1280x720[video]"));
+    EXPECT_TRUE(slower.optionText.contains("[0:v] setpts=(1/0.75)*PTS, fps=25:round=up, scale=1280x720, "));
 }
 
 TEST_F(CommandBuilderTest, SilencedPreviewWithLogoSilencesTheOutputNotTheLogo)
@@ -516,9 +516,9 @@ TEST_F(CommandBuilderTest, FractionsKeepAPointUnderATurkishLocale)
     settings.tbVideoSpeed = 75;
     const QString text = Build(settings).optionText;
     QLocale::setDefault(previous);
-    EXPECT_TRUE(text.contains(
-        "scale=1.5*iw:-1, crop=trunc(iw/1.5):trunc(ih/1.5), "
-        "eq=gamma=1:contrast=1.5:brightness=0:saturation=1:gamma_r=1:gamma_g=1:gamma_b=1[video]"));
+    EXPECT_TRUE(text.contains("scale=1.5*iw:-1, crop=trunc(iw/1.5):trunc(ih/1.5), "
+                              "eq=gamma=1:contrast=1.5:brightness=0:saturation=1:gamma_r=1:gamma_g=1:gamma_b="
+                              "1, pad=1280:720:0:0, "));
     EXPECT_TRUE(text.contains("[0:a]atempo=0.75 [audio]; [0:v] setpts=(1/0.75)*PTS, "));
 }
 
