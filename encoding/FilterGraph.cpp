@@ -38,6 +38,11 @@ bool ShowsStill(const SourceTraits &source)
     return source.still && source.seconds > 0;
 }
 
+bool SeeksSource(const RenderSettings &settings, const SourceTraits &source)
+{
+    return settings.edTimeStart > 0 && !ShowsStill(source);
+}
+
 namespace {
 
 constexpr int videoBehindFrame = 0;
@@ -56,7 +61,8 @@ QString InputVideo(int input)
 // The scaled copies of the chosen pictures, each under its own label. The
 // PNGs are turned into the output's values as they are scaled; a built-in
 // frame is the source again and goes through the source's colour step.
-QString PictureScaling(const RenderSettings &settings, const ColourStep &sourceColour, const ColourGoal &goal)
+QString PictureScaling(const RenderSettings &settings, const ColourStep &sourceColour, const ColourGoal &goal,
+                       const QString &fromZero = {})
 {
     const QString pngTail = PictureScaleTail(goal);
     QString text;
@@ -68,7 +74,7 @@ QString PictureScaling(const RenderSettings &settings, const ColourStep &sourceC
                 QStringLiteral(" [filter]");
     }
     if (BuiltInFrameChosen(settings)) {
-        text += QStringLiteral("; ") + InputVideo(input++) + u' ' +
+        text += QStringLiteral("; ") + InputVideo(input++) + u' ' + fromZero +
                 sourceColour.AroundScale(OutScalePlaceholder) + QStringLiteral(" [frame]");
     } else if (FrameChosen(settings)) {
         text += QStringLiteral("; ") + InputVideo(input++) + QStringLiteral(" scale=") + OutScalePlaceholder +
@@ -262,6 +268,15 @@ FilterGraph PlainGraph(const RenderSettings &settings, bool preview, const Rende
     return graph;
 }
 
+// After a seek the video's first frame lies where it lay beside the sound,
+// a little after 0; the canvas, starting at 0, would show its first frame
+// without it. Seeking sources start their video (and the built-in frame,
+// the source read again) at 0, within a frame of the sound.
+QString FromZero(const RenderSettings &settings, const SourceTraits &source)
+{
+    return SeeksSource(settings, source) ? QStringLiteral("setpts=PTS-STARTPTS, ") : QString();
+}
+
 } // namespace
 
 FilterGraph BuildFilterGraph(const RenderSettings &settings, bool preview, const RenderGeometry &geometry,
@@ -275,7 +290,9 @@ FilterGraph BuildFilterGraph(const RenderSettings &settings, bool preview, const
 FilterGraph BuildCanvasGraph(const RenderSettings &settings, bool preview, const RenderGeometry &geometry,
                              const SourceTraits &source)
 {
-    const ChainHead head = BuildChainHead(settings, preview, source.hasAudio);
+    const QString fromZero = FromZero(settings, source);
+    ChainHead head = BuildChainHead(settings, preview, source.hasAudio);
+    head.text.replace(QStringLiteral("[0:v] "), QStringLiteral("[0:v] ") + fromZero);
     const ColourGoal goal = CommandColourGoal(preview, geometry);
     const ColourStep colour = PlanColourStep(source.colour, goal);
     const QString videoChain =
@@ -285,7 +302,7 @@ FilterGraph BuildCanvasGraph(const RenderSettings &settings, bool preview, const
 
     FilterGraph graph;
     graph.text = Canvas(settings, source) + QStringLiteral(" [base1]; ") + videoChain +
-                 PictureScaling(settings, colour, goal) + overlays.text();
+                 PictureScaling(settings, colour, goal, fromZero) + overlays.text();
     graph.lastLabel = overlays.base();
     graph.audioMapping = head.audioMapping;
     return graph;

@@ -51,3 +51,9 @@ bool LogoChosen(const RenderSettings &settings);
 // Whether the source's picture is a still beside its sound (an audio file's
 // cover art) of known length: it is shown for the whole length.
 bool ShowsStill(const SourceTraits &source);
+
+// Whether the start cut seeks the source (-ss before its -i): what is cut is
+// never decoded, and ffmpeg, transcoding, still begins at the exact frame.
+// A still has its one picture at the very start, which a seek would pass, so
+// its start is cut from the output instead.
+bool SeeksSource(const RenderSettings &settings, const SourceTraits &source);
