@@ -6,6 +6,9 @@
 #    the default settings through `kalvesta-cli render --jobs 1`, against the
 #    plain `ffmpeg -i clip -vf scale=1280:720` with the same encoder, tags and
 #    audio copy. The frames of both are compared once. Target: at most 1.05.
+#    Beside it the command `kalvesta-cli command` prints, run from the shell,
+#    against the same plain command: the graph's cost without the program's
+#    own (the probe before the run, the look at the output after it).
 #  - trim: `--set trim-start=50` of a 60-second 1080p30 clip against the whole
 #    clip, both through `kalvesta-cli render --jobs 1`. Target: at most 0.30.
 #
@@ -34,6 +37,8 @@ run_plain() {
         -movflags +use_metadata_tags -vf scale=1280:720 -map 0:v -map 0:a -c:a copy -b:v 5000k \
         "$area/plain/clip20.mp4"
 }
+job_command="$("$cli" command --output "$area/kv" "$area/in/clip20.mp4")"
+run_command() { eval "$job_command" >/dev/null 2>&1; }
 run_whole() { run_kalvesta "$area/in/clip60.mp4"; }
 run_trimmed() { run_kalvesta --set trim-start=50 "$area/in/clip60.mp4"; }
 
@@ -52,12 +57,13 @@ pairs() { # name job-function reference-function
         printf "  %s pair %d: job %.3f s wall %.3f s cpu, reference %.3f s wall %.3f s cpu\n" \
             "$1" "$round" "$jw" "$jc" "$rw" "$rc"
     done
-    printf "%-5s job %7.3f s, reference %7.3f s wall; ratio wall %.3f\n" "$1" \
+    printf "%-7s job %7.3f s, reference %7.3f s wall; ratio wall %.3f\n" "$1" \
         "$(median "${walls_job[@]}")" "$(median "${walls_ref[@]}")" "$(median "${ratios[@]}")"
 }
 
 echo "1080p30 clips at the defaults, $rounds paired runs, $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg), medians:"
 pairs graph run_graph run_plain
+pairs command run_command run_plain
 frames() { "$ffmpeg" -hide_banner -loglevel error -i "$1" -map 0:v -f md5 -; }
 if [ "$(frames "$area/kv/clip20.mp4")" = "$(frames "$area/plain/clip20.mp4")" ]; then
     echo "graph: the frames of both are the same"
