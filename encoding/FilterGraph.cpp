@@ -291,8 +291,7 @@ FilterGraph BuildCanvasGraph(const RenderSettings &settings, bool preview, const
                              const SourceTraits &source)
 {
     const QString fromZero = FromZero(settings, source);
-    ChainHead head = BuildChainHead(settings, preview, source.hasAudio);
-    head.text.replace(QStringLiteral("[0:v] "), QStringLiteral("[0:v] ") + fromZero);
+    const ChainHead head = BuildChainHead(settings, preview, source.hasAudio, fromZero);
     const ColourGoal goal = CommandColourGoal(preview, geometry);
     const ColourStep colour = PlanColourStep(source.colour, goal);
     const QString videoChain =
