@@ -40,25 +40,46 @@ int SharedThreads(const RenderSettings &settings)
     return settings.btnFullCPU && settings.threadsPerJob > 0 ? settings.threadsPerJob : 0;
 }
 
-// Before an input, -threads sets that input's decoder.
-void AddInput(OptionPieces &pieces, const QString &path, int threads)
+OptionPiece FractionOption(const QString &option, long double value)
 {
+    return {u' ' + option + u' ' + FractionText(value), {option, FractionText(value)}};
+}
+
+// Where the source is read from, in its own seconds; 0 from the start.
+qint64 StartSeconds(const RenderSettings &settings)
+{
+    return settings.edTimeStart > 0 ? settings.edTimeStart : 0;
+}
+
+bool SeeksSource(const VideoEntry &entry, const RenderSettings &settings)
+{
+    return SeeksSource(settings, DescribeSource(entry));
+}
+
+// Before an input, -ss seeks it and -threads sets its decoder.
+void AddInput(OptionPieces &pieces, const QString &path, int threads, qint64 seek = 0)
+{
+    if (seek > 0)
+        pieces.add(FractionOption(QStringLiteral("-ss"), seek));
     if (threads > 0)
         pieces.add(WholeOption(QStringLiteral("-threads"), threads));
     pieces.add(InputPiece(path));
 }
 
-void AddInputs(OptionPieces &pieces, const QString &source, const RenderSettings &settings,
+// A built-in frame is the source read a second time: it seeks alike, so the
+// two stay frame for frame together.
+void AddInputs(OptionPieces &pieces, const VideoEntry &entry, const RenderSettings &settings,
                const OverlayPicturePaths &pictures)
 {
     const int threads = SharedThreads(settings);
-    AddInput(pieces, source, threads);
+    const qint64 seek = SeeksSource(entry, settings) ? StartSeconds(settings) : 0;
+    AddInput(pieces, entry.Caption, threads, seek);
     if (FilterChosen(settings))
         AddInput(pieces, pictures.filter, threads);
     if (FramePictureChosen(settings))
         AddInput(pieces, pictures.frame, threads);
     else if (BuiltInFrameChosen(settings))
-        AddInput(pieces, source, threads);
+        AddInput(pieces, entry.Caption, threads, seek);
     if (LogoChosen(settings))
         AddInput(pieces, pictures.logo, threads);
 }
@@ -82,11 +103,6 @@ OptionPiece GraphPiece(const QString &graph, int lastLabel)
             {QStringLiteral("-filter_complex"), graph, QStringLiteral("-map"), output}};
 }
 
-OptionPiece FractionOption(const QString &option, long double value)
-{
-    return {u' ' + option + u' ' + FractionText(value), {option, FractionText(value)}};
-}
-
 // The content's length in whole milliseconds, as the probe worked it out
 // (from the first timestamp, so a start offset is not counted as content).
 qint64 SourceMilliseconds(const VideoEntry &entry)
@@ -96,15 +112,22 @@ qint64 SourceMilliseconds(const VideoEntry &entry)
 
 void AddTrim(OptionPieces &pieces, const VideoEntry &entry, const RenderSettings &settings)
 {
-    // -ss and -t act on the output, after setpts has re-timed the video, so
-    // the source seconds are turned into output seconds here.
+    // -t, and the -ss of a still, act on the output, after setpts has
+    // re-timed the video, so the source seconds are turned into output
+    // seconds here. After a seeking input the output begins at 0 with the
+    // first frame kept, so -t is the same length either way.
     const long double speed = settings.tbVideoSpeed > 0 ? settings.tbVideoSpeed : 100;
     const auto outputSeconds = [speed](qint64 sourceMs) {
         return static_cast<long double>(sourceMs) / 1000 * 100 / speed;
     };
-    const qint64 start = settings.edTimeStart > 0 ? settings.edTimeStart : 0;
-    if (start > 0)
+    const qint64 start = StartSeconds(settings);
+    if (SeeksSource(entry, settings)) {
+        // The seek lands on the key frame before the start; the copied
+        // streams (sound, subtitles) would keep what lies before it.
+        pieces.add(QStringLiteral(" -copypriorss 0"), {QStringLiteral("-copypriorss"), QStringLiteral("0")});
+    } else if (start > 0) {
         pieces.add(FractionOption(QStringLiteral("-ss"), outputSeconds(start * 1000)));
+    }
     if (settings.edTimeEnd > 0) {
         // The exact length, so cutting a second from a 4.6-second clip leaves
         // 3.6 seconds, not 3.
@@ -182,7 +205,7 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
     const FilterGraph graph = BuildFilterGraph(settings, preview, geometry, DescribeSource(*entry));
 
     OptionPieces pieces;
-    AddInputs(pieces, entry->Caption, settings, pictures);
+    AddInputs(pieces, *entry, settings, pictures);
     // After the last input, so that it silences the output, not the next input.
     if (preview && settings.cbPreviewNoAudio)
         pieces.add(QStringLiteral(" -an "), {QStringLiteral("-an")});

@@ -38,6 +38,11 @@ bool ShowsStill(const SourceTraits &source)
     return source.still && source.seconds > 0;
 }
 
+bool SeeksSource(const RenderSettings &settings, const SourceTraits &source)
+{
+    return settings.edTimeStart > 0 && !ShowsStill(source);
+}
+
 namespace {
 
 constexpr int videoBehindFrame = 0;
@@ -56,7 +61,8 @@ QString InputVideo(int input)
 // The scaled copies of the chosen pictures, each under its own label. The
 // PNGs are turned into the output's values as they are scaled; a built-in
 // frame is the source again and goes through the source's colour step.
-QString PictureScaling(const RenderSettings &settings, const ColourStep &sourceColour, const ColourGoal &goal)
+QString PictureScaling(const RenderSettings &settings, const ColourStep &sourceColour, const ColourGoal &goal,
+                       const QString &fromZero = {})
 {
     const QString pngTail = PictureScaleTail(goal);
     QString text;
@@ -68,7 +74,7 @@ QString PictureScaling(const RenderSettings &settings, const ColourStep &sourceC
                 QStringLiteral(" [filter]");
     }
     if (BuiltInFrameChosen(settings)) {
-        text += QStringLiteral("; ") + InputVideo(input++) + u' ' +
+        text += QStringLiteral("; ") + InputVideo(input++) + u' ' + fromZero +
                 sourceColour.AroundScale(OutScalePlaceholder) + QStringLiteral(" [frame]");
     } else if (FrameChosen(settings)) {
         text += QStringLiteral("; ") + InputVideo(input++) + QStringLiteral(" scale=") + OutScalePlaceholder +
@@ -154,8 +160,20 @@ QString VideoPosition(const RenderSettings &settings, const RenderGeometry &geom
     return position.isEmpty() ? QStringLiteral("0:0") : position;
 }
 
-OverlayStack Overlays(const RenderSettings &settings, const RenderGeometry &geometry,
-                      const SourceTraits &source)
+// The filter picture and the logo, laid onto whatever [base b] holds.
+void PictureOverlays(OverlayStack &stack, const RenderSettings &settings, const RenderGeometry &geometry,
+                     const QString &videoPosition)
+{
+    if (FilterChosen(settings))
+        stack.Overlay(QStringLiteral("[filter]"), videoPosition);
+    if (LogoChosen(settings))
+        stack.Overlay(
+            QStringLiteral("[logo]"),
+            OverlayPositionText(settings.cbLogoPosition, geometry.logoOffsetX, geometry.logoOffsetY));
+}
+
+OverlayStack CanvasOverlays(const RenderSettings &settings, const RenderGeometry &geometry,
+                            const SourceTraits &source)
 {
     OverlayStack stack;
     const QString videoPosition = VideoPosition(settings, geometry);
@@ -171,13 +189,92 @@ OverlayStack Overlays(const RenderSettings &settings, const RenderGeometry &geom
                   ShowsStill(source) ? QString() : QStringLiteral(":shortest=1"));
     if (FrameChosen(settings) && settings.cbVideoFront == videoBehindFrame)
         stack.Overlay(QStringLiteral("[frame]"), QStringLiteral("0:0"));
-    if (FilterChosen(settings))
-        stack.Overlay(QStringLiteral("[filter]"), videoPosition);
-    if (LogoChosen(settings))
-        stack.Overlay(
-            QStringLiteral("[logo]"),
-            OverlayPositionText(settings.cbLogoPosition, geometry.logoOffsetX, geometry.logoOffsetY));
+    PictureOverlays(stack, settings, geometry, videoPosition);
     return stack;
+}
+
+// The canvas drove the output at its rate, showing at each of its moments
+// the latest video frame: a sped-up video drops frames, a slowed one repeats
+// them, a source of unsteady rate comes out steady. fps does the same.
+QString CanvasRate(const SourceTraits &source)
+{
+    const QString rate = CanvasRateText(source.frameRate);
+    return QStringLiteral("fps=") + (rate.isEmpty() ? QStringLiteral("25") : rate) +
+           QStringLiteral(":round=up, ");
+}
+
+// The rest of what the canvas did for a video that covers the whole output:
+// a zoomed picture may come out a pixel short, which the canvas showed as a
+// black edge at the right or the bottom, and it gave square pixels in 8-bit
+// 4:2:0. None of these touches a pixel of a picture that is already so.
+QStringList CanvasFinish(const RenderSettings &settings, const RenderGeometry &geometry)
+{
+    QStringList finish;
+    if (settings.tbZoom > 10) {
+        const PixelSize box = VideoBox(settings, geometry);
+        finish << QStringLiteral("pad=") + WholeText(box.width) + u':' + WholeText(box.height) +
+                      QStringLiteral(":0:0");
+    }
+    finish << QStringLiteral("format=yuv420p") << QStringLiteral("setsar=1");
+    return finish;
+}
+
+// The rate is set before the chain, so the chain works only on the frames
+// that show. Filters that look at time or at the neighbouring frames
+// (deinterlacing, the hue of "LSD", the noise of "Karınca") would then see
+// repeated or missing frames where the video is re-timed; those keep the
+// canvas, which samples their output.
+bool ChainLooksAtTime(const RenderSettings &settings, const SourceTraits &source)
+{
+    return settings.tbVideoSpeed != 100 && (source.interlaced || settings.cbLSD || settings.cbBadDream);
+}
+
+// Beneath a canvas ffmpeg hands the effects the picture with an alpha plane
+// wherever an earlier effect made it convert the picture (grey, RGB), as the
+// overlay takes it so; noise ("Karınca") and the vignette then change the
+// alpha too, which the blend onto the black canvas shows as darker pixels.
+// Such pictures keep their canvas, so they come out as they always did.
+bool EffectsMayTouchAlpha(const RenderSettings &settings)
+{
+    return (settings.cbBadDream || settings.cbVignette) && EffectFilters(settings).size() >= 2;
+}
+
+// Whether anything can show beside or behind the video: a frame lies around
+// it, and a still is shown on the canvas for the sound's length. Otherwise
+// the video covers the output (the bars of "Sığdır" are padded black), so it
+// is the first base itself and the canvas would only cost a blend per frame.
+bool NeedsCanvas(const RenderSettings &settings, const SourceTraits &source)
+{
+    return FrameChosen(settings) || ShowsStill(source) || EffectsMayTouchAlpha(settings) ||
+           ChainLooksAtTime(settings, source);
+}
+
+FilterGraph PlainGraph(const RenderSettings &settings, bool preview, const RenderGeometry &geometry,
+                       const SourceTraits &source)
+{
+    const ChainHead head = BuildChainHead(settings, preview, source.hasAudio);
+    const ColourGoal goal = CommandColourGoal(preview, geometry);
+    const ColourStep colour = PlanColourStep(source.colour, goal);
+    const QStringList filters =
+        VideoFilterList(settings, geometry, source, colour) + CanvasFinish(settings, geometry);
+    OverlayStack stack;
+    PictureOverlays(stack, settings, geometry, QStringLiteral("0:0"));
+
+    FilterGraph graph;
+    graph.text = head.text + CanvasRate(source) + filters.join(QStringLiteral(", ")) + Base(1) +
+                 PictureScaling(settings, colour, goal) + stack.text();
+    graph.lastLabel = stack.base();
+    graph.audioMapping = head.audioMapping;
+    return graph;
+}
+
+// After a seek the video's first frame lies where it lay beside the sound,
+// a little after 0; the canvas, starting at 0, would show its first frame
+// without it. Seeking sources start their video (and the built-in frame,
+// the source read again) at 0, within a frame of the sound.
+QString FromZero(const RenderSettings &settings, const SourceTraits &source)
+{
+    return SeeksSource(settings, source) ? QStringLiteral("setpts=PTS-STARTPTS, ") : QString();
 }
 
 } // namespace
@@ -185,17 +282,26 @@ OverlayStack Overlays(const RenderSettings &settings, const RenderGeometry &geom
 FilterGraph BuildFilterGraph(const RenderSettings &settings, bool preview, const RenderGeometry &geometry,
                              const SourceTraits &source)
 {
-    const ChainHead head = BuildChainHead(settings, preview, source.hasAudio);
+    if (NeedsCanvas(settings, source))
+        return BuildCanvasGraph(settings, preview, geometry, source);
+    return PlainGraph(settings, preview, geometry, source);
+}
+
+FilterGraph BuildCanvasGraph(const RenderSettings &settings, bool preview, const RenderGeometry &geometry,
+                             const SourceTraits &source)
+{
+    const QString fromZero = FromZero(settings, source);
+    const ChainHead head = BuildChainHead(settings, preview, source.hasAudio, fromZero);
     const ColourGoal goal = CommandColourGoal(preview, geometry);
     const ColourStep colour = PlanColourStep(source.colour, goal);
     const QString videoChain =
         head.text + VideoFilterList(settings, geometry, source, colour).join(QStringLiteral(", ")) +
         QStringLiteral("[video]");
-    const OverlayStack overlays = Overlays(settings, geometry, source);
+    const OverlayStack overlays = CanvasOverlays(settings, geometry, source);
 
     FilterGraph graph;
     graph.text = Canvas(settings, source) + QStringLiteral(" [base1]; ") + videoChain +
-                 PictureScaling(settings, colour, goal) + overlays.text();
+                 PictureScaling(settings, colour, goal, fromZero) + overlays.text();
     graph.lastLabel = overlays.base();
     graph.audioMapping = head.audioMapping;
     return graph;

@@ -91,16 +91,17 @@ QString TempoFilters(int speed)
     return filters.join(u',');
 }
 
-ChainHead BuildChainHead(const RenderSettings &settings, bool preview, bool sourceHasAudio)
+ChainHead BuildChainHead(const RenderSettings &settings, bool preview, bool sourceHasAudio,
+                         const QString &firstFilter)
 {
     const int speed = settings.tbVideoSpeed;
+    const QString videoStart = QStringLiteral("[0:v] ") + firstFilter;
     if (speed == normalSpeed) {
         if (!sourceHasAudio)
-            return {QStringLiteral("[0:v] "), {}};
-        return {QStringLiteral("[0:v] "),
-                {QStringLiteral(" -map 0:a -c:a copy "), {"-map", "0:a", "-c:a", "copy"}}};
+            return {videoStart, {}};
+        return {videoStart, {QStringLiteral(" -map 0:a -c:a copy "), {"-map", "0:a", "-c:a", "copy"}}};
     }
-    const QString videoHead = QStringLiteral("[0:v] setpts=(1/%1)*PTS, ").arg(SpeedText(speed));
+    const QString videoHead = videoStart + QStringLiteral("setpts=(1/%1)*PTS, ").arg(SpeedText(speed));
     const bool silent = (preview && settings.cbPreviewNoAudio) || !sourceHasAudio;
     if (silent)
         return {videoHead, {}};

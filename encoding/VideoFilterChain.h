@@ -18,14 +18,16 @@ QString SpeedText(int speed);
 QString TempoFilters(int speed);
 
 // The start of the graph's video chain (with the audio tempo branch when the
-// audio is re-timed) and the audio mapping that goes with it.
+// audio is re-timed) and the audio mapping that goes with it. firstFilter,
+// when given ("setpts=PTS-STARTPTS, "), comes first in the video chain.
 struct ChainHead
 {
     QString text;
     OptionPiece audioMapping; // empty when the output has no audio of its own
 };
 
-ChainHead BuildChainHead(const RenderSettings &settings, bool preview, bool sourceHasAudio);
+ChainHead BuildChainHead(const RenderSettings &settings, bool preview, bool sourceHasAudio,
+                         const QString &firstFilter = {});
 
 // The filters the source video runs through, in order: deinterlacing (for an
 // interlaced source), crop, the colour step's tone mapping, scale to the box

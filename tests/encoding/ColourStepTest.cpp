@@ -122,12 +122,13 @@ TEST(ColourStep, TheRenderIsTaggedAndThePreviewMadeForItsPlayer)
     entry.colour = {M::Bt709, ColourPrimaries::Bt709, T::Standard, R::Limited, "yuv420p"};
     RenderSettings settings;
     const RenderCommand render = ComposeRenderCommand(entry, false, settings, WorkFolders{}, {});
-    EXPECT_TRUE(render.optionText.contains("[0:v] scale=1280x720[video]")) << render.optionText.toStdString();
+    EXPECT_TRUE(render.optionText.contains("[0:v] fps=25:round=up, scale=1280x720, "))
+        << render.optionText.toStdString();
     EXPECT_TRUE(render.arguments.contains("-color_range"));
     // The default preview, 360 lines of untagged AVI, which the player reads as BT.601.
     const RenderCommand preview = ComposeRenderCommand(entry, true, settings, WorkFolders{}, {});
-    EXPECT_TRUE(
-        preview.optionText.contains("[0:v] zscale=s=640x360:f=bicubic:min=709:m=170m:rin=limited:r=limited"))
+    EXPECT_TRUE(preview.optionText.contains(
+        "fps=25:round=up, zscale=s=640x360:f=bicubic:min=709:m=170m:rin=limited:r=limited"))
         << preview.optionText.toStdString();
     EXPECT_FALSE(preview.arguments.contains("-color_range"));
     EXPECT_FALSE(preview.arguments.contains("-map_metadata"));

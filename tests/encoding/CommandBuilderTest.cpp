@@ -23,12 +23,15 @@ const QStringList outputTagArguments{"-colorspace",   "bt709", "-color_primaries
 // The PNGs are made BT.709 values as they are scaled.
 const QString pngTail = ":out_color_matrix=bt709:out_range=tv, format=yuva420p";
 
-const QString defaultRenderText =
-    " -i \"C:\\v\\a.mp4\" -preset ultrafast" + outputTags +
-    " -filter_complex \"color=size=1280x720 [base1]; [0:v] "
-    "scale=1280x720[video]; [base1][video] overlay=0:0:shortest=1 [base2]\" -map \"[base2]\"  -map 0:a -c:a "
-    "copy "
-    " -b:v 5000k";
+// Nothing lies beside or on the video: it is the output itself, scaled, at
+// the canvas's default rate of 25 (the entry was never probed).
+const QString defaultGraph = "[0:v] fps=25:round=up, scale=1280x720, format=yuv420p, setsar=1[base1]";
+
+const QString defaultRenderText = " -i \"C:\\v\\a.mp4\" -preset ultrafast" + outputTags +
+                                  " -filter_complex \"" + defaultGraph +
+                                  "\" -map \"[base1]\"  -map 0:a -c:a "
+                                  "copy "
+                                  " -b:v 5000k";
 
 bool PutPicture(const QString &folder, const QString &name, const QByteArray &content)
 {
@@ -93,19 +96,17 @@ TEST_F(CommandBuilderTest, DefaultsRender)
 {
     const RenderCommand command = Build(RenderSettings{});
     EXPECT_EQ(command.optionText, defaultRenderText);
-    const QStringList expected =
-        QStringList{"-i", "C:\\v\\a.mp4", "-preset", "ultrafast"} + outputTagArguments +
-        QStringList{"-filter_complex",
-                    "color=size=1280x720 [base1]; [0:v] scale=1280x720[video]; [base1][video] "
-                    "overlay=0:0:shortest=1 [base2]",
-                    "-map",
-                    "[base2]",
-                    "-map",
-                    "0:a",
-                    "-c:a",
-                    "copy",
-                    "-b:v",
-                    "5000k"};
+    const QStringList expected = QStringList{"-i", "C:\\v\\a.mp4", "-preset", "ultrafast"} +
+                                 outputTagArguments + QStringList{"-filter_complex",
+                                                                  defaultGraph,
+                                                                  "-map",
+                                                                  "[base1]",
+                                                                  "-map",
+                                                                  "0:a",
+                                                                  "-c:a",
+                                                                  "copy",
+                                                                  "-b:v",
+                                                                  "5000k"};
     EXPECT_EQ(command.arguments, expected);
     EXPECT_TRUE(command.playerArguments.isEmpty());
     EXPECT_FALSE(command.isEmpty());
@@ -116,9 +117,8 @@ TEST_F(CommandBuilderTest, SilentPreviewAt360pPipesIntoThePlayer)
     const RenderCommand command = Build(RenderSettings{}, true);
     EXPECT_EQ(
         command.optionText,
-        " -i \"C:\\v\\a.mp4\" -an  -preset ultrafast -filter_complex \"color=size=640x360 "
-        "[base1]; "
-        "[0:v] scale=640x360[video]; [base1][video] overlay=0:0:shortest=1 [base2]\" -map \"[base2]\"  -map "
+        " -i \"C:\\v\\a.mp4\" -an  -preset ultrafast -filter_complex \""
+        "[0:v] fps=25:round=up, scale=640x360, format=yuv420p, setsar=1[base1]\" -map \"[base1]\"  -map "
         "0:a -c:a copy  -b:v 5000k -f avi - | " +
             folders.BinDir + "ffplay - -window_title \"Kalvesta: Önizleme\" -autoexit -framedrop");
     EXPECT_EQ(command.arguments.mid(command.arguments.size() - 3), QStringList({"-f", "avi", "-"}));
@@ -260,21 +260,31 @@ TEST_F(CommandBuilderTest, SharedCoresGiveEveryStageTheJobsThreads)
     EXPECT_EQ(arguments.count("-threads"), 3);
 }
 
+// The output options of a trim: after a seek the copied streams drop what
+// lies before the start; then the length.
+QString OutputTrim(const QString &seek, const char *trim)
+{
+    return (seek.isEmpty() ? QString() : QStringLiteral(" -copypriorss 0")) + QString::fromUtf8(trim);
+}
+
+// The start cut seeks the source (-ss before its -i); the length is cut
+// from the output.
 TEST_F(CommandBuilderTest, TrimsCutStartAndEnd)
 {
     const struct
     {
         int start, end;
         const char *duration;
+        const char *seek;
         const char *trim;
     } cases[] = {
-        {5, 10, "00:01:00", " -ss 5 -t 45"},
-        {0, 10, "00:01:00", " -t 50"},
-        {5, 0, "00:01:00", " -ss 5"},
-        {-3, 10, "00:01:00", " -t 50"},
-        {30, 40, "00:01:00", " -ss 30 -t -10"},
-        {0, 5, "01:02:03", " -t 3718"},
-        {0, 0, "", ""},
+        {5, 10, "00:01:00", " -ss 5", " -t 45"},
+        {0, 10, "00:01:00", "", " -t 50"},
+        {5, 0, "00:01:00", " -ss 5", ""},
+        {-3, 10, "00:01:00", "", " -t 50"},
+        {30, 40, "00:01:00", " -ss 30", " -t -10"},
+        {0, 5, "01:02:03", "", " -t 3718"},
+        {0, 0, "", "", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.trim);
@@ -283,29 +293,32 @@ TEST_F(CommandBuilderTest, TrimsCutStartAndEnd)
         settings.edTimeEnd = c.end;
         entry.seconds = DurationToSeconds(QString::fromLatin1(c.duration));
         const RenderCommand command = Build(settings);
-        EXPECT_TRUE(command.optionText.endsWith("copy " + QString::fromUtf8(c.trim) + " -b:v 5000k"));
+        EXPECT_TRUE(command.optionText.startsWith(QString::fromUtf8(c.seek) + " -i \"C:\\v\\a.mp4\""));
+        EXPECT_TRUE(command.optionText.endsWith("copy " + OutputTrim(c.seek, c.trim) + " -b:v 5000k"));
     }
 }
 
 TEST_F(CommandBuilderTest, TrimsAreSourceSecondsAtAnySpeed)
 {
-    // -ss and -t act on the re-timed output: source seconds x 100 / speed.
+    // The seek is in the source's seconds; -t acts on the re-timed output:
+    // source seconds x 100 / speed.
     const struct
     {
         int start, end, speed;
         const char *duration;
+        const char *seek;
         const char *trim;
     } cases[] = {
-        {0, 2, 50, "00:00:10", " -t 16"},
-        {2, 0, 200, "00:00:10", " -ss 1"},
-        {2, 2, 200, "00:00:10", " -ss 1 -t 3"},
-        {5, 10, 150, "00:01:00", " -ss 3.33333333333333 -t 30"},
-        {1, 0, 7, "00:01:00", " -ss 14.2857142857143"},
-        {3, 0, 5, "00:01:00", " -ss 60"},
-        {0, 70, 50, "00:01:00", " -t -20"},
-        {5, 10, 100, "00:01:00", " -ss 5 -t 45"},
+        {0, 2, 50, "00:00:10", "", " -t 16"},
+        {2, 0, 200, "00:00:10", " -ss 2", ""},
+        {2, 2, 200, "00:00:10", " -ss 2", " -t 3"},
+        {5, 10, 150, "00:01:00", " -ss 5", " -t 30"},
+        {1, 0, 7, "00:01:00", " -ss 1", ""},
+        {3, 0, 5, "00:01:00", " -ss 3", ""},
+        {0, 70, 50, "00:01:00", "", " -t -20"},
+        {5, 10, 100, "00:01:00", " -ss 5", " -t 45"},
         // The largest spin values do not overflow.
-        {2147483647, 2147483647, 5, "00:01:00", " -ss 42949672940 -t -85899344680"},
+        {2147483647, 2147483647, 5, "00:01:00", " -ss 2147483647", " -t -85899344680"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.trim);
@@ -315,7 +328,10 @@ TEST_F(CommandBuilderTest, TrimsAreSourceSecondsAtAnySpeed)
         settings.tbVideoSpeed = c.speed;
         entry.seconds = DurationToSeconds(QString::fromLatin1(c.duration));
         const RenderCommand command = Build(settings);
-        EXPECT_TRUE(command.optionText.endsWith(QString::fromUtf8(c.trim) + " -b:v 5000k"))
+        EXPECT_TRUE(command.optionText.startsWith(QString::fromUtf8(c.seek) + " -i "));
+        EXPECT_EQ(command.optionText.count(" -ss "), QString(c.seek).isEmpty() ? 0 : 1);
+        EXPECT_TRUE(
+            command.optionText.endsWith(' ' + OutputTrim(c.start > 0 ? " -ss" : "", c.trim) + " -b:v 5000k"))
             << command.optionText.toStdString();
     }
 }
@@ -330,13 +346,9 @@ TEST_F(CommandBuilderTest, EndTrimCountsTheExactLength)
         int start, end, speed;
         const char *trim;
     } cases[] = {
-        {4.6, 0, 1, 100, " -t 3.6"},
-        {4.4, 0, 1, 100, " -t 3.4"},
-        {4.4004, 1, 1, 100, " -ss 1 -t 2.4"},
-        {10.0, 2, 2, 200, " -ss 1 -t 3"},
-        {60.0, 5, 10, 150, " -ss 3.33333333333333 -t 30"},
-        {7.5, 0, 2, 50, " -t 11"},
-        {4.6, 2, 0, 100, " -ss 2"},
+        {4.6, 0, 1, 100, " -t 3.6"}, {4.4, 0, 1, 100, " -t 3.4"},  {4.4004, 1, 1, 100, " -t 2.4"},
+        {10.0, 2, 2, 200, " -t 3"},  {60.0, 5, 10, 150, " -t 30"}, {7.5, 0, 2, 50, " -t 11"},
+        {4.6, 2, 0, 100, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.trim);
@@ -346,7 +358,9 @@ TEST_F(CommandBuilderTest, EndTrimCountsTheExactLength)
         settings.tbVideoSpeed = c.speed;
         entry.seconds = c.seconds;
         const RenderCommand command = Build(settings);
-        EXPECT_TRUE(command.optionText.endsWith(QString::fromUtf8(c.trim) + " -b:v 5000k"))
+        EXPECT_FALSE(command.optionText.contains(" -ss ") == (c.start == 0));
+        EXPECT_TRUE(
+            command.optionText.endsWith(' ' + OutputTrim(c.start > 0 ? " -ss" : "", c.trim) + " -b:v 5000k"))
             << command.optionText.toStdString();
     }
 }
@@ -491,7 +505,7 @@ TEST_F(CommandBuilderTest, SourceWithoutAudioIsNeverAskedForIt)
     const RenderCommand slower = Build(settings);
     EXPECT_FALSE(slower.optionText.contains("0:a"));
     EXPECT_FALSE(slower.optionText.contains("[audio]"));
-    EXPECT_TRUE(slower.optionText.contains("[0:v] setpts=(1/0.75)*PTS, scale=1280x720[video]"));
+    EXPECT_TRUE(slower.optionText.contains("[0:v] setpts=(1/0.75)*PTS, fps=25:round=up, scale=1280x720, "));
 }
 
 TEST_F(CommandBuilderTest, SilencedPreviewWithLogoSilencesTheOutputNotTheLogo)
@@ -516,9 +530,9 @@ TEST_F(CommandBuilderTest, FractionsKeepAPointUnderATurkishLocale)
     settings.tbVideoSpeed = 75;
     const QString text = Build(settings).optionText;
     QLocale::setDefault(previous);
-    EXPECT_TRUE(text.contains(
-        "scale=1.5*iw:-1, crop=trunc(iw/1.5):trunc(ih/1.5), "
-        "eq=gamma=1:contrast=1.5:brightness=0:saturation=1:gamma_r=1:gamma_g=1:gamma_b=1[video]"));
+    EXPECT_TRUE(text.contains("scale=1.5*iw:-1, crop=trunc(iw/1.5):trunc(ih/1.5), "
+                              "eq=gamma=1:contrast=1.5:brightness=0:saturation=1:gamma_r=1:gamma_g=1:gamma_b="
+                              "1, pad=1280:720:0:0, "));
     EXPECT_TRUE(text.contains("[0:a]atempo=0.75 [audio]; [0:v] setpts=(1/0.75)*PTS, "));
 }
 

@@ -34,12 +34,17 @@ RenderSettings WithFilterFrameLogo(int frame, int videoFront)
 
 } // namespace
 
-TEST(FilterGraph, NothingChosenIsCanvasVideoAndOneOverlay)
+TEST(FilterGraph, NothingChosenIsThePlainChainAndTheCanvasGraphOneOverlay)
 {
     const FilterGraph graph = Graph(RenderSettings{});
-    EXPECT_EQ(graph.text, "color=size=##out_scale## [base1]; [0:v] scale=##out_scale##[video]; "
-                          "[base1][video] overlay=0:0:shortest=1 [base2]");
-    EXPECT_EQ(graph.lastLabel, 2);
+    EXPECT_EQ(graph.text, "[0:v] fps=25:round=up, scale=##out_scale##, format=yuv420p, setsar=1[base1]");
+    EXPECT_EQ(graph.lastLabel, 1);
+    const FilterGraph canvas =
+        BuildCanvasGraph(RenderSettings{}, false, ComputeRenderGeometry(RenderSettings{}, false), {});
+    EXPECT_EQ(canvas.text, "color=size=##out_scale## [base1]; [0:v] scale=##out_scale##[video]; "
+                           "[base1][video] overlay=0:0:shortest=1 [base2]");
+    EXPECT_EQ(canvas.lastLabel, 2);
+    EXPECT_EQ(canvas.audioMapping.arguments, graph.audioMapping.arguments);
     EXPECT_EQ(graph.audioMapping.text, " -map 0:a -c:a copy ");
     EXPECT_EQ(graph.audioMapping.arguments, QStringList({"-map", "0:a", "-c:a", "copy"}));
 }
@@ -118,10 +123,12 @@ TEST(FilterGraph, OverlayOrderFollowsFrameModeAndChoices)
          "[base1]" + video + " [base2]; [base2][frame] overlay=0:0 [base3]; [base3]" + filter +
              " [base4]; [base4][logo] overlay=0+10:10+0 [base5]",
          5},
+        // Without a frame the pictures lie on the video itself.
         {WithFilterFrameLogo(0, 1),
-         "[base1][video] overlay=0:0:shortest=1 [base2]; [base2][filter] overlay=0:0 [base3]; "
-         "[base3][logo] overlay=0+10:10+0 [base4]",
-         4},
+         "setsar=1[base1]; [1:v] scale=##out_scale##" + pngTail + " [filter]; [2:v] scale=##logo_scale##" +
+             pngTail +
+             " [logo]; [base1][filter] overlay=0:0 [base2]; [base2][logo] overlay=0+10:10+0 [base3]",
+         3},
         {[] {
              RenderSettings s;
              s.cbFrame = 6;
@@ -204,7 +211,8 @@ TEST(FilterGraph, SpeedDecidesHeadAndAudioMapping)
         settings.tbVideoSpeed = c.speed;
         settings.cbPreviewNoAudio = c.silentPreview;
         const FilterGraph graph = Graph(settings, c.preview, c.hasAudio);
-        EXPECT_TRUE(graph.text.startsWith("color=size=##out_scale## [base1]; " + QString::fromUtf8(c.head)));
+        EXPECT_TRUE(
+            graph.text.startsWith(QString::fromUtf8(c.head).replace("scale", "fps=25:round=up, scale")));
         EXPECT_EQ(graph.audioMapping.text, QString::fromUtf8(c.mapping));
         EXPECT_EQ(graph.audioMapping.arguments.isEmpty(), QString::fromUtf8(c.mapping).isEmpty());
     }
@@ -231,7 +239,9 @@ TEST(FilterGraph, CropUsesScaledAmountsAndUnscaledDecision)
         RenderSettings settings;
         settings.edCropLeft = c.left;
         settings.edCropTop = c.top;
-        EXPECT_TRUE(Graph(settings, c.preview).text.contains(QString::fromUtf8(c.chain)));
+        EXPECT_TRUE(
+            Graph(settings, c.preview)
+                .text.contains(QString::fromUtf8(c.chain).replace("[0:v] ", "[0:v] fps=25:round=up, ")));
     }
 }
 

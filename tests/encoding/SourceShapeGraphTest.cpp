@@ -1,7 +1,7 @@
 // The graph and the audio mapping follow the source: its frame rate, its shape
 // by "Görüntü Oranı", its scan type and each of its audio codecs; sources of
-// the box's shape at 25 fps, and entries of unknown shape and rate, keep
-// exactly the commands they always had.
+// the box's shape at 25 fps, and entries of unknown shape and rate, are
+// simply scaled.
 #include "encoding/AudioCopy.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/FilterGraph.h"
@@ -36,31 +36,43 @@ QString Graph(const VideoEntry &entry, const RenderSettings &settings = {}, bool
                                    geometry);
 }
 
-const QString todaysGraph = "color=size=1280x720 [base1]; [0:v] scale=1280x720[video]; "
-                            "[base1][video] overlay=0:0:shortest=1 [base2]";
+QString CanvasGraph(const VideoEntry &entry, const RenderSettings &settings = {})
+{
+    const RenderGeometry geometry = ComputeRenderGeometry(settings, false);
+    return ReplaceSizePlaceholders(BuildCanvasGraph(settings, false, geometry, DescribeSource(entry)).text,
+                                   geometry);
+}
+
+// Without a frame the video covers the output and is the first base itself.
+QString PlainChain(const QString &chain, const QString &rate = "25")
+{
+    return "[0:v] fps=" + rate + ":round=up, " + chain + ", format=yuv420p, setsar=1[base1]";
+}
+
+const QString plainScale = PlainChain("scale=1280x720");
 // A PNG is turned into the output's BT.709 values as it is scaled.
 const QString pngTail = ":out_color_matrix=bt709:out_range=tv, format=yuva420p";
 const QString fit720 = "scale=w='trunc(min(1280,720*dar)/2)*2':h='trunc(min(720,1280/dar)/2)*2', setsar=1";
 
 } // namespace
 
-TEST(SourceShapeGraph, SourcesOfTheBoxShapeAt25FpsAndUnknownSourcesKeepTodaysGraph)
+TEST(SourceShapeGraph, SourcesOfTheBoxShapeAt25FpsAndUnknownSourcesAreSimplyScaled)
 {
     // 854x480 is within 1 % of 16:9; 50/2 is 25; 90000/1 is a time base, not a rate.
     const VideoEntry sources[] = {
         Source(1920, 1080), Source(1280, 720),           Source(854, 480),
         Source(0, 0, {}),   Source(1920, 1080, {50, 2}), Source(1920, 1080, {90000, 1})};
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(Graph(sources[i]), todaysGraph) << i;
+        EXPECT_EQ(Graph(sources[i]), plainScale) << i;
     for (int mode = 0; mode < 4; ++mode) {
         RenderSettings settings;
         settings.cbAspectMode = mode;
-        EXPECT_EQ(Graph(Source(1920, 1080), settings), todaysGraph) << mode;
-        EXPECT_EQ(Graph(Source(0, 0), settings), todaysGraph) << mode;
+        EXPECT_EQ(Graph(Source(1920, 1080), settings), plainScale) << mode;
+        EXPECT_EQ(Graph(Source(0, 0), settings), plainScale) << mode;
     }
 }
 
-TEST(SourceShapeGraph, CanvasRunsAtTheSourceRate)
+TEST(SourceShapeGraph, TheOutputRunsAtTheSourceRate)
 {
     const struct
     {
@@ -83,8 +95,11 @@ TEST(SourceShapeGraph, CanvasRunsAtTheSourceRate)
         const QString canvas = QString(c.text).isEmpty()
                                    ? "color=size=1280x720 [base1]; "
                                    : "color=size=1280x720:rate=" + QString(c.text) + " [base1]; ";
-        EXPECT_TRUE(Graph(Source(1280, 720, c.rate)).startsWith(canvas))
-            << Graph(Source(1280, 720, c.rate)).toStdString();
+        EXPECT_TRUE(CanvasGraph(Source(1280, 720, c.rate)).startsWith(canvas))
+            << CanvasGraph(Source(1280, 720, c.rate)).toStdString();
+        // Without the canvas, fps keeps its rate; 25 is the canvas's own.
+        const QString rate = QString(c.text).isEmpty() ? "25" : c.text;
+        EXPECT_EQ(Graph(Source(1280, 720, c.rate)), PlainChain("scale=1280x720", rate));
     }
 }
 
@@ -96,18 +111,18 @@ TEST(SourceShapeGraph, EachModeShapesASourceOfAnotherShape)
         int mode;
         const char *chain;
     } cases[] = {
-        {0, "[0:v] scale=w='trunc(min(1280,720*dar)/2)*2':h='trunc(min(720,1280/dar)/2)*2', setsar=1, "
-            "pad=1280:720:(ow-iw)/2:(oh-ih)/2[video]"},
-        {1, "[0:v] split [fit][fill]; [fill] scale=w='ceil(max(1280,720*dar)/2)*2':"
+        {0, "scale=w='trunc(min(1280,720*dar)/2)*2':h='trunc(min(720,1280/dar)/2)*2', setsar=1, "
+            "pad=1280:720:(ow-iw)/2:(oh-ih)/2"},
+        {1, "split [fit][fill]; [fill] scale=w='ceil(max(1280,720*dar)/2)*2':"
             "h='ceil(max(720,1280/dar)/2)*2', crop=1280:720, setsar=1, "
             "boxblur=lr='min(w,h)/20':lp=2:cr='min(cw,ch)/20':cp=2 [blurred]; [fit] "
             "scale=w='trunc(min(1280,720*dar)/2)*2':h='trunc(min(720,1280/dar)/2)*2', setsar=1 [fitted]; "
-            "[blurred][fitted] overlay=(W-w)/2:(H-h)/2[video]"},
-        {2, "[0:v] scale=w='ceil(max(1280,720*dar)/2)*2':h='ceil(max(720,1280/dar)/2)*2', crop=1280:720, "
-            "setsar=1[video]"},
-        {3, "[0:v] scale=1280x720[video]"},
-        {7, "[0:v] scale=w='trunc(min(1280,720*dar)/2)*2':h='trunc(min(720,1280/dar)/2)*2', setsar=1, "
-            "pad=1280:720:(ow-iw)/2:(oh-ih)/2[video]"}, // no such item: as "Sığdır"
+            "[blurred][fitted] overlay=(W-w)/2:(H-h)/2"},
+        {2, "scale=w='ceil(max(1280,720*dar)/2)*2':h='ceil(max(720,1280/dar)/2)*2', crop=1280:720, "
+            "setsar=1"},
+        {3, "scale=1280x720"},
+        {7, "scale=w='trunc(min(1280,720*dar)/2)*2':h='trunc(min(720,1280/dar)/2)*2', setsar=1, "
+            "pad=1280:720:(ow-iw)/2:(oh-ih)/2"}, // no such item: as "Sığdır"
     };
     VideoEntry rotated = Source(1920, 1080);
     rotated.rotation = 90;
@@ -118,8 +133,11 @@ TEST(SourceShapeGraph, EachModeShapesASourceOfAnotherShape)
         settings.cbAspectMode = c.mode;
         for (const VideoEntry &source : {Source(1080, 1920), rotated, Source(640, 480), anamorphic}) {
             const QString graph = Graph(source, settings);
-            EXPECT_TRUE(graph.contains(QString(c.chain) + "; [base1][video] overlay=0:0:shortest=1 [base2]"))
-                << c.mode << " " << graph.toStdString();
+            EXPECT_EQ(graph, PlainChain(c.chain)) << c.mode;
+            EXPECT_TRUE(CanvasGraph(source, settings)
+                            .contains("[0:v] " + QString(c.chain) +
+                                      "[video]; [base1][video] overlay=0:0:shortest=1 [base2]"))
+                << c.mode;
         }
     }
 }
@@ -246,7 +264,7 @@ TEST(SourceShapeGraph, EveryAudioTrackIsCopiedOrEncodedByItsOwnCodec)
     entry.audioStreams = {{"aac"}, {"pcm_s24le"}};
     RenderSettings settings;
     EXPECT_TRUE(ComposeRenderCommand(entry, false, settings, WorkFolders{}, {})
-                    .optionText.contains("\"[base2]\"  -map 0:a -c:a:0 copy -c:a:1 aac  -b:v 5000k"));
+                    .optionText.contains("\"[base1]\"  -map 0:a -c:a:0 copy -c:a:1 aac  -b:v 5000k"));
     settings.tbVideoSpeed = 150; // another speed keeps the tempo path
     EXPECT_TRUE(ComposeRenderCommand(entry, false, settings, WorkFolders{}, {})
                     .optionText.contains(" -map \"[audio]\" -c:a libmp3lame "));
@@ -263,10 +281,10 @@ TEST(SourceShapeGraph, TheCroppedPictureKeepsItsCroppedShape)
         int width, height;
         QString chain;
     } cases[] = {
-        {0, 0, 0, 1920, 1080, "scale=1280x720[video]"},
+        {0, 0, 0, 1920, 1080, "scale=1280x720, format"},
         {400, 0, 0, 1920, 1080, "crop=in_w-400:in_h, " + fit720 + ", pad="},
-        {400, 0, 3, 1920, 1080, "crop=in_w-400:in_h, scale=1280x720[video]"},
-        {0, 270, 1, 1440, 1080, "crop=in_w:in_h-270, scale=1280x720[video]"}, // 4:3 cut to 16:9
+        {400, 0, 3, 1920, 1080, "crop=in_w-400:in_h, scale=1280x720, format"},
+        {0, 270, 1, 1440, 1080, "crop=in_w:in_h-270, scale=1280x720, format"}, // 4:3 cut to 16:9
         {400, 0, 2, 1920, 1080, "crop=in_w-400:in_h, scale=w='ceil("},
     };
     for (const auto &c : cases) {
@@ -276,7 +294,7 @@ TEST(SourceShapeGraph, TheCroppedPictureKeepsItsCroppedShape)
         settings.edCropTop = c.cropTop;
         settings.cbAspectMode = c.mode;
         const QString graph = Graph(Source(c.width, c.height), settings);
-        EXPECT_TRUE(graph.contains("[0:v] " + c.chain)) << graph.toStdString();
+        EXPECT_TRUE(graph.contains("[0:v] fps=25:round=up, " + c.chain)) << graph.toStdString();
     }
     // A quarter-turned source is cropped upright: 1080x1920 less 80 in width.
     VideoEntry rotated = Source(1920, 1080);
@@ -301,5 +319,5 @@ TEST(SourceShapeGraph, ACoverPictureLastsAsLongAsItsSound)
     faster.tbVideoSpeed = 200;
     EXPECT_TRUE(Graph(song, faster).startsWith("color=size=1280x720:d=1.75 [base1]; "));
     song.seconds = 0; // length unknown: as any video
-    EXPECT_TRUE(Graph(song).endsWith(":shortest=1 [base2]"));
+    EXPECT_TRUE(Graph(song).endsWith(", format=yuv420p, setsar=1[base1]"));
 }

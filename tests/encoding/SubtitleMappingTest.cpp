@@ -62,9 +62,12 @@ TEST(SubtitleMapping, TheCommandMapsThemAfterTheSoundAndBeforeTheTrim)
     entry.audioStreams = {{"aac"}};
     entry.subtitleCodecs = {"subrip"};
     RenderSettings settings;
-    settings.edTimeStart = 5;
+    settings.edTimeStart = 5; // seeks the source, whose subtitles follow it
+    settings.edTimeEnd = 10;
     const RenderCommand command = ComposeRenderCommand(entry, false, settings, WorkFolders{}, {});
-    EXPECT_TRUE(command.optionText.contains(" -map 0:a -c:a copy  -map 0:s:0 -c:s:0 mov_text -ss 5 -b:v"))
+    EXPECT_TRUE(command.optionText.startsWith(" -ss 5 -i \"/v/a.mkv\""));
+    EXPECT_TRUE(command.optionText.contains(
+        " -map 0:a -c:a copy  -map 0:s:0 -c:s:0 mov_text -copypriorss 0 -t 45 -b:v"))
         << command.optionText.toStdString();
     EXPECT_TRUE(command.notes.isEmpty());
     settings.tbVideoSpeed = 50;
