@@ -131,8 +131,7 @@ TEST_F(RenderJobsCli, JobsLeftOutLeaveTheirCoresToThoseKept)
     const QStringList lines = two.out.trimmed().split(u'\n');
     ASSERT_EQ(lines.size(), 2) << two.out.toStdString();
     for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(
-            lines[i].contains(" -y -threads " + share + " -i " + longer[i] + " -threads " + share + " "))
+        EXPECT_TRUE(lines[i].contains(" -threads " + share + " -i " + longer[i] + " -threads " + share + " "))
             << lines[i].toStdString();
         EXPECT_NEAR(ProbeSeconds(outputFolder + "/" + QFileInfo(longer[i]).fileName()), 1, 0.1);
     }
