@@ -43,13 +43,16 @@ void RunOverview::Update(const RenderJobModel &model, qint64 nowMs)
         Job &job = m_jobs[index];
         // A job set to run again starts its times afresh.
         if (row.state == RenderRow::State::Waiting && isOver(job.state))
-            job.startMs = job.endMs = -1;
+            job.startMs = job.endMs = job.reportMs = -1;
         if (row.state == RenderRow::State::Running && job.startMs < 0)
             job.startMs = nowMs;
         if (isOver(row.state) && !isOver(job.state))
             job.endMs = nowMs;
         job.state = row.state;
-        job.percent = qBound(0, row.percent, 100);
+        const int percent = qBound(0, row.percent, 100);
+        if (percent != job.percent || job.reportMs < 0)
+            job.reportMs = nowMs;
+        job.percent = percent;
         if (row.expected > 0)
             job.seconds = row.expected;
     }
@@ -112,14 +115,22 @@ std::optional<qint64> RunOverview::Remaining(qint64 nowMs) const
         }
         // A running job: what its length still asks for. ffmpeg's reports
         // trail the encoder's work, so they are trusted only once the job has
-        // outrun that: then its own pace so far tells what is left.
+        // outrun that. A short job's last report can then be long past and
+        // far behind (25 % shown while it ends): its own pace counts to the
+        // moment of that report, and what is left is never more than its
+        // unfinished share at the run's pace.
         const qint64 spent = nowMs - job.startMs;
-        if (spent < *whole)
+        if (spent < *whole) {
             lanes.push_back(*whole - spent);
-        else if (job.percent > 0)
-            lanes.push_back(std::llround(spent * (100 - job.percent) / double(job.percent)));
-        else
+        } else if (job.percent > 0) {
+            const qint64 share = std::llround(*whole * (100 - job.percent) / 100.0);
+            const qint64 paced =
+                std::llround((job.reportMs - job.startMs) * (100 - job.percent) / double(job.percent)) -
+                (nowMs - job.reportMs);
+            lanes.push_back(qBound(qint64(0), paced, share));
+        } else {
             lanes.push_back(0);
+        }
     }
     while (lanes.size() < size_t(m_parallel))
         lanes.push_back(0);

@@ -47,7 +47,8 @@ private:
         qint64 startMs = -1;
         qint64 endMs = -1;
         int percent = 0;
-        int seconds = 0; // expected output length, 0 when unknown
+        qint64 reportMs = -1; // when the percentage last changed
+        int seconds = 0;      // expected output length, 0 when unknown
     };
     std::optional<double> MsPerSecond(qint64 nowMs) const;
     std::optional<qint64> JobMs(const Job &job, std::optional<double> msPerSecond) const;

@@ -1,7 +1,9 @@
 #include "render/RunOverview.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -232,4 +234,70 @@ TEST(RunOverview, TimeLeftCountsJobsRunningSideBySide)
     }
 }
 
+// 20 four-second clips, 15 at once, recorded in the render window every
+// 100 ms: ffmpeg reports a short job only a few times, and two jobs of the
+// first wave still show 25 % and 45 % when the others have ended. At the
+// half-way point the time left is right within 20 %, and it stays within
+// 20 % of that until the first wave has ended.
+TEST(RunOverview, TimeLeftOfShortJobsSideBySideIsRightAtTheHalfWayPoint)
+{
+    struct Job
+    {
+        qint64 startMs;
+        QList<QPair<qint64, int>> reports;
+        qint64 endMs;
+    };
+    const QList<Job> jobs = {
+        {0, {{191, 1}, {685, 57}}, 1079},
+        {0, {{191, 1}, {685, 63}}, 987},
+        {0, {{191, 1}, {685, 62}}, 1179},
+        {0, {{191, 1}, {685, 59}}, 1079},
+        {0, {{191, 1}, {685, 67}, {872, 99}}, 987},
+        {0, {{191, 1}, {685, 53}}, 1179},
+        {0, {{191, 1}, {685, 57}}, 1179},
+        {0, {{191, 1}, {685, 55}}, 1079},
+        {0, {{288, 1}, {685, 56}}, 1179},
+        {0, {{477, 1}, {872, 25}}, 1469},
+        {0, {{191, 1}, {685, 46}, {1179, 97}}, 1271},
+        {0, {{191, 1}, {685, 64}}, 1079},
+        {0, {{288, 1}, {685, 53}}, 1179},
+        {0, {{288, 1}, {771, 51}}, 1179},
+        {0, {{477, 1}, {987, 45}}, 1469},
+        {987, {{1079, 1}, {1571, 58}}, 2051},
+        {1079, {{1179, 1}, {1675, 63}}, 2051},
+        {1079, {{1271, 1}, {1675, 66}}, 2051},
+        {1079, {{1271, 1}, {1769, 71}}, 2051},
+        {1079, {{1271, 1}, {1769, 70}}, 2051},
+    };
+    QList<Moment> moments;
+    for (int job = 0; job < jobs.size(); ++job) {
+        moments.append({jobs[job].startMs, job, Start, -1});
+        for (const auto &[ms, percent] : jobs[job].reports)
+            moments.append({ms, job, Report, percent});
+        moments.append({jobs[job].endMs, job, End, 100});
+    }
+    std::stable_sort(moments.begin(), moments.end(),
+                     [](const Moment &a, const Moment &b) { return a.ms < b.ms; });
+    Replay replay(QList<int>(jobs.size(), 4), 15);
+    const qint64 endMs = 2051;
+    std::optional<qint64> halfWayTruth;
+    for (int i = 0; i < moments.size(); ++i) {
+        replay.Apply(moments[i]);
+        if (i + 1 < moments.size() && moments[i + 1].ms == moments[i].ms)
+            continue; // the window shows the run once every row of the moment is in
+        const RunSummary summary = replay.overview.Summary(moments[i].ms);
+        const qint64 truth = endMs - moments[i].ms;
+        if (!halfWayTruth && summary.done >= 10) {
+            halfWayTruth = truth;
+            ASSERT_TRUE(summary.remainingMs.has_value());
+            EXPECT_LE(std::abs(*summary.remainingMs - truth), truth / 5)
+                << "at " << moments[i].ms << " ms: " << *summary.remainingMs << " against " << truth;
+        } else if (halfWayTruth && summary.done < 15 && truth > 0) {
+            ASSERT_TRUE(summary.remainingMs.has_value()) << moments[i].ms;
+            EXPECT_LE(std::abs(*summary.remainingMs - truth), *halfWayTruth / 5)
+                << "at " << moments[i].ms << " ms: " << *summary.remainingMs << " against " << truth;
+        }
+    }
+    EXPECT_TRUE(halfWayTruth.has_value());
+}
 } // namespace
