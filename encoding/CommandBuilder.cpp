@@ -8,7 +8,6 @@
 #include "encoding/OverlayPictures.h"
 #include "encoding/PngSize.h"
 #include "encoding/RenderGeometry.h"
-#include "encoding/SizePlaceholders.h"
 #include "encoding/SourceTraits.h"
 #include "encoding/SubtitleMapping.h"
 #include "videolist/MediaProbe.h"
@@ -214,7 +213,7 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
     // The space the video's values are in, before the graph that makes them.
     pieces.add(OutputColourTags(CommandColourGoal(preview, geometry)));
     pieces.add(MetadataPiece(preview, settings.cbExtension));
-    pieces.add(GraphPiece(ReplaceSizePlaceholders(graph.text, geometry), graph.lastLabel));
+    pieces.add(GraphPiece(graph.text, graph.lastLabel));
     pieces.add(AudioMapping(graph, *entry, preview, settings));
     const SubtitleMapping subtitles =
         MapSubtitles(settings.cbExtension, entry->subtitleCodecs, settings.tbVideoSpeed, preview);

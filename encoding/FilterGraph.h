@@ -13,7 +13,7 @@
 // one, else onto the video itself.
 struct FilterGraph
 {
-    QString text;             // sizes still as placeholders
+    QString text;             // the sizes of the geometry it was built with
     int lastLabel = 0;        // the number of the final picture, [base<lastLabel>]
     OptionPiece audioMapping; // what becomes of the audio; empty for none
 };

@@ -2,7 +2,6 @@
 
 #include "encoding/NumberFormat.h"
 #include "encoding/PictureShape.h"
-#include "encoding/SizePlaceholders.h"
 
 #include <array>
 
@@ -168,7 +167,8 @@ QStringList VideoFilterList(const RenderSettings &settings, const RenderGeometry
     const CropCut cut = CropCutOf(settings, geometry);
     ShapeSteps shape;
     if (ScalesPlainly(settings.cbAspectMode, AspectAfterCut(source, cut.width, cut.height), box))
-        shape.scale << colour.ScaleToSize(settings.cbFrame > 0 ? VideoScalePlaceholder : OutScalePlaceholder);
+        shape.scale << colour.ScaleToSize(settings.cbFrame > 0 ? geometry.videoBox.text()
+                                                               : geometry.outputSizeText);
     else
         shape = ShapeToBox(settings.cbAspectMode, box, settings.cbFrame > 0, colour);
     filters += shape.scale;

@@ -6,7 +6,6 @@
 #include "encoding/ColourStep.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/FilterGraph.h"
-#include "encoding/SizePlaceholders.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +104,7 @@ TEST(ColourStep, PicturesAndBuiltInFramesShareTheOutputsColour)
     source.colour = Colour(M::Bt601, R::Full, 480);
     const RenderGeometry geometry = ComputeRenderGeometry(settings, false);
     const QString graph = BuildFilterGraph(settings, false, geometry, source).text;
-    EXPECT_TRUE(graph.contains("[1:v] zscale=s=" + OutScalePlaceholder + fullBt601To709 + " [frame]"))
+    EXPECT_TRUE(graph.contains("[1:v] zscale=s=1280x720" + fullBt601To709 + " [frame]"))
         << graph.toStdString();
 }
 

@@ -6,7 +6,6 @@
 #include "encoding/CommandBuilder.h"
 #include "encoding/FilterGraph.h"
 #include "encoding/PngSize.h"
-#include "encoding/SizePlaceholders.h"
 #include "encoding/SourceTraits.h"
 #include "tests/support/MediaCheck.h"
 
@@ -32,15 +31,13 @@ VideoEntry Source(int width, int height, Rational rate = {25, 1})
 QString Graph(const VideoEntry &entry, const RenderSettings &settings = {}, bool preview = false)
 {
     const RenderGeometry geometry = ComputeRenderGeometry(settings, preview);
-    return ReplaceSizePlaceholders(BuildFilterGraph(settings, preview, geometry, DescribeSource(entry)).text,
-                                   geometry);
+    return BuildFilterGraph(settings, preview, geometry, DescribeSource(entry)).text;
 }
 
 QString CanvasGraph(const VideoEntry &entry, const RenderSettings &settings = {})
 {
     const RenderGeometry geometry = ComputeRenderGeometry(settings, false);
-    return ReplaceSizePlaceholders(BuildCanvasGraph(settings, false, geometry, DescribeSource(entry)).text,
-                                   geometry);
+    return BuildCanvasGraph(settings, false, geometry, DescribeSource(entry)).text;
 }
 
 // Without a frame the video covers the output and is the first base itself.
