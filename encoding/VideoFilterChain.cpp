@@ -98,15 +98,14 @@ ChainHead BuildChainHead(const RenderSettings &settings, bool preview, bool sour
     if (speed == normalSpeed) {
         if (!sourceHasAudio)
             return {videoStart, {}};
-        return {videoStart, {QStringLiteral(" -map 0:a -c:a copy "), {"-map", "0:a", "-c:a", "copy"}}};
+        return {videoStart, {"-map", "0:a", "-c:a", "copy"}};
     }
     const QString videoHead = videoStart + QStringLiteral("setpts=(1/%1)*PTS, ").arg(SpeedText(speed));
     const bool silent = (preview && settings.cbPreviewNoAudio) || !sourceHasAudio;
     if (silent)
         return {videoHead, {}};
-    return {
-        QStringLiteral("[0:a]") + TempoFilters(speed) + QStringLiteral(" [audio]; ") + videoHead,
-        {QStringLiteral(" -map \"[audio]\" -c:a libmp3lame "), {"-map", "[audio]", "-c:a", "libmp3lame"}}};
+    return {QStringLiteral("[0:a]") + TempoFilters(speed) + QStringLiteral(" [audio]; ") + videoHead,
+            {"-map", "[audio]", "-c:a", "libmp3lame"}};
 }
 
 bool FlipsHorizontally(const RenderSettings &settings)

@@ -1,4 +1,5 @@
 #include "encoding/FilterGraph.h"
+#include "encoding/OptionText.h"
 #include "encoding/OverlayPosition.h"
 #include "encoding/RenderGeometry.h"
 #include "encoding/VideoFilterChain.h"
@@ -37,9 +38,8 @@ TEST(FilterGraph, NothingChosenIsThePlainChainAndTheCanvasGraphOneOverlay)
     EXPECT_EQ(canvas.text, "color=size=1280x720 [base1]; [0:v] scale=1280x720[video]; "
                            "[base1][video] overlay=0:0:shortest=1 [base2]");
     EXPECT_EQ(canvas.lastLabel, 2);
-    EXPECT_EQ(canvas.audioMapping.arguments, graph.audioMapping.arguments);
-    EXPECT_EQ(graph.audioMapping.text, " -map 0:a -c:a copy ");
-    EXPECT_EQ(graph.audioMapping.arguments, QStringList({"-map", "0:a", "-c:a", "copy"}));
+    EXPECT_EQ(canvas.audioMapping, graph.audioMapping);
+    EXPECT_EQ(graph.audioMapping, QStringList({"-map", "0:a", "-c:a", "copy"}));
 }
 
 TEST(FilterGraph, FullExampleWithFilterFrameLogoAndSpeed)
@@ -57,8 +57,7 @@ TEST(FilterGraph, FullExampleWithFilterFrameLogoAndSpeed)
             "[base3][filter] overlay=0+trunc((main_w-overlay_w)/2):trunc((main_h-overlay_h)/2)+0 [base4]; "
             "[base4][logo] overlay=0+10:10+0 [base5]");
     EXPECT_EQ(graph.lastLabel, 5);
-    EXPECT_EQ(graph.audioMapping.text, " -map \"[audio]\" -c:a libmp3lame ");
-    EXPECT_EQ(graph.audioMapping.arguments, QStringList({"-map", "[audio]", "-c:a", "libmp3lame"}));
+    EXPECT_EQ(graph.audioMapping, QStringList({"-map", "[audio]", "-c:a", "libmp3lame"}));
 }
 
 TEST(FilterGraph, BuiltInFramesBlurTheSourceBehindTheVideo)
@@ -175,23 +174,23 @@ TEST(FilterGraph, SpeedDecidesHeadAndAudioMapping)
         const char *head;
         const char *mapping;
     } cases[] = {
-        {100, false, true, true, "[0:v] scale", " -map 0:a -c:a copy "},
-        {100, true, true, true, "[0:v] scale", " -map 0:a -c:a copy "},
+        {100, false, true, true, "[0:v] scale", " -map 0:a -c:a copy"},
+        {100, true, true, true, "[0:v] scale", " -map 0:a -c:a copy"},
         {75, true, true, true, "[0:v] setpts=(1/0.75)*PTS, scale", ""},
         {75, true, false, true, "[0:a]atempo=0.75 [audio]; [0:v] setpts=(1/0.75)*PTS, scale",
-         " -map \"[audio]\" -c:a libmp3lame "},
+         " -map \"[audio]\" -c:a libmp3lame"},
         {75, false, true, true, "[0:a]atempo=0.75 [audio]; [0:v] setpts=(1/0.75)*PTS, scale",
-         " -map \"[audio]\" -c:a libmp3lame "},
+         " -map \"[audio]\" -c:a libmp3lame"},
         {200, false, true, true, "[0:a]atempo=2 [audio]; [0:v] setpts=(1/2)*PTS, scale",
-         " -map \"[audio]\" -c:a libmp3lame "},
+         " -map \"[audio]\" -c:a libmp3lame"},
         {50, false, true, true, "[0:a]atempo=0.5 [audio]; [0:v] setpts=(1/0.5)*PTS, scale",
-         " -map \"[audio]\" -c:a libmp3lame "},
+         " -map \"[audio]\" -c:a libmp3lame"},
         {49, false, true, true, "[0:a]atempo=0.5,atempo=0.98 [audio]; [0:v] setpts=(1/0.49)*PTS, scale",
-         " -map \"[audio]\" -c:a libmp3lame "},
+         " -map \"[audio]\" -c:a libmp3lame"},
         {5, false, true, true,
          "[0:a]atempo=0.5,atempo=0.5,atempo=0.5,atempo=0.5,atempo=0.8 [audio]; [0:v] setpts=(1/0.05)*PTS, "
          "scale",
-         " -map \"[audio]\" -c:a libmp3lame "},
+         " -map \"[audio]\" -c:a libmp3lame"},
         // A source without audio: nothing may refer to its audio.
         {100, false, true, false, "[0:v] scale", ""},
         {75, false, true, false, "[0:v] setpts=(1/0.75)*PTS, scale", ""},
@@ -205,8 +204,8 @@ TEST(FilterGraph, SpeedDecidesHeadAndAudioMapping)
         const FilterGraph graph = Graph(settings, c.preview, c.hasAudio);
         EXPECT_TRUE(
             graph.text.startsWith(QString::fromUtf8(c.head).replace("scale", "fps=25:round=up, scale")));
-        EXPECT_EQ(graph.audioMapping.text, QString::fromUtf8(c.mapping));
-        EXPECT_EQ(graph.audioMapping.arguments.isEmpty(), QString::fromUtf8(c.mapping).isEmpty());
+        EXPECT_EQ(OptionText(graph.audioMapping), QString::fromUtf8(c.mapping));
+        EXPECT_EQ(graph.audioMapping.isEmpty(), QString::fromUtf8(c.mapping).isEmpty());
     }
 }
 

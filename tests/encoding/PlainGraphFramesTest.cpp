@@ -201,8 +201,7 @@ TEST_F(PlainGraphFrames, ThePlainGraphGivesTheCanvasGraphsFrames)
         settings.cbBitrate = "300";
         c.change(settings);
         const VideoEntry entry = Entry(c.clip);
-        const RenderCommand command =
-            ComposeRenderCommand(entry, false, settings, workspace->workspace.folders, Pictures());
+        const RenderCommand command = ComposeRenderCommand(entry, false, settings, Pictures());
         const RenderGeometry geometry = ComputeRenderGeometry(settings, false, PngSize(Pictures().logo));
         const FilterGraph canvas = BuildCanvasGraph(settings, false, geometry, DescribeSource(entry));
         const QString canvasText = canvas.text;
