@@ -29,8 +29,7 @@ RenderBatch::RenderBatch(const Workspace &workspace, const QList<VideoEntry> &en
 
 RenderBatch::RenderBatch(const Workspace &workspace, const QStringList &sourcePaths,
                          const RenderSettings &settings, const QString &outputFolder)
-    : m_folders(workspace.folders), m_settings(settings),
-      m_pictures(std::make_shared<const OverlayCopies>(settings, workspace.folders)),
+    : m_settings(settings), m_pictures(std::make_shared<const OverlayCopies>(settings, workspace.folders)),
       m_picturePaths(m_pictures->Paths())
 {
     // "out/" and "out" name the same folder; the shorter text reads better in
