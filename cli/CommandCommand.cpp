@@ -78,8 +78,8 @@ QString BuildLine(const Workspace &ws, const CliRequest &request, const RenderSe
     const QString output = OutputPathFor(QDir::cleanPath(folder), entry.Caption, settings.cbExtension);
     if (!request.keepPictures) {
         const OverlayCopies copies(settings, ws.folders);
-        return CommandLine(
-            ws, ComposeRenderCommand(entry, request.preview, settings, ws.folders, copies.Paths()), output);
+        return CommandLine(ws, ComposeRenderCommand(entry, request.preview, settings, copies.Paths()),
+                           output);
     }
     const QString tick = TickText();
     const OverlayPicturePaths pictures = TempPicturePaths(settings, ws.folders.TempDir, tick);
@@ -88,8 +88,7 @@ QString BuildLine(const Workspace &ws, const CliRequest &request, const RenderSe
         if (!copy.isEmpty())
             err << Caption::pictureKept.arg(PrintableText(copy)) << "\n";
     }
-    return CommandLine(ws, ComposeRenderCommand(entry, request.preview, settings, ws.folders, pictures),
-                       output);
+    return CommandLine(ws, ComposeRenderCommand(entry, request.preview, settings, pictures), output);
 }
 
 } // namespace

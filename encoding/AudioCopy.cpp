@@ -61,32 +61,27 @@ bool AudioCopyFits(const QString &container, const QString &codec)
     return false;
 }
 
-OptionPiece AudioEncodeMapping(const QString &container)
+QStringList AudioEncodeMapping(const QString &container)
 {
-    const QString encoder = Encoder(container);
-    return {QStringLiteral(" -map 0:a -c:a ") + encoder + u' ',
-            {QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c:a"), encoder}};
+    return {QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c:a"), Encoder(container)};
 }
 
-OptionPiece AudioTrackMapping(const QString &container, const QStringList &codecs)
+QStringList AudioTrackMapping(const QString &container, const QStringList &codecs)
 {
     qsizetype copied = 0;
     for (const QString &codec : codecs)
         copied += AudioCopyFits(container, codec) ? 1 : 0;
     if (copied == codecs.size())
-        return {
-            QStringLiteral(" -map 0:a -c:a copy "),
-            {QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c:a"), QStringLiteral("copy")}};
+        return {QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c:a"),
+                QStringLiteral("copy")};
     if (copied == 0)
         return AudioEncodeMapping(container);
-    OptionPiece piece{QStringLiteral(" -map 0:a"), {QStringLiteral("-map"), QStringLiteral("0:a")}};
+    QStringList arguments{QStringLiteral("-map"), QStringLiteral("0:a")};
     for (qsizetype track = 0; track < codecs.size(); ++track) {
         const QString option = QStringLiteral("-c:a:") + WholeText(track);
         const QString codec =
             AudioCopyFits(container, codecs[track]) ? QStringLiteral("copy") : Encoder(container);
-        piece.text += u' ' + option + u' ' + codec;
-        piece.arguments << option << codec;
+        arguments << option << codec;
     }
-    piece.text += u' ';
-    return piece;
+    return arguments;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "encoding/OptionPieces.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -13,10 +11,10 @@ bool AudioCopyFits(const QString &container, const QString &codec);
 
 // The source's audio encoded for a container that cannot take it as it is:
 // AAC for mp4, mkv and flv, MP3 for avi.
-OptionPiece AudioEncodeMapping(const QString &container);
+QStringList AudioEncodeMapping(const QString &container);
 
 // Every audio track of the source, each copied when the container takes its
-// codec and encoded otherwise: " -map 0:a -c:a copy " when all copy,
-// " -map 0:a -c:a aac " when none does, else one codec option per track
-// (" -map 0:a -c:a:0 copy -c:a:1 aac "). No codecs known: copied.
-OptionPiece AudioTrackMapping(const QString &container, const QStringList &codecs);
+// codec and encoded otherwise: -map 0:a -c:a copy when all copy,
+// -map 0:a -c:a aac when none does, else one codec option per track
+// (-map 0:a -c:a:0 copy -c:a:1 aac). No codecs known: copied.
+QStringList AudioTrackMapping(const QString &container, const QStringList &codecs);

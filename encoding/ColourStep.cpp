@@ -176,13 +176,11 @@ QString PictureScaleTail(const ColourGoal &goal)
            QStringLiteral(":out_range=tv, format=yuva420p");
 }
 
-OptionPiece OutputColourTags(const ColourGoal &goal)
+QStringList OutputColourTags(const ColourGoal &goal)
 {
     if (!goal.tagged)
         return {};
     const QString name = ScaleMatrixName(goal.matrix);
-    const QStringList arguments{
-        QStringLiteral("-colorspace"), name, QStringLiteral("-color_primaries"), name,
-        QStringLiteral("-color_trc"),  name, QStringLiteral("-color_range"),     QStringLiteral("tv")};
-    return {u' ' + arguments.join(u' '), arguments};
+    return {QStringLiteral("-colorspace"), name, QStringLiteral("-color_primaries"), name,
+            QStringLiteral("-color_trc"),  name, QStringLiteral("-color_range"),     QStringLiteral("tv")};
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "encoding/OptionPieces.h"
 #include "encoding/RenderGeometry.h"
 #include "videolist/VideoColour.h"
 
@@ -54,7 +53,7 @@ struct ColourStep
     QString scaleOptions;    // after the size: ":in_range=pc:out_range=tv, format=yuv420p",
                              // ":f=bicubic:min=170m:m=709:rin=limited:r=limited"
     bool IsEmpty() const { return beforeScale.isEmpty() && !zscale && scaleOptions.isEmpty(); }
-    // The scale filter to a size text ("1280x720", a placeholder) or to the
+    // The scale filter to a size text ("1280x720") or to the
     // size expressions of the scale filter ("w='…':h='…'").
     QString ScaleToSize(const QString &size) const;
     QString ScaleByExpressions(const QString &widthAndHeight) const;
@@ -73,4 +72,4 @@ QString PictureScaleTail(const ColourGoal &goal);
 // The output's colour tags: "-colorspace bt709 -color_primaries bt709
 // -color_trc bt709 -color_range tv"; empty for an untagged goal. Tagged goals
 // are BT.709, whose name is the same for all three tags.
-OptionPiece OutputColourTags(const ColourGoal &goal);
+QStringList OutputColourTags(const ColourGoal &goal);

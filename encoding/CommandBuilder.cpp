@@ -4,11 +4,9 @@
 #include "encoding/ColourStep.h"
 #include "encoding/FilterGraph.h"
 #include "encoding/NumberFormat.h"
-#include "encoding/OptionPieces.h"
 #include "encoding/OverlayPictures.h"
 #include "encoding/PngSize.h"
 #include "encoding/RenderGeometry.h"
-#include "encoding/SizePlaceholders.h"
 #include "encoding/SourceTraits.h"
 #include "encoding/SubtitleMapping.h"
 #include "videolist/MediaProbe.h"
@@ -18,18 +16,18 @@
 
 namespace {
 
-OptionPiece PresetPiece(int index)
+QStringList PresetOption(int index)
 {
     static const std::array<const char *, 5> presets = {"ultrafast", "veryfast", "medium", "slower",
                                                         "veryslow"};
     const QString preset =
         QLatin1String(index >= 0 && index < static_cast<int>(presets.size()) ? presets[index] : presets[0]);
-    return {QStringLiteral(" -preset ") + preset, {QStringLiteral("-preset"), preset}};
+    return {QStringLiteral("-preset"), preset};
 }
 
-OptionPiece WholeOption(const QString &option, int value)
+QStringList WholeOption(const QString &option, int value)
 {
-    return {u' ' + option + u' ' + WholeText(value), {option, WholeText(value)}};
+    return {option, WholeText(value)};
 }
 
 // The threads of one job when several share the cores ("Tam CPU"); none when
@@ -40,9 +38,9 @@ int SharedThreads(const RenderSettings &settings)
     return settings.btnFullCPU && settings.threadsPerJob > 0 ? settings.threadsPerJob : 0;
 }
 
-OptionPiece FractionOption(const QString &option, long double value)
+QStringList FractionOption(const QString &option, long double value)
 {
-    return {u' ' + option + u' ' + FractionText(value), {option, FractionText(value)}};
+    return {option, FractionText(value)};
 }
 
 // Where the source is read from, in its own seconds; 0 from the start.
@@ -57,50 +55,48 @@ bool SeeksSource(const VideoEntry &entry, const RenderSettings &settings)
 }
 
 // Before an input, -ss seeks it and -threads sets its decoder.
-void AddInput(OptionPieces &pieces, const QString &path, int threads, qint64 seek = 0)
+void AddInput(QStringList &arguments, const QString &path, int threads, qint64 seek = 0)
 {
     if (seek > 0)
-        pieces.add(FractionOption(QStringLiteral("-ss"), seek));
+        arguments += FractionOption(QStringLiteral("-ss"), seek);
     if (threads > 0)
-        pieces.add(WholeOption(QStringLiteral("-threads"), threads));
-    pieces.add(InputPiece(path));
+        arguments += WholeOption(QStringLiteral("-threads"), threads);
+    arguments << QStringLiteral("-i") << path;
 }
 
 // A built-in frame is the source read a second time: it seeks alike, so the
 // two stay frame for frame together.
-void AddInputs(OptionPieces &pieces, const VideoEntry &entry, const RenderSettings &settings,
+void AddInputs(QStringList &arguments, const VideoEntry &entry, const RenderSettings &settings,
                const OverlayPicturePaths &pictures)
 {
     const int threads = SharedThreads(settings);
     const qint64 seek = SeeksSource(entry, settings) ? StartSeconds(settings) : 0;
-    AddInput(pieces, entry.Caption, threads, seek);
+    AddInput(arguments, entry.Caption, threads, seek);
     if (FilterChosen(settings))
-        AddInput(pieces, pictures.filter, threads);
+        AddInput(arguments, pictures.filter, threads);
     if (FramePictureChosen(settings))
-        AddInput(pieces, pictures.frame, threads);
+        AddInput(arguments, pictures.frame, threads);
     else if (BuiltInFrameChosen(settings))
-        AddInput(pieces, entry.Caption, threads, seek);
+        AddInput(arguments, entry.Caption, threads, seek);
     if (LogoChosen(settings))
-        AddInput(pieces, pictures.logo, threads);
+        AddInput(arguments, pictures.logo, threads);
 }
 
 // After the inputs, -threads sets the encoders (x264 takes it as its own
 // thread count); -filter_complex_threads sets the filter graph's.
-void AddSharedThreads(OptionPieces &pieces, const RenderSettings &settings)
+void AddSharedThreads(QStringList &arguments, const RenderSettings &settings)
 {
     const int threads = SharedThreads(settings);
     if (threads <= 0)
         return;
-    pieces.add(WholeOption(QStringLiteral("-threads"), threads));
-    pieces.add(WholeOption(QStringLiteral("-filter_complex_threads"), threads));
+    arguments += WholeOption(QStringLiteral("-threads"), threads);
+    arguments += WholeOption(QStringLiteral("-filter_complex_threads"), threads);
 }
 
-OptionPiece GraphPiece(const QString &graph, int lastLabel)
+QStringList GraphOption(const QString &graph, int lastLabel)
 {
     const QString output = QStringLiteral("[base") + WholeText(lastLabel) + u']';
-    return {QStringLiteral(" -filter_complex \"") + graph + QStringLiteral("\" -map \"") + output +
-                QStringLiteral("\" "),
-            {QStringLiteral("-filter_complex"), graph, QStringLiteral("-map"), output}};
+    return {QStringLiteral("-filter_complex"), graph, QStringLiteral("-map"), output};
 }
 
 // The content's length in whole milliseconds, as the probe worked it out
@@ -110,7 +106,7 @@ qint64 SourceMilliseconds(const VideoEntry &entry)
     return std::llround(entry.seconds * 1000);
 }
 
-void AddTrim(OptionPieces &pieces, const VideoEntry &entry, const RenderSettings &settings)
+void AddTrim(QStringList &arguments, const VideoEntry &entry, const RenderSettings &settings)
 {
     // -t, and the -ss of a still, act on the output, after setpts has
     // re-timed the video, so the source seconds are turned into output
@@ -124,24 +120,24 @@ void AddTrim(OptionPieces &pieces, const VideoEntry &entry, const RenderSettings
     if (SeeksSource(entry, settings)) {
         // The seek lands on the key frame before the start; the copied
         // streams (sound, subtitles) would keep what lies before it.
-        pieces.add(QStringLiteral(" -copypriorss 0"), {QStringLiteral("-copypriorss"), QStringLiteral("0")});
+        arguments << QStringLiteral("-copypriorss") << QStringLiteral("0");
     } else if (start > 0) {
-        pieces.add(FractionOption(QStringLiteral("-ss"), outputSeconds(start * 1000)));
+        arguments += FractionOption(QStringLiteral("-ss"), outputSeconds(start * 1000));
     }
     if (settings.edTimeEnd > 0) {
         // The exact length, so cutting a second from a 4.6-second clip leaves
         // 3.6 seconds, not 3.
         const qint64 length = SourceMilliseconds(entry) - (settings.edTimeEnd + start) * 1000;
-        pieces.add(FractionOption(QStringLiteral("-t"), outputSeconds(length)));
+        arguments += FractionOption(QStringLiteral("-t"), outputSeconds(length));
     }
 }
 
 // At normal speed every audio track is kept: copied when the container takes
 // its codec, encoded otherwise. The preview's stream is always AVI.
-OptionPiece AudioMapping(const FilterGraph &graph, const VideoEntry &entry, bool preview,
+QStringList AudioMapping(const FilterGraph &graph, const VideoEntry &entry, bool preview,
                          const RenderSettings &settings)
 {
-    if (settings.tbVideoSpeed != 100 || graph.audioMapping.arguments.isEmpty())
+    if (settings.tbVideoSpeed != 100 || graph.audioMapping.isEmpty())
         return graph.audioMapping;
     const QString container = preview ? QStringLiteral("avi") : settings.cbExtension;
     return AudioTrackMapping(container, entry.AudioCodecs());
@@ -151,30 +147,20 @@ OptionPiece AudioMapping(const FilterGraph &graph, const VideoEntry &entry, bool
 // recording time (creation_time), and mp4 keeps only the tags it knows unless
 // it writes them as the phones do (make, model, location). The display
 // matrix is a stream's, not copied: the picture is turned already.
-OptionPiece MetadataPiece(bool preview, const QString &container)
+QStringList MetadataOptions(bool preview, const QString &container)
 {
     if (preview)
         return {};
-    OptionPiece piece{QStringLiteral(" -map_metadata 0"),
-                      {QStringLiteral("-map_metadata"), QStringLiteral("0")}};
-    if (container.compare(QLatin1String("mp4"), Qt::CaseInsensitive) == 0) {
-        piece.text += QStringLiteral(" -movflags +use_metadata_tags");
-        piece.arguments << QStringLiteral("-movflags") << QStringLiteral("+use_metadata_tags");
-    }
-    return piece;
+    QStringList arguments{QStringLiteral("-map_metadata"), QStringLiteral("0")};
+    if (container.compare(QLatin1String("mp4"), Qt::CaseInsensitive) == 0)
+        arguments << QStringLiteral("-movflags") << QStringLiteral("+use_metadata_tags");
+    return arguments;
 }
 
 QStringList PlayerArguments()
 {
     return {QStringLiteral("-"), QStringLiteral("-window_title"), QString::fromUtf16(kPreviewWindowTitle),
             QStringLiteral("-autoexit"), QStringLiteral("-framedrop")};
-}
-
-// " | " and the player as the user reads it; the title is the one quoted part.
-QString PlayerText(const WorkFolders &folders)
-{
-    return QStringLiteral(" | ") + PreviewPlayerPath(folders) + QStringLiteral(" - -window_title \"") +
-           QString::fromUtf16(kPreviewWindowTitle) + QStringLiteral("\" -autoexit -framedrop");
 }
 
 } // namespace
@@ -192,48 +178,39 @@ RenderCommand BuildRenderCommand(const VideoEntry *entry, bool preview, const Re
     const QString tick = TickText();
     // The copies first: the command reads the logo's own size from its copy.
     CopyOverlayPictures(settings, folders, tick);
-    return ComposeRenderCommand(*entry, preview, settings, folders,
-                                TempPicturePaths(settings, folders.TempDir, tick));
+    return ComposeRenderCommand(*entry, preview, settings, TempPicturePaths(settings, folders.TempDir, tick));
 }
 
 RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const RenderSettings &settings,
-                                   const WorkFolders &folders, const OverlayPicturePaths &pictures)
+                                   const OverlayPicturePaths &pictures)
 {
     const VideoEntry *entry = &source;
     const PixelSize logoPicture = pictures.logo.isEmpty() ? PixelSize{} : PngSize(pictures.logo);
     const RenderGeometry geometry = ComputeRenderGeometry(settings, preview, logoPicture);
     const FilterGraph graph = BuildFilterGraph(settings, preview, geometry, DescribeSource(*entry));
 
-    OptionPieces pieces;
-    AddInputs(pieces, *entry, settings, pictures);
+    RenderCommand command;
+    QStringList &arguments = command.arguments;
+    AddInputs(arguments, *entry, settings, pictures);
     // After the last input, so that it silences the output, not the next input.
     if (preview && settings.cbPreviewNoAudio)
-        pieces.add(QStringLiteral(" -an "), {QStringLiteral("-an")});
-    AddSharedThreads(pieces, settings);
-    pieces.add(PresetPiece(settings.cbPreset));
+        arguments << QStringLiteral("-an");
+    AddSharedThreads(arguments, settings);
+    arguments += PresetOption(settings.cbPreset);
     // The space the video's values are in, before the graph that makes them.
-    pieces.add(OutputColourTags(CommandColourGoal(preview, geometry)));
-    pieces.add(MetadataPiece(preview, settings.cbExtension));
-    pieces.add(GraphPiece(ReplaceSizePlaceholders(graph.text, geometry), graph.lastLabel));
-    pieces.add(AudioMapping(graph, *entry, preview, settings));
+    arguments += OutputColourTags(CommandColourGoal(preview, geometry));
+    arguments += MetadataOptions(preview, settings.cbExtension);
+    arguments += GraphOption(graph.text, graph.lastLabel);
+    arguments += AudioMapping(graph, *entry, preview, settings);
     const SubtitleMapping subtitles =
         MapSubtitles(settings.cbExtension, entry->subtitleCodecs, settings.tbVideoSpeed, preview);
-    pieces.add(subtitles.piece);
-    AddTrim(pieces, *entry, settings);
-    pieces.add(QStringLiteral(" -b:v ") + settings.cbBitrate + u'k',
-               {QStringLiteral("-b:v"), settings.cbBitrate + u'k'});
-
-    if (preview)
-        pieces.add(QStringLiteral(" -f avi -"),
-                   {QStringLiteral("-f"), QStringLiteral("avi"), QStringLiteral("-")});
-
-    RenderCommand command;
-    command.arguments = pieces.arguments();
-    command.optionText = pieces.text();
-    command.notes = subtitles.notes;
+    arguments += subtitles.arguments;
+    AddTrim(arguments, *entry, settings);
+    arguments << QStringLiteral("-b:v") << settings.cbBitrate + u'k';
     if (preview) {
-        command.optionText += PlayerText(folders);
+        arguments << QStringLiteral("-f") << QStringLiteral("avi") << QStringLiteral("-");
         command.playerArguments = PlayerArguments();
     }
+    command.notes = subtitles.notes;
     return command;
 }

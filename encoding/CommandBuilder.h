@@ -14,9 +14,7 @@ struct RenderCommand
     QStringList arguments;       // ffmpeg arguments after the program name: never "-y", never the output file
     QStringList playerArguments; // preview only: ffplay's arguments ("-", "-window_title", "Kalvesta:
                                  // Önizleme", "-autoexit", "-framedrop")
-    QString
-        optionText; // the option text as the user sees it, built from the same pieces (begins with a blank)
-    QStringList notes; // what the job's details tell of streams left out
+    QStringList notes;           // what the job's details tell of streams left out
     bool isEmpty() const { return arguments.isEmpty(); }
 };
 
@@ -31,7 +29,7 @@ RenderCommand BuildRenderCommand(const VideoEntry *entry, bool preview, const Re
 // The same command with the pictures found at the given paths; touches no
 // file. A run makes its picture copies once and composes every job with them.
 RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const RenderSettings &settings,
-                                   const WorkFolders &folders, const OverlayPicturePaths &pictures);
+                                   const OverlayPicturePaths &pictures);
 
 // The player a preview pipes into: always "ffplay" from the tool folder.
 QString PreviewPlayerPath(const WorkFolders &folders);

@@ -3,7 +3,6 @@
 #include "encoding/ColourStep.h"
 #include "encoding/NumberFormat.h"
 #include "encoding/OverlayPosition.h"
-#include "encoding/SizePlaceholders.h"
 #include "encoding/VideoFilterChain.h"
 
 #include <array>
@@ -61,37 +60,38 @@ QString InputVideo(int input)
 // The scaled copies of the chosen pictures, each under its own label. The
 // PNGs are turned into the output's values as they are scaled; a built-in
 // frame is the source again and goes through the source's colour step.
-QString PictureScaling(const RenderSettings &settings, const ColourStep &sourceColour, const ColourGoal &goal,
-                       const QString &fromZero = {})
+QString PictureScaling(const RenderSettings &settings, const RenderGeometry &geometry,
+                       const ColourStep &sourceColour, const ColourGoal &goal, const QString &fromZero = {})
 {
     const QString pngTail = PictureScaleTail(goal);
+    const QString &outputSize = geometry.outputSizeText;
     QString text;
     int input = 1;
     if (FilterChosen(settings)) {
         // The filter picture lies exactly over the video, so it takes its size.
-        const QString &size = FrameChosen(settings) ? VideoScalePlaceholder : OutScalePlaceholder;
+        const QString size = FrameChosen(settings) ? geometry.videoBox.text() : outputSize;
         text += QStringLiteral("; ") + InputVideo(input++) + QStringLiteral(" scale=") + size + pngTail +
                 QStringLiteral(" [filter]");
     }
     if (BuiltInFrameChosen(settings)) {
         text += QStringLiteral("; ") + InputVideo(input++) + u' ' + fromZero +
-                sourceColour.AroundScale(OutScalePlaceholder) + QStringLiteral(" [frame]");
+                sourceColour.AroundScale(outputSize) + QStringLiteral(" [frame]");
     } else if (FrameChosen(settings)) {
-        text += QStringLiteral("; ") + InputVideo(input++) + QStringLiteral(" scale=") + OutScalePlaceholder +
+        text += QStringLiteral("; ") + InputVideo(input++) + QStringLiteral(" scale=") + outputSize +
                 pngTail + QStringLiteral(" [frame]");
     }
     if (LogoChosen(settings))
-        text += QStringLiteral("; ") + InputVideo(input) + QStringLiteral(" scale=") + LogoScalePlaceholder +
-                pngTail + QStringLiteral(" [logo]");
+        text += QStringLiteral("; ") + InputVideo(input) + QStringLiteral(" scale=") +
+                geometry.logoBox.text() + pngTail + QStringLiteral(" [logo]");
     return text;
 }
 
 // The canvas: the output's size at the source's rate. It has no end of its
 // own, except beneath a still picture, which is shown for as long as the
 // sound lasts.
-QString Canvas(const RenderSettings &settings, const SourceTraits &source)
+QString Canvas(const RenderSettings &settings, const RenderGeometry &geometry, const SourceTraits &source)
 {
-    QString canvas = QStringLiteral("color=size=") + OutScalePlaceholder;
+    QString canvas = QStringLiteral("color=size=") + geometry.outputSizeText;
     if (const QString rate = CanvasRateText(source.frameRate); !rate.isEmpty())
         canvas += QStringLiteral(":rate=") + rate;
     if (ShowsStill(source)) {
@@ -262,7 +262,7 @@ FilterGraph PlainGraph(const RenderSettings &settings, bool preview, const Rende
 
     FilterGraph graph;
     graph.text = head.text + CanvasRate(source) + filters.join(QStringLiteral(", ")) + Base(1) +
-                 PictureScaling(settings, colour, goal) + stack.text();
+                 PictureScaling(settings, geometry, colour, goal) + stack.text();
     graph.lastLabel = stack.base();
     graph.audioMapping = head.audioMapping;
     return graph;
@@ -300,8 +300,8 @@ FilterGraph BuildCanvasGraph(const RenderSettings &settings, bool preview, const
     const OverlayStack overlays = CanvasOverlays(settings, geometry, source);
 
     FilterGraph graph;
-    graph.text = Canvas(settings, source) + QStringLiteral(" [base1]; ") + videoChain +
-                 PictureScaling(settings, colour, goal, fromZero) + overlays.text();
+    graph.text = Canvas(settings, geometry, source) + QStringLiteral(" [base1]; ") + videoChain +
+                 PictureScaling(settings, geometry, colour, goal, fromZero) + overlays.text();
     graph.lastLabel = overlays.base();
     graph.audioMapping = head.audioMapping;
     return graph;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "encoding/OptionPieces.h"
 #include "encoding/RenderGeometry.h"
 #include "encoding/RenderSettings.h"
 #include "encoding/SourceTraits.h"
 
 #include <QString>
+#include <QStringList>
 
 // The one -filter_complex graph of a command: the source video through its
 // filter chain, scaled copies of the chosen pictures, and the overlays that
@@ -13,9 +13,9 @@
 // one, else onto the video itself.
 struct FilterGraph
 {
-    QString text;             // sizes still as placeholders
+    QString text;             // the sizes of the geometry it was built with
     int lastLabel = 0;        // the number of the final picture, [base<lastLabel>]
-    OptionPiece audioMapping; // what becomes of the audio; empty for none
+    QStringList audioMapping; // what becomes of the audio; empty for none
 };
 
 // Inputs are numbered as the command lists them: 0 the source, then the

@@ -80,8 +80,7 @@ SubtitleMapping MapSubtitles(const QString &container, const QStringList &codecs
         }
         const QStringList arguments{QStringLiteral("-map"), QStringLiteral("0:s:") + WholeText(stream),
                                     QStringLiteral("-c:s:") + WholeText(kept++), codec};
-        mapping.piece.text += u' ' + arguments.join(u' ');
-        mapping.piece.arguments += arguments;
+        mapping.arguments += arguments;
     }
     return mapping;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "encoding/OptionPieces.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -9,8 +7,8 @@
 // tell of those left out.
 struct SubtitleMapping
 {
-    OptionPiece piece; // " -map 0:s:0 -c:s:0 mov_text …"; empty when none is kept
-    QStringList notes; // one sentence for each reason streams were left out
+    QStringList arguments; // "-map", "0:s:0", "-c:s:0", "mov_text" …; empty when none is kept
+    QStringList notes;     // one sentence for each reason streams were left out
 };
 
 // Text subtitles become mov_text in mp4 and are copied into mkv (as SubRip

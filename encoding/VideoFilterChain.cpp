@@ -2,7 +2,6 @@
 
 #include "encoding/NumberFormat.h"
 #include "encoding/PictureShape.h"
-#include "encoding/SizePlaceholders.h"
 
 #include <array>
 
@@ -99,15 +98,14 @@ ChainHead BuildChainHead(const RenderSettings &settings, bool preview, bool sour
     if (speed == normalSpeed) {
         if (!sourceHasAudio)
             return {videoStart, {}};
-        return {videoStart, {QStringLiteral(" -map 0:a -c:a copy "), {"-map", "0:a", "-c:a", "copy"}}};
+        return {videoStart, {"-map", "0:a", "-c:a", "copy"}};
     }
     const QString videoHead = videoStart + QStringLiteral("setpts=(1/%1)*PTS, ").arg(SpeedText(speed));
     const bool silent = (preview && settings.cbPreviewNoAudio) || !sourceHasAudio;
     if (silent)
         return {videoHead, {}};
-    return {
-        QStringLiteral("[0:a]") + TempoFilters(speed) + QStringLiteral(" [audio]; ") + videoHead,
-        {QStringLiteral(" -map \"[audio]\" -c:a libmp3lame "), {"-map", "[audio]", "-c:a", "libmp3lame"}}};
+    return {QStringLiteral("[0:a]") + TempoFilters(speed) + QStringLiteral(" [audio]; ") + videoHead,
+            {"-map", "[audio]", "-c:a", "libmp3lame"}};
 }
 
 bool FlipsHorizontally(const RenderSettings &settings)
@@ -168,7 +166,8 @@ QStringList VideoFilterList(const RenderSettings &settings, const RenderGeometry
     const CropCut cut = CropCutOf(settings, geometry);
     ShapeSteps shape;
     if (ScalesPlainly(settings.cbAspectMode, AspectAfterCut(source, cut.width, cut.height), box))
-        shape.scale << colour.ScaleToSize(settings.cbFrame > 0 ? VideoScalePlaceholder : OutScalePlaceholder);
+        shape.scale << colour.ScaleToSize(settings.cbFrame > 0 ? geometry.videoBox.text()
+                                                               : geometry.outputSizeText);
     else
         shape = ShapeToBox(settings.cbAspectMode, box, settings.cbFrame > 0, colour);
     filters += shape.scale;

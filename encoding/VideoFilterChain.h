@@ -1,7 +1,6 @@
 #pragma once
 
 #include "encoding/ColourStep.h"
-#include "encoding/OptionPieces.h"
 #include "encoding/RenderGeometry.h"
 #include "encoding/RenderSettings.h"
 #include "encoding/SourceTraits.h"
@@ -23,7 +22,7 @@ QString TempoFilters(int speed);
 struct ChainHead
 {
     QString text;
-    OptionPiece audioMapping; // empty when the output has no audio of its own
+    QStringList audioMapping; // empty when the output has no audio of its own
 };
 
 ChainHead BuildChainHead(const RenderSettings &settings, bool preview, bool sourceHasAudio,
@@ -33,8 +32,8 @@ ChainHead BuildChainHead(const RenderSettings &settings, bool preview, bool sour
 // interlaced source), crop, the colour step's tone mapping, scale to the box
 // by "Görüntü Oranı" (the colour step's scale, converting), flips, effects,
 // zoom, colour correction, and the bars that complete the box. A picture of
-// the box's shape after the crop, or of unknown shape, is scaled plainly, the
-// size still a placeholder.
+// the box's shape after the crop, or of unknown shape, is scaled plainly to
+// the box.
 QStringList VideoFilterList(const RenderSettings &settings, const RenderGeometry &geometry,
                             const SourceTraits &source = {}, const ColourStep &colour = {});
 

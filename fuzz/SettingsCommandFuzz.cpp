@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (bool preview : {false, true}) {
         const RenderCommand command = BuildRenderCommand(&entry, preview, settings, folders);
         FUZZ_CHECK(!command.isEmpty());
-        FUZZ_CHECK(command.optionText.startsWith(u' '));
+        FUZZ_CHECK(command.arguments.startsWith(QStringLiteral("-")));
         FUZZ_CHECK(preview == !command.playerArguments.isEmpty());
     }
     return 0;

@@ -29,8 +29,7 @@ RenderBatch::RenderBatch(const Workspace &workspace, const QList<VideoEntry> &en
 
 RenderBatch::RenderBatch(const Workspace &workspace, const QStringList &sourcePaths,
                          const RenderSettings &settings, const QString &outputFolder)
-    : m_folders(workspace.folders), m_settings(settings),
-      m_pictures(std::make_shared<const OverlayCopies>(settings, workspace.folders)),
+    : m_settings(settings), m_pictures(std::make_shared<const OverlayCopies>(settings, workspace.folders)),
       m_picturePaths(m_pictures->Paths())
 {
     // "out/" and "out" name the same folder; the shorter text reads better in
@@ -57,13 +56,13 @@ RenderBatch RenderBatch::Share(const BatchShard &shard) const
 
 QStringList RenderBatch::ArgumentsFor(const VideoEntry &entry) const
 {
-    return ComposeRenderCommand(entry, false, m_settings, m_folders, m_picturePaths).arguments;
+    return ComposeRenderCommand(entry, false, m_settings, m_picturePaths).arguments;
 }
 
 RenderJob RenderBatch::JobFor(int index, const VideoEntry &entry) const
 {
     RenderJob job = m_jobs.at(index);
-    const RenderCommand command = ComposeRenderCommand(entry, false, m_settings, m_folders, m_picturePaths);
+    const RenderCommand command = ComposeRenderCommand(entry, false, m_settings, m_picturePaths);
     job.arguments = command.arguments;
     job.notes = command.notes;
     job.sourceSeconds = entry.seconds;
@@ -97,6 +96,6 @@ PreviewBatch MakePreviewBatch(const Workspace &workspace, const VideoEntry &entr
 {
     PreviewBatch batch;
     batch.pictures = std::make_shared<const OverlayCopies>(settings, workspace.folders);
-    batch.command = ComposeRenderCommand(entry, true, settings, workspace.folders, batch.pictures->Paths());
+    batch.command = ComposeRenderCommand(entry, true, settings, batch.pictures->Paths());
     return batch;
 }

@@ -66,7 +66,6 @@ public:
 private:
     QList<RenderJob> m_jobs;
     RenderTarget m_target;
-    WorkFolders m_folders;
     RenderSettings m_settings;
     std::shared_ptr<const OverlayCopies> m_pictures;
     OverlayPicturePaths m_picturePaths; // still known after ReleasePictures

@@ -6,7 +6,7 @@
 #include "encoding/ColourStep.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/FilterGraph.h"
-#include "encoding/SizePlaceholders.h"
+#include "encoding/OptionText.h"
 
 #include <gtest/gtest.h>
 
@@ -86,9 +86,10 @@ TEST(ColourStep, ThePreviewIsReadByItsHeight)
     EXPECT_EQ(PlanColourStep(Colour(M::Bt709, R::Limited, 1080), small).ScaleToSize("640x360"),
               "zscale=s=640x360:f=bicubic:min=709:m=170m:rin=limited:r=limited");
     EXPECT_EQ(PreviewColourGoal(720).matrix, M::Bt709);
-    EXPECT_TRUE(OutputColourTags(small).arguments.isEmpty());
-    EXPECT_EQ(OutputColourTags(RenderColourGoal()).text,
-              " -colorspace bt709 -color_primaries bt709 -color_trc bt709 -color_range tv");
+    EXPECT_TRUE(OutputColourTags(small).isEmpty());
+    EXPECT_EQ(OutputColourTags(RenderColourGoal()),
+              QStringList({"-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709",
+                           "-color_range", "tv"}));
     EXPECT_EQ(UntaggedMatrix(719), M::Bt601);
     EXPECT_EQ(UntaggedMatrix(720), M::Bt709);
 }
@@ -105,7 +106,7 @@ TEST(ColourStep, PicturesAndBuiltInFramesShareTheOutputsColour)
     source.colour = Colour(M::Bt601, R::Full, 480);
     const RenderGeometry geometry = ComputeRenderGeometry(settings, false);
     const QString graph = BuildFilterGraph(settings, false, geometry, source).text;
-    EXPECT_TRUE(graph.contains("[1:v] zscale=s=" + OutScalePlaceholder + fullBt601To709 + " [frame]"))
+    EXPECT_TRUE(graph.contains("[1:v] zscale=s=1280x720" + fullBt601To709 + " [frame]"))
         << graph.toStdString();
 }
 
@@ -121,15 +122,16 @@ TEST(ColourStep, TheRenderIsTaggedAndThePreviewMadeForItsPlayer)
     entry.height = 1080;
     entry.colour = {M::Bt709, ColourPrimaries::Bt709, T::Standard, R::Limited, "yuv420p"};
     RenderSettings settings;
-    const RenderCommand render = ComposeRenderCommand(entry, false, settings, WorkFolders{}, {});
-    EXPECT_TRUE(render.optionText.contains("[0:v] fps=25:round=up, scale=1280x720, "))
-        << render.optionText.toStdString();
+    const RenderCommand render = ComposeRenderCommand(entry, false, settings, {});
+    EXPECT_TRUE(OptionText(render.arguments).contains("[0:v] fps=25:round=up, scale=1280x720, "))
+        << OptionText(render.arguments).toStdString();
     EXPECT_TRUE(render.arguments.contains("-color_range"));
     // The default preview, 360 lines of untagged AVI, which the player reads as BT.601.
-    const RenderCommand preview = ComposeRenderCommand(entry, true, settings, WorkFolders{}, {});
-    EXPECT_TRUE(preview.optionText.contains(
-        "fps=25:round=up, zscale=s=640x360:f=bicubic:min=709:m=170m:rin=limited:r=limited"))
-        << preview.optionText.toStdString();
+    const RenderCommand preview = ComposeRenderCommand(entry, true, settings, {});
+    EXPECT_TRUE(
+        OptionText(preview.arguments)
+            .contains("fps=25:round=up, zscale=s=640x360:f=bicubic:min=709:m=170m:rin=limited:r=limited"))
+        << OptionText(preview.arguments).toStdString();
     EXPECT_FALSE(preview.arguments.contains("-color_range"));
     EXPECT_FALSE(preview.arguments.contains("-map_metadata"));
 }

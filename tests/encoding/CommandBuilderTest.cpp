@@ -1,4 +1,5 @@
 #include "encoding/CommandBuilder.h"
+#include "encoding/OptionText.h"
 #include "encoding/OverlayPictures.h"
 #include "encoding/TrimRule.h"
 #include "tests/encoding/OptionTextSplit.h"
@@ -29,8 +30,8 @@ const QString defaultGraph = "[0:v] fps=25:round=up, scale=1280x720, format=yuv4
 
 const QString defaultRenderText = " -i \"C:\\v\\a.mp4\" -preset ultrafast" + outputTags +
                                   " -filter_complex \"" + defaultGraph +
-                                  "\" -map \"[base1]\"  -map 0:a -c:a "
-                                  "copy "
+                                  "\" -map \"[base1]\" -map 0:a -c:a "
+                                  "copy"
                                   " -b:v 5000k";
 
 bool PutPicture(const QString &folder, const QString &name, const QByteArray &content)
@@ -65,17 +66,19 @@ protected:
         entry.audioStreams = {{"aac"}};
     }
 
-    // Builds the command and checks that its text reads as its arguments.
+    // Builds the command and checks that its text reads back as its arguments.
     RenderCommand Build(const RenderSettings &settings, bool preview = false)
     {
         const RenderCommand command = BuildRenderCommand(&entry, preview, settings, folders);
-        EXPECT_EQ(SplitOptionText(command.optionText), command.arguments) << command.optionText.toStdString();
+        EXPECT_EQ(SplitOptionText(OptionText(command.arguments)), command.arguments)
+            << OptionText(command.arguments).toStdString();
         return command;
     }
 
     static QString TickOf(const RenderCommand &command)
     {
-        const auto match = QRegularExpression(QStringLiteral("_(\\d+)\\.png")).match(command.optionText);
+        const auto match =
+            QRegularExpression(QStringLiteral("_(\\d+)\\.png")).match(OptionText(command.arguments));
         return match.hasMatch() ? match.captured(1) : QString();
     }
 
@@ -95,7 +98,7 @@ QByteArray ReadAll(const QString &path)
 TEST_F(CommandBuilderTest, DefaultsRender)
 {
     const RenderCommand command = Build(RenderSettings{});
-    EXPECT_EQ(command.optionText, defaultRenderText);
+    EXPECT_EQ(OptionText(command.arguments), defaultRenderText);
     const QStringList expected = QStringList{"-i", "C:\\v\\a.mp4", "-preset", "ultrafast"} +
                                  outputTagArguments + QStringList{"-filter_complex",
                                                                   defaultGraph,
@@ -115,17 +118,13 @@ TEST_F(CommandBuilderTest, DefaultsRender)
 TEST_F(CommandBuilderTest, SilentPreviewAt360pPipesIntoThePlayer)
 {
     const RenderCommand command = Build(RenderSettings{}, true);
-    EXPECT_EQ(
-        command.optionText,
-        " -i \"C:\\v\\a.mp4\" -an  -preset ultrafast -filter_complex \""
-        "[0:v] fps=25:round=up, scale=640x360, format=yuv420p, setsar=1[base1]\" -map \"[base1]\"  -map "
-        "0:a -c:a copy  -b:v 5000k -f avi - | " +
-            folders.BinDir + "ffplay - -window_title \"Kalvesta: Önizleme\" -autoexit -framedrop");
+    EXPECT_EQ(OptionText(command.arguments),
+              " -i \"C:\\v\\a.mp4\" -an -preset ultrafast -filter_complex \""
+              "[0:v] fps=25:round=up, scale=640x360, format=yuv420p, setsar=1[base1]\" -map \"[base1]\" -map "
+              "0:a -c:a copy -b:v 5000k -f avi -");
     EXPECT_EQ(command.arguments.mid(command.arguments.size() - 3), QStringList({"-f", "avi", "-"}));
     EXPECT_EQ(command.playerArguments,
               QStringList({"-", "-window_title", "Kalvesta: Önizleme", "-autoexit", "-framedrop"}));
-    EXPECT_EQ(SplitPlayerText(command.optionText),
-              QStringList{PreviewPlayerPath(folders)} + command.playerArguments);
     EXPECT_EQ(PreviewPlayerPath(folders), folders.BinDir + "ffplay");
 }
 
@@ -145,15 +144,16 @@ TEST_F(CommandBuilderTest, PreviewOfRenderSettingsShrinksSizesAndOffsets)
     const QString tick = TickOf(command);
     const QString temp = folders.TempDir;
     EXPECT_EQ(
-        command.optionText,
+        OptionText(command.arguments),
         " -i \"C:\\v\\a.mp4\" -i \"" + temp + "frame_" + tick + ".png\" -i \"" + temp + "logo_" + tick +
-            ".png\" -an  -preset ultrafast -filter_complex \"color=size=640x360 [base1]; [0:v] "
+            ".png\" -an -preset ultrafast -filter_complex \"color=size=640x360 [base1]; [0:v] "
             "scale=448x252[video]; [1:v] scale=640x360 [frame]; [2:v] scale=25x25 [logo]; [base1][frame] "
             "overlay=0:0 [base2]; [base2][video] "
             "overlay=0+trunc((main_w-overlay_w)/2):trunc((main_h-overlay_h)/2)+0:shortest=1 [base3]; "
-            "[base3][logo] overlay=3+10:10+-3 [base4]\" -map \"[base4]\"  -map 0:a -c:a copy  -b:v 5000k -f "
-            "avi - | " +
-            folders.BinDir + "ffplay - -window_title \"Kalvesta: Önizleme\" -autoexit -framedrop");
+            "[base3][logo] overlay=3+10:10+-3 [base4]\" -map \"[base4]\" -map 0:a -c:a copy -b:v 5000k -f "
+            "avi -");
+    EXPECT_EQ(command.playerArguments,
+              QStringList({"-", "-window_title", "Kalvesta: Önizleme", "-autoexit", "-framedrop"}));
 }
 
 TEST_F(CommandBuilderTest, FullExampleWithFilterFrameLogoAndSpeed)
@@ -165,7 +165,7 @@ TEST_F(CommandBuilderTest, FullExampleWithFilterFrameLogoAndSpeed)
     ASSERT_FALSE(tick.isEmpty());
     const QString temp = folders.TempDir;
     EXPECT_EQ(
-        command.optionText,
+        OptionText(command.arguments),
         " -i \"C:\\v\\a.mp4\" -i \"" + temp + "filter_" + tick + ".png\" -i \"" + temp + "frame_" + tick +
             ".png\" -i \"" + temp + "logo_" + tick + ".png\" -preset ultrafast" + outputTags +
             " -filter_complex \"color=size=1280x720 [base1]; [0:a]atempo=1.5 "
@@ -175,8 +175,8 @@ TEST_F(CommandBuilderTest, FullExampleWithFilterFrameLogoAndSpeed)
             " [logo]; [base1][frame] overlay=0:0 [base2]; "
             "[base2][video] overlay=0+trunc((main_w-overlay_w)/2):trunc((main_h-overlay_h)/2)+0:shortest=1 "
             "[base3]; [base3][filter] overlay=0+trunc((main_w-overlay_w)/2):trunc((main_h-overlay_h)/2)+0 "
-            "[base4]; [base4][logo] overlay=0+10:10+0 [base5]\" -map \"[base5]\"  -map \"[audio]\" -c:a "
-            "libmp3lame  -b:v 5000k");
+            "[base4]; [base4][logo] overlay=0+10:10+0 [base5]\" -map \"[base5]\" -map \"[audio]\" -c:a "
+            "libmp3lame -b:v 5000k");
 }
 
 TEST_F(CommandBuilderTest, InputsComeInTheOrderSourceFilterFrameLogo)
@@ -293,8 +293,10 @@ TEST_F(CommandBuilderTest, TrimsCutStartAndEnd)
         settings.edTimeEnd = c.end;
         entry.seconds = DurationToSeconds(QString::fromLatin1(c.duration));
         const RenderCommand command = Build(settings);
-        EXPECT_TRUE(command.optionText.startsWith(QString::fromUtf8(c.seek) + " -i \"C:\\v\\a.mp4\""));
-        EXPECT_TRUE(command.optionText.endsWith("copy " + OutputTrim(c.seek, c.trim) + " -b:v 5000k"));
+        EXPECT_TRUE(
+            OptionText(command.arguments).startsWith(QString::fromUtf8(c.seek) + " -i \"C:\\v\\a.mp4\""));
+        EXPECT_TRUE(
+            OptionText(command.arguments).endsWith("copy" + OutputTrim(c.seek, c.trim) + " -b:v 5000k"));
     }
 }
 
@@ -328,11 +330,11 @@ TEST_F(CommandBuilderTest, TrimsAreSourceSecondsAtAnySpeed)
         settings.tbVideoSpeed = c.speed;
         entry.seconds = DurationToSeconds(QString::fromLatin1(c.duration));
         const RenderCommand command = Build(settings);
-        EXPECT_TRUE(command.optionText.startsWith(QString::fromUtf8(c.seek) + " -i "));
-        EXPECT_EQ(command.optionText.count(" -ss "), QString(c.seek).isEmpty() ? 0 : 1);
-        EXPECT_TRUE(
-            command.optionText.endsWith(' ' + OutputTrim(c.start > 0 ? " -ss" : "", c.trim) + " -b:v 5000k"))
-            << command.optionText.toStdString();
+        EXPECT_TRUE(OptionText(command.arguments).startsWith(QString::fromUtf8(c.seek) + " -i "));
+        EXPECT_EQ(OptionText(command.arguments).count(" -ss "), QString(c.seek).isEmpty() ? 0 : 1);
+        EXPECT_TRUE(OptionText(command.arguments)
+                        .endsWith(OutputTrim(c.start > 0 ? " -ss" : "", c.trim) + " -b:v 5000k"))
+            << OptionText(command.arguments).toStdString();
     }
 }
 
@@ -358,10 +360,10 @@ TEST_F(CommandBuilderTest, EndTrimCountsTheExactLength)
         settings.tbVideoSpeed = c.speed;
         entry.seconds = c.seconds;
         const RenderCommand command = Build(settings);
-        EXPECT_FALSE(command.optionText.contains(" -ss ") == (c.start == 0));
-        EXPECT_TRUE(
-            command.optionText.endsWith(' ' + OutputTrim(c.start > 0 ? " -ss" : "", c.trim) + " -b:v 5000k"))
-            << command.optionText.toStdString();
+        EXPECT_FALSE(OptionText(command.arguments).contains(" -ss ") == (c.start == 0));
+        EXPECT_TRUE(OptionText(command.arguments)
+                        .endsWith(OutputTrim(c.start > 0 ? " -ss" : "", c.trim) + " -b:v 5000k"))
+            << OptionText(command.arguments).toStdString();
     }
 }
 
@@ -398,30 +400,30 @@ TEST_F(CommandBuilderTest, AudioIsCopiedUnlessTheContainerCannotTakeIt)
         const char *container;
         const char *mapping;
     } cases[] = {
-        {"aac", "mp4", " -map 0:a -c:a copy "},        {"pcm_s16le", "mp4", " -map 0:a -c:a aac "},
-        {"flac", "mp4", " -map 0:a -c:a aac "},        {"opus", "mp4", " -map 0:a -c:a copy "},
-        {"pcm_s16le", "mkv", " -map 0:a -c:a copy "},  {"flac", "mkv", " -map 0:a -c:a copy "},
-        {"opus", "avi", " -map 0:a -c:a libmp3lame "}, {"vorbis", "avi", " -map 0:a -c:a copy "},
-        {"ac3", "avi", " -map 0:a -c:a copy "},        {"opus", "flv", " -map 0:a -c:a aac "},
-        {"vorbis", "flv", " -map 0:a -c:a aac "},      {"ac3", "flv", " -map 0:a -c:a aac "},
-        {"flac", "flv", " -map 0:a -c:a aac "},        {"mp3", "flv", " -map 0:a -c:a copy "},
-        {"pcm_s16le", "flv", " -map 0:a -c:a aac "},   {"", "flv", " -map 0:a -c:a copy "},
-        {"dts", "mp4", " -map 0:a -c:a copy "},
+        {"aac", "mp4", " -map 0:a -c:a copy"},        {"pcm_s16le", "mp4", " -map 0:a -c:a aac"},
+        {"flac", "mp4", " -map 0:a -c:a aac"},        {"opus", "mp4", " -map 0:a -c:a copy"},
+        {"pcm_s16le", "mkv", " -map 0:a -c:a copy"},  {"flac", "mkv", " -map 0:a -c:a copy"},
+        {"opus", "avi", " -map 0:a -c:a libmp3lame"}, {"vorbis", "avi", " -map 0:a -c:a copy"},
+        {"ac3", "avi", " -map 0:a -c:a copy"},        {"opus", "flv", " -map 0:a -c:a aac"},
+        {"vorbis", "flv", " -map 0:a -c:a aac"},      {"ac3", "flv", " -map 0:a -c:a aac"},
+        {"flac", "flv", " -map 0:a -c:a aac"},        {"mp3", "flv", " -map 0:a -c:a copy"},
+        {"pcm_s16le", "flv", " -map 0:a -c:a aac"},   {"", "flv", " -map 0:a -c:a copy"},
+        {"dts", "mp4", " -map 0:a -c:a copy"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.codec) + " in " + c.container);
         RenderSettings settings;
         settings.cbExtension = c.container;
         entry.audioStreams = {{c.codec}};
-        EXPECT_TRUE(Build(settings).optionText.contains(QString("]\" ") + c.mapping + " -b:v"));
+        EXPECT_TRUE(OptionText(Build(settings).arguments).contains(QString("]\"") + c.mapping + " -b:v"));
     }
     // The preview's stream is AVI; another speed re-encodes anyway.
     entry.audioStreams = {{"opus"}};
     RenderSettings settings;
-    EXPECT_TRUE(Build(settings, true).optionText.contains(" -map 0:a -c:a libmp3lame "));
+    EXPECT_TRUE(OptionText(Build(settings, true).arguments).contains(" -map 0:a -c:a libmp3lame"));
     settings.tbVideoSpeed = 150;
     settings.cbExtension = "flv";
-    EXPECT_TRUE(Build(settings).optionText.contains(" -map \"[audio]\" -c:a libmp3lame "));
+    EXPECT_TRUE(OptionText(Build(settings).arguments).contains(" -map \"[audio]\" -c:a libmp3lame"));
 }
 
 TEST_F(CommandBuilderTest, ComposingTouchesNoFile)
@@ -429,8 +431,9 @@ TEST_F(CommandBuilderTest, ComposingTouchesNoFile)
     const RenderSettings settings = WithPictures(1, 5, 1);
     ASSERT_TRUE(PutPicture(folders.FilterDir, "Eski Film", "filter"));
     const OverlayPicturePaths paths{"/run/f.png", "/run/fr.png", "/run/l.png"};
-    const RenderCommand command = ComposeRenderCommand(entry, false, settings, folders, paths);
-    EXPECT_TRUE(command.optionText.contains("-i \"/run/f.png\" -i \"/run/fr.png\" -i \"/run/l.png\""));
+    const RenderCommand command = ComposeRenderCommand(entry, false, settings, paths);
+    EXPECT_TRUE(
+        OptionText(command.arguments).contains("-i \"/run/f.png\" -i \"/run/fr.png\" -i \"/run/l.png\""));
     EXPECT_TRUE(QDir(folders.TempDir).isEmpty());
 }
 
@@ -476,8 +479,8 @@ TEST_F(CommandBuilderTest, LogoSizeTextIsSplitAtTheFirstSmallX)
         RenderSettings settings;
         settings.cbLogo = 1;
         settings.cbLogoScale = c.scale;
-        EXPECT_TRUE(Build(settings).optionText.contains("[1:v] scale=" + QString::fromUtf8(c.box) + pngTail +
-                                                        " [logo]"))
+        EXPECT_TRUE(OptionText(Build(settings).arguments)
+                        .contains("[1:v] scale=" + QString::fromUtf8(c.box) + pngTail + " [logo]"))
             << c.scale;
     }
 }
@@ -490,8 +493,8 @@ TEST_F(CommandBuilderTest, PresetAndBitrateAreTakenAsSet)
         settings.cbPreset = index;
         settings.cbBitrate = "1 500$`\"";
         const RenderCommand command = BuildRenderCommand(&entry, false, settings, folders);
-        EXPECT_TRUE(command.optionText.contains(QString(" -preset ") + presets[index] + outputTags +
-                                                " -filter_complex"));
+        EXPECT_TRUE(OptionText(command.arguments)
+                        .contains(QString(" -preset ") + presets[index] + outputTags + " -filter_complex"));
         EXPECT_EQ(command.arguments.mid(command.arguments.size() - 2), QStringList({"-b:v", "1 500$`\"k"}));
     }
 }
@@ -500,12 +503,14 @@ TEST_F(CommandBuilderTest, SourceWithoutAudioIsNeverAskedForIt)
 {
     entry.audioStreams.clear();
     RenderSettings settings;
-    EXPECT_EQ(Build(settings).optionText, QString(defaultRenderText).replace("  -map 0:a -c:a copy ", " "));
+    EXPECT_EQ(OptionText(Build(settings).arguments),
+              QString(defaultRenderText).replace(" -map 0:a -c:a copy ", " "));
     settings.tbVideoSpeed = 75;
     const RenderCommand slower = Build(settings);
-    EXPECT_FALSE(slower.optionText.contains("0:a"));
-    EXPECT_FALSE(slower.optionText.contains("[audio]"));
-    EXPECT_TRUE(slower.optionText.contains("[0:v] setpts=(1/0.75)*PTS, fps=25:round=up, scale=1280x720, "));
+    EXPECT_FALSE(OptionText(slower.arguments).contains("0:a"));
+    EXPECT_FALSE(OptionText(slower.arguments).contains("[audio]"));
+    EXPECT_TRUE(OptionText(slower.arguments)
+                    .contains("[0:v] setpts=(1/0.75)*PTS, fps=25:round=up, scale=1280x720, "));
 }
 
 TEST_F(CommandBuilderTest, SilencedPreviewWithLogoSilencesTheOutputNotTheLogo)
@@ -528,7 +533,7 @@ TEST_F(CommandBuilderTest, FractionsKeepAPointUnderATurkishLocale)
     settings.tbContrast = 15;
     settings.tbZoom = 15;
     settings.tbVideoSpeed = 75;
-    const QString text = Build(settings).optionText;
+    const QString text = OptionText(Build(settings).arguments);
     QLocale::setDefault(previous);
     EXPECT_TRUE(text.contains("scale=1.5*iw:-1, crop=trunc(iw/1.5):trunc(ih/1.5), "
                               "eq=gamma=1:contrast=1.5:brightness=0:saturation=1:gamma_r=1:gamma_g=1:gamma_b="
@@ -542,7 +547,7 @@ TEST_F(CommandBuilderTest, NoEntryGivesNothingAndCopiesNothing)
     ASSERT_TRUE(PutPicture(folders.FilterDir, "Eski Film", "filter"));
     const RenderCommand command = BuildRenderCommand(nullptr, false, settings, folders);
     EXPECT_TRUE(command.isEmpty());
-    EXPECT_TRUE(command.optionText.isEmpty());
+    EXPECT_TRUE(OptionText(command.arguments).isEmpty());
     EXPECT_TRUE(QDir(folders.TempDir).isEmpty());
 }
 

@@ -2,6 +2,7 @@
 // combination of settings must render, and the output must have the render
 // size and the length the settings ask for.
 #include "encoding/CommandBuilder.h"
+#include "encoding/OptionText.h"
 #include "tests/support/TestMedia.h"
 #include "tests/support/TestWorkspace.h"
 #include "tools/LineList.h"
@@ -110,7 +111,7 @@ TEST_P(CommandRenderTest, FfmpegRendersTheCommand)
     const QString output = workspace->workspace.folders.TempDir + "out_" + c.name + ".mp4";
 
     const ToolRun run = RunFfmpeg(QStringList{"-y"} + command.arguments + QStringList{output});
-    ASSERT_TRUE(run.succeeded()) << command.optionText.toStdString() << "\n"
+    ASSERT_TRUE(run.succeeded()) << OptionText(command.arguments).toStdString() << "\n"
                                  << run.lines.join('\n').right(1500).toStdString();
     ExpectMedia(output, "426x240", c.expectedSeconds, c.sourceHasAudio);
 }
@@ -214,7 +215,7 @@ TEST_F(CommandRenderTest, PreviewStreamsIntoThePlayer)
         const Workspace &ws = workspace->workspace;
         const ToolRun run = RunFfmpeg(command.arguments, ws.ToolPath(ws.tools.FFMpeg),
                                       {"-y", "-i", "-", "-c", "copy", stream});
-        ASSERT_TRUE(run.succeeded()) << command.optionText.toStdString() << "\n"
+        ASSERT_TRUE(run.succeeded()) << OptionText(command.arguments).toStdString() << "\n"
                                      << run.lines.join('\n').right(1500).toStdString();
         ExpectMedia(stream, "426x240", c.seconds, c.expectAudio);
     }

@@ -1,7 +1,7 @@
 #include "encoding/FilterGraph.h"
+#include "encoding/OptionText.h"
 #include "encoding/OverlayPosition.h"
 #include "encoding/RenderGeometry.h"
-#include "encoding/SizePlaceholders.h"
 #include "encoding/VideoFilterChain.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +14,6 @@ const QString pngTail = ":out_color_matrix=bt709:out_range=tv, format=yuva420p";
 FilterGraph Graph(const RenderSettings &settings, bool preview = false, bool hasAudio = true)
 {
     return BuildFilterGraph(settings, preview, ComputeRenderGeometry(settings, preview), hasAudio);
-}
-
-QString SizedGraph(const RenderSettings &settings, bool preview = false, bool hasAudio = true)
-{
-    return ReplaceSizePlaceholders(Graph(settings, preview, hasAudio).text,
-                                   ComputeRenderGeometry(settings, preview));
 }
 
 RenderSettings WithFilterFrameLogo(int frame, int videoFront)
@@ -37,16 +31,15 @@ RenderSettings WithFilterFrameLogo(int frame, int videoFront)
 TEST(FilterGraph, NothingChosenIsThePlainChainAndTheCanvasGraphOneOverlay)
 {
     const FilterGraph graph = Graph(RenderSettings{});
-    EXPECT_EQ(graph.text, "[0:v] fps=25:round=up, scale=##out_scale##, format=yuv420p, setsar=1[base1]");
+    EXPECT_EQ(graph.text, "[0:v] fps=25:round=up, scale=1280x720, format=yuv420p, setsar=1[base1]");
     EXPECT_EQ(graph.lastLabel, 1);
     const FilterGraph canvas =
         BuildCanvasGraph(RenderSettings{}, false, ComputeRenderGeometry(RenderSettings{}, false), {});
-    EXPECT_EQ(canvas.text, "color=size=##out_scale## [base1]; [0:v] scale=##out_scale##[video]; "
+    EXPECT_EQ(canvas.text, "color=size=1280x720 [base1]; [0:v] scale=1280x720[video]; "
                            "[base1][video] overlay=0:0:shortest=1 [base2]");
     EXPECT_EQ(canvas.lastLabel, 2);
-    EXPECT_EQ(canvas.audioMapping.arguments, graph.audioMapping.arguments);
-    EXPECT_EQ(graph.audioMapping.text, " -map 0:a -c:a copy ");
-    EXPECT_EQ(graph.audioMapping.arguments, QStringList({"-map", "0:a", "-c:a", "copy"}));
+    EXPECT_EQ(canvas.audioMapping, graph.audioMapping);
+    EXPECT_EQ(graph.audioMapping, QStringList({"-map", "0:a", "-c:a", "copy"}));
 }
 
 TEST(FilterGraph, FullExampleWithFilterFrameLogoAndSpeed)
@@ -55,7 +48,7 @@ TEST(FilterGraph, FullExampleWithFilterFrameLogoAndSpeed)
     settings.tbVideoSpeed = 150;
     const FilterGraph graph = Graph(settings);
     EXPECT_EQ(
-        SizedGraph(settings),
+        Graph(settings).text,
         "color=size=1280x720 [base1]; [0:a]atempo=1.5 [audio]; [0:v] setpts=(1/1.5)*PTS, "
         "scale=896x504[video]; [1:v] scale=896x504" +
             pngTail + " [filter]; [2:v] scale=1280x720" + pngTail + " [frame]; [3:v] scale=50x50" + pngTail +
@@ -64,8 +57,7 @@ TEST(FilterGraph, FullExampleWithFilterFrameLogoAndSpeed)
             "[base3][filter] overlay=0+trunc((main_w-overlay_w)/2):trunc((main_h-overlay_h)/2)+0 [base4]; "
             "[base4][logo] overlay=0+10:10+0 [base5]");
     EXPECT_EQ(graph.lastLabel, 5);
-    EXPECT_EQ(graph.audioMapping.text, " -map \"[audio]\" -c:a libmp3lame ");
-    EXPECT_EQ(graph.audioMapping.arguments, QStringList({"-map", "[audio]", "-c:a", "libmp3lame"}));
+    EXPECT_EQ(graph.audioMapping, QStringList({"-map", "[audio]", "-c:a", "libmp3lame"}));
 }
 
 TEST(FilterGraph, BuiltInFramesBlurTheSourceBehindTheVideo)
@@ -92,8 +84,8 @@ TEST(FilterGraph, BuiltInFramesBlurTheSourceBehindTheVideo)
         settings.cbFrame = c.frame;
         settings.cbFlipVideo = c.flip;
         const FilterGraph graph = Graph(settings);
-        EXPECT_TRUE(graph.text.contains("; [1:v] scale=##out_scale## [frame]" +
-                                        QString::fromUtf8(c.background) + "; [base2][video] overlay="));
+        EXPECT_TRUE(graph.text.contains("; [1:v] scale=1280x720 [frame]" + QString::fromUtf8(c.background) +
+                                        "; [base2][video] overlay="));
         EXPECT_FALSE(graph.text.contains("[2:v]"));
         EXPECT_EQ(graph.lastLabel, 3);
     }
@@ -125,8 +117,7 @@ TEST(FilterGraph, OverlayOrderFollowsFrameModeAndChoices)
          5},
         // Without a frame the pictures lie on the video itself.
         {WithFilterFrameLogo(0, 1),
-         "setsar=1[base1]; [1:v] scale=##out_scale##" + pngTail + " [filter]; [2:v] scale=##logo_scale##" +
-             pngTail +
+         "setsar=1[base1]; [1:v] scale=1280x720" + pngTail + " [filter]; [2:v] scale=50x50" + pngTail +
              " [logo]; [base1][filter] overlay=0:0 [base2]; [base2][logo] overlay=0+10:10+0 [base3]",
          3},
         {[] {
@@ -156,12 +147,12 @@ TEST(FilterGraph, PicturesAreNumberedInInputOrder)
         const char *scaling;
     } cases[] = {
         {1, 5, 1,
-         "; [1:v] scale=##video_scale##% [filter]; [2:v] scale=##out_scale##% [frame]; [3:v] "
-         "scale=##logo_scale##% [logo]"},
-        {0, 5, 1, "; [1:v] scale=##out_scale##% [frame]; [2:v] scale=##logo_scale##% [logo]"},
-        {1, 0, 1, "; [1:v] scale=##out_scale##% [filter]; [2:v] scale=##logo_scale##% [logo]"},
-        {0, 2, 0, "; [1:v] scale=##out_scale## [frame]"},
-        {0, 0, 3, "; [1:v] scale=##logo_scale##% [logo]"},
+         "; [1:v] scale=896x504% [filter]; [2:v] scale=1280x720% [frame]; [3:v] "
+         "scale=50x50% [logo]"},
+        {0, 5, 1, "; [1:v] scale=1280x720% [frame]; [2:v] scale=50x50% [logo]"},
+        {1, 0, 1, "; [1:v] scale=1280x720% [filter]; [2:v] scale=50x50% [logo]"},
+        {0, 2, 0, "; [1:v] scale=1280x720 [frame]"},
+        {0, 0, 3, "; [1:v] scale=50x50% [logo]"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.scaling);
@@ -183,23 +174,23 @@ TEST(FilterGraph, SpeedDecidesHeadAndAudioMapping)
         const char *head;
         const char *mapping;
     } cases[] = {
-        {100, false, true, true, "[0:v] scale", " -map 0:a -c:a copy "},
-        {100, true, true, true, "[0:v] scale", " -map 0:a -c:a copy "},
+        {100, false, true, true, "[0:v] scale", " -map 0:a -c:a copy"},
+        {100, true, true, true, "[0:v] scale", " -map 0:a -c:a copy"},
         {75, true, true, true, "[0:v] setpts=(1/0.75)*PTS, scale", ""},
         {75, true, false, true, "[0:a]atempo=0.75 [audio]; [0:v] setpts=(1/0.75)*PTS, scale",
-         " -map \"[audio]\" -c:a libmp3lame "},
+         " -map \"[audio]\" -c:a libmp3lame"},
         {75, false, true, true, "[0:a]atempo=0.75 [audio]; [0:v] setpts=(1/0.75)*PTS, scale",
-         " -map \"[audio]\" -c:a libmp3lame "},
+         " -map \"[audio]\" -c:a libmp3lame"},
         {200, false, true, true, "[0:a]atempo=2 [audio]; [0:v] setpts=(1/2)*PTS, scale",
-         " -map \"[audio]\" -c:a libmp3lame "},
+         " -map \"[audio]\" -c:a libmp3lame"},
         {50, false, true, true, "[0:a]atempo=0.5 [audio]; [0:v] setpts=(1/0.5)*PTS, scale",
-         " -map \"[audio]\" -c:a libmp3lame "},
+         " -map \"[audio]\" -c:a libmp3lame"},
         {49, false, true, true, "[0:a]atempo=0.5,atempo=0.98 [audio]; [0:v] setpts=(1/0.49)*PTS, scale",
-         " -map \"[audio]\" -c:a libmp3lame "},
+         " -map \"[audio]\" -c:a libmp3lame"},
         {5, false, true, true,
          "[0:a]atempo=0.5,atempo=0.5,atempo=0.5,atempo=0.5,atempo=0.8 [audio]; [0:v] setpts=(1/0.05)*PTS, "
          "scale",
-         " -map \"[audio]\" -c:a libmp3lame "},
+         " -map \"[audio]\" -c:a libmp3lame"},
         // A source without audio: nothing may refer to its audio.
         {100, false, true, false, "[0:v] scale", ""},
         {75, false, true, false, "[0:v] setpts=(1/0.75)*PTS, scale", ""},
@@ -213,8 +204,8 @@ TEST(FilterGraph, SpeedDecidesHeadAndAudioMapping)
         const FilterGraph graph = Graph(settings, c.preview, c.hasAudio);
         EXPECT_TRUE(
             graph.text.startsWith(QString::fromUtf8(c.head).replace("scale", "fps=25:round=up, scale")));
-        EXPECT_EQ(graph.audioMapping.text, QString::fromUtf8(c.mapping));
-        EXPECT_EQ(graph.audioMapping.arguments.isEmpty(), QString::fromUtf8(c.mapping).isEmpty());
+        EXPECT_EQ(OptionText(graph.audioMapping), QString::fromUtf8(c.mapping));
+        EXPECT_EQ(graph.audioMapping.isEmpty(), QString::fromUtf8(c.mapping).isEmpty());
     }
 }
 
@@ -264,7 +255,7 @@ TEST(FilterGraph, ChainOrderIsCropScaleFlipsEffectsZoomColour)
     settings.tbGammaGreen = 50;
     settings.tbGammaBlue = 1;
     EXPECT_EQ(VideoFilterList(settings, ComputeRenderGeometry(settings, false)).join(", "),
-              "crop=in_w-10:in_h-20, scale=##video_scale##, hflip, vflip, format=pix_fmts=gray, "
+              "crop=in_w-10:in_h-20, scale=896x504, hflip, vflip, format=pix_fmts=gray, "
               "colorchannelmixer=.393:.769:.189:0:.349:.686:.168:0:.272:.534:.131, curves=negative, "
               "curves=r='0.4/0 0.6/1':g='0.25/1 0.75/0.5 0.9/0 1/1':b='0/1 0.25/0 0.75/0 1/1', "
               "noise=alls=20:allf=t+u, curves=master='0.0627/0 0.1/0.15 0.9215/1', elbg=l=25: nb_steps=1, "
@@ -322,7 +313,7 @@ TEST(FilterGraph, ZoomAboveOneEnlargesAndCutsTheMiddle)
         if (c.filter)
             EXPECT_EQ(filters.last(), c.filter);
         else
-            EXPECT_EQ(filters, QStringList{"scale=##out_scale##"});
+            EXPECT_EQ(filters, QStringList{"scale=1280x720"});
     }
 }
 

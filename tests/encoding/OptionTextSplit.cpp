@@ -27,12 +27,5 @@ static QStringList SplitWords(QStringView text)
 
 QStringList SplitOptionText(const QString &text)
 {
-    const qsizetype pipe = text.indexOf(QStringLiteral(" | "));
-    return SplitWords(pipe < 0 ? QStringView(text) : QStringView(text).left(pipe));
-}
-
-QStringList SplitPlayerText(const QString &text)
-{
-    const qsizetype pipe = text.indexOf(QStringLiteral(" | "));
-    return pipe < 0 ? QStringList() : SplitWords(QStringView(text).mid(pipe + 3));
+    return SplitWords(text);
 }

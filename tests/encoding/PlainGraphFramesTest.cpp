@@ -7,7 +7,6 @@
 #include "encoding/FilterGraph.h"
 #include "encoding/PngSize.h"
 #include "encoding/RenderGeometry.h"
-#include "encoding/SizePlaceholders.h"
 #include "encoding/SourceTraits.h"
 #include "tests/support/MediaCheck.h"
 #include "tests/support/TestMedia.h"
@@ -202,11 +201,10 @@ TEST_F(PlainGraphFrames, ThePlainGraphGivesTheCanvasGraphsFrames)
         settings.cbBitrate = "300";
         c.change(settings);
         const VideoEntry entry = Entry(c.clip);
-        const RenderCommand command =
-            ComposeRenderCommand(entry, false, settings, workspace->workspace.folders, Pictures());
+        const RenderCommand command = ComposeRenderCommand(entry, false, settings, Pictures());
         const RenderGeometry geometry = ComputeRenderGeometry(settings, false, PngSize(Pictures().logo));
         const FilterGraph canvas = BuildCanvasGraph(settings, false, geometry, DescribeSource(entry));
-        const QString canvasText = ReplaceSizePlaceholders(canvas.text, geometry);
+        const QString canvasText = canvas.text;
         Outcome &outcome = outcomes[size_t(i)];
         outcome.name = c.name;
         outcome.plainGraph = ValueOf(command.arguments, "-filter_complex");

@@ -3,6 +3,7 @@
 // the frame rate, the video's length, the interlacing. The entries carry the
 // values a probe would find, so these tests stand apart from the probe.
 #include "encoding/CommandBuilder.h"
+#include "encoding/OptionText.h"
 #include "tests/support/MediaCheck.h"
 #include "tests/support/TestWorkspace.h"
 
@@ -78,10 +79,10 @@ protected:
     // Renders and returns the output's path; fails the test when ffmpeg does.
     static QString Render(const VideoEntry &entry, const RenderSettings &settings, const QString &name)
     {
-        const RenderCommand command =
-            ComposeRenderCommand(entry, false, settings, workspace->workspace.folders, {});
+        const RenderCommand command = ComposeRenderCommand(entry, false, settings, {});
         const QString output = workspace->path(name + ".mp4");
-        EXPECT_TRUE(RunFfmpeg(command.arguments + QStringList{output})) << command.optionText.toStdString();
+        EXPECT_TRUE(RunFfmpeg(command.arguments + QStringList{output}))
+            << OptionText(command.arguments).toStdString();
         return output;
     }
 
@@ -197,19 +198,19 @@ TEST_F(ShapeRender, ShapedVideoStaysInsideFramesWithFlipsZoomSpeedAndLogo)
             settings.cbSepia = true;
             settings.tbVideoSpeed = 150;
             settings.edCropLeft = 20;
-            const RenderCommand command = ComposeRenderCommand(Entry(portrait, 180, 320), false, settings,
-                                                               workspace->workspace.folders, {{}, {}, logo});
+            const RenderCommand command =
+                ComposeRenderCommand(Entry(portrait, 180, 320), false, settings, {{}, {}, logo});
             settings.cbLogo = 1;
-            const RenderCommand withLogo = ComposeRenderCommand(Entry(portrait, 180, 320), false, settings,
-                                                                workspace->workspace.folders, {{}, {}, logo});
+            const RenderCommand withLogo =
+                ComposeRenderCommand(Entry(portrait, 180, 320), false, settings, {{}, {}, logo});
             // The 200x100 logo keeps its shape inside "50x50".
-            EXPECT_TRUE(withLogo.optionText.contains("scale=50x25" + pngTail + " [logo]"))
-                << withLogo.optionText.toStdString();
+            EXPECT_TRUE(OptionText(withLogo.arguments).contains("scale=50x25" + pngTail + " [logo]"))
+                << OptionText(withLogo.arguments).toStdString();
             const QString output = workspace->path(QString("framed-%1-%2.mp4").arg(mode).arg(front));
             ASSERT_TRUE(RunFfmpeg(withLogo.arguments + QStringList{output}))
-                << withLogo.optionText.toStdString();
+                << OptionText(withLogo.arguments).toStdString();
             EXPECT_EQ(GrabFrame(output, 0.3).size(), QSize(outputWidth, outputHeight));
-            EXPECT_FALSE(command.optionText.contains("[logo]"));
+            EXPECT_FALSE(OptionText(command.arguments).contains("[logo]"));
         }
     }
 }
@@ -274,8 +275,7 @@ TEST_F(ShapeRender, PreviewShowsWhatTheRenderMakesInEveryMode)
         const VideoEntry entry = Entry(portrait, 180, 320);
         const QRect rendered =
             PictureArea(GrabFrame(Render(entry, settings, QString("full%1").arg(mode)), 0.5));
-        QStringList preview =
-            ComposeRenderCommand(entry, true, settings, workspace->workspace.folders, {}).arguments;
+        QStringList preview = ComposeRenderCommand(entry, true, settings, {}).arguments;
         ASSERT_EQ(preview.last(), "-");
         const QString previewFile = workspace->path(QString("preview%1.avi").arg(mode));
         preview.last() = previewFile;
@@ -290,9 +290,7 @@ TEST_F(ShapeRender, PreviewShowsWhatTheRenderMakesInEveryMode)
     RenderSettings portraitOutput = Small(0);
     portraitOutput.cbRenderScale = 8; // "720p Dikey"
     portraitOutput.cbPreviewScale = 6;
-    QStringList preview = ComposeRenderCommand(Entry(portrait, 180, 320), true, portraitOutput,
-                                               workspace->workspace.folders, {})
-                              .arguments;
+    QStringList preview = ComposeRenderCommand(Entry(portrait, 180, 320), true, portraitOutput, {}).arguments;
     const QString previewFile = workspace->path("preview-portrait.avi");
     preview.last() = previewFile;
     ASSERT_TRUE(RunFfmpeg(preview));
@@ -304,7 +302,6 @@ TEST_F(ShapeRender, PortraitOutputPlacesFramePictureFilterAndLogoInItsBox)
     // A landscape source rendered at "720p Dikey" with a frame picture, a
     // filter picture and a logo at "Sağ Alt": the frame covers the portrait
     // output, the logo sits in its bottom right corner.
-    const WorkFolders &folders = workspace->workspace.folders;
     const QString frame = workspace->path("frame.png"), filter = workspace->path("filter.png"),
                   logo = workspace->path("logo.png");
     ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i",
@@ -324,12 +321,14 @@ TEST_F(ShapeRender, PortraitOutputPlacesFramePictureFilterAndLogoInItsBox)
     settings.cbLogo = 1;
     settings.cbLogoPosition = 9; // "Sağ Alt"
     const RenderCommand command =
-        ComposeRenderCommand(Entry(source, 320, 180), false, settings, folders, {filter, frame, logo});
-    EXPECT_TRUE(command.optionText.contains("[2:v] scale=720x1280" + pngTail + " [frame]; [3:v] scale=50x25" +
-                                            pngTail + " [logo]"))
-        << command.optionText.toStdString();
+        ComposeRenderCommand(Entry(source, 320, 180), false, settings, {filter, frame, logo});
+    EXPECT_TRUE(
+        OptionText(command.arguments)
+            .contains("[2:v] scale=720x1280" + pngTail + " [frame]; [3:v] scale=50x25" + pngTail + " [logo]"))
+        << OptionText(command.arguments).toStdString();
     const QString output = workspace->path("portrait-output.mp4");
-    ASSERT_TRUE(RunFfmpeg(command.arguments + QStringList{output})) << command.optionText.toStdString();
+    ASSERT_TRUE(RunFfmpeg(command.arguments + QStringList{output}))
+        << OptionText(command.arguments).toStdString();
     const QImage picture = GrabFrame(output, 0.5);
     ASSERT_EQ(picture.size(), QSize(720, 1280));
     EXPECT_GT(qGray(picture.pixel(20, 20)), 200) << "the frame's white border covers the corner";

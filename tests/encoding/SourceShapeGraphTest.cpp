@@ -5,8 +5,8 @@
 #include "encoding/AudioCopy.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/FilterGraph.h"
+#include "encoding/OptionText.h"
 #include "encoding/PngSize.h"
-#include "encoding/SizePlaceholders.h"
 #include "encoding/SourceTraits.h"
 #include "tests/support/MediaCheck.h"
 
@@ -32,15 +32,13 @@ VideoEntry Source(int width, int height, Rational rate = {25, 1})
 QString Graph(const VideoEntry &entry, const RenderSettings &settings = {}, bool preview = false)
 {
     const RenderGeometry geometry = ComputeRenderGeometry(settings, preview);
-    return ReplaceSizePlaceholders(BuildFilterGraph(settings, preview, geometry, DescribeSource(entry)).text,
-                                   geometry);
+    return BuildFilterGraph(settings, preview, geometry, DescribeSource(entry)).text;
 }
 
 QString CanvasGraph(const VideoEntry &entry, const RenderSettings &settings = {})
 {
     const RenderGeometry geometry = ComputeRenderGeometry(settings, false);
-    return ReplaceSizePlaceholders(BuildCanvasGraph(settings, false, geometry, DescribeSource(entry)).text,
-                                   geometry);
+    return BuildCanvasGraph(settings, false, geometry, DescribeSource(entry)).text;
 }
 
 // Without a frame the video covers the output and is the first base itself.
@@ -228,12 +226,12 @@ TEST(SourceShapeGraph, LogoKeepsItsShapeInsideItsBox)
     settings.cbPreviewScale = 5;
     const OverlayPicturePaths pictures{{}, {}, wide};
     const WorkFolders folders;
-    EXPECT_TRUE(ComposeRenderCommand(Source(1280, 720), false, settings, folders, pictures)
-                    .optionText.contains("[1:v] scale=100x50" + pngTail + " [logo]"));
+    EXPECT_TRUE(OptionText(ComposeRenderCommand(Source(1280, 720), false, settings, pictures).arguments)
+                    .contains("[1:v] scale=100x50" + pngTail + " [logo]"));
     // The preview shrinks the fitted logo like every other pixel value; its
     // BT.601 values are what ffmpeg makes of a PNG unasked.
-    EXPECT_TRUE(ComposeRenderCommand(Source(1280, 720), true, settings, folders, pictures)
-                    .optionText.contains("[1:v] scale=50x25 [logo]"));
+    EXPECT_TRUE(OptionText(ComposeRenderCommand(Source(1280, 720), true, settings, pictures).arguments)
+                    .contains("[1:v] scale=50x25 [logo]"));
 }
 
 TEST(SourceShapeGraph, EveryAudioTrackIsCopiedOrEncodedByItsOwnCodec)
@@ -244,30 +242,30 @@ TEST(SourceShapeGraph, EveryAudioTrackIsCopiedOrEncodedByItsOwnCodec)
         QStringList codecs;
         const char *mapping;
     } cases[] = {
-        {"mp4", {"aac"}, " -map 0:a -c:a copy "},
-        {"mp4", {"aac", "mp3"}, " -map 0:a -c:a copy "},
-        {"mp4", {"pcm_s24le"}, " -map 0:a -c:a aac "},
-        {"mp4", {"wmav2", "pcm_s16be"}, " -map 0:a -c:a aac "},
-        {"mp4", {"aac", "pcm_s24le"}, " -map 0:a -c:a:0 copy -c:a:1 aac "},
-        {"mp4", {"truehd", "ac3", "flac"}, " -map 0:a -c:a:0 aac -c:a:1 copy -c:a:2 aac "},
-        {"avi", {"opus", "mp3"}, " -map 0:a -c:a:0 libmp3lame -c:a:1 copy "},
-        {"mkv", {"wmav2", "pcm_s24le"}, " -map 0:a -c:a copy "},
-        {"flv", {"somethingnew"}, " -map 0:a -c:a aac "},
-        {"mp4", {}, " -map 0:a -c:a copy "}, // never probed: copied as always
+        {"mp4", {"aac"}, " -map 0:a -c:a copy"},
+        {"mp4", {"aac", "mp3"}, " -map 0:a -c:a copy"},
+        {"mp4", {"pcm_s24le"}, " -map 0:a -c:a aac"},
+        {"mp4", {"wmav2", "pcm_s16be"}, " -map 0:a -c:a aac"},
+        {"mp4", {"aac", "pcm_s24le"}, " -map 0:a -c:a:0 copy -c:a:1 aac"},
+        {"mp4", {"truehd", "ac3", "flac"}, " -map 0:a -c:a:0 aac -c:a:1 copy -c:a:2 aac"},
+        {"avi", {"opus", "mp3"}, " -map 0:a -c:a:0 libmp3lame -c:a:1 copy"},
+        {"mkv", {"wmav2", "pcm_s24le"}, " -map 0:a -c:a copy"},
+        {"flv", {"somethingnew"}, " -map 0:a -c:a aac"},
+        {"mp4", {}, " -map 0:a -c:a copy"}, // never probed: copied as always
     };
     for (const auto &c : cases) {
-        const OptionPiece piece = AudioTrackMapping(c.container, c.codecs);
-        EXPECT_EQ(piece.text, c.mapping) << c.container << " " << c.codecs.join(',').toStdString();
-        EXPECT_EQ(piece.arguments.join(' '), QString(c.mapping).trimmed());
+        const QStringList mapping = AudioTrackMapping(c.container, c.codecs);
+        EXPECT_EQ(OptionText(mapping), c.mapping) << c.container << " " << c.codecs.join(',').toStdString();
+        EXPECT_EQ(mapping.join(' '), QString(c.mapping).trimmed());
     }
     VideoEntry entry = Source(1280, 720);
     entry.audioStreams = {{"aac"}, {"pcm_s24le"}};
     RenderSettings settings;
-    EXPECT_TRUE(ComposeRenderCommand(entry, false, settings, WorkFolders{}, {})
-                    .optionText.contains("\"[base1]\"  -map 0:a -c:a:0 copy -c:a:1 aac  -b:v 5000k"));
+    EXPECT_TRUE(OptionText(ComposeRenderCommand(entry, false, settings, {}).arguments)
+                    .contains("\"[base1]\" -map 0:a -c:a:0 copy -c:a:1 aac -b:v 5000k"));
     settings.tbVideoSpeed = 150; // another speed keeps the tempo path
-    EXPECT_TRUE(ComposeRenderCommand(entry, false, settings, WorkFolders{}, {})
-                    .optionText.contains(" -map \"[audio]\" -c:a libmp3lame "));
+    EXPECT_TRUE(OptionText(ComposeRenderCommand(entry, false, settings, {}).arguments)
+                    .contains(" -map \"[audio]\" -c:a libmp3lame"));
 }
 
 // The shape is judged after the crop: 400 pixels off a 1920x1080 width leave

@@ -2,6 +2,7 @@
 // ones left out.
 #include "encoding/SubtitleMapping.h"
 #include "encoding/CommandBuilder.h"
+#include "encoding/OptionText.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,8 @@ TEST(SubtitleMapping, EachContainerKeepsWhatItCanHold)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.mapping);
         const SubtitleMapping mapping = MapSubtitles(c.container, c.codecs, 100, false);
-        EXPECT_EQ(mapping.piece.text, c.mapping);
-        EXPECT_EQ(mapping.piece.arguments.join(u' '), QString(c.mapping).trimmed());
+        EXPECT_EQ(OptionText(mapping.arguments), c.mapping);
+        EXPECT_EQ(mapping.arguments.join(u' '), QString(c.mapping).trimmed());
         EXPECT_EQ(mapping.notes, c.notes);
     }
 }
@@ -47,10 +48,10 @@ TEST(SubtitleMapping, EachContainerKeepsWhatItCanHold)
 TEST(SubtitleMapping, AnotherSpeedOrThePreviewKeepsNone)
 {
     const SubtitleMapping faster = MapSubtitles("mkv", {"subrip"}, 150, false);
-    EXPECT_TRUE(faster.piece.arguments.isEmpty());
+    EXPECT_TRUE(faster.arguments.isEmpty());
     EXPECT_EQ(faster.notes, QStringList{noSpeed});
     const SubtitleMapping preview = MapSubtitles("mp4", {"subrip"}, 100, true);
-    EXPECT_TRUE(preview.piece.arguments.isEmpty());
+    EXPECT_TRUE(preview.arguments.isEmpty());
     EXPECT_TRUE(preview.notes.isEmpty());
 }
 
@@ -64,14 +65,14 @@ TEST(SubtitleMapping, TheCommandMapsThemAfterTheSoundAndBeforeTheTrim)
     RenderSettings settings;
     settings.edTimeStart = 5; // seeks the source, whose subtitles follow it
     settings.edTimeEnd = 10;
-    const RenderCommand command = ComposeRenderCommand(entry, false, settings, WorkFolders{}, {});
-    EXPECT_TRUE(command.optionText.startsWith(" -ss 5 -i \"/v/a.mkv\""));
-    EXPECT_TRUE(command.optionText.contains(
-        " -map 0:a -c:a copy  -map 0:s:0 -c:s:0 mov_text -copypriorss 0 -t 45 -b:v"))
-        << command.optionText.toStdString();
+    const RenderCommand command = ComposeRenderCommand(entry, false, settings, {});
+    EXPECT_TRUE(OptionText(command.arguments).startsWith(" -ss 5 -i \"/v/a.mkv\""));
+    EXPECT_TRUE(OptionText(command.arguments)
+                    .contains(" -map 0:a -c:a copy -map 0:s:0 -c:s:0 mov_text -copypriorss 0 -t 45 -b:v"))
+        << OptionText(command.arguments).toStdString();
     EXPECT_TRUE(command.notes.isEmpty());
     settings.tbVideoSpeed = 50;
-    EXPECT_EQ(ComposeRenderCommand(entry, false, settings, WorkFolders{}, {}).notes, QStringList{noSpeed});
+    EXPECT_EQ(ComposeRenderCommand(entry, false, settings, {}).notes, QStringList{noSpeed});
 }
 
 } // namespace

@@ -191,8 +191,7 @@ TEST(TrimSeek, TheSeekingCommandKeepsTheFramesSoundSubtitlesAndChaptersOfTheCut)
         settings.edTimeEnd = c.end;
         settings.tbVideoSpeed = c.speed;
         settings.cbFrame = c.frame;
-        const RenderCommand command =
-            ComposeRenderCommand(entry, false, settings, workspace.workspace.folders, {});
+        const RenderCommand command = ComposeRenderCommand(entry, false, settings, {});
         const QString name = workspace.path(QString(c.name).replace(' ', '_').replace(',', '_'));
         // Lossless video, so the frames themselves are compared.
         const QStringList lossless{"-c:v", "ffv1"};
