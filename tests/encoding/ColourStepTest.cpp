@@ -6,7 +6,7 @@
 #include "encoding/ColourStep.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/FilterGraph.h"
-#include "encoding/OptionText.h"
+#include "tests/encoding/OptionText.h"
 
 #include <gtest/gtest.h>
 

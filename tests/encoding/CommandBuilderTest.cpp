@@ -1,7 +1,7 @@
 #include "encoding/CommandBuilder.h"
-#include "encoding/OptionText.h"
 #include "encoding/OverlayPictures.h"
 #include "encoding/TrimRule.h"
+#include "tests/encoding/OptionText.h"
 #include "tests/encoding/OptionTextSplit.h"
 #include "videolist/MediaProbe.h"
 

@@ -2,7 +2,7 @@
 // combination of settings must render, and the output must have the render
 // size and the length the settings ask for.
 #include "encoding/CommandBuilder.h"
-#include "encoding/OptionText.h"
+#include "tests/encoding/OptionText.h"
 #include "tests/support/TestMedia.h"
 #include "tests/support/TestWorkspace.h"
 #include "tools/LineList.h"

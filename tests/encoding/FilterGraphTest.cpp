@@ -1,8 +1,8 @@
 #include "encoding/FilterGraph.h"
-#include "encoding/OptionText.h"
 #include "encoding/OverlayPosition.h"
 #include "encoding/RenderGeometry.h"
 #include "encoding/VideoFilterChain.h"
+#include "tests/encoding/OptionText.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the frame rate, the video's length, the interlacing. The entries carry the
 // values a probe would find, so these tests stand apart from the probe.
 #include "encoding/CommandBuilder.h"
-#include "encoding/OptionText.h"
+#include "tests/encoding/OptionText.h"
 #include "tests/support/MediaCheck.h"
 #include "tests/support/TestWorkspace.h"
 

@@ -5,9 +5,9 @@
 #include "encoding/AudioCopy.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/FilterGraph.h"
-#include "encoding/OptionText.h"
 #include "encoding/PngSize.h"
 #include "encoding/SourceTraits.h"
+#include "tests/encoding/OptionText.h"
 #include "tests/support/MediaCheck.h"
 
 #include <QTemporaryDir>

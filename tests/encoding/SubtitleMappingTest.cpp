@@ -2,7 +2,7 @@
 // ones left out.
 #include "encoding/SubtitleMapping.h"
 #include "encoding/CommandBuilder.h"
-#include "encoding/OptionText.h"
+#include "tests/encoding/OptionText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "encoding/OptionText.h"
+#include "tests/encoding/OptionText.h"
 
 namespace {
 
