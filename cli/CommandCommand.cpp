@@ -5,6 +5,7 @@
 #include "encoding/CommandBuilder.h"
 #include "encoding/OverlayPictures.h"
 #include "render/RenderJob.h"
+#include "render/RunCheck.h"
 #include "tools/FileStatus.h"
 #include "tools/PrintableText.h"
 #include "tools/Text.h"
@@ -110,6 +111,9 @@ int RunCommandCommand(const QStringList &arguments, QTextStream &out, QTextStrea
         RequireUsableSource(request.files.first());
         RequireDeployedTools(ws);
         const RenderSettings settings = LoadCliSettings(request, ws.folders);
+        // The preview is H.264 in AVI whatever the render would write.
+        if (!request.preview)
+            RequireRenderableSettings(settings);
         const VideoEntry entry = ProbeVideoFile(ws, WholePath(request.files.first()));
         RequireUsableSource(request.files.first(), &entry);
         out << BuildLine(ws, request, settings, entry, err) << "\n";

@@ -250,6 +250,7 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
         probedSources = ProbedOf(shareSources);
         // Settings the reader refuses stop the command before any tool runs.
         settings = LoadCliSettings(request, ws.folders);
+        RequireRenderableSettings(settings);
         // The probes run while the run is prepared.
         probes.Add(probedSources);
         RemoveLeftOverlayCopies(ws.folders);

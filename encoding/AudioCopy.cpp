@@ -18,7 +18,7 @@ struct CopyableCodecs
 // render copies it and counted when the copy succeeded and decoded without an
 // error. FLV takes PCM and ADPCM only at its own rates (44.1, 22.05, 11.025
 // kHz), and a 48 kHz track is refused, so they are encoded rather than risked.
-const std::array<CopyableCodecs, 4> copyable = {{
+const std::array<CopyableCodecs, 6> copyable = {{
     {"mp4", {"aac", "ac3", "alac", "dts", "eac3", "mp2", "mp3", "opus", "vorbis"}},
     {"mkv",
      {"aac",          "ac3",       "adpcm_g722", "adpcm_g726", "adpcm_ima_wav", "adpcm_ms",  "adpcm_swf",
@@ -33,6 +33,12 @@ const std::array<CopyableCodecs, 4> copyable = {{
       "mp3",          "pcm_alaw",  "pcm_f32le",  "pcm_f64le",  "pcm_mulaw",     "pcm_s16le", "pcm_s24le",
       "pcm_s32le",    "pcm_s64le", "pcm_u8",     "speex",      "vorbis",        "wmav1",     "wmav2"}},
     {"flv", {"aac", "mp3"}},
+    {"webm", {"opus", "vorbis"}},
+    {"mov", {"aac",        "ac3",       "adpcm_g722", "adpcm_ima_qt", "adpcm_swf", "adpcm_yamaha",
+             "alac",       "dts",       "eac3",       "gsm",          "mp2",       "mp3",
+             "nellymoser", "pcm_alaw",  "pcm_f32be",  "pcm_f32le",    "pcm_f64be", "pcm_f64le",
+             "pcm_mulaw",  "pcm_s16be", "pcm_s16le",  "pcm_s24be",    "pcm_s24le", "pcm_s32be",
+             "pcm_s32le",  "pcm_s64le", "pcm_s8",     "pcm_u8",       "speex",     "vorbis"}},
 }};
 
 bool Same(const QString &text, const char *name)
@@ -42,7 +48,12 @@ bool Same(const QString &text, const char *name)
 
 QString Encoder(const QString &container)
 {
-    return Same(container, "avi") ? QStringLiteral("libmp3lame") : QStringLiteral("aac");
+    if (Same(container, "avi"))
+        return QStringLiteral("libmp3lame");
+    // WebM holds Opus or Vorbis only.
+    if (Same(container, "webm"))
+        return QStringLiteral("libopus");
+    return QStringLiteral("aac");
 }
 
 } // namespace
@@ -64,6 +75,15 @@ bool AudioCopyFits(const QString &container, const QString &codec)
 QStringList AudioEncodeMapping(const QString &container)
 {
     return {QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c:a"), Encoder(container)};
+}
+
+QStringList FitAudioEncoder(QStringList mapping, const QString &container)
+{
+    const qsizetype codec = mapping.indexOf(QStringLiteral("-c:a")) + 1;
+    if (codec > 0 && codec < mapping.size() && mapping[codec] == QLatin1String("libmp3lame") &&
+        !AudioCopyFits(container, QStringLiteral("mp3")))
+        mapping[codec] = Encoder(container);
+    return mapping;
 }
 
 QStringList AudioTrackMapping(const QString &container, const QStringList &codecs)

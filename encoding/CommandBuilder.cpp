@@ -9,21 +9,12 @@
 #include "encoding/RenderGeometry.h"
 #include "encoding/SourceTraits.h"
 #include "encoding/SubtitleMapping.h"
+#include "encoding/VideoCodec.h"
 #include "videolist/MediaProbe.h"
 
-#include <array>
 #include <cmath>
 
 namespace {
-
-QStringList PresetOption(int index)
-{
-    static const std::array<const char *, 5> presets = {"ultrafast", "veryfast", "medium", "slower",
-                                                        "veryslow"};
-    const QString preset =
-        QLatin1String(index >= 0 && index < static_cast<int>(presets.size()) ? presets[index] : presets[0]);
-    return {QStringLiteral("-preset"), preset};
-}
 
 QStringList WholeOption(const QString &option, int value)
 {
@@ -137,9 +128,9 @@ void AddTrim(QStringList &arguments, const VideoEntry &entry, const RenderSettin
 QStringList AudioMapping(const FilterGraph &graph, const VideoEntry &entry, bool preview,
                          const RenderSettings &settings)
 {
-    if (settings.tbVideoSpeed != 100 || graph.audioMapping.isEmpty())
-        return graph.audioMapping;
     const QString container = preview ? QStringLiteral("avi") : settings.cbExtension;
+    if (settings.tbVideoSpeed != 100 || graph.audioMapping.isEmpty())
+        return FitAudioEncoder(graph.audioMapping, container);
     return AudioTrackMapping(container, entry.AudioCodecs());
 }
 
@@ -155,6 +146,30 @@ QStringList MetadataOptions(bool preview, const QString &container)
     if (container.compare(QLatin1String("mp4"), Qt::CaseInsensitive) == 0)
         arguments << QStringLiteral("-movflags") << QStringLiteral("+use_metadata_tags");
     return arguments;
+}
+
+// The preview is always H.264 at the bitrate in its AVI stream: the player
+// shows it at once, whatever the render will write.
+RenderSettings EncoderSettings(bool preview, const RenderSettings &settings)
+{
+    if (!preview)
+        return settings;
+    RenderSettings encoder = settings;
+    const RenderSettings defaults;
+    encoder.cbVideoCodec = defaults.cbVideoCodec;
+    encoder.cbQualityMode = defaults.cbQualityMode;
+    encoder.cbHdr = defaults.cbHdr;
+    return encoder;
+}
+
+// The bitrate of "Bitrate"; "Kalite" names its quality with the encoder and
+// no bitrate at all. H.265 in mp4 and mov is tagged for Apple's players.
+QStringList RateOptions(const RenderSettings &settings)
+{
+    QStringList options = CodecTagOptions(settings);
+    if (UsesBitrate(settings))
+        options << QStringLiteral("-b:v") << settings.cbBitrate + u'k';
+    return options;
 }
 
 QStringList PlayerArguments()
@@ -196,7 +211,7 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
     if (preview && settings.cbPreviewNoAudio)
         arguments << QStringLiteral("-an");
     AddSharedThreads(arguments, settings);
-    arguments += PresetOption(settings.cbPreset);
+    arguments += VideoEncoderOptions(EncoderSettings(preview, settings));
     // The space the video's values are in, before the graph that makes them.
     arguments += OutputColourTags(CommandColourGoal(preview, geometry));
     arguments += MetadataOptions(preview, settings.cbExtension);
@@ -206,7 +221,7 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
         MapSubtitles(settings.cbExtension, entry->subtitleCodecs, settings.tbVideoSpeed, preview);
     arguments += subtitles.arguments;
     AddTrim(arguments, *entry, settings);
-    arguments << QStringLiteral("-b:v") << settings.cbBitrate + u'k';
+    arguments += RateOptions(EncoderSettings(preview, settings));
     if (preview) {
         arguments << QStringLiteral("-f") << QStringLiteral("avi") << QStringLiteral("-");
         command.playerArguments = PlayerArguments();

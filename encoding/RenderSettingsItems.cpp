@@ -1,5 +1,7 @@
 #include "encoding/RenderSettings.h"
 
+#include "encoding/VideoCodec.h"
+
 namespace RenderSettingsItems {
 
 const QStringList &RenderScale()
@@ -27,7 +29,8 @@ const QStringList &Bitrate()
 
 const QStringList &Extension()
 {
-    static const QStringList items = {"mp4", "mkv", "avi", "flv"};
+    // New containers go after the old ones, so saved indexes keep their meaning.
+    static const QStringList items = {"mp4", "mkv", "avi", "flv", "webm", "mov"};
     return items;
 }
 
@@ -83,6 +86,23 @@ const QStringList &Position()
 const QStringList &LogoScale()
 {
     static const QStringList items = {"250x250", "200x200", "150x150", "100x100", "50x50", "25x25"};
+    return items;
+}
+
+const QStringList &VideoCodec()
+{
+    return VideoCodecItems();
+}
+
+const QStringList &QualityMode()
+{
+    static const QStringList items = {QStringLiteral("Bitrate"), QStringLiteral("Kalite")};
+    return items;
+}
+
+const QStringList &Hdr()
+{
+    static const QStringList items = {QStringLiteral("SDR'ye Dönüştür"), QStringLiteral("HDR Olarak Koru")};
     return items;
 }
 

@@ -65,6 +65,11 @@ const std::vector<Declaration> &RenderSettingsTable()
         // Preview strip.
         {"preview-size", "cbPreviewScale", Index{&S::cbPreviewScale, Items::RenderScale, 5}},
         {"preview-silent", "cbPreviewNoAudio", Flag{&S::cbPreviewNoAudio, true}},
+        // Page "Genel", added later: the encoder, its quality and HDR.
+        {"video-codec", "cbVideoCodec", Index{&S::cbVideoCodec, Items::VideoCodec, 0}},
+        {"quality-mode", "cbQualityMode", Index{&S::cbQualityMode, Items::QualityMode, 0}},
+        {"quality", "tbQuality", Ranged{&S::tbQuality, 0, 51, 23}},
+        {"hdr", "cbHdr", Index{&S::cbHdr, Items::Hdr, 0}},
     };
     return table;
 }

@@ -1,8 +1,10 @@
 #include "render/RunCheck.h"
 
 #include "encoding/TrimRule.h"
+#include "encoding/VideoCodec.h"
 #include "render/FileIdentity.h"
 #include "tools/FileStatus.h"
+#include "tools/Text.h"
 #include "videolist/SourceFile.h"
 
 #include <QFileInfo>
@@ -66,12 +68,23 @@ QString NewOutputPath(const RenderJob &job, const QString &extension, const QSet
 }
 } // namespace
 
+QString SettingsProblemText(const RenderSettings &settings)
+{
+    return VideoCodecProblem(settings);
+}
+
+void RequireRenderableSettings(const RenderSettings &settings)
+{
+    if (const QString problem = SettingsProblemText(settings); !problem.isEmpty())
+        throw KalvestaError(problem);
+}
+
 QString EntryProblemText(const VideoEntry &entry, const RenderSettings &settings)
 {
     // Nothing else can be said of a file that could not be read.
     if (!entry.readable)
         return Caption::unreadable;
-    QStringList reasons;
+    QStringList reasons{SettingsProblemText(settings)};
     reasons << TrimProblemText(entry.seconds, settings.edTimeStart, settings.edTimeEnd);
     reasons << CropProblemText(entry, settings);
     reasons.removeAll(QString());

@@ -35,7 +35,17 @@ struct RunFindings
     bool IsEmpty() const { return problems.isEmpty() && existing.isEmpty(); }
 };
 
-// Why this entry cannot give an output with these settings; empty when it can.
+// Why no entry can give an output with these settings, whatever its source
+// (a video codec its container cannot hold, HDR kept with H.264); empty when
+// they can.
+QString SettingsProblemText(const RenderSettings &settings);
+
+// The same as an error: throws KalvestaError with the reason, so a command
+// stops before any tool runs.
+void RequireRenderableSettings(const RenderSettings &settings);
+
+// Why this entry cannot give an output with these settings (the settings'
+// own problem first); empty when it can.
 QString EntryProblemText(const VideoEntry &entry, const RenderSettings &settings);
 
 // Looks at every job with its entry (the same index in both lists). Of an

@@ -68,7 +68,7 @@ ResetLabel *RenderSettingsPages::resetLabel(QWidget *parent, const QString &text
 void RenderSettingsPages::connectHandlers()
 {
     for (QSlider *slider : {tbVideoSpeed, tbZoom, tbFilterOpacity, TrackBar1, tbContrast, tbSaturation,
-                            tbBrightness, tbGamma, tbGammaRed, tbGammaGreen, tbGammaBlue})
+                            tbBrightness, tbGamma, tbGammaRed, tbGammaGreen, tbGammaBlue, tbQuality})
         connect(slider, &QSlider::valueChanged, this, &RenderSettingsPages::ValueChange);
     for (const ResetBinding &reset : m_resets)
         connect(reset.label, &ResetLabel::doubleClicked, this, &RenderSettingsPages::SetDefaultValues);
@@ -94,6 +94,7 @@ void RenderSettingsPages::ValueChange()
     lblGammaGreenResult->setText(Hundredths(tbGammaGreen->value()));
     lblGammaBlueResult->setText(Hundredths(tbGammaBlue->value()));
     lblFiterOpacityResult->setText(Opacity(tbFilterOpacity->value()));
+    lblQualityResult->setText(QString::number(tbQuality->value()));
 }
 
 void RenderSettingsPages::SetDefaultValues(ResetLabel *sender)

@@ -85,6 +85,11 @@ public:
     QComboBox *cbLogoScale;
     QSlider *tbFilterOpacity;
     QLabel *lblFiterOpacityResult;
+    QComboBox *cbVideoCodec;
+    QComboBox *cbHdr;
+    QComboBox *cbQualityMode;
+    QSlider *tbQuality;
+    QLabel *lblQualityResult;
 
     // Page "Efektler".
     QCheckBox *cbGreyscale;
@@ -134,6 +139,7 @@ private:
     void initOutputColumn(QWidget *page, QGridLayout *grid);
     void initFrameColumn(QWidget *page, QGridLayout *grid);
     void initLogoColumn(QWidget *page, QGridLayout *grid);
+    void initEncoderRows(QWidget *page, QGridLayout *grid, int firstRow);
     void initEffectsPage(QWidget *page);
     void initEffectChecks(QWidget *page, QGridLayout *grid);
     void initEffectSliders(QWidget *page, QGridLayout *grid);

@@ -16,7 +16,7 @@ PictureItems libraryItems()
 TEST(RenderSettingsText, WritesEveryMemberByNameWithDefaults)
 {
     const QStringList lines = WriteRenderSettings(RenderSettings{});
-    EXPECT_EQ(lines.size(), 44); // "aspect" came after "flip"
+    EXPECT_EQ(lines.size(), 48); // "aspect" came after "flip", the encoder's four at the end
     for (const char *line :
          {"size=720p",       "aspect=Sığdır",     "bitrate=5000",     "container=mp4",
           "full-cpu=1",      "zoom=10",           "speed=100",        "filter=Yok",
@@ -100,7 +100,7 @@ TEST(RenderSettingsText, ReportsTheLineThatDoesNotFit)
         {"edTimeStart=1.5", "tam sayı bekleniyor"},
         {"edCropTop=99999999999", "tam sayı bekleniyor"},
         {"cbSepia=yes", "0 ya da 1 bekleniyor"},
-        {"cbExtension=mov", "listede böyle bir öğe yok"},
+        {"cbExtension=wmv", "listede böyle bir öğe yok"},
         {"cbVideoScale=30", "listede böyle bir öğe yok"},
         {"cbFilter=Moon", "listede böyle bir öğe yok"},
         {"cbFilterText=Rain", "bilinmeyen ayar adı"},
@@ -310,7 +310,7 @@ TEST(RenderSettingsText, ListsTakeTheirItemTextOrTheIndex)
     EXPECT_EQ(settings.cbExtension, "mkv");
     SetRenderSetting(settings, "frame-share=30%", libraryItems());
     EXPECT_EQ(settings.cbVideoScale, "30%");
-    for (const char *line : {"size=720", "speed-preset=Orta", "container=mov", "size=10"})
+    for (const char *line : {"size=720", "speed-preset=Orta", "container=wmv", "size=10"})
         EXPECT_FALSE(ErrorTextOf([&] {
                          SetRenderSetting(settings, QString::fromUtf8(line), libraryItems());
                      }).isEmpty())
