@@ -4,11 +4,13 @@
 #include "cli/ShellQuote.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/OverlayPictures.h"
+#include "encoding/VideoCodec.h"
 #include "render/RenderJob.h"
 #include "render/RunCheck.h"
 #include "tools/FileStatus.h"
 #include "tools/PrintableText.h"
 #include "tools/Text.h"
+#include "videolist/HdrMetadataProbe.h"
 #include "videolist/MediaProbe.h"
 #include "videolist/SourceFile.h"
 
@@ -114,8 +116,10 @@ int RunCommandCommand(const QStringList &arguments, QTextStream &out, QTextStrea
         // The preview is H.264 in AVI whatever the render would write.
         if (!request.preview)
             RequireRenderableSettings(settings);
-        const VideoEntry entry = ProbeVideoFile(ws, WholePath(request.files.first()));
+        VideoEntry entry = ProbeVideoFile(ws, WholePath(request.files.first()));
         RequireUsableSource(request.files.first(), &entry);
+        if (!request.preview && KeepsHdr(settings))
+            AddFirstFrameHdrMetadata(ws, entry);
         out << BuildLine(ws, request, settings, entry, err) << "\n";
         return 0;
     } catch (const KalvestaError &error) {

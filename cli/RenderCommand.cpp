@@ -5,6 +5,7 @@
 #include "cli/ShellQuote.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/OverlayPictures.h"
+#include "encoding/VideoCodec.h"
 #include "render/JobPlan.h"
 #include "render/RenderBatch.h"
 #include "render/RenderJobRunner.h"
@@ -12,6 +13,7 @@
 #include "tools/FileStatus.h"
 #include "tools/PrintableText.h"
 #include "tools/Text.h"
+#include "videolist/HdrMetadataProbe.h"
 #include "videolist/ProbeQueue.h"
 #include "videolist/SourceFile.h"
 #include "videolist/VideoListModel.h"
@@ -271,6 +273,9 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
     RenderBatch batch = RenderBatch(ws, sources, settings, WholePath(request.outputFolder)).Share(*shard);
     if (!allProbed)
         return RunJobs(ws, batch, false, 0, stopSignal, 1, err, {}, true);
+    // Only a render that keeps HDR needs the metadata of the sources' frames.
+    if (KeepsHdr(settings))
+        AddFirstFrameHdrMetadata(ws, entries);
     QList<RenderJob> jobs;
     for (int i = 0; i < batch.Count(); ++i)
         jobs << batch.JobFor(i, entries.at(i));

@@ -213,7 +213,10 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
     AddSharedThreads(arguments, settings);
     arguments += VideoEncoderOptions(EncoderSettings(preview, settings));
     // The space the video's values are in, before the graph that makes them.
-    arguments += OutputColourTags(CommandColourGoal(preview, geometry));
+    const ColourGoal goal = CommandColourGoal(preview, geometry, KeepsHdr(settings), entry->colour);
+    arguments += OutputColourTags(goal);
+    if (goal.KeepsHdr())
+        arguments += HdrEncoderOptions(settings, entry->colour.hdrMetadata);
     arguments += MetadataOptions(preview, settings.cbExtension);
     arguments += GraphOption(graph.text, graph.lastLabel);
     arguments += AudioMapping(graph, *entry, preview, settings);

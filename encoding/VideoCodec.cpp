@@ -31,18 +31,29 @@ struct QualityScale
     int highest;
 };
 
+// How an encoder takes HDR10's static metadata (the mastering display and the
+// light levels), beyond the colour tags every encoder writes.
+enum class HdrParams { None, X265, SvtAv1 };
+
 struct CodecFacts
 {
     const char *item;
     const char *encoder;
     // "Render Hızı", fastest first: each encoder's own scale.
-    std::array<std::initializer_list<const char *>, 5> speeds;
+    using Speeds = std::array<std::initializer_list<const char *>, 5>;
+    Speeds speeds;
+    // The scale for "Kalite", where it differs: there the size follows from
+    // the quality, and a preset without the encoder's main tools makes the
+    // same picture a file two or three times as large.
+    // Empty: the same as speeds.
+    Speeds qualitySpeeds;
     QualityScale quality;
     // What else constant quality needs: libvpx is constrained by a bitrate
     // unless it is told there is none.
     std::initializer_list<const char *> qualityExtra;
     std::initializer_list<const char *> containers;
     bool keepsHdr; // writes 10 bits with the source's transfer
+    HdrParams hdrParams;
 };
 
 // The order is the item order of "Video Kodeği".
@@ -54,10 +65,17 @@ const std::array<CodecFacts, 4> codecs = {{
        {"-preset", "medium"},
        {"-preset", "slower"},
        {"-preset", "veryslow"}}},
+     // x264's ultrafast has no CABAC, no B-frames and no psychovisual tuning.
+     {{{"-preset", "veryfast"},
+       {"-preset", "faster"},
+       {"-preset", "medium"},
+       {"-preset", "slower"},
+       {"-preset", "veryslow"}}},
      {0, 1, 51},
      {},
      {"mp4", "mkv", "mov", "avi", "flv"},
-     false},
+     false,
+     HdrParams::None},
     {"H.265",
      "libx265",
      {{{"-preset", "ultrafast"},
@@ -65,20 +83,24 @@ const std::array<CodecFacts, 4> codecs = {{
        {"-preset", "medium"},
        {"-preset", "slower"},
        {"-preset", "veryslow"}}},
+     {},
      {-1, 1, 51},
      {},
      {"mp4", "mkv", "mov"},
-     true},
+     true,
+     HdrParams::X265},
     // SVT-AV1 1.4 runs from preset 13 (fastest) to 0.
     {"AV1",
      "libsvtav1",
      {{{"-preset", "12"}, {"-preset", "10"}, {"-preset", "8"}, {"-preset", "6"}, {"-preset", "4"}}},
+     {},
      {-16, 2.2, 63},
      {},
      // ffmpeg 5.1 writes AV1 into mp4 but not into mov ("av1 only supported
      // in MP4 and AVIF"), and SVT-AV1 then never lets ffmpeg end.
      {"mp4", "mkv", "webm"},
-     true},
+     true,
+     HdrParams::SvtAv1},
     // libvpx: real-time at its fastest, else "good" from cpu-used 5 down to
     // 0; row-mt lets it use the cores of one job.
     {"VP9",
@@ -88,10 +110,13 @@ const std::array<CodecFacts, 4> codecs = {{
        {"-deadline", "good", "-cpu-used", "3", "-row-mt", "1"},
        {"-deadline", "good", "-cpu-used", "1", "-row-mt", "1"},
        {"-deadline", "good", "-cpu-used", "0", "-row-mt", "1"}}},
+     {},
      {-12, 2, 63},
      {"-b:v", "0"},
      {"webm"},
-     true},
+     true,
+     // libvpx takes no mastering display: only the colour tags go out.
+     HdrParams::None},
 }};
 
 const CodecFacts &FactsOf(int index)
@@ -158,12 +183,14 @@ QStringList VideoEncoderOptions(const RenderSettings &settings)
     const int speed = settings.cbPreset >= 0 && settings.cbPreset < static_cast<int>(facts.speeds.size())
                           ? settings.cbPreset
                           : 0;
+    const bool quality = Quality(settings);
     QStringList options;
     // H.264 at a bitrate is the command every earlier version made.
-    if (&facts != &codecs[0] || Quality(settings))
+    if (&facts != &codecs[0] || quality)
         options << QStringLiteral("-c:v") << QString::fromUtf8(facts.encoder);
-    options += Texts(facts.speeds[speed]);
-    if (Quality(settings)) {
+    const bool ownScale = quality && facts.qualitySpeeds[0].size() > 0;
+    options += Texts((ownScale ? facts.qualitySpeeds : facts.speeds)[speed]);
+    if (quality) {
         const auto codec = static_cast<VideoCodec>(&facts - codecs.data());
         options << QStringLiteral("-crf") << WholeText(CodecQualityValue(codec, settings.tbQuality));
         options += Texts(facts.qualityExtra);
@@ -196,9 +223,71 @@ bool KeepsHdr(const RenderSettings &settings)
     return settings.cbHdr == static_cast<int>(HdrMode::Keep) && FactsOf(settings).keepsHdr;
 }
 
-bool UsesX265Params(const RenderSettings &settings)
+namespace {
+
+QString Decimal(double value)
 {
-    return static_cast<VideoCodec>(settings.cbVideoCodec) == VideoCodec::H265;
+    return QString::number(value, 'f', 4);
+}
+
+// x265's units: chromaticities in 0.00002, luminance in 0.0001 cd/m².
+QString X265Units(double value, double unit)
+{
+    return WholeText(std::llround(value / unit));
+}
+
+QString X265Params(const HdrMetadata &metadata)
+{
+    QStringList params{QStringLiteral("hdr10=1"), QStringLiteral("repeat-headers=1")};
+    if (metadata.mastering) {
+        const auto xy = [](double x, double y) {
+            return u'(' + X265Units(x, 0.00002) + u',' + X265Units(y, 0.00002) + u')';
+        };
+        params << QStringLiteral("master-display=G") + xy(metadata.greenX, metadata.greenY) + u'B' +
+                      xy(metadata.blueX, metadata.blueY) + u'R' + xy(metadata.redX, metadata.redY) +
+                      QStringLiteral("WP") + xy(metadata.whiteX, metadata.whiteY) + QStringLiteral("L(") +
+                      X265Units(metadata.maxLuminance, 0.0001) + u',' +
+                      X265Units(metadata.minLuminance, 0.0001) + u')';
+    }
+    if (metadata.HasLightLevel())
+        params << QStringLiteral("max-cll=") + WholeText(metadata.maxContent) + u',' +
+                      WholeText(metadata.maxAverage);
+    return params.join(u':');
+}
+
+QString SvtAv1Params(const HdrMetadata &metadata)
+{
+    QStringList params;
+    if (metadata.mastering) {
+        const auto xy = [](double x, double y) { return u'(' + Decimal(x) + u',' + Decimal(y) + u')'; };
+        params << QStringLiteral("mastering-display=G") + xy(metadata.greenX, metadata.greenY) + u'B' +
+                      xy(metadata.blueX, metadata.blueY) + u'R' + xy(metadata.redX, metadata.redY) +
+                      QStringLiteral("WP") + xy(metadata.whiteX, metadata.whiteY) + QStringLiteral("L(") +
+                      Decimal(metadata.maxLuminance) + u',' + Decimal(metadata.minLuminance) + u')';
+    }
+    if (metadata.HasLightLevel())
+        params << QStringLiteral("content-light=") + WholeText(metadata.maxContent) + u',' +
+                      WholeText(metadata.maxAverage);
+    return params.join(u':');
+}
+
+} // namespace
+
+QStringList HdrEncoderOptions(const RenderSettings &settings, const HdrMetadata &metadata)
+{
+    QStringList options{QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p10le")};
+    switch (FactsOf(settings).hdrParams) {
+    case HdrParams::X265:
+        options << QStringLiteral("-x265-params") << X265Params(metadata);
+        break;
+    case HdrParams::SvtAv1:
+        if (!metadata.IsEmpty())
+            options << QStringLiteral("-svtav1-params") << SvtAv1Params(metadata);
+        break;
+    case HdrParams::None:
+        break;
+    }
+    return options;
 }
 
 QString VideoCodecProblem(const RenderSettings &settings)

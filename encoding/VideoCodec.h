@@ -1,6 +1,7 @@
 #pragma once
 
 #include "encoding/RenderSettings.h"
+#include "videolist/VideoColour.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,8 +46,12 @@ QStringList CodecTagOptions(const RenderSettings &settings);
 // codec that can (10 bits, the source's transfer).
 bool KeepsHdr(const RenderSettings &settings);
 
-// Whether the chosen codec takes HDR metadata through x265's own options.
-bool UsesX265Params(const RenderSettings &settings);
+// What an encoder that keeps HDR is told beyond the colour tags: 10 bits
+// (-pix_fmt yuv420p10le) and the source's mastering display and light levels
+// where the encoder takes them: x265 as -x265-params (hdr10, master-display,
+// max-cll), SVT-AV1 as -svtav1-params (mastering-display, content-light);
+// libvpx takes none, so VP9 keeps the tags only.
+QStringList HdrEncoderOptions(const RenderSettings &settings, const HdrMetadata &metadata);
 
 // Why the chosen codec cannot be written with these settings (a container
 // that cannot hold it, HDR kept with H.264), in Turkish; empty when it can.

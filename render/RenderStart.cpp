@@ -4,6 +4,7 @@
 #include "base/Workspace.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/RenderSettingsSource.h"
+#include "encoding/VideoCodec.h"
 #include "render/JobPlan.h"
 #include "render/PreviewFailureText.h"
 #include "render/RenderBatch.h"
@@ -11,6 +12,7 @@
 #include "render/TVideoRenderForm.h"
 #include "render/ToolFileCheck.h"
 #include "tools/Text.h"
+#include "videolist/HdrMetadataProbe.h"
 #include "videolist/VideoListModel.h"
 
 #include <QLineEdit>
@@ -87,7 +89,7 @@ void RenderStart::actRenderPreviewExecute()
 void RenderStart::actRenderExecute()
 {
     ClosePreview();
-    const QList<VideoEntry> entries = m_inputs.videos->Entries();
+    QList<VideoEntry> entries = m_inputs.videos->Entries();
     if (entries.isEmpty())
         return;
     if (TrimBlanks(m_inputs.outputFolder->text()).isEmpty()) {
@@ -101,6 +103,10 @@ void RenderStart::actRenderExecute()
     // Every entry, checked or not, in list order; all commands, output names
     // and picture copies are made before the window opens.
     const RenderSettings settings = m_inputs.settings->Settings();
+    // Only a render that keeps HDR needs the metadata of the sources' frames:
+    // one short probe of the first frame of each HDR source.
+    if (KeepsHdr(settings))
+        AddFirstFrameHdrMetadata(*m_inputs.workspace, entries);
     RenderBatch batch(*m_inputs.workspace, entries, settings, outputFolder);
     if (!CheckBatch(batch, entries, settings))
         return;

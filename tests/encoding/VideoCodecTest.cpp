@@ -4,6 +4,9 @@
 #include "encoding/CommandBuilder.h"
 #include "encoding/RenderSettingsText.h"
 #include "tests/encoding/OptionText.h"
+#include "videolist/HdrMetadataProbe.h"
+
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -26,8 +29,10 @@ TEST(VideoCodec, EachCodecNamesItsEncoderSpeedAndQuality)
         // H.264 at a bitrate keeps the command it always had.
         {{}, "-preset ultrafast"},
         {{"speed-preset=En Yavaş"}, "-preset veryslow"},
-        {{"quality-mode=Kalite"}, "-c:v libx264 -preset ultrafast -crf 23"},
-        {{"quality-mode=Kalite", "quality=0"}, "-c:v libx264 -preset ultrafast -crf 0"},
+        // In "Kalite" x264's scale starts at veryfast: ultrafast's files are
+        // two or three times as large for the same picture.
+        {{"quality-mode=Kalite"}, "-c:v libx264 -preset veryfast -crf 23"},
+        {{"quality-mode=Kalite", "quality=0", "speed-preset=Hızlı"}, "-c:v libx264 -preset faster -crf 0"},
         {{"video-codec=H.265", "speed-preset=Normal"}, "-c:v libx265 -preset medium"},
         {{"video-codec=H.265", "quality-mode=Kalite"}, "-c:v libx265 -preset ultrafast -crf 22"},
         {{"video-codec=AV1", "speed-preset=Yavaş"}, "-c:v libsvtav1 -preset 6"},
@@ -131,6 +136,48 @@ TEST(VideoCodec, TheCommandCarriesTheRateAndTheTag)
     EXPECT_TRUE(preview.contains("-preset ultrafast")) << preview.toStdString();
     EXPECT_FALSE(preview.contains("-c:v")) << preview.toStdString();
     EXPECT_TRUE(preview.contains("-b:v 5000k -f avi -")) << preview.toStdString();
+}
+
+// The side data as ffprobe prints it, read into the values the encoders get
+// back in their own units.
+TEST(VideoCodec, KeptHdrCarriesTheSourcesMetadataInEachEncodersUnits)
+{
+    const QByteArray json = R"([
+        {"side_data_type": "Mastering display metadata", "red_x": "34000/50000", "red_y": "16000/50000",
+         "green_x": "13250/50000", "green_y": "34500/50000", "blue_x": "7500/50000", "blue_y": "3000/50000",
+         "white_point_x": "15635/50000", "white_point_y": "16450/50000", "min_luminance": "1/10000",
+         "max_luminance": "10000000/10000"},
+        {"side_data_type": "Content light level metadata", "max_content": 1000, "max_average": 400}])";
+    VideoEntry entry;
+    entry.Caption = QStringLiteral("/in/pq.mp4");
+    entry.width = 320;
+    entry.height = 240;
+    entry.colour.transfer = ColourTransfer::Pq;
+    entry.colour.primaries = ColourPrimaries::Bt2020;
+    entry.colour.matrix = ColourMatrix::Bt2020;
+    entry.colour.hdrMetadata = ReadHdrMetadata(QJsonDocument::fromJson(json).array());
+    ASSERT_TRUE(entry.colour.hdrMetadata.mastering);
+    const auto command = [&entry](const QStringList &lines) {
+        return OptionText(ComposeRenderCommand(entry, false, With(lines), {}).arguments).toStdString();
+    };
+    const std::string x265 = command({"video-codec=H.265", "hdr=HDR Olarak Koru"});
+    EXPECT_NE(x265.find("-colorspace bt2020nc -color_primaries bt2020 -color_trc smpte2084 -color_range tv "
+                        "-pix_fmt yuv420p10le -x265-params "
+                        "\"hdr10=1:repeat-headers=1:master-display=G(13250,34500)B(7500,3000)R(34000,16000)"
+                        "WP(15635,16450)L(10000000,1):max-cll=1000,400\""),
+              std::string::npos)
+        << x265;
+    EXPECT_EQ(x265.find("tonemap"), std::string::npos) << x265;
+    EXPECT_NE(x265.find("format=yuv420p10le"), std::string::npos) << x265;
+    const std::string av1 = command({"video-codec=AV1", "hdr=HDR Olarak Koru"});
+    EXPECT_NE(av1.find("-svtav1-params \"mastering-display=G(0.2650,0.6900)B(0.1500,0.0600)R(0.6800,0.3200)"
+                       "WP(0.3127,0.3290)L(1000.0000,0.0001):content-light=1000,400\""),
+              std::string::npos)
+        << av1;
+    // "SDR'ye Dönüştür", the default, tone-maps as before.
+    const std::string sdr = command({"video-codec=H.265"});
+    EXPECT_NE(sdr.find("tonemap"), std::string::npos) << sdr;
+    EXPECT_EQ(sdr.find("yuv420p10le"), std::string::npos) << sdr;
 }
 
 } // namespace

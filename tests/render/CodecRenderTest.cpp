@@ -42,7 +42,8 @@ void CheckOutput(const QString &path, const CodecCase &c)
     ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
     EXPECT_EQ(MediaCheck::StreamValue(path, "v:0", "codec_name"), QLatin1String(c.probed));
     EXPECT_EQ(MediaCheck::DecodeErrors(path), QString());
-    EXPECT_NEAR(MediaCheck::FileSeconds(path), 1.0, 0.1);
+    // The container's length, sound included (avi pads its sound by a frame or two).
+    EXPECT_NEAR(MediaCheck::FileSeconds(path), 1.0, 0.15);
     const QString container = QLatin1String(c.container);
     const bool apple = container == "mp4" || container == "mov";
     if (QLatin1String(c.probed) == QLatin1String("hevc"))
