@@ -231,43 +231,37 @@ QString Decimal(double value)
 }
 
 // x265's units: chromaticities in 0.00002, luminance in 0.0001 cd/m².
-QString X265Units(double value, double unit)
+QString X265Chromaticity(double value)
 {
-    return WholeText(std::llround(value / unit));
+    return WholeText(std::llround(value / 0.00002));
 }
 
-QString X265Params(const HdrMetadata &metadata)
+QString X265Luminance(double value)
 {
-    QStringList params{QStringLiteral("hdr10=1"), QStringLiteral("repeat-headers=1")};
-    if (metadata.mastering) {
-        const auto xy = [](double x, double y) {
-            return u'(' + X265Units(x, 0.00002) + u',' + X265Units(y, 0.00002) + u')';
-        };
-        params << QStringLiteral("master-display=G") + xy(metadata.greenX, metadata.greenY) + u'B' +
-                      xy(metadata.blueX, metadata.blueY) + u'R' + xy(metadata.redX, metadata.redY) +
-                      QStringLiteral("WP") + xy(metadata.whiteX, metadata.whiteY) + QStringLiteral("L(") +
-                      X265Units(metadata.maxLuminance, 0.0001) + u',' +
-                      X265Units(metadata.minLuminance, 0.0001) + u')';
-    }
-    if (metadata.HasLightLevel())
-        params << QStringLiteral("max-cll=") + WholeText(metadata.maxContent) + u',' +
-                      WholeText(metadata.maxAverage);
-    return params.join(u':');
+    return WholeText(std::llround(value / 0.0001));
 }
 
-QString SvtAv1Params(const HdrMetadata &metadata)
+// The mastering display in the form both encoders read,
+// "G(x,y)B(x,y)R(x,y)WP(x,y)L(max,min)", each number in the encoder's units.
+QString DisplayText(const HdrMetadata &m, QString (*chromaticity)(double), QString (*luminance)(double))
 {
-    QStringList params;
-    if (metadata.mastering) {
-        const auto xy = [](double x, double y) { return u'(' + Decimal(x) + u',' + Decimal(y) + u')'; };
-        params << QStringLiteral("mastering-display=G") + xy(metadata.greenX, metadata.greenY) + u'B' +
-                      xy(metadata.blueX, metadata.blueY) + u'R' + xy(metadata.redX, metadata.redY) +
-                      QStringLiteral("WP") + xy(metadata.whiteX, metadata.whiteY) + QStringLiteral("L(") +
-                      Decimal(metadata.maxLuminance) + u',' + Decimal(metadata.minLuminance) + u')';
-    }
+    const auto xy = [chromaticity](double x, double y) {
+        return u'(' + chromaticity(x) + u',' + chromaticity(y) + u')';
+    };
+    return u'G' + xy(m.greenX, m.greenY) + u'B' + xy(m.blueX, m.blueY) + u'R' + xy(m.redX, m.redY) +
+           QStringLiteral("WP") + xy(m.whiteX, m.whiteY) + QStringLiteral("L(") + luminance(m.maxLuminance) +
+           u',' + luminance(m.minLuminance) + u')';
+}
+
+// The encoder's parameters: the flags it always needs, the display under its
+// key and the light levels (MaxCLL,MaxFALL) under theirs.
+QString HdrParamsText(QStringList params, const HdrMetadata &metadata, const QString &displayKey,
+                      const QString &display, const QString &lightKey)
+{
+    if (metadata.mastering)
+        params << displayKey + u'=' + display;
     if (metadata.HasLightLevel())
-        params << QStringLiteral("content-light=") + WholeText(metadata.maxContent) + u',' +
-                      WholeText(metadata.maxAverage);
+        params << lightKey + u'=' + WholeText(metadata.maxContent) + u',' + WholeText(metadata.maxAverage);
     return params.join(u':');
 }
 
@@ -278,11 +272,18 @@ QStringList HdrEncoderOptions(const RenderSettings &settings, const HdrMetadata 
     QStringList options{QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p10le")};
     switch (FactsOf(settings).hdrParams) {
     case HdrParams::X265:
-        options << QStringLiteral("-x265-params") << X265Params(metadata);
+        options << QStringLiteral("-x265-params")
+                << HdrParamsText({QStringLiteral("hdr10=1"), QStringLiteral("repeat-headers=1")}, metadata,
+                                 QStringLiteral("master-display"),
+                                 DisplayText(metadata, X265Chromaticity, X265Luminance),
+                                 QStringLiteral("max-cll"));
         break;
     case HdrParams::SvtAv1:
         if (!metadata.IsEmpty())
-            options << QStringLiteral("-svtav1-params") << SvtAv1Params(metadata);
+            options << QStringLiteral("-svtav1-params")
+                    << HdrParamsText({}, metadata, QStringLiteral("mastering-display"),
+                                     DisplayText(metadata, Decimal, Decimal),
+                                     QStringLiteral("content-light"));
         break;
     case HdrParams::None:
         break;
@@ -302,9 +303,4 @@ QString VideoCodecProblem(const RenderSettings &settings)
         reasons << Caption::hdrWithH264.arg(
             CodecNames([](const CodecFacts &facts) { return facts.keepsHdr; }));
     return reasons.join(u' ');
-}
-
-QStringList VideoCodecProblemTexts()
-{
-    return {Caption::containerRefuses, Caption::hdrWithH264};
 }

@@ -56,6 +56,3 @@ QStringList HdrEncoderOptions(const RenderSettings &settings, const HdrMetadata 
 // Why the chosen codec cannot be written with these settings (a container
 // that cannot hold it, HDR kept with H.264), in Turkish; empty when it can.
 QString VideoCodecProblem(const RenderSettings &settings);
-
-// Every reason VideoCodecProblem can give, for the texts' checks.
-QStringList VideoCodecProblemTexts();

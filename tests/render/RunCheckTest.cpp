@@ -18,6 +18,16 @@ VideoEntry Entry(double seconds, int width = 320, int height = 240, int rotation
     return entry;
 }
 
+// A video codec its container cannot hold, or HDR kept with H.264.
+RenderSettings Codec(int codec, const char *container, int hdr = 0)
+{
+    RenderSettings settings;
+    settings.cbVideoCodec = codec;
+    settings.cbExtension = QLatin1String(container);
+    settings.cbHdr = hdr;
+    return settings;
+}
+
 RenderSettings Cut(int start, int end, int cropWidth = 0, int cropHeight = 0)
 {
     RenderSettings settings;
@@ -68,6 +78,12 @@ TEST(RunCheck, EntriesThatCanGiveNoOutput)
         {"upright height of a turned clip", Entry(12, 1920, 1080, 270), Cut(0, 0, 0, 1200), ""},
         {"unknown size", Entry(12, 0, 0), Cut(0, 0, 5000, 5000), ""},
         {"trim and crop together", Entry(3), Cut(3, 0, 320, 0), "genişlik"},
+        // Settings no source can escape stop every entry, with their reason.
+        {"VP9 in mp4", Entry(12), Codec(3, "mp4"), "mp4 dosyası VP9 videosu taşıyamıyor"},
+        {"H.264 in webm", Entry(12), Codec(0, "webm"), "webm dosyası H.264 videosu"},
+        {"AV1 in webm", Entry(12), Codec(2, "webm"), ""},
+        {"HDR kept with H.264", Entry(12), Codec(0, "mp4", 1), "HDR Olarak Koru H.264 ile yapılamıyor"},
+        {"HDR kept with H.265", Entry(12), Codec(1, "mkv", 1), ""},
     };
     for (const ProblemCase &c : cases) {
         const QString reason = EntryProblemText(c.entry, c.settings);
