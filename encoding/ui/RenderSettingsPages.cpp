@@ -1,6 +1,7 @@
 #include "encoding/ui/RenderSettingsPages.h"
 
 #include "encoding/ParallelJobs.h"
+#include "encoding/VideoCodec.h"
 #include "encoding/ui/ResetLabel.h"
 #include "encoding/ui/SettingControls.h"
 #include "encoding/ui/SliderResultText.h"
@@ -79,6 +80,9 @@ void RenderSettingsPages::connectHandlers()
     connect(cbLogo, &QComboBox::activated, this, &RenderSettingsPages::cbLogoChange);
     connect(Libraries.Frame, &PictureLibraryRow::PictureImported, this, &RenderSettingsPages::cbFrameChange);
     connect(Libraries.Logo, &PictureLibraryRow::PictureImported, this, &RenderSettingsPages::cbLogoChange);
+    // Whoever chooses the mode, the user or a preset, the controls follow it.
+    connect(cbQualityMode, &QComboBox::currentIndexChanged, this, &RenderSettingsPages::cbQualityModeChange);
+    cbQualityModeChange();
 }
 
 void RenderSettingsPages::ValueChange()
@@ -118,6 +122,14 @@ void RenderSettingsPages::cbLogoChange()
     for (QWidget *dependent :
          std::initializer_list<QWidget *>{cbLogoPosition, edLogoPositionX, edLogoPositionY, cbLogoScale})
         dependent->setEnabled(enabled);
+}
+
+void RenderSettingsPages::cbQualityModeChange()
+{
+    const bool quality = cbQualityMode->currentIndex() == static_cast<int>(QualityMode::Quality);
+    cbBitrate->setEnabled(!quality);
+    tbQuality->setEnabled(quality);
+    lblQualityResult->setEnabled(quality);
 }
 
 int RenderSettingsPages::ParallelJobs() const

@@ -49,6 +49,8 @@ public:
     void SetDefaultValues(ResetLabel *sender);
     void cbFrameChange();
     void cbLogoChange();
+    // "Kalite Ayarı": the bitrate box for "Bitrate", the quality slider for "Kalite".
+    void cbQualityModeChange();
 
     PictureLibraries Libraries;
 
