@@ -9,6 +9,10 @@
 // probed) is copied, as it always was.
 bool AudioCopyFits(const QString &container, const QString &codec);
 
+// The encoder of a sound made anew for a container: AAC for mp4, mkv and
+// flv, MP3 for avi.
+QString AudioEncoder(const QString &container);
+
 // The source's audio encoded for a container that cannot take it as it is:
 // AAC for mp4, mkv and flv, MP3 for avi.
 QStringList AudioEncodeMapping(const QString &container);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/WorkFolders.h"
+#include "encoding/ClipJoin.h"
 #include "encoding/OverlayPictures.h"
 #include "encoding/RenderSettings.h"
 #include "videolist/VideoEntry.h"
@@ -27,9 +28,11 @@ RenderCommand BuildRenderCommand(const VideoEntry *entry, bool preview, const Re
                                  const WorkFolders &folders);
 
 // The same command with the pictures found at the given paths; touches no
-// file. A run makes its picture copies once and composes every job with them.
+// file. A run makes its picture copies once and composes every job with them,
+// and probes its intro and outro once (clips): they are joined before and
+// after the source's picture.
 RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const RenderSettings &settings,
-                                   const OverlayPicturePaths &pictures);
+                                   const OverlayPicturePaths &pictures, const JoinClips &clips = {});
 
 // The player a preview pipes into: always "ffplay" from the tool folder.
 QString PreviewPlayerPath(const WorkFolders &folders);

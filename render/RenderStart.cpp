@@ -11,6 +11,7 @@
 #include "render/TVideoRenderForm.h"
 #include "render/ToolFileCheck.h"
 #include "tools/Text.h"
+#include "videolist/MediaProbe.h"
 #include "videolist/VideoListModel.h"
 
 #include <QLineEdit>
@@ -84,6 +85,27 @@ void RenderStart::actRenderPreviewExecute()
     Preview.Start(run, workspace.folders.TempDir, batch.pictures);
 }
 
+void RenderStart::PreviewClip(const QString &path)
+{
+    ClosePreview();
+    const Workspace &workspace = *m_inputs.workspace;
+    if (!m_inputs.tools->CheckFile(workspace.tools.FFMpeg))
+        return;
+    // The clip shows as the joined output shows it: in the output's size and
+    // "Görüntü Oranı", with nothing of the main video's own settings.
+    const RenderSettings current = m_inputs.settings->Settings();
+    RenderSettings settings;
+    settings.cbRenderScale = current.cbRenderScale;
+    settings.cbAspectMode = current.cbAspectMode;
+    settings.cbPreviewScale = current.cbPreviewScale;
+    settings.cbPreviewNoAudio = current.cbPreviewNoAudio;
+    const PreviewBatch batch = MakePreviewBatch(workspace, ProbeVideoFile(workspace, path), settings);
+    const ToolCommand run{workspace.ToolPath(workspace.tools.FFMpeg), batch.command.arguments,
+                          PreviewPlayerPath(workspace.folders), batch.command.playerArguments};
+    m_previewSource = path;
+    Preview.Start(run, workspace.folders.TempDir, batch.pictures);
+}
+
 void RenderStart::actRenderExecute()
 {
     ClosePreview();
@@ -121,13 +143,13 @@ void RenderStart::actRenderExecute()
 bool RenderStart::CheckBatch(RenderBatch &batch, const QList<VideoEntry> &entries,
                              const RenderSettings &settings)
 {
-    const RunFindings findings = CheckRun(entries, settings, batch.Jobs());
+    const RunFindings findings = CheckRun(entries, settings, batch.Jobs(), batch.Clips());
     if (findings.IsEmpty())
         return true;
     const std::optional<ExistingChoice> choice = askRunCheck(batch.Jobs(), findings);
     if (!choice)
         return false;
-    batch.ReplaceJobs(PlanRun(batch.Jobs(), findings, *choice, settings.cbExtension).jobs);
+    batch.ReplaceJobs(PlanRun(batch.Jobs(), findings, *choice, batch.Target().extension).jobs);
     if (batch.IsEmpty()) {
         ShowMsgDlg(mtInformation, Caption::nothingLeft, 0);
         return false;

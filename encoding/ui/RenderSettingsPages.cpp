@@ -14,13 +14,13 @@
 #include <QSpinBox>
 #include <stdexcept>
 
-RenderSettingsPages::RenderSettingsPages(QWidget *generalTab, QWidget *effectsTab, QWidget *hiddenTab,
+RenderSettingsPages::RenderSettingsPages(QWidget *generalTab, QWidget *effectsTab, QWidget *introOutroTab,
                                          QWidget *strip, const WorkFolders &folders, QObject *parent)
     : QObject(parent)
 {
     initGeneralPage(generalTab, folders);
     initEffectsPage(effectsTab);
-    initHiddenPage(hiddenTab);
+    initIntroOutroPage(introOutroTab, folders);
     initPreviewStrip(strip);
     connectHandlers();
     // The labels are written from the sliders from the start, so every one
@@ -94,6 +94,7 @@ void RenderSettingsPages::ValueChange()
     lblGammaGreenResult->setText(Hundredths(tbGammaGreen->value()));
     lblGammaBlueResult->setText(Hundredths(tbGammaBlue->value()));
     lblFiterOpacityResult->setText(Opacity(tbFilterOpacity->value()));
+    lblVolumeResult->setText(Opacity(TrackBar1->value()));
 }
 
 void RenderSettingsPages::SetDefaultValues(ResetLabel *sender)
@@ -136,7 +137,8 @@ void RenderSettingsPages::SetParallelJobsChoice(const QString &text)
 
 PictureItems RenderSettingsPages::CurrentPictureItems() const
 {
-    return {Libraries.Filter->Items(), Libraries.Frame->Items(), Libraries.Logo->Items()};
+    return {Libraries.Filter->Items(), Libraries.Frame->Items(), Libraries.Logo->Items(),
+            Libraries.Intro->Items(), Libraries.Outro->Items()};
 }
 
 RenderSettings RenderSettingsPages::Settings() const

@@ -103,9 +103,10 @@ TEST_F(SettingsPagesTest, StartsWithTheDefaults)
     EXPECT_FALSE(pages->cbFilter->isEditable());
     EXPECT_TRUE(pages->btnFullCPU->isHidden());
     EXPECT_TRUE(pages->tbFilterOpacity->isHidden());
-    EXPECT_FALSE(pages->cbIntro->isEnabled());
-    EXPECT_TRUE(pages->TrackBar1->isHidden());
+    EXPECT_FALSE(pages->cbIntro->isEditable());
+    EXPECT_EQ(pages->cbIntro->currentText(), "Yok");
     EXPECT_EQ(pages->TrackBar1->value(), 100);
+    EXPECT_EQ(pages->lblVolumeResult->text(), "(100%)");
     EXPECT_TRUE(allEnabled(frameDependents(), false));
     EXPECT_TRUE(allEnabled(logoDependents(), false));
     EXPECT_EQ(pages->CurrentPictureItems().frame.value(5), "gold");
