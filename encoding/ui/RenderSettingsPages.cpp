@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
+#include <QToolButton>
 #include <stdexcept>
 
 RenderSettingsPages::RenderSettingsPages(QWidget *generalTab, QWidget *effectsTab, QWidget *introOutroTab,
@@ -20,6 +21,7 @@ RenderSettingsPages::RenderSettingsPages(QWidget *generalTab, QWidget *effectsTa
 {
     initGeneralPage(generalTab, folders);
     initEffectsPage(effectsTab);
+    m_effectsPage = effectsTab;
     initIntroOutroPage(introOutroTab, folders);
     initPreviewStrip(strip);
     connectHandlers();
@@ -79,6 +81,7 @@ void RenderSettingsPages::connectHandlers()
     connect(cbLogo, &QComboBox::activated, this, &RenderSettingsPages::cbLogoChange);
     connect(Libraries.Frame, &PictureLibraryRow::PictureImported, this, &RenderSettingsPages::cbFrameChange);
     connect(Libraries.Logo, &PictureLibraryRow::PictureImported, this, &RenderSettingsPages::cbLogoChange);
+    connect(cbEraseVideo, &QCheckBox::toggled, this, &RenderSettingsPages::cbEraseVideoChange);
 }
 
 void RenderSettingsPages::ValueChange()
@@ -118,6 +121,25 @@ void RenderSettingsPages::cbLogoChange()
     for (QWidget *dependent :
          std::initializer_list<QWidget *>{cbLogoPosition, edLogoPositionX, edLogoPositionY, cbLogoScale})
         dependent->setEnabled(enabled);
+}
+
+void RenderSettingsPages::cbEraseVideoChange()
+{
+    const bool enabled = !cbEraseVideo->isChecked();
+    std::vector<QWidget *> pictureSettings{
+        cbRenderScale,    cbBitrate,      cbPreset,        cbFlipVideo,     cbAspectMode,    edCropLeft,
+        edCropTop,        tbZoom,         cbVideoFront,    cbVideoScale,    cbVideoPosition, edVideoPositionX,
+        edVideoPositionY, cbLogoPosition, edLogoPositionX, edLogoPositionY, cbLogoScale,     m_effectsPage};
+    for (const PictureLibraryRow *row : {Libraries.Filter, Libraries.Frame, Libraries.Logo})
+        for (QWidget *control :
+             std::initializer_list<QWidget *>{row->btnPreview, row->List, row->btnNew, row->btnDelete})
+            pictureSettings.push_back(control);
+    for (QWidget *setting : pictureSettings)
+        setting->setEnabled(enabled);
+    if (enabled) {
+        cbFrameChange();
+        cbLogoChange();
+    }
 }
 
 int RenderSettingsPages::ParallelJobs() const

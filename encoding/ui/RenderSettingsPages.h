@@ -54,6 +54,10 @@ public:
     void SetDefaultValues(ResetLabel *sender);
     void cbFrameChange();
     void cbLogoChange();
+    // "Görüntüyü Sil" on disables every setting of the picture (the page
+    // "Efektler" whole); off gives them back, the frame's and the logo's
+    // dependents as their lists say.
+    void cbEraseVideoChange();
 
     PictureLibraries Libraries;
 
@@ -171,4 +175,5 @@ private:
         int neutral;
     };
     std::vector<ResetBinding> m_resets;
+    QWidget *m_effectsPage = nullptr;
 };

@@ -416,3 +416,30 @@ TEST_F(SettingsPagesTest, AnImportEnablesThePicturesControlsAsChoosingItDoes)
         EXPECT_TRUE(allEnabled(c.dependents, false));
     }
 }
+
+TEST_F(SettingsPagesTest, TheVolumeLabelFollowsItsSlider)
+{
+    pages->TrackBar1->setValue(50);
+    EXPECT_EQ(pages->lblVolumeResult->text(), "(50%)");
+    pages->TrackBar1->setValue(0);
+    EXPECT_EQ(pages->lblVolumeResult->text(), "(0%)");
+}
+
+TEST_F(SettingsPagesTest, NoVideoDisablesThePictureSettingsAndGivesThemBack)
+{
+    const QList<QWidget *> picture{pages->cbRenderScale, pages->cbBitrate, pages->cbAspectMode,
+                                   pages->tbZoom,        pages->cbFilter,  pages->cbFrame,
+                                   pages->cbLogo,        tabs.widget(1)};
+    const QList<QWidget *> sound{pages->cbExtension, pages->edTimeStart, pages->tbVideoSpeed,
+                                 pages->cbIntro,     pages->TrackBar1,   pages->cbEraseAudio};
+    userChooses(pages->cbFrame, 1);
+    pages->cbEraseVideo->setChecked(true);
+    EXPECT_TRUE(allEnabled(picture, false));
+    EXPECT_TRUE(allEnabled(frameDependents(), false));
+    EXPECT_TRUE(allEnabled(sound, true));
+    pages->cbEraseVideo->setChecked(false);
+    EXPECT_TRUE(allEnabled(picture, true));
+    // The frame is still chosen, the logo is not.
+    EXPECT_TRUE(allEnabled(frameDependents(), true));
+    EXPECT_TRUE(allEnabled(logoDependents(), false));
+}

@@ -3,8 +3,11 @@
 // the real ffmpeg. Every part carries a white flash and, where it has sound, a
 // beep at the same moment: the flashes tell where each part landed, the beeps
 // that the sound stayed with its picture.
+#include "render/RenderBatch.h"
+#include "render/RunCheck.h"
 #include "tests/render/RenderCliFixture.h"
 #include "tests/support/MediaCheck.h"
+#include "videolist/MediaProbe.h"
 
 #include <QFile>
 #include <QProcess>
@@ -234,6 +237,48 @@ TEST_F(ClipJoinCli, AnIntroThatCannotBeReadIsReportedBeforeTheRun)
     EXPECT_TRUE(result.err.contains("Intro videosu okunamadı: " + introPath("opening.mp4")))
         << result.err.toStdString();
     EXPECT_FALSE(QFile::exists(outputFolder + "/shop.mp4"));
+}
+
+// The run probes its clips once: every job's expected length (which the
+// progress and the verdict go by) counts them, and the preview, which pipes
+// the same joined graph into the player, is as long as the output.
+TEST_F(ClipJoinCli, TheExpectedLengthAndThePreviewCountTheClips)
+{
+    make(introPath("opening.mp4"), intro);
+    make(outroPath("closing.mp4"), outro);
+    const QString source = make(tw.path("in/shop.mp4"), main);
+    const VideoEntry entry = ProbeVideoFile(tw.workspace, source);
+    RenderSettings settings;
+    settings.cbIntro = 1;
+    settings.cbIntroText = "opening";
+    settings.cbOutro = 1;
+    settings.cbOutroText = "closing";
+    const double total = intro.seconds + main.seconds + outro.seconds;
+    const RenderBatch batch(tw.workspace, {entry}, settings, outputFolder);
+    EXPECT_NEAR(batch.Jobs().at(0).expectedSeconds, total, 0.01);
+    EXPECT_TRUE(CheckRun({entry}, settings, batch.Jobs(), batch.Clips()).IsEmpty());
+
+    PreviewBatch preview = MakePreviewBatch(tw.workspace, entry, settings);
+    QStringList arguments = preview.command.arguments;
+    ASSERT_EQ(arguments.last(), "-");
+    arguments.last() = tw.path("preview.avi");
+    ASSERT_TRUE(MediaCheck::RunFfmpeg(arguments));
+    EXPECT_EQ(MediaCheck::StreamValue(tw.path("preview.avi"), "v:0", "height"), "360");
+    EXPECT_NEAR(MediaCheck::VideoSeconds(tw.path("preview.avi")), total, 1.0 / 30 + 0.001);
+}
+
+TEST(ClipJoinCheck, NoPictureAndNoSoundLeaveNothingToWrite)
+{
+    VideoEntry silent;
+    silent.Caption = "a.mp4";
+    silent.seconds = 5;
+    silent.width = 64;
+    silent.height = 48;
+    RenderSettings settings;
+    settings.cbEraseVideo = true;
+    EXPECT_TRUE(EntryProblemText(silent, settings).contains("yazılacak bir şey kalmıyor"));
+    settings.cbIntro = 1; // the intro's sound is something
+    EXPECT_EQ(EntryProblemText(silent, settings), "");
 }
 
 } // namespace
