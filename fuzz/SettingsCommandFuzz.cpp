@@ -13,7 +13,11 @@ namespace {
 // Libraries without pictures of their own: no command copies a file.
 PictureItems emptyLibraries()
 {
-    return {{NoPictureItem()}, QStringList{NoPictureItem()} + BuiltInFrameItems(), {NoPictureItem()}};
+    return {{NoPictureItem()},
+            QStringList{NoPictureItem()} + BuiltInFrameItems(),
+            {NoPictureItem()},
+            {NoPictureItem()},
+            {NoPictureItem()}};
 }
 
 QString text(FuzzedDataProvider &input)

@@ -43,11 +43,6 @@ LibraryRowKind ClipRowKind(const char *name, const QString &label, const QString
         QLatin1String(name), label, previewHint, newHint, deleteQuestion, {NoPictureItem()}, ClipExtensions(),
         VideoFileFilters()};
 }
-
-QWidget *libraryRow(QWidget *parent, const PictureLibraryRow *row)
-{
-    return Row(parent, {row->btnPreview, row->List, row->btnNew, row->btnDelete}, 1);
-}
 } // namespace
 
 LibraryRowKind IntroRowKind()
@@ -83,9 +78,9 @@ void RenderSettingsPages::initIntroOutroPage(QWidget *page, const WorkFolders &f
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
     grid->addWidget(Libraries.Intro->Label, 0, 0);
-    grid->addWidget(libraryRow(page, Libraries.Intro), 0, 1, 1, 2);
+    grid->addWidget(LibraryControls(page, Libraries.Intro), 0, 1, 1, 2);
     grid->addWidget(Libraries.Outro->Label, 1, 0);
-    grid->addWidget(libraryRow(page, Libraries.Outro), 1, 1, 1, 2);
+    grid->addWidget(LibraryControls(page, Libraries.Outro), 1, 1, 1, 2);
     grid->addWidget(new QLabel(Caption::eraseAudio, page), 2, 0);
     grid->addWidget(cbEraseAudio, 2, 1, 1, 2);
     grid->addWidget(new QLabel(Caption::volume, page), 3, 0);

@@ -45,12 +45,7 @@ bool MakeFlashClip(const QString &path, const Part &part)
             << "lavfi"
             << "-i"
             << QStringLiteral("aevalsrc='if(%1,0.8*sin(2*PI*1000*t),0)':s=44100:d=%2").arg(flash, length);
-    arguments << "-c:v"
-              << "libx264"
-              << "-preset"
-              << "ultrafast"
-              << "-pix_fmt"
-              << "yuv420p";
+    arguments += TestMedia::QuickH264Options();
     if (part.withSound)
         arguments << "-c:a"
                   << "aac";
