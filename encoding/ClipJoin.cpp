@@ -64,8 +64,12 @@ QString ClipPicture(const VideoEntry &clip, int input, const JoinParts &parts)
         filters += shape.scale;
         filters += shape.finish;
     }
+    // A picture that ends before the clip's sound (or a still) keeps its last
+    // frame up to the clip's length, so the next part starts on time.
     filters << QStringLiteral("fps=") + parts.rate << QStringLiteral("format=yuv420p")
-            << QStringLiteral("setsar=1") << QStringLiteral("trim=duration=") + Seconds(clip.seconds);
+            << QStringLiteral("setsar=1")
+            << QStringLiteral("tpad=stop_mode=clone:stop_duration=") + Seconds(clip.seconds)
+            << QStringLiteral("trim=duration=") + Seconds(clip.seconds);
     return u'[' + WholeText(input) + QStringLiteral(":v] ") + filters.join(QStringLiteral(", "));
 }
 

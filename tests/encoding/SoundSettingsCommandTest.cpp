@@ -83,7 +83,7 @@ TEST(SoundSettingsCommand, AnIntroIsJoinedAndTheTrimsCutOnlyTheMainPart)
     EXPECT_TRUE(command.contains("[1:a:0] asetpts=PTS-STARTPTS, aresample=48000"));
     // The 4:3 clip is fitted into the 16:9 box.
     EXPECT_TRUE(command.contains("pad=1280:720:(ow-iw)/2:(oh-ih)/2, fps=25, format=yuv420p, setsar=1, "
-                                 "trim=duration=2 [part0v]"))
+                                 "tpad=stop_mode=clone:stop_duration=2, trim=duration=2 [part0v]"))
         << command.toStdString();
     EXPECT_TRUE(command.contains("[part0v][part0a][part1v][part1a] concat=n=2:v=1:a=1 [joinedv][joineda]\""));
     EXPECT_TRUE(command.endsWith(" -map \"[joinedv]\" -map \"[joineda]\" -c:a aac -b:v 5000k"))
