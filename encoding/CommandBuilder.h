@@ -23,7 +23,8 @@ struct RenderCommand
 // trim, bitrate and, for a preview, the AVI stream on standard output that
 // the player reads. Copies the chosen overlay pictures into TempDir under the
 // names the command uses; those copies stay. No entry gives an empty command
-// and copies nothing.
+// and copies nothing. It runs no tool, so it joins no intro or outro (which
+// are probed first: ComposeRenderCommand).
 RenderCommand BuildRenderCommand(const VideoEntry *entry, bool preview, const RenderSettings &settings,
                                  const WorkFolders &folders);
 
