@@ -262,6 +262,22 @@ TEST_F(ClipJoinCli, TheExpectedLengthAndThePreviewCountTheClips)
     EXPECT_NEAR(MediaCheck::VideoSeconds(tw.path("preview.avi")), total, 1.0 / 30 + 0.001);
 }
 
+// A clip chosen in the window whose file went meanwhile: every entry is left
+// out before the run, with the reason.
+TEST_F(ClipJoinCli, AnOutroGoneFromItsLibraryLeavesEveryEntryOut)
+{
+    const QString source = clip("shop.mp4", 1);
+    const VideoEntry entry = ProbeVideoFile(tw.workspace, source);
+    RenderSettings settings;
+    settings.cbOutro = 1;
+    settings.cbOutroText = "gone";
+    const RenderBatch batch(tw.workspace, {entry, entry}, settings, outputFolder);
+    const RunFindings findings = CheckRun({entry, entry}, settings, batch.Jobs(), batch.Clips());
+    ASSERT_EQ(findings.problems.size(), 2);
+    EXPECT_TRUE(findings.problems[1].reason.startsWith("Outro videosu okunamadı: " + outroPath("gone.")))
+        << findings.problems[1].reason.toStdString();
+}
+
 TEST(ClipJoinCheck, NoPictureAndNoSoundLeaveNothingToWrite)
 {
     VideoEntry silent;
