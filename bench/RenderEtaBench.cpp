@@ -6,17 +6,16 @@
 // more), the time left shown against the time the run really took from
 // there. Target: within 20 %.
 #include "bench/BenchArea.h"
+#include "bench/RunnerLoop.h"
 #include "encoding/ParallelJobs.h"
 #include "encoding/RenderSettings.h"
 #include "render/RenderBatch.h"
-#include "render/RenderJobRunner.h"
 #include "render/RunOverview.h"
 #include "videolist/MediaProbe.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -80,13 +79,9 @@ EtaRun MeasureRun(const Workspace &ws, const QList<VideoEntry> &entries, const Q
     QTimer tick;
     tick.setInterval(sampleMs);
     QObject::connect(&tick, &QTimer::timeout, sample);
-    QEventLoop loop;
-    QObject::connect(&runner, &RenderJobRunner::Finished, &loop, &QEventLoop::quit);
     clock.start();
     tick.start();
-    runner.Run();
-    if (runner.IsRunning())
-        loop.exec();
+    RunUntilFinished(runner);
     run.runMs = clock.elapsed();
     run.succeeded = runner.CountInState(RenderRow::State::Succeeded);
     return run;
