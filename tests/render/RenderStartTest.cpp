@@ -341,6 +341,47 @@ TEST_F(RenderStartAction, SummaryOnlyWhenSomethingWasFound)
     EXPECT_EQ(messages, QStringList{QStringLiteral("İşlenecek video kalmadı.")});
 }
 
+// A run whose estimate exceeds the room left in the output folder asks
+// before the render window opens: "Hayır" starts nothing, "Evet" goes on; a
+// run that fits is asked nothing.
+TEST_F(RenderStartAction, ARunThatWouldNotFitAsksFirst)
+{
+    form->VideoList->Videos().Append(MakeEntry(tw, tw.path("in/a.mp4"), 2));
+    const QString output = tw.path("out");
+    QDir().mkpath(output);
+    form->edOutputFolder->setText(output);
+    QStringList asked;
+    form->Render->freeBytes = [&](const QString &folder) {
+        asked << folder;
+        return qint64(1000);
+    };
+    for (const int answer : {int(mrNo), int(mrYes)}) {
+        QList<TMsgDlgType> types;
+        messages.clear();
+        shown = 0;
+        SetMsgDlgResponder([&](TMsgDlgType type, const QString &text) {
+            types << type;
+            messages << text;
+            return answer;
+        });
+        form->actRender->trigger();
+        ASSERT_EQ(messages.size(), 1) << answer;
+        EXPECT_EQ(types, QList<TMsgDlgType>{mtConfirmation});
+        EXPECT_TRUE(messages[0].startsWith("Tahmini toplam boyut (")) << messages[0].toStdString();
+        EXPECT_TRUE(
+            messages[0].endsWith(") çıktı klasöründeki boş alandan (0.98 KB) büyük. Yine de başlatılsın mı?"))
+            << messages[0].toStdString();
+        EXPECT_EQ(shown, answer == mrYes ? 1 : 0);
+    }
+    EXPECT_EQ(asked.value(0), output);
+    form->Render->freeBytes = [](const QString &) { return qint64(1) << 40; };
+    messages.clear();
+    shown = 0;
+    form->actRender->trigger();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+    EXPECT_EQ(shown, 1);
+}
+
 // A text typed into an editable combo that the settings reader would refuse
 // in a file is marked as it is typed, and "Başlat" and "Önizleme" run
 // nothing with it: they say why and put the focus on it.
