@@ -313,6 +313,9 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
     // on the paths and on the files there before the run (sources, earlier
     // results), never on another share's progress.
     RenderBatch batch = RenderBatch(ws, sources, settings, WholePath(request.outputFolder)).Share(*shard);
+    // A dry run stopped while probing has nothing to tell, and touches nothing.
+    if (!allProbed && request.dryRun)
+        return stopSignal.Received() ? stopSignal.ExitCode() : someFailed;
     if (!allProbed)
         return RunJobs(ws, batch, false, 0, stopSignal, 1, err, {}, true);
     QList<RenderJob> jobs;

@@ -1,3 +1,4 @@
+#include "render/OutputClaim.h"
 #include "tests/render/RenderCliFixture.h"
 #include "tests/render/RenderTestKit.h"
 #include "tests/support/CliProcess.h"
@@ -142,6 +143,39 @@ TEST_F(RenderCli, DryRunStartsNoFfmpeg)
     EXPECT_TRUE(run.out.contains("\n" + outputFolder + "/işaret.mp4\t00:00:01\t")) << run.out.toStdString();
     EXPECT_FALSE(QFileInfo::exists(mark));
     EXPECT_TRUE(FolderNames(outputFolder).isEmpty());
+}
+
+// The dry run tells what the run would do: a file that cannot be read is
+// left out (status 1), a taken name is renamed past a name another machine's
+// run has claimed, and the listing names the file the run would write.
+TEST_F(RenderCli, DryRunTellsTheNamesAndTheLeftOutAsTheRunWould)
+{
+    const QString source = clip("tatil.mp4", 1);
+    const QString broken = tw.path("in/bozuk.mp4");
+    QFile text(broken);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("video değil\n");
+    text.close();
+    QFile taken(outputFolder + "/tatil.mp4");
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    QFile held(ClaimPath(outputFolder + "/tatil (2).mp4"));
+    ASSERT_TRUE(held.open(QIODevice::WriteOnly));
+    held.write("xxxxxx 1\n");
+    held.close();
+    const QStringList before = FolderNames(outputFolder);
+    const CliResult run = render({source, broken}, {"--dry-run", "--existing", "rename"});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(broken + " atlandı: ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(source + " -> " + outputFolder + "/tatil (3).mp4: "))
+        << run.err.toStdString();
+    const QList<QStringList> rows = Rows(run.out);
+    ASSERT_EQ(rows.size(), 4) << run.out.toStdString();
+    EXPECT_EQ(rows[1].value(0), outputFolder + "/tatil (3).mp4");
+    EXPECT_EQ(FolderNames(outputFolder), before);
+    // The run writes the file the dry run named.
+    EXPECT_EQ(render({source, broken}, {"--existing", "rename"}).exitCode, 1);
+    EXPECT_TRUE(QFileInfo(outputFolder + "/tatil (3).mp4").size() > 0);
 }
 
 // A run whose estimate exceeds the room in its output folder (a small tmpfs
