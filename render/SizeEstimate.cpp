@@ -20,6 +20,10 @@ constexpr KnownOverhead overheads[] = {
     {"mkv", {970, 510}},
     {"avi", {10100, 1760}},
     {"flv", {450, 1200}},
+    // Measured ahead of their containers: mov is mp4's muxer; webm, Matroska's
+    // with VP9 and Opus (50 sound packets a second).
+    {"mov", {1500, 560}},
+    {"webm", {910, 530}},
 };
 
 // A copied track whose rate the probe does not know (Matroska keeps none):

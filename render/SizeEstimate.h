@@ -20,7 +20,8 @@ struct ContainerOverhead
 };
 
 // Measured with ffmpeg 5.1 on 5- and 20-second outputs of 25 frames a second
-// with one 48 kHz AAC track; a container not known gets mp4's.
+// with one 48 kHz AAC track (webm: VP9 and Opus); a container not known gets
+// mp4's.
 ContainerOverhead OverheadOf(const QString &container);
 
 // Everything one estimate is made of.
