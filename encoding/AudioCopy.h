@@ -13,6 +13,11 @@ bool AudioCopyFits(const QString &container, const QString &codec);
 // flv, MP3 for avi.
 QString AudioEncoder(const QString &container);
 
+// What becomes of one audio track of this codec in this container: "copy"
+// where the container takes it (AudioCopyFits), else the encoder that makes
+// it ("aac", or "libmp3lame" for avi).
+QString AudioTrackEncoder(const QString &container, const QString &codec);
+
 // The source's audio encoded for a container that cannot take it as it is:
 // AAC for mp4, mkv and flv, MP3 for avi.
 QStringList AudioEncodeMapping(const QString &container);

@@ -262,6 +262,31 @@ TEST_F(ClipJoinCli, TheExpectedLengthAndThePreviewCountTheClips)
     EXPECT_NEAR(MediaCheck::VideoSeconds(tw.path("preview.avi")), total, 1.0 / 30 + 0.001);
 }
 
+// The estimate before the run counts the clips in each output's length, names
+// a sound-only output with its sound kind and sizes it by its sound alone.
+TEST_F(ClipJoinCli, TheEstimateCountsTheClipsAndTheSoundAlone)
+{
+    make(introPath("opening.mp4"), intro);
+    make(outroPath("closing.mp4"), outro);
+    const QString source = clip("talk.mp4", 3);
+    const CliResult joined = RunCli({"render", "--dry-run", "--output", outputFolder, "--set",
+                                     "intro=opening", "--set", "outro=closing", source});
+    ASSERT_EQ(joined.exitCode, 0) << joined.err.toStdString();
+    const QStringList row = joined.out.split(u'\n').value(1).split(u'\t');
+    EXPECT_EQ(row.value(0), outputFolder + "/talk.mp4");
+    EXPECT_EQ(row.value(1), "00:00:05"); // 1.2 + 3 + 1 seconds
+
+    const QStringList soundOnly{"--output", outputFolder, "--set", "no-video=1", source};
+    const CliResult estimate = RunCli(QStringList{"render", "--dry-run"} + soundOnly);
+    ASSERT_EQ(estimate.exitCode, 0) << estimate.err.toStdString();
+    const QStringList sound = estimate.out.split(u'\n').value(1).split(u'\t');
+    EXPECT_EQ(sound.value(0), outputFolder + "/talk.m4a");
+    ASSERT_EQ(RunCli(QStringList{"render"} + soundOnly).exitCode, 0);
+    const double real = double(QFileInfo(outputFolder + "/talk.m4a").size());
+    EXPECT_NEAR(sound.value(3).toDouble() / real, 1.0, 0.15)
+        << sound.value(3).toStdString() << " against " << real;
+}
+
 // A clip chosen in the window whose file went meanwhile: every entry is left
 // out before the run, with the reason.
 TEST_F(ClipJoinCli, AnOutroGoneFromItsLibraryLeavesEveryEntryOut)
