@@ -321,8 +321,8 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
     QList<RenderJob> jobs;
     for (int i = 0; i < batch.Count(); ++i)
         jobs << batch.JobFor(i, entries.at(i));
-    const RunFindings findings = CheckRun(entries, settings, jobs);
-    const RunPlan plan = PlanRun(jobs, findings, *existingChoice, settings.cbExtension);
+    const RunFindings findings = CheckRun(entries, settings, jobs, batch.Clips());
+    const RunPlan plan = PlanRun(jobs, findings, *existingChoice, batch.Target().extension);
     ReportPlan(plan, err);
     batch.ReplaceJobs(plan.jobs);
     // How many of the jobs kept run at once, and each one's share of the

@@ -40,12 +40,12 @@ bool Same(const QString &text, const char *name)
     return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
-QString Encoder(const QString &container)
+} // namespace
+
+QString AudioEncoder(const QString &container)
 {
     return Same(container, "avi") ? QStringLiteral("libmp3lame") : QStringLiteral("aac");
 }
-
-} // namespace
 
 bool AudioCopyFits(const QString &container, const QString &codec)
 {
@@ -63,12 +63,12 @@ bool AudioCopyFits(const QString &container, const QString &codec)
 
 QString AudioTrackEncoder(const QString &container, const QString &codec)
 {
-    return AudioCopyFits(container, codec) ? QStringLiteral("copy") : Encoder(container);
+    return AudioCopyFits(container, codec) ? QStringLiteral("copy") : AudioEncoder(container);
 }
 
 QStringList AudioEncodeMapping(const QString &container)
 {
-    return {QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c:a"), Encoder(container)};
+    return {QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c:a"), AudioEncoder(container)};
 }
 
 QStringList AudioTrackMapping(const QString &container, const QStringList &codecs)

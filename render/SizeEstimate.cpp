@@ -1,6 +1,7 @@
 #include "render/SizeEstimate.h"
 
 #include "encoding/AudioCopy.h"
+#include "encoding/SoundOnly.h"
 #include "encoding/VideoFilterChain.h"
 
 #include <cmath>
@@ -54,6 +55,19 @@ double TrackKbps(const QString &encoder, const AudioStream &track, bool &approxi
     return guessedTrackKbps;
 }
 
+// With an intro or an outro, and for the sound alone, the command makes one
+// stereo track of every part's sound (encoder/ClipJoin).
+bool JoinsSound(const RenderSettings &settings)
+{
+    return settings.cbIntro > 0 || settings.cbOutro > 0 || settings.cbEraseVideo;
+}
+
+QString JoinedSoundEncoder(const RenderSettings &settings)
+{
+    return settings.cbEraseVideo ? SoundOnlyEncoder(settings.cbExtension)
+                                 : AudioEncoder(settings.cbExtension);
+}
+
 } // namespace
 
 ContainerOverhead OverheadOf(const QString &container)
@@ -71,24 +85,32 @@ bool SizeIsApproximate(const RenderSettings &)
 
 double VideoKbps(const RenderSettings &settings)
 {
-    return settings.cbBitrate.toDouble();
+    return settings.cbEraseVideo ? 0 : settings.cbBitrate.toDouble();
 }
 
 QStringList OutputAudioEncoders(const RenderSettings &settings, const VideoEntry &source)
 {
+    if (JoinsSound(settings))
+        return {JoinedSoundEncoder(settings)};
+    if (settings.cbEraseAudio)
+        return {};
     const QStringList mapping = BuildChainHead(settings, false, source.HasAudio()).audioMapping;
     if (mapping.isEmpty())
         return {};
     if (settings.tbVideoSpeed != 100)
         return {mapping.value(mapping.indexOf(QStringLiteral("-c:a")) + 1)};
     QStringList encoders;
+    // A sound at another level is no copy.
     for (const AudioStream &track : source.audioStreams)
-        encoders << AudioTrackEncoder(settings.cbExtension, track.codec);
+        encoders << (settings.TrackBar1 != 100 ? AudioEncoder(settings.cbExtension)
+                                               : AudioTrackEncoder(settings.cbExtension, track.codec));
     return encoders;
 }
 
 double SoundKbps(const RenderSettings &settings, const VideoEntry &source, bool &approximate)
 {
+    if (JoinsSound(settings))
+        return EncoderKbps(JoinedSoundEncoder(settings), 2, approximate);
     const QStringList encoders = OutputAudioEncoders(settings, source);
     double kbps = 0;
     for (qsizetype track = 0; track < encoders.size() && track < source.audioStreams.size(); ++track)
@@ -103,7 +125,7 @@ SizeInputs SizeInputsFor(const RenderSettings &settings, const VideoEntry &sourc
     inputs.videoKbps = VideoKbps(settings);
     inputs.audioKbps = SoundKbps(settings, source, inputs.approximate);
     inputs.seconds = job.expectedSeconds;
-    inputs.overhead = OverheadOf(settings.cbExtension);
+    inputs.overhead = OverheadOf(OutputExtension(settings));
     return inputs;
 }
 

@@ -53,7 +53,9 @@ double VideoKbps(const RenderSettings &settings);
 // The encoder of each sound track the output keeps, in order ("copy" for a
 // track copied as it is), as the command builder makes them: at normal speed
 // every track, each copied where the container takes its codec; at another
-// speed the first track, re-timed and so encoded.
+// speed the first track, re-timed and so encoded; at another "Ses Düzeyi"
+// every track encoded; none for "Sesi Sil"; with an intro or an outro and
+// for "Görüntüyü Sil" one stereo track of every part's sound.
 QStringList OutputAudioEncoders(const RenderSettings &settings, const VideoEntry &source);
 
 // The sound's rate: a copied track's own (from the probe), an encoded
