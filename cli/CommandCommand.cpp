@@ -4,6 +4,7 @@
 #include "cli/ShellQuote.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/OverlayPictures.h"
+#include "encoding/SoundOnly.h"
 #include "encoding/VideoCodec.h"
 #include "render/RenderJob.h"
 #include "render/RunCheck.h"
@@ -78,10 +79,11 @@ QString BuildLine(const Workspace &ws, const CliRequest &request, const RenderSe
 {
     const QString folder =
         WholePath(request.outputFolder.isEmpty() ? QDir::currentPath() : request.outputFolder);
-    const QString output = OutputPathFor(QDir::cleanPath(folder), entry.Caption, settings.cbExtension);
+    const QString output = OutputPathFor(QDir::cleanPath(folder), entry.Caption, OutputExtension(settings));
+    const JoinClips clips = ProbeJoinClips(ws, settings);
     if (!request.keepPictures) {
         const OverlayCopies copies(settings, ws.folders);
-        return CommandLine(ws, ComposeRenderCommand(entry, request.preview, settings, copies.Paths()),
+        return CommandLine(ws, ComposeRenderCommand(entry, request.preview, settings, copies.Paths(), clips),
                            output);
     }
     const QString tick = TickText();
@@ -91,7 +93,7 @@ QString BuildLine(const Workspace &ws, const CliRequest &request, const RenderSe
         if (!copy.isEmpty())
             err << Caption::pictureKept.arg(PrintableText(copy)) << "\n";
     }
-    return CommandLine(ws, ComposeRenderCommand(entry, request.preview, settings, pictures), output);
+    return CommandLine(ws, ComposeRenderCommand(entry, request.preview, settings, pictures, clips), output);
 }
 
 } // namespace

@@ -46,7 +46,9 @@ bool Same(const QString &text, const char *name)
     return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
-QString Encoder(const QString &container)
+} // namespace
+
+QString AudioEncoder(const QString &container)
 {
     if (Same(container, "avi"))
         return QStringLiteral("libmp3lame");
@@ -55,8 +57,6 @@ QString Encoder(const QString &container)
         return QStringLiteral("libopus");
     return QStringLiteral("aac");
 }
-
-} // namespace
 
 bool AudioCopyFits(const QString &container, const QString &codec)
 {
@@ -72,9 +72,14 @@ bool AudioCopyFits(const QString &container, const QString &codec)
     return false;
 }
 
+QString AudioTrackEncoder(const QString &container, const QString &codec)
+{
+    return AudioCopyFits(container, codec) ? QStringLiteral("copy") : AudioEncoder(container);
+}
+
 QStringList AudioEncodeMapping(const QString &container)
 {
-    return {QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c:a"), Encoder(container)};
+    return {QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c:a"), AudioEncoder(container)};
 }
 
 QStringList FitAudioEncoder(QStringList mapping, const QString &container)
@@ -82,7 +87,7 @@ QStringList FitAudioEncoder(QStringList mapping, const QString &container)
     const qsizetype codec = mapping.indexOf(QStringLiteral("-c:a")) + 1;
     if (codec > 0 && codec < mapping.size() && mapping[codec] == QLatin1String("libmp3lame") &&
         !AudioCopyFits(container, QStringLiteral("mp3")))
-        mapping[codec] = Encoder(container);
+        mapping[codec] = AudioEncoder(container);
     return mapping;
 }
 
@@ -99,9 +104,7 @@ QStringList AudioTrackMapping(const QString &container, const QStringList &codec
     QStringList arguments{QStringLiteral("-map"), QStringLiteral("0:a")};
     for (qsizetype track = 0; track < codecs.size(); ++track) {
         const QString option = QStringLiteral("-c:a:") + WholeText(track);
-        const QString codec =
-            AudioCopyFits(container, codecs[track]) ? QStringLiteral("copy") : Encoder(container);
-        arguments << option << codec;
+        arguments << option << AudioTrackEncoder(container, codecs[track]);
     }
     return arguments;
 }

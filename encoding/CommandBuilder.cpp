@@ -1,20 +1,28 @@
 #include "encoding/CommandBuilder.h"
 
 #include "encoding/AudioCopy.h"
+#include "encoding/ClipJoin.h"
 #include "encoding/ColourStep.h"
 #include "encoding/FilterGraph.h"
 #include "encoding/NumberFormat.h"
 #include "encoding/OverlayPictures.h"
 #include "encoding/PngSize.h"
 #include "encoding/RenderGeometry.h"
+#include "encoding/SoundOnly.h"
 #include "encoding/SourceTraits.h"
 #include "encoding/SubtitleMapping.h"
+#include "encoding/TrimRule.h"
 #include "encoding/VideoCodec.h"
+#include "encoding/VideoFilterChain.h"
 #include "videolist/MediaProbe.h"
 
 #include <cmath>
 
 namespace {
+namespace Caption {
+const QString joinedSubtitles =
+    QStringLiteral("Intro, outro ya da yalnız ses varken altyazılar zamanlanamıyor; çıktıda altyazı yok.");
+} // namespace Caption
 
 QStringList WholeOption(const QString &option, int value)
 {
@@ -97,30 +105,47 @@ qint64 SourceMilliseconds(const VideoEntry &entry)
     return std::llround(entry.seconds * 1000);
 }
 
-void AddTrim(QStringList &arguments, const VideoEntry &entry, const RenderSettings &settings)
+// Where the output's own cuts fall, in output seconds: -t, and the -ss of a
+// still, act on the output, after setpts has re-timed the video, so the
+// source seconds are turned into output seconds here. After a seeking input
+// the output begins at 0 with the first frame kept, so the length is the same
+// either way.
+struct OutputCut
 {
-    // -t, and the -ss of a still, act on the output, after setpts has
-    // re-timed the video, so the source seconds are turned into output
-    // seconds here. After a seeking input the output begins at 0 with the
-    // first frame kept, so -t is the same length either way.
+    bool seeks = false;
+    long double start = 0;  // cut from the output's start; 0 none
+    long double length = 0; // kept; 0 all
+};
+
+OutputCut OutputCutOf(const VideoEntry &entry, const RenderSettings &settings)
+{
     const long double speed = settings.tbVideoSpeed > 0 ? settings.tbVideoSpeed : 100;
     const auto outputSeconds = [speed](qint64 sourceMs) {
         return static_cast<long double>(sourceMs) / 1000 * 100 / speed;
     };
+    OutputCut cut;
     const qint64 start = StartSeconds(settings);
-    if (SeeksSource(entry, settings)) {
-        // The seek lands on the key frame before the start; the copied
-        // streams (sound, subtitles) would keep what lies before it.
+    cut.seeks = SeeksSource(entry, settings);
+    if (!cut.seeks && start > 0)
+        cut.start = outputSeconds(start * 1000);
+    // The exact length, so cutting a second from a 4.6-second clip leaves
+    // 3.6 seconds, not 3.
+    if (settings.edTimeEnd > 0)
+        cut.length = outputSeconds(SourceMilliseconds(entry) - (settings.edTimeEnd + start) * 1000);
+    return cut;
+}
+
+void AddTrim(QStringList &arguments, const VideoEntry &entry, const RenderSettings &settings)
+{
+    const OutputCut cut = OutputCutOf(entry, settings);
+    // The seek lands on the key frame before the start; the copied streams
+    // (sound, subtitles) would keep what lies before it.
+    if (cut.seeks)
         arguments << QStringLiteral("-copypriorss") << QStringLiteral("0");
-    } else if (start > 0) {
-        arguments += FractionOption(QStringLiteral("-ss"), outputSeconds(start * 1000));
-    }
-    if (settings.edTimeEnd > 0) {
-        // The exact length, so cutting a second from a 4.6-second clip leaves
-        // 3.6 seconds, not 3.
-        const qint64 length = SourceMilliseconds(entry) - (settings.edTimeEnd + start) * 1000;
-        arguments += FractionOption(QStringLiteral("-t"), outputSeconds(length));
-    }
+    else if (cut.start > 0)
+        arguments += FractionOption(QStringLiteral("-ss"), cut.start);
+    if (settings.edTimeEnd > 0)
+        arguments += FractionOption(QStringLiteral("-t"), cut.length);
 }
 
 // At normal speed every audio track is kept: copied when the container takes
@@ -131,7 +156,18 @@ QStringList AudioMapping(const FilterGraph &graph, const VideoEntry &entry, bool
     const QString container = preview ? QStringLiteral("avi") : settings.cbExtension;
     if (settings.tbVideoSpeed != 100 || graph.audioMapping.isEmpty())
         return FitAudioEncoder(graph.audioMapping, container);
+    // A sound at another level is no copy any more.
+    if (const QString volume = VolumeFilter(settings.TrackBar1); !volume.isEmpty())
+        return AudioEncodeMapping(container) + QStringList{QStringLiteral("-af"), volume};
     return AudioTrackMapping(container, entry.AudioCodecs());
+}
+
+// The source as the graph sees it: "Sesi Sil" leaves it without sound.
+SourceTraits MainTraits(const VideoEntry &entry, const RenderSettings &settings)
+{
+    SourceTraits traits = DescribeSource(entry);
+    traits.hasAudio = traits.hasAudio && !settings.cbEraseAudio;
+    return traits;
 }
 
 // The source's global metadata as it is: ffmpeg's own copy leaves out the
@@ -178,6 +214,110 @@ QStringList PlayerArguments()
             QStringLiteral("-autoexit"), QStringLiteral("-framedrop")};
 }
 
+// The number of inputs AddInputs gives: the source, then the chosen pictures
+// and the built-in frame's second reading.
+int MainInputCount(const RenderSettings &settings)
+{
+    return 1 + (FilterChosen(settings) ? 1 : 0) + (FrameChosen(settings) ? 1 : 0) +
+           (LogoChosen(settings) ? 1 : 0);
+}
+
+// The main sound's own filters: the tempo at another speed, then the level.
+QString MainSoundFilters(const RenderSettings &settings)
+{
+    QStringList filters;
+    if (settings.tbVideoSpeed != 100)
+        filters << TempoFilters(settings.tbVideoSpeed);
+    if (const QString volume = VolumeFilter(settings.TrackBar1); !volume.isEmpty())
+        filters << volume;
+    return filters.join(u',');
+}
+
+JoinParts MainJoinParts(const VideoEntry &entry, bool withSound, const RenderSettings &settings,
+                        const RenderGeometry &geometry)
+{
+    const OutputCut cut = OutputCutOf(entry, settings);
+    JoinParts parts;
+    if (entry.HasAudio() && !settings.cbEraseAudio)
+        parts.mainSound = QStringLiteral("[0:a:0]");
+    parts.soundFilters = MainSoundFilters(settings);
+    parts.trimStart = static_cast<double>(cut.start);
+    parts.trimLength = static_cast<double>(cut.length);
+    parts.mainSeconds =
+        ExpectedOutputSeconds(entry.seconds, settings.edTimeStart, settings.edTimeEnd, settings.tbVideoSpeed);
+    parts.box = SplitSizeText(geometry.outputSizeText);
+    const QString rate = CanvasRateText(entry.frameRate);
+    parts.rate = rate.isEmpty() ? QStringLiteral("25") : rate;
+    parts.aspectMode = settings.cbAspectMode;
+    parts.withSound = withSound;
+    return parts;
+}
+
+// The command of a job whose parts are joined in the graph: the intro, the
+// main video made as any other, the outro, and their sounds as one track;
+// or the sound alone ("Görüntüyü Sil"). The cuts are made in the graph, as
+// the output's own -ss and -t would cut the joined whole. Subtitles and
+// chapters would no longer fall where they belong and are left out.
+RenderCommand ComposeJoinedCommand(const VideoEntry &entry, bool preview, const RenderSettings &chosen,
+                                   const OverlayPicturePaths &pictures, const JoinClips &clips)
+{
+    // The clips are joined in SDR: an SDR intro cannot stand beside kept HDR.
+    RenderSettings settings = chosen;
+    settings.cbHdr = static_cast<int>(HdrMode::ToSdr);
+    const bool withVideo = !settings.cbEraseVideo;
+    // A sound alone is played even where the preview is silent.
+    const bool withSound = !(preview && settings.cbPreviewNoAudio && withVideo);
+    const PixelSize logoPicture = pictures.logo.isEmpty() ? PixelSize{} : PngSize(pictures.logo);
+    const RenderGeometry geometry = ComputeRenderGeometry(settings, preview, logoPicture);
+    const int threads = SharedThreads(settings);
+
+    RenderCommand command;
+    QStringList &arguments = command.arguments;
+    const qint64 seek = SeeksSource(entry, settings) ? StartSeconds(settings) : 0;
+    if (withVideo)
+        AddInputs(arguments, entry, settings, pictures);
+    else
+        AddInput(arguments, entry.Caption, threads, seek);
+    JoinParts parts = MainJoinParts(entry, withSound, settings, geometry);
+    parts.firstClipInput = withVideo ? MainInputCount(settings) : 1;
+    parts.goal = CommandColourGoal(preview, geometry);
+    for (const std::optional<VideoEntry> &clip : {clips.intro, clips.outro})
+        if (clip)
+            AddInput(arguments, clip->Caption, threads);
+    if (!withSound)
+        arguments << QStringLiteral("-an");
+    AddSharedThreads(arguments, settings);
+    QString graphText;
+    if (withVideo) {
+        arguments += VideoEncoderOptions(EncoderSettings(preview, settings));
+        arguments += OutputColourTags(parts.goal);
+        SourceTraits traits = DescribeSource(entry);
+        traits.hasAudio = false; // the join makes the sound
+        const FilterGraph graph = BuildFilterGraph(settings, preview, geometry, traits);
+        parts.mainVideo = QStringLiteral("[base") + WholeText(graph.lastLabel) + u']';
+        graphText = graph.text + QStringLiteral("; ");
+    }
+    const QString container = preview ? QStringLiteral("avi") : OutputExtension(settings);
+    arguments += MetadataOptions(preview, container);
+    arguments << QStringLiteral("-map_chapters") << QStringLiteral("-1");
+    const JoinedGraph joined = BuildJoinGraph(parts, clips);
+    arguments << QStringLiteral("-filter_complex") << graphText + joined.text;
+    if (!joined.video.isEmpty())
+        arguments << QStringLiteral("-map") << joined.video;
+    if (!joined.sound.isEmpty())
+        arguments << QStringLiteral("-map") << joined.sound << QStringLiteral("-c:a")
+                  << (withVideo || preview ? AudioEncoder(container)
+                                           : SoundOnlyEncoder(settings.cbExtension));
+    if (withVideo)
+        arguments += RateOptions(EncoderSettings(preview, settings));
+    if (preview) {
+        arguments << QStringLiteral("-f") << QStringLiteral("avi") << QStringLiteral("-");
+        command.playerArguments = PlayerArguments();
+    }
+    if (!entry.subtitleCodecs.isEmpty())
+        command.notes << Caption::joinedSubtitles;
+    return command;
+}
 } // namespace
 
 QString PreviewPlayerPath(const WorkFolders &folders)
@@ -197,12 +337,14 @@ RenderCommand BuildRenderCommand(const VideoEntry *entry, bool preview, const Re
 }
 
 RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const RenderSettings &settings,
-                                   const OverlayPicturePaths &pictures)
+                                   const OverlayPicturePaths &pictures, const JoinClips &clips)
 {
+    if (JoinsInGraph(settings, clips))
+        return ComposeJoinedCommand(source, preview, settings, pictures, clips);
     const VideoEntry *entry = &source;
     const PixelSize logoPicture = pictures.logo.isEmpty() ? PixelSize{} : PngSize(pictures.logo);
     const RenderGeometry geometry = ComputeRenderGeometry(settings, preview, logoPicture);
-    const FilterGraph graph = BuildFilterGraph(settings, preview, geometry, DescribeSource(*entry));
+    const FilterGraph graph = BuildFilterGraph(settings, preview, geometry, MainTraits(*entry, settings));
 
     RenderCommand command;
     QStringList &arguments = command.arguments;

@@ -65,6 +65,15 @@ struct RenderSettings
     int cbPreviewScale{}; // index into RenderSettingsItems::RenderScale()
     bool cbPreviewNoAudio{};
 
+    // Page "Intro / Outro".
+    int cbIntro{}; // item index of the intro list (0 = "Yok")
+    QString cbIntroText;
+    int cbOutro{}; // item index of the outro list (0 = "Yok")
+    QString cbOutroText;
+    bool cbEraseAudio{}; // "Sesi Sil": the main video's sound is left out
+    int TrackBar1{};     // "Ses Düzeyi": the main video's sound level in percent
+    bool cbEraseVideo{}; // "Görüntüyü Sil": a sound-only output
+
     // Page "Genel", added later: the encoder, its quality and HDR.
     int cbVideoCodec{};  // index into RenderSettingsItems::VideoCodec()
     int cbQualityMode{}; // index into RenderSettingsItems::QualityMode()

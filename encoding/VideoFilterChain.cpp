@@ -3,6 +3,7 @@
 #include "encoding/NumberFormat.h"
 #include "encoding/PictureShape.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -90,6 +91,18 @@ QString TempoFilters(int speed)
     return filters.join(u',');
 }
 
+QString VolumeFilter(int percent)
+{
+    if (percent == 100)
+        return {};
+    return QStringLiteral("volume=") + FractionText(std::max(percent, 0) / 100.0L);
+}
+
+QString DeinterlaceFilter()
+{
+    return QStringLiteral("yadif=mode=send_frame:deint=interlaced");
+}
+
 ChainHead BuildChainHead(const RenderSettings &settings, bool preview, bool sourceHasAudio,
                          const QString &firstFilter)
 {
@@ -104,7 +117,10 @@ ChainHead BuildChainHead(const RenderSettings &settings, bool preview, bool sour
     const bool silent = (preview && settings.cbPreviewNoAudio) || !sourceHasAudio;
     if (silent)
         return {videoHead, {}};
-    return {QStringLiteral("[0:a]") + TempoFilters(speed) + QStringLiteral(" [audio]; ") + videoHead,
+    QString tempo = TempoFilters(speed);
+    if (const QString volume = VolumeFilter(settings.TrackBar1); !volume.isEmpty())
+        tempo += u',' + volume;
+    return {QStringLiteral("[0:a]") + tempo + QStringLiteral(" [audio]; ") + videoHead,
             {"-map", "[audio]", "-c:a", "libmp3lame"}};
 }
 
@@ -157,7 +173,7 @@ QStringList VideoFilterList(const RenderSettings &settings, const RenderGeometry
     // leans on the neighbouring frames and lets fields that differ much (a
     // flash, a cut) blend, which is the ghosting this step is there to remove.
     if (source.interlaced)
-        filters << QStringLiteral("yadif=mode=send_frame:deint=interlaced");
+        filters << DeinterlaceFilter();
     if (const QString crop = CropFilter(settings, geometry); !crop.isEmpty())
         filters << crop;
     // HDR is tone-mapped on the cropped picture, before it is scaled.

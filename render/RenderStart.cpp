@@ -11,8 +11,10 @@
 #include "render/TRunCheckForm.h"
 #include "render/TVideoRenderForm.h"
 #include "render/ToolFileCheck.h"
+#include "tools/FileStatus.h"
 #include "tools/Text.h"
 #include "videolist/HdrMetadataProbe.h"
+#include "videolist/MediaProbe.h"
 #include "videolist/VideoListModel.h"
 
 #include <QLineEdit>
@@ -23,14 +25,17 @@ const QString noOutputFolder =
     QStringLiteral("Çıkış klasörü seçilmemiş: «Klasör Seç» ile bir klasör seçin ya da yolunu yazın.");
 const QString noPreviewEntry = QStringLiteral("Önizleme için listeden bir videoya tıklayın.");
 const QString nothingLeft = QStringLiteral("İşlenecek video kalmadı.");
+const QString roomQuestion = QStringLiteral("%1 Yine de başlatılsın mı?");
 } // namespace Caption
 } // namespace
 
 RenderStart::RenderStart(const Inputs &inputs, QObject *parent)
-    : QObject(parent), showRenderForm([](TVideoRenderForm &form) { form.exec(); }), m_inputs(inputs)
+    : QObject(parent), showRenderForm([](TVideoRenderForm &form) { form.exec(); }), freeBytes(FreeBytes),
+      m_inputs(inputs)
 {
-    askRunCheck = [window = inputs.window](const QList<RenderJob> &jobs, const RunFindings &findings) {
-        return AskRunCheck(jobs, findings, window);
+    askRunCheck = [window = inputs.window](const QList<RenderJob> &jobs, const RunFindings &findings,
+                                           const RunEstimator &estimate) {
+        return AskRunCheck(jobs, findings, estimate, window);
     };
     // Told once the signal's sender is done with its own work.
     connect(&Preview, &PreviewPlayer::Failed, this, [this](const PreviewFailure &failure) {
@@ -47,7 +52,8 @@ QString RenderStart::NoOutputFolderText()
 
 QStringList RenderStart::MessageTexts()
 {
-    return QStringList{Caption::noOutputFolder, Caption::noPreviewEntry, Caption::nothingLeft} +
+    return QStringList{Caption::noOutputFolder, Caption::noPreviewEntry, Caption::nothingLeft,
+                       Caption::roomQuestion} +
            PreviewFailureTexts();
 }
 
@@ -83,6 +89,27 @@ void RenderStart::actRenderPreviewExecute()
     const ToolCommand run{workspace.ToolPath(workspace.tools.FFMpeg), batch.command.arguments,
                           PreviewPlayerPath(workspace.folders), batch.command.playerArguments};
     m_previewSource = videos.EntryAt(selected).Caption;
+    Preview.Start(run, workspace.folders.TempDir, batch.pictures);
+}
+
+void RenderStart::PreviewClip(const QString &path)
+{
+    ClosePreview();
+    const Workspace &workspace = *m_inputs.workspace;
+    if (!m_inputs.tools->CheckFile(workspace.tools.FFMpeg))
+        return;
+    // The clip shows as the joined output shows it: in the output's size and
+    // "Görüntü Oranı", with nothing of the main video's own settings.
+    const RenderSettings current = m_inputs.settings->Settings();
+    RenderSettings settings;
+    settings.cbRenderScale = current.cbRenderScale;
+    settings.cbAspectMode = current.cbAspectMode;
+    settings.cbPreviewScale = current.cbPreviewScale;
+    settings.cbPreviewNoAudio = current.cbPreviewNoAudio;
+    const PreviewBatch batch = MakePreviewBatch(workspace, ProbeVideoFile(workspace, path), settings);
+    const ToolCommand run{workspace.ToolPath(workspace.tools.FFMpeg), batch.command.arguments,
+                          PreviewPlayerPath(workspace.folders), batch.command.playerArguments};
+    m_previewSource = path;
     Preview.Start(run, workspace.folders.TempDir, batch.pictures);
 }
 
@@ -127,16 +154,32 @@ void RenderStart::actRenderExecute()
 bool RenderStart::CheckBatch(RenderBatch &batch, const QList<VideoEntry> &entries,
                              const RenderSettings &settings)
 {
-    const RunFindings findings = CheckRun(entries, settings, batch.Jobs());
-    if (findings.IsEmpty())
-        return true;
-    const std::optional<ExistingChoice> choice = askRunCheck(batch.Jobs(), findings);
-    if (!choice)
-        return false;
-    batch.ReplaceJobs(PlanRun(batch.Jobs(), findings, *choice, settings.cbExtension).jobs);
-    if (batch.IsEmpty()) {
-        ShowMsgDlg(mtInformation, Caption::nothingLeft, 0);
-        return false;
+    const QList<RenderJob> jobs = batch.Jobs();
+    const RunFindings findings = CheckRun(entries, settings, jobs, batch.Clips());
+    const qint64 room = freeBytes(batch.Target().outputFolder);
+    const RunEstimator estimate = [&](ExistingChoice choice) {
+        return EstimateRun(PlanRun(jobs, findings, choice, batch.Target().extension).jobs, entries, settings,
+                           room);
+    };
+    // Nothing found: every job keeps its name, as Overwrite leaves it.
+    ExistingChoice choice = ExistingChoice::Overwrite;
+    if (!findings.IsEmpty()) {
+        const std::optional<ExistingChoice> chosen = askRunCheck(jobs, findings, estimate);
+        if (!chosen)
+            return false;
+        choice = *chosen;
+        batch.ReplaceJobs(PlanRun(jobs, findings, choice, batch.Target().extension).jobs);
+        if (batch.IsEmpty()) {
+            ShowMsgDlg(mtInformation, Caption::nothingLeft, 0);
+            return false;
+        }
     }
-    return true;
+    return RoomAccepted(estimate(choice));
+}
+
+bool RenderStart::RoomAccepted(const RunEstimate &estimate)
+{
+    if (!estimate.ExceedsFreeSpace())
+        return true;
+    return ShowMsgDlg(mtConfirmation, Caption::roomQuestion.arg(ExceedsFreeSpaceText(estimate)), 0) != mrNo;
 }

@@ -13,15 +13,17 @@
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
+#include <QToolButton>
 #include <stdexcept>
 
-RenderSettingsPages::RenderSettingsPages(QWidget *generalTab, QWidget *effectsTab, QWidget *hiddenTab,
+RenderSettingsPages::RenderSettingsPages(QWidget *generalTab, QWidget *effectsTab, QWidget *introOutroTab,
                                          QWidget *strip, const WorkFolders &folders, QObject *parent)
     : QObject(parent)
 {
     initGeneralPage(generalTab, folders);
     initEffectsPage(effectsTab);
-    initHiddenPage(hiddenTab);
+    m_effectsPage = effectsTab;
+    initIntroOutroPage(introOutroTab, folders);
     initPreviewStrip(strip);
     connectHandlers();
     // The labels are written from the sliders from the start, so every one
@@ -80,6 +82,7 @@ void RenderSettingsPages::connectHandlers()
     connect(cbLogo, &QComboBox::activated, this, &RenderSettingsPages::cbLogoChange);
     connect(Libraries.Frame, &PictureLibraryRow::PictureImported, this, &RenderSettingsPages::cbFrameChange);
     connect(Libraries.Logo, &PictureLibraryRow::PictureImported, this, &RenderSettingsPages::cbLogoChange);
+    connect(cbEraseVideo, &QCheckBox::toggled, this, &RenderSettingsPages::cbEraseVideoChange);
     // Whoever chooses the mode, the user or a preset, the controls follow it.
     connect(cbQualityMode, &QComboBox::currentIndexChanged, this, &RenderSettingsPages::cbQualityModeChange);
     cbQualityModeChange();
@@ -98,6 +101,7 @@ void RenderSettingsPages::ValueChange()
     lblGammaGreenResult->setText(Hundredths(tbGammaGreen->value()));
     lblGammaBlueResult->setText(Hundredths(tbGammaBlue->value()));
     lblFiterOpacityResult->setText(Opacity(tbFilterOpacity->value()));
+    lblVolumeResult->setText(Opacity(TrackBar1->value()));
     lblQualityResult->setText(QString::number(tbQuality->value()));
 }
 
@@ -124,12 +128,35 @@ void RenderSettingsPages::cbLogoChange()
         dependent->setEnabled(enabled);
 }
 
+void RenderSettingsPages::cbEraseVideoChange()
+{
+    const bool enabled = !cbEraseVideo->isChecked();
+    std::vector<QWidget *> pictureSettings{
+        cbRenderScale,    cbBitrate,      cbPreset,        cbFlipVideo,     cbAspectMode,    edCropLeft,
+        edCropTop,        tbZoom,         cbVideoFront,    cbVideoScale,    cbVideoPosition, edVideoPositionX,
+        edVideoPositionY, cbLogoPosition, edLogoPositionX, edLogoPositionY, cbLogoScale,     m_effectsPage,
+        cbVideoCodec,     cbHdr,          cbQualityMode,   tbQuality,       lblQualityResult};
+    for (const PictureLibraryRow *row : {Libraries.Filter, Libraries.Frame, Libraries.Logo})
+        for (QWidget *control :
+             std::initializer_list<QWidget *>{row->btnPreview, row->List, row->btnNew, row->btnDelete})
+            pictureSettings.push_back(control);
+    for (QWidget *setting : pictureSettings)
+        setting->setEnabled(enabled);
+    if (enabled) {
+        cbFrameChange();
+        cbLogoChange();
+        cbQualityModeChange();
+    }
+}
+
 void RenderSettingsPages::cbQualityModeChange()
 {
+    // A sound-only output has neither.
+    const bool picture = !cbEraseVideo->isChecked();
     const bool quality = cbQualityMode->currentIndex() == static_cast<int>(QualityMode::Quality);
-    cbBitrate->setEnabled(!quality);
-    tbQuality->setEnabled(quality);
-    lblQualityResult->setEnabled(quality);
+    cbBitrate->setEnabled(picture && !quality);
+    tbQuality->setEnabled(picture && quality);
+    lblQualityResult->setEnabled(picture && quality);
 }
 
 int RenderSettingsPages::ParallelJobs() const
@@ -149,7 +176,8 @@ void RenderSettingsPages::SetParallelJobsChoice(const QString &text)
 
 PictureItems RenderSettingsPages::CurrentPictureItems() const
 {
-    return {Libraries.Filter->Items(), Libraries.Frame->Items(), Libraries.Logo->Items()};
+    return {Libraries.Filter->Items(), Libraries.Frame->Items(), Libraries.Logo->Items(),
+            Libraries.Intro->Items(), Libraries.Outro->Items()};
 }
 
 RenderSettings RenderSettingsPages::Settings() const

@@ -28,6 +28,18 @@ RenderSettings Codec(int codec, const char *container, int hdr = 0)
     return settings;
 }
 
+VideoEntry Sounding(VideoEntry entry)
+{
+    entry.audioStreams = {AudioStream{QStringLiteral("aac")}};
+    return entry;
+}
+
+RenderSettings SoundOnly(RenderSettings settings)
+{
+    settings.cbEraseVideo = true;
+    return settings;
+}
+
 RenderSettings Cut(int start, int end, int cropWidth = 0, int cropHeight = 0)
 {
     RenderSettings settings;
@@ -84,6 +96,7 @@ TEST(RunCheck, EntriesThatCanGiveNoOutput)
         {"AV1 in webm", Entry(12), Codec(2, "webm"), ""},
         {"HDR kept with H.264", Entry(12), Codec(0, "mp4", 1), "HDR Olarak Koru H.264 ile yapılamıyor"},
         {"HDR kept with H.265", Entry(12), Codec(1, "mkv", 1), ""},
+        {"sound only, no video to refuse", Sounding(Entry(12)), SoundOnly(Codec(0, "webm")), ""},
     };
     for (const ProblemCase &c : cases) {
         const QString reason = EntryProblemText(c.entry, c.settings);
