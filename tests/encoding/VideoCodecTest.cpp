@@ -1,6 +1,7 @@
 // The encoder options of each codec, quality mode and speed, and the
 // combinations a container cannot hold.
 #include "encoding/VideoCodec.h"
+#include "encoding/ClipJoin.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/RenderSettingsText.h"
 #include "tests/encoding/OptionText.h"
@@ -136,6 +137,36 @@ TEST(VideoCodec, TheCommandCarriesTheRateAndTheTag)
     EXPECT_TRUE(preview.contains("-preset ultrafast")) << preview.toStdString();
     EXPECT_FALSE(preview.contains("-c:v")) << preview.toStdString();
     EXPECT_TRUE(preview.contains("-b:v 5000k -f avi -")) << preview.toStdString();
+}
+
+// A joined command (an intro) encodes as the plain one does, in SDR; a
+// sound-only output names no video encoder at all.
+TEST(VideoCodec, TheJoinedCommandUsesTheChosenEncoderInSdr)
+{
+    VideoEntry entry;
+    entry.Caption = QStringLiteral("/in/clip.mp4");
+    entry.seconds = 2;
+    entry.width = 320;
+    entry.height = 240;
+    entry.colour.transfer = ColourTransfer::Pq;
+    VideoEntry intro = entry;
+    intro.Caption = QStringLiteral("/in/intro.mp4");
+    intro.colour = {};
+    JoinClips clips;
+    clips.intro = intro;
+    const RenderSettings settings =
+        With({"video-codec=H.265", "quality-mode=Kalite", "hdr=HDR Olarak Koru", "container=mkv"});
+    const std::string joined =
+        OptionText(ComposeRenderCommand(entry, false, settings, {}, clips).arguments).toStdString();
+    EXPECT_NE(joined.find("-c:v libx265 -preset ultrafast -crf 22"), std::string::npos) << joined;
+    EXPECT_EQ(joined.find("-b:v"), std::string::npos) << joined;
+    EXPECT_NE(joined.find("tonemap"), std::string::npos) << joined;
+    EXPECT_EQ(joined.find("yuv420p10le"), std::string::npos) << joined;
+    RenderSettings soundOnly = settings;
+    soundOnly.cbEraseVideo = true;
+    const std::string sound =
+        OptionText(ComposeRenderCommand(entry, false, soundOnly, {}, {}).arguments).toStdString();
+    EXPECT_EQ(sound.find("-c:v"), std::string::npos) << sound;
 }
 
 // The side data as ffprobe prints it, read into the values the encoders get
