@@ -1,6 +1,7 @@
 #include "encoding/AudioCopy.h"
 
 #include "encoding/NumberFormat.h"
+#include "encoding/SoundChoice.h"
 
 #include <array>
 
@@ -40,11 +41,6 @@ bool Same(const QString &text, const char *name)
     return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
-QString Encoder(const QString &container)
-{
-    return Same(container, "avi") ? QStringLiteral("libmp3lame") : QStringLiteral("aac");
-}
-
 } // namespace
 
 bool AudioCopyFits(const QString &container, const QString &codec)
@@ -63,7 +59,8 @@ bool AudioCopyFits(const QString &container, const QString &codec)
 
 QStringList AudioEncodeMapping(const QString &container)
 {
-    return {QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c:a"), Encoder(container)};
+    return {QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c:a"),
+            NaturalAudioEncoder(container)};
 }
 
 QStringList AudioTrackMapping(const QString &container, const QStringList &codecs)
@@ -80,7 +77,7 @@ QStringList AudioTrackMapping(const QString &container, const QStringList &codec
     for (qsizetype track = 0; track < codecs.size(); ++track) {
         const QString option = QStringLiteral("-c:a:") + WholeText(track);
         const QString codec =
-            AudioCopyFits(container, codecs[track]) ? QStringLiteral("copy") : Encoder(container);
+            AudioCopyFits(container, codecs[track]) ? QStringLiteral("copy") : NaturalAudioEncoder(container);
         arguments << option << codec;
     }
     return arguments;

@@ -9,8 +9,8 @@
 // probed) is copied, as it always was.
 bool AudioCopyFits(const QString &container, const QString &codec);
 
-// The source's audio encoded for a container that cannot take it as it is:
-// AAC for mp4, mkv and flv, MP3 for avi.
+// The source's audio encoded for a container that cannot take it as it is,
+// with the container's own encoder (NaturalAudioEncoder).
 QStringList AudioEncodeMapping(const QString &container);
 
 // Every audio track of the source, each copied when the container takes its

@@ -1,14 +1,16 @@
 #include "encoding/CommandBuilder.h"
 
-#include "encoding/AudioCopy.h"
 #include "encoding/ColourStep.h"
 #include "encoding/FilterGraph.h"
+#include "encoding/LoudnessPass.h"
 #include "encoding/NumberFormat.h"
 #include "encoding/OverlayPictures.h"
 #include "encoding/PngSize.h"
 #include "encoding/RenderGeometry.h"
+#include "encoding/SoundChoice.h"
 #include "encoding/SourceTraits.h"
 #include "encoding/SubtitleMapping.h"
+#include "encoding/VideoFilterChain.h"
 #include "videolist/MediaProbe.h"
 
 #include <array>
@@ -132,15 +134,27 @@ void AddTrim(QStringList &arguments, const VideoEntry &entry, const RenderSettin
     }
 }
 
-// At normal speed every audio track is kept: copied when the container takes
-// its codec, encoded otherwise. The preview's stream is always AVI.
-QStringList AudioMapping(const FilterGraph &graph, const VideoEntry &entry, bool preview,
-                         const RenderSettings &settings)
+// The first pass of "Ses Düzeyi Eşitle": the source's sound read as the
+// render reads it (the same seek, trims and tempo), measured, into no file.
+LoudnessPass MeasuringPass(const VideoEntry &entry, const RenderSettings &settings)
 {
-    if (settings.tbVideoSpeed != 100 || graph.audioMapping.isEmpty())
-        return graph.audioMapping;
-    const QString container = preview ? QStringLiteral("avi") : settings.cbExtension;
-    return AudioTrackMapping(container, entry.AudioCodecs());
+    LoudnessPass pass;
+    pass.target = LoudnessTarget(settings);
+    pass.tracks = static_cast<int>(entry.audioStreams.size());
+    if (pass.target == 0 || pass.tracks == 0 || ChosenSound(settings) == SoundChoice::None)
+        return pass;
+    pass.tempo = settings.tbVideoSpeed != 100 ? TempoFilters(settings.tbVideoSpeed) : QString();
+    QStringList &arguments = pass.arguments;
+    arguments << QStringLiteral("-nostats");
+    const qint64 seek = SeeksSource(entry, settings) ? StartSeconds(settings) : 0;
+    AddInput(arguments, entry.Caption, SharedThreads(settings), seek);
+    arguments << QStringLiteral("-filter_complex")
+              << LoudnessMeasureGraph(pass.target, pass.tempo, pass.tracks);
+    for (int track = 0; track < pass.tracks; ++track)
+        arguments << QStringLiteral("-map") << QStringLiteral("[m") + WholeText(track) + u']';
+    AddTrim(arguments, entry, settings);
+    arguments << QStringLiteral("-f") << QStringLiteral("null") << QStringLiteral("-");
+    return pass;
 }
 
 // The source's global metadata as it is: ffmpeg's own copy leaves out the
@@ -186,8 +200,10 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
 {
     const VideoEntry *entry = &source;
     const PixelSize logoPicture = pictures.logo.isEmpty() ? PixelSize{} : PngSize(pictures.logo);
-    const RenderGeometry geometry = ComputeRenderGeometry(settings, preview, logoPicture);
-    const FilterGraph graph = BuildFilterGraph(settings, preview, geometry, DescribeSource(*entry));
+    const SourceTraits traits = DescribeSource(*entry);
+    const RenderGeometry geometry =
+        ComputeRenderGeometry(settings, preview, logoPicture, SourceDisplaySize(traits));
+    const FilterGraph graph = BuildFilterGraph(settings, preview, geometry, traits);
 
     RenderCommand command;
     QStringList &arguments = command.arguments;
@@ -201,7 +217,7 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
     arguments += OutputColourTags(CommandColourGoal(preview, geometry));
     arguments += MetadataOptions(preview, settings.cbExtension);
     arguments += GraphOption(graph.text, graph.lastLabel);
-    arguments += AudioMapping(graph, *entry, preview, settings);
+    arguments += SoundArguments(settings, preview, graph.audioMapping, entry->AudioCodecs());
     const SubtitleMapping subtitles =
         MapSubtitles(settings.cbExtension, entry->subtitleCodecs, settings.tbVideoSpeed, preview);
     arguments += subtitles.arguments;
@@ -212,5 +228,7 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
         command.playerArguments = PlayerArguments();
     }
     command.notes = subtitles.notes;
+    if (!preview)
+        command.loudness = MeasuringPass(*entry, settings);
     return command;
 }

@@ -12,6 +12,9 @@ constexpr int largest = std::numeric_limits<int>::max();
 // ffmpeg takes a bitrate in kbps; beyond 200 Mbit/s no encoder setting here
 // makes sense.
 constexpr TextForm kbps{TextForm::Number, 1, 200000};
+// Below 8 kbps no sound encoder here makes speech out; above 512 none
+// takes more for stereo.
+constexpr TextForm soundKbps{TextForm::Number, 8, 512};
 constexpr TextForm pixelSize{TextForm::Size, 1, largest};
 } // namespace
 
@@ -65,6 +68,11 @@ const std::vector<Declaration> &RenderSettingsTable()
         // Preview strip.
         {"preview-size", "cbPreviewScale", Index{&S::cbPreviewScale, Items::RenderScale, 5}},
         {"preview-silent", "cbPreviewNoAudio", Flag{&S::cbPreviewNoAudio, true}},
+        // Page "Genel": the sound.
+        {"audio", "cbAudio", Index{&S::cbAudio, Items::Audio, 0}},
+        {"audio-bitrate", "cbAudioBitrate",
+         FreeText{&S::cbAudioBitrate, Items::AudioBitrate, "160", soundKbps}},
+        {"loudness", "cbLoudness", Index{&S::cbLoudness, Items::Loudness, 0}},
     };
     return table;
 }

@@ -1,5 +1,6 @@
 #include "render/RunCheck.h"
 
+#include "encoding/SoundChoice.h"
 #include "encoding/TrimRule.h"
 #include "render/FileIdentity.h"
 #include "tools/FileStatus.h"
@@ -72,6 +73,7 @@ QString EntryProblemText(const VideoEntry &entry, const RenderSettings &settings
     if (!entry.readable)
         return Caption::unreadable;
     QStringList reasons;
+    reasons << SoundProblemText(settings);
     reasons << TrimProblemText(entry.seconds, settings.edTimeStart, settings.edTimeEnd);
     reasons << CropProblemText(entry, settings);
     reasons.removeAll(QString());
