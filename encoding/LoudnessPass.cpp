@@ -15,8 +15,10 @@ namespace {
 // that ordinary footage is levelled by one gain (linear) rather than
 // compressed.
 constexpr char limits[] = ":TP=-1:LRA=20";
-// loudnorm works at 192 kHz and hands that on; every encoder here takes 48 kHz.
-constexpr char outputRate[] = "aresample=48000";
+// loudnorm works at 192 kHz and hands that on; every encoder here takes 48
+// kHz. aformat, not aresample: loudnorm's output names only a channel count,
+// from which aresample cannot choose the encoder's channel layout.
+constexpr char outputRate[] = "aformat=sample_rates=48000";
 
 QString LoudnormHead(int target, const QString &tempo)
 {
