@@ -210,14 +210,15 @@ TEST(LoudnessPass, MeasuresAreReadByTheirInstanceNotTheirOrder)
     levels[1].integrated = "-inf"; // a silent track: only re-timed
     EXPECT_EQ(
         LevelledSoundArguments(pass, levels),
-        QStringList({"-filter:a:0",
-                     "atempo=0.5,loudnorm=I=-16:TP=-1:LRA=20:measured_I=-51.85:measured_TP=-0.69:"
-                     "measured_LRA=3.10:measured_thresh=-17.84:offset=-0.01:linear=true,aformat=sample_rates=48000",
-                     "-filter:a:1", "atempo=0.5"}));
+        QStringList(
+            {"-filter:a:0",
+             "atempo=0.5,loudnorm=I=-16:TP=-1:LRA=20:measured_I=-51.85:measured_TP=-0.69:"
+             "measured_LRA=3.10:measured_thresh=-17.84:offset=-0.01:linear=true,aformat=sample_rates=48000",
+             "-filter:a:1", "atempo=0.5"}));
     pass.tempo.clear();
     EXPECT_EQ(LevelledSoundArguments(pass, {}),
-              QStringList({"-filter:a:0", "loudnorm=I=-16:TP=-1:LRA=20,aformat=sample_rates=48000", "-filter:a:1",
-                           "loudnorm=I=-16:TP=-1:LRA=20,aformat=sample_rates=48000"}));
+              QStringList({"-filter:a:0", "loudnorm=I=-16:TP=-1:LRA=20,aformat=sample_rates=48000",
+                           "-filter:a:1", "loudnorm=I=-16:TP=-1:LRA=20,aformat=sample_rates=48000"}));
 }
 
 // "Kaynakla Aynı": the box is the source as it is seen, in even numbers.

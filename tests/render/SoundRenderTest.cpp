@@ -77,8 +77,24 @@ protected:
 
     QString output(const QString &name) const { return outputFolder + u'/' + name; }
 
+    // The job "Başlat" makes for a clip with a loudness target, its first
+    // pass replaced by these arguments; sets target.
+    QList<RenderJob> levelledJob(const QStringList &measuring)
+    {
+        const VideoEntry entry = RenderTestKit::MakeEntry(tw, tw.path("in/a.mp4"), 1);
+        RenderSettings settings = RenderTestKit::SmallSettings();
+        settings.cbLoudness = 1;
+        const RenderBatch batch = RenderTestKit::BatchFor(tw, {entry}, settings, outputFolder);
+        target = batch.Target();
+        QList<RenderJob> jobs = batch.Jobs();
+        EXPECT_TRUE(jobs[0].loudness.IsNeeded());
+        jobs[0].loudness.arguments = measuring;
+        return jobs;
+    }
+
     TestWorkspace tw;
     QString outputFolder;
+    RenderTarget target;
 };
 
 } // namespace
@@ -209,14 +225,8 @@ TEST_F(SoundRender, TheSourcesOwnSizeKeepsItsShapeWithoutBars)
 // its render never starts.
 TEST_F(SoundRender, AFailedMeasurementFailsTheJob)
 {
-    const VideoEntry entry = RenderTestKit::MakeEntry(tw, tw.path("in/a.mp4"), 1);
-    RenderSettings settings = RenderTestKit::SmallSettings();
-    settings.cbLoudness = 1;
-    RenderBatch batch = RenderTestKit::BatchFor(tw, {entry}, settings, outputFolder);
-    QList<RenderJob> jobs = batch.Jobs();
-    ASSERT_TRUE(jobs[0].loudness.IsNeeded());
-    jobs[0].loudness.arguments = {"-i", tw.path("in/missing.wav"), "-f", "null", "-"};
-    RenderJobRunner runner(tw.workspace, jobs, batch.Target(), [](const QString &) { return true; });
+    RenderJobRunner runner(tw.workspace, levelledJob({"-i", tw.path("in/missing.wav"), "-f", "null", "-"}),
+                           target, [](const QString &) { return true; });
     runner.Run();
     ASSERT_TRUE(QTest::qWaitFor([&] { return runner.IsFinished(); }, 120000));
     const RenderRow &row = runner.Row(0);
@@ -229,26 +239,22 @@ TEST_F(SoundRender, AFailedMeasurementFailsTheJob)
 // "Durdur" during the first pass ends its ffmpeg and the job, as in a render.
 TEST_F(SoundRender, AStopEndsTheMeasurementAndTheJob)
 {
-    const VideoEntry entry = RenderTestKit::MakeEntry(tw, tw.path("in/a.mp4"), 1);
-    RenderSettings settings = RenderTestKit::SmallSettings();
-    settings.cbLoudness = 2;
-    RenderBatch batch = RenderTestKit::BatchFor(tw, {entry}, settings, outputFolder);
-    QList<RenderJob> jobs = batch.Jobs();
     // A measurement in real time, long enough to be met running.
-    jobs[0].loudness.arguments = {"-nostats",
-                                  "-re",
-                                  "-f",
-                                  "lavfi",
-                                  "-i",
-                                  "sine=duration=600",
-                                  "-filter_complex",
-                                  "[0:a:0] loudnorm=print_format=json [m0]",
-                                  "-map",
-                                  "[m0]",
-                                  "-f",
-                                  "null",
-                                  "-"};
-    RenderJobRunner runner(tw.workspace, jobs, batch.Target(), [](const QString &) { return true; });
+    const QStringList measuring{"-nostats",
+                                "-re",
+                                "-f",
+                                "lavfi",
+                                "-i",
+                                "sine=duration=600",
+                                "-filter_complex",
+                                "[0:a:0] loudnorm=print_format=json [m0]",
+                                "-map",
+                                "[m0]",
+                                "-f",
+                                "null",
+                                "-"};
+    RenderJobRunner runner(tw.workspace, levelledJob(measuring), target,
+                           [](const QString &) { return true; });
     runner.Run();
     QList<qint64> running;
     ASSERT_TRUE(QTest::qWaitFor(
