@@ -31,13 +31,13 @@ const QString loudSound = "anoisesrc=duration=4:amplitude=0.6,volume='1-0.3*sin(
 // than loudnorm's 3-second window its dynamic levelling misses the target.
 const QString loudThenQuiet = "anoisesrc=duration=8:amplitude=0.5,volume='if(lt(t,2),1,0.03)':eval=frame";
 
-// The integrated loudness of a file's first audio track, by ebur128.
-double IntegratedLoudness(const QString &path)
+// The integrated loudness of one audio track of a file, by ebur128.
+double IntegratedLoudness(const QString &path, int track = 0)
 {
     QProcess ffmpeg;
     ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
-    ffmpeg.start("ffmpeg", {"-hide_banner", "-nostats", "-i", path, "-map", "0:a:0", "-filter:a", "ebur128",
-                            "-f", "null", "-"});
+    ffmpeg.start("ffmpeg", {"-hide_banner", "-nostats", "-i", path, "-map",
+                            QStringLiteral("0:a:%1").arg(track), "-filter:a", "ebur128", "-f", "null", "-"});
     if (!ffmpeg.waitForFinished(60000))
         return 0;
     const QString text = QString::fromUtf8(ffmpeg.readAll());
@@ -181,6 +181,26 @@ TEST_F(SoundRender, TheLevellingMeasuresTheTrimmedAndRetimedSound)
     EXPECT_EQ(StreamValue(file, "a:0", "codec_name"), "mp3");
     EXPECT_NEAR(VideoSeconds(file), (VideoSeconds(source) - 2) / 1.5, 0.1) << "the start cut at 150 %";
     EXPECT_EQ(DecodeErrors(file), "");
+}
+
+// Each track is levelled by its own measure, whichever order loudnorm
+// reports them in.
+TEST_F(SoundRender, EveryTrackIsLevelledByItsOwnMeasure)
+{
+    const QString source = tw.path("in/two.mkv");
+    ASSERT_TRUE(RunFfmpeg({"-f",      "lavfi",     "-i",   "testsrc2=size=160x120:rate=25:duration=4",
+                           "-f",      "lavfi",     "-i",   quietSound,
+                           "-f",      "lavfi",     "-i",   loudSound,
+                           "-map",    "0",         "-map", "1",
+                           "-map",    "2",         "-c:v", "libx264",
+                           "-preset", "ultrafast", "-c:a", "aac",
+                           source}));
+    const CliResult result = render(source, {"loudness=-16 LUFS", "container=mkv"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QString file = output("two.mkv");
+    ASSERT_EQ(StreamCount(file, "audio"), 2);
+    EXPECT_NEAR(IntegratedLoudness(file, 0), -16, 1.0) << "the quiet track";
+    EXPECT_NEAR(IntegratedLoudness(file, 1), -16, 1.0) << "the loud track";
 }
 
 // "--print-commands" shows the measuring run before the render's line.
