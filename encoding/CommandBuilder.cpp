@@ -10,6 +10,7 @@
 #include "encoding/SoundChoice.h"
 #include "encoding/SourceTraits.h"
 #include "encoding/SubtitleMapping.h"
+#include "encoding/TrimRule.h"
 #include "encoding/VideoFilterChain.h"
 #include "videolist/MediaProbe.h"
 
@@ -144,6 +145,8 @@ LoudnessPass MeasuringPass(const VideoEntry &entry, const RenderSettings &settin
     if (pass.target == 0 || pass.tracks == 0 || ChosenSound(settings) == SoundChoice::None)
         return pass;
     pass.tempo = settings.tbVideoSpeed != 100 ? TempoFilters(settings.tbVideoSpeed) : QString();
+    pass.seconds =
+        ExpectedOutputSeconds(entry.seconds, settings.edTimeStart, settings.edTimeEnd, settings.tbVideoSpeed);
     QStringList &arguments = pass.arguments;
     arguments << QStringLiteral("-nostats");
     const qint64 seek = SeeksSource(entry, settings) ? StartSeconds(settings) : 0;

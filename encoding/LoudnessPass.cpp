@@ -14,6 +14,7 @@ namespace {
 // The peak limit EBU R128 sets (-1 dBTP) and a loudness range wide enough
 // that ordinary footage is levelled by one gain (linear) rather than
 // compressed.
+constexpr double peakLimit = -1;
 constexpr char limits[] = ":TP=-1:LRA=20";
 // loudnorm works at 192 kHz and hands that on; every encoder here takes 48
 // kHz. aformat, not aresample: loudnorm's output names only a channel count,
@@ -45,8 +46,20 @@ std::optional<LoudnessMeasure> MeasureOf(const QByteArray &json)
     return measure;
 }
 
+// The one gain that brings the track to the target, no further than its
+// true peak allows.
+QString GainFilter(const LoudnessPass &pass, const LoudnessMeasure &measure)
+{
+    const double gain =
+        std::min(pass.target - measure.integrated.toDouble(), peakLimit - measure.truePeak.toDouble());
+    const QString volume = QStringLiteral("volume=") + FractionText(std::round(gain * 100) / 100) + "dB";
+    return pass.tempo.isEmpty() ? volume : pass.tempo + u',' + volume;
+}
+
 QString LevelFilter(const LoudnessPass &pass, const LoudnessMeasure *measure)
 {
+    if (measure && pass.seconds > 0 && pass.seconds < loudnormWindowSeconds)
+        return GainFilter(pass, *measure);
     QString filter = LoudnormHead(pass.target, pass.tempo);
     if (measure)
         filter += QStringLiteral(":measured_I=%1:measured_TP=%2:measured_LRA=%3:measured_thresh=%4:"

@@ -19,8 +19,14 @@ struct LoudnessPass
     int target = 0;        // LUFS
     QString tempo;         // the tempo filters before the levelling, empty at normal speed
     int tracks = 0;
+    double seconds = 0; // the output's expected length, 0 unknown
     bool IsNeeded() const { return !arguments.isEmpty(); }
 };
+
+// loudnorm's window: on an output shorter than this its dynamic levelling
+// (its own fallback where one gain would push the peaks above the limit)
+// turns the sound down by tens of dB instead of levelling it.
+inline constexpr double loudnormWindowSeconds = 3;
 
 // What the first pass measured of one track, as loudnorm printed it.
 struct LoudnessMeasure
@@ -46,6 +52,9 @@ QString LoudnessMeasureGraph(int target, const QString &tempo, int tracks);
 std::optional<QList<LoudnessMeasure>> ParseLoudnessMeasures(const QStringList &lines, int tracks);
 
 // The render's levelling: one -filter:a:N per track with the values measured
-// and the tempo before it (a silent track gets only the tempo). Without measures (a command shown before
+// and the tempo before it (a silent track gets only the tempo). An output
+// shorter than loudnorm's window gets the plain gain to the target instead,
+// as far as its true peak stays at the limit, so it never falls back to the
+// dynamic levelling. Without measures (a command shown before
 // anything ran) loudnorm measures as it goes, in one pass.
 QStringList LevelledSoundArguments(const LoudnessPass &pass, const QList<LoudnessMeasure> &measures);

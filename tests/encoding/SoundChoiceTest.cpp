@@ -215,6 +215,16 @@ TEST(LoudnessPass, MeasuresAreReadByTheirInstanceNotTheirOrder)
              "atempo=0.5,loudnorm=I=-16:TP=-1:LRA=20:measured_I=-51.85:measured_TP=-0.69:"
              "measured_LRA=3.10:measured_thresh=-17.84:offset=-0.01:linear=true,aformat=sample_rates=48000",
              "-filter:a:1", "atempo=0.5"}));
+    // Shorter than loudnorm's window: the gain to the target, as far as the
+    // true peak allows (-51.85 needs +35.85 dB, the peak of -0.69 allows -0.31).
+    pass.seconds = 2.5;
+    levels[0].truePeak = "-40.5";
+    EXPECT_EQ(LevelledSoundArguments(pass, levels),
+              QStringList({"-filter:a:0", "atempo=0.5,volume=35.85dB", "-filter:a:1", "atempo=0.5"}));
+    levels[0].truePeak = "-0.69";
+    EXPECT_EQ(LevelledSoundArguments(pass, levels).value(1), "atempo=0.5,volume=-0.31dB");
+    pass.seconds = 3;
+    EXPECT_TRUE(LevelledSoundArguments(pass, levels).value(1).contains("linear=true"));
     pass.tempo.clear();
     EXPECT_EQ(LevelledSoundArguments(pass, {}),
               QStringList({"-filter:a:0", "loudnorm=I=-16:TP=-1:LRA=20,aformat=sample_rates=48000",

@@ -183,6 +183,26 @@ TEST_F(SoundRender, TheLevellingMeasuresTheTrimmedAndRetimedSound)
     EXPECT_EQ(DecodeErrors(file), "");
 }
 
+// Shorter than loudnorm's 3-second window, where its dynamic levelling would
+// turn the sound down by tens of dB: a steady tone meets the target, and
+// noise with a click is raised only as far as the click allows.
+TEST_F(SoundRender, AShortOutputIsRaisedByOneGain)
+{
+    const QString tone = clip("tone.mp4", "sine=duration=2,volume=0.01");
+    const QString clicked =
+        clip("click.mp4", "anoisesrc=duration=2:amplitude=0.015,volume='if(between(t,0.5,0.52),"
+                          "30,1)':eval=frame");
+    for (const QString &source : {tone, clicked}) {
+        const CliResult result = render(source, {"loudness=-16 LUFS"});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    }
+    EXPECT_NEAR(IntegratedLoudness(output("tone.mp4")), -16, 1.0);
+    const double before = IntegratedLoudness(clicked);
+    const double after = IntegratedLoudness(output("click.mp4"));
+    EXPECT_GT(after, before + 1) << "raised";
+    EXPECT_LT(after, -16) << "as far as the click allows";
+}
+
 // Each track is levelled by its own measure, whichever order loudnorm
 // reports them in.
 TEST_F(SoundRender, EveryTrackIsLevelledByItsOwnMeasure)
