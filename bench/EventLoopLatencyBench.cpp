@@ -4,15 +4,14 @@
 // firings comes. Prints each run's median, 99th percentile and largest
 // delay, and their medians over five runs. Target: 99th percentile below 50 ms.
 #include "bench/BenchArea.h"
+#include "bench/RunnerLoop.h"
 #include "encoding/RenderSettings.h"
 #include "render/RenderBatch.h"
-#include "render/RenderJobRunner.h"
 #include "videolist/MediaProbe.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -69,13 +68,9 @@ Latency MeasureRun(const Workspace &ws, const QList<VideoEntry> &entries, const 
         delays.push_back(std::max<qint64>(0, now - last - tickMs));
         last = now;
     });
-    QEventLoop loop;
-    QObject::connect(&runner, &RenderJobRunner::Finished, &loop, &QEventLoop::quit);
     clock.start();
     tick.start();
-    runner.Run();
-    if (runner.IsRunning())
-        loop.exec();
+    RunUntilFinished(runner);
     Latency latency;
     latency.runMs = clock.elapsed();
     tick.stop();

@@ -19,9 +19,9 @@ const QList<CliCommand> &CliCommands()
          RunCommandCommand},
         {"render",
          "render --output DIR [--jobs N|auto] [--existing overwrite|rename|skip] [--shard K/N] "
-         "[--print-commands] "
+         "[--print-commands] [--dry-run] [--yes] "
          "[--settings FILE] [--set NAME=VALUE]... FILE...   renders every FILE (or the K-th of N shares of "
-         "them) into DIR",
+         "them) into DIR; --dry-run lists each output's name, length and estimated size and renders nothing",
          RunRenderCommand},
         {"settings",
          "settings   every setting --set, --settings files and presets take: name, alias, kind, range or "

@@ -81,6 +81,10 @@ bool ParseCliRequest(const QStringList &arguments, const QStringList &allowedOpt
             request.shard = arguments[++i];
         else if (argument == QLatin1String("--print-commands") && allowed("--print-commands"))
             request.printCommands = true;
+        else if (argument == QLatin1String("--dry-run") && allowed("--dry-run"))
+            request.dryRun = true;
+        else if (argument == QLatin1String("--yes") && allowed("--yes"))
+            request.yes = true;
         else if (argument == QLatin1String("--existing") && allowed("--existing") && hasValue)
             request.existing = arguments[++i];
         else if (argument == QLatin1String("--settings") && hasValue)

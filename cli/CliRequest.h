@@ -23,11 +23,13 @@ struct CliRequest
 
     QString shard;              // --shard K/N, as given (null when not given)
     bool printCommands = false; // --print-commands
+    bool dryRun = false;        // --dry-run
+    bool yes = false;           // --yes
 };
 
 // Reads the arguments, accepting only "--settings", "--set" and the flags
 // named in allowedOptions ("--preview", "--output", "--keep-pictures",
-// "--jobs", "--existing", "--shard", "--print-commands"). False for anything
+// "--jobs", "--existing", "--shard", "--print-commands", "--dry-run", "--yes"). False for anything
 // else, and for a job count that is neither "auto" nor a whole number of at
 // least 1.
 // "--" ends the options: every argument after it is a file.

@@ -1,6 +1,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CliRenderReport.h"
 #include "cli/CliRequest.h"
+#include "cli/CliRunEstimate.h"
 #include "cli/CliStopSignal.h"
 #include "cli/ShellQuote.h"
 #include "encoding/CommandBuilder.h"
@@ -9,6 +10,7 @@
 #include "render/RenderBatch.h"
 #include "render/RenderJobRunner.h"
 #include "render/RunCheck.h"
+#include "render/RunEstimate.h"
 #include "tools/FileStatus.h"
 #include "tools/PrintableText.h"
 #include "tools/Text.h"
@@ -23,25 +25,29 @@
 #include <unistd.h>
 
 // kalvesta-cli render --output DIR [--jobs N|auto] [--existing overwrite|rename|skip]
-// [--shard K/N] [--print-commands] [--settings FILE] [--set NAME=VALUE]... FILE...:
+// [--shard K/N] [--print-commands] [--dry-run] [--yes] [--settings FILE] [--set NAME=VALUE]... FILE...:
 // renders the files as "Başlat" renders the video list, as many jobs at once
 // as keep the machine busy ("auto", the default) or N at once, after the same
 // checks: a file that can give no output is left out with its reason, and an
 // output name that is taken already is overwritten (the default), renamed or
 // skipped. With --shard only the K-th of N shares of the files is rendered,
-// named as the whole batch names them.
+// named as the whole batch names them. Before the first job the outputs'
+// estimated size is held against the room in the output folder: a run that
+// would not fit is refused unless --yes is given. --dry-run prints that
+// estimate (each output's name, length and size) and runs no job.
 
 namespace {
 
 constexpr char usage[] =
     "usage: kalvesta-cli render --output DIR [--jobs N|auto] [--existing overwrite|rename|skip] "
-    "[--shard K/N] [--print-commands] [--settings FILE] [--set NAME=VALUE]... FILE...\n";
+    "[--shard K/N] [--print-commands] [--dry-run] [--yes] [--settings FILE] [--set NAME=VALUE]... FILE...\n";
 
 namespace Caption {
 const QString outputFolderMissing = QStringLiteral("Çıkış klasörü bulunamadı.");
 const QString skipped = QStringLiteral("%1 atlandı: %2");
 const QString renamed = QStringLiteral("%1 -> %2: %3");
 const QString badShard = QStringLiteral("Geçersiz --shard değeri: %1 (K/N biçiminde olmalı, 1 ≤ K ≤ N).");
+const QString notStarted = QStringLiteral("%1 İşlem başlatılmadı; yine de başlatmak için --yes verin.");
 } // namespace Caption
 
 // --existing: what to do with an output name that is taken already.
@@ -197,6 +203,43 @@ int RunJobs(const Workspace &ws, const RenderBatch &batch, bool problemsLeftOut,
     return allSucceeded && !problemsLeftOut ? allDone : someFailed;
 }
 
+// A run whose outputs would not fit in the output folder is refused before
+// its first job, with the sizes, unless --yes was given.
+bool RefusedForRoom(const RunEstimate &estimate, bool yes, QTextStream &err)
+{
+    if (yes || !estimate.ExceedsFreeSpace())
+        return false;
+    err << "kalvesta-cli render: " << Caption::notStarted.arg(ExceedsFreeSpaceText(estimate)) << "\n";
+    err.flush();
+    return true;
+}
+
+// --dry-run: what the run would do, and nothing of it: the renamed jobs under
+// the names the run would claim, each job's command with --print-commands,
+// and the estimate. The status is the one the run would begin with: refused
+// for the room (2), entries left out for a problem (1), else 0.
+int DryRun(const Workspace &ws, const RenderBatch &batch, const RunPlan &plan, const RunEstimate &estimate,
+           bool problemsLeftOut, const CliRequest &request, QTextStream &out, QTextStream &err)
+{
+    for (const RenamedJob &job : RenamedRows(plan))
+        err << Caption::renamed.arg(PrintableText(job.sourcePath),
+                                    PrintableText(estimate.jobs.at(job.job).outputPath),
+                                    PrintableText(job.reason))
+            << "\n";
+    err.flush();
+    if (request.printCommands) {
+        for (int index = 0; index < batch.Count(); ++index) {
+            RenderJob job = batch.Jobs().at(index);
+            job.outputPath = estimate.jobs.at(index).outputPath;
+            PrintCommand(out, ws, job);
+        }
+    }
+    PrintRunEstimate(estimate, out);
+    if (RefusedForRoom(estimate, request.yes, err))
+        return badArguments;
+    return problemsLeftOut ? someFailed : allDone;
+}
+
 // Turns the command's event loop until every file given is probed (or the
 // probes are stopped).
 void WaitForProbes(ProbeQueue &probes, qint64 count)
@@ -213,8 +256,10 @@ void WaitForProbes(ProbeQueue &probes, qint64 count)
 int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     CliRequest request;
-    if (!ParseCliRequest(arguments, {"--output", "--jobs", "--existing", "--shard", "--print-commands"},
-                         request) ||
+    if (!ParseCliRequest(
+            arguments,
+            {"--output", "--jobs", "--existing", "--shard", "--print-commands", "--dry-run", "--yes"},
+            request) ||
         request.outputFolder.isEmpty()) {
         err << usage;
         return badArguments;
@@ -275,6 +320,9 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
     // on the paths and on the files there before the run (sources, earlier
     // results), never on another share's progress.
     RenderBatch batch = RenderBatch(ws, sources, settings, WholePath(request.outputFolder)).Share(*shard);
+    // A dry run stopped while probing has nothing to tell, and touches nothing.
+    if (!allProbed && request.dryRun)
+        return stopSignal.Received() ? stopSignal.ExitCode() : someFailed;
     if (!allProbed)
         return RunJobs(ws, batch, false, 0, stopSignal, 1, err, {}, true);
     QList<RenderJob> jobs;
@@ -287,6 +335,12 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
     // How many of the jobs kept run at once, and each one's share of the
     // cores, which its command names.
     const JobPlan jobPlan = batch.ShareCores(request.jobs, entries);
+    const RunEstimate estimate =
+        EstimateRun(batch.Jobs(), entries, settings, FreeBytes(batch.Target().outputFolder));
+    if (request.dryRun)
+        return DryRun(ws, batch, plan, estimate, !findings.problems.isEmpty(), request, out, err);
+    if (RefusedForRoom(estimate, request.yes, err))
+        return badArguments;
     RenderJobRunner::ArgumentSource printed;
     if (request.printCommands)
         printed = [&ws, &batch, &out](int index) -> std::optional<RenderJob> {

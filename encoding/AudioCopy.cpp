@@ -57,6 +57,11 @@ bool AudioCopyFits(const QString &container, const QString &codec)
     return false;
 }
 
+QString AudioTrackEncoder(const QString &container, const QString &codec)
+{
+    return AudioCopyFits(container, codec) ? QStringLiteral("copy") : NaturalAudioEncoder(container);
+}
+
 QStringList AudioEncodeMapping(const QString &container)
 {
     return {QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c:a"),
@@ -76,9 +81,7 @@ QStringList AudioTrackMapping(const QString &container, const QStringList &codec
     QStringList arguments{QStringLiteral("-map"), QStringLiteral("0:a")};
     for (qsizetype track = 0; track < codecs.size(); ++track) {
         const QString option = QStringLiteral("-c:a:") + WholeText(track);
-        const QString codec =
-            AudioCopyFits(container, codecs[track]) ? QStringLiteral("copy") : NaturalAudioEncoder(container);
-        arguments << option << codec;
+        arguments << option << AudioTrackEncoder(container, codecs[track]);
     }
     return arguments;
 }

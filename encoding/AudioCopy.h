@@ -9,6 +9,11 @@
 // probed) is copied, as it always was.
 bool AudioCopyFits(const QString &container, const QString &codec);
 
+// What becomes of one audio track of this codec in this container: "copy"
+// where the container takes it (AudioCopyFits), else the container's own
+// encoder (NaturalAudioEncoder).
+QString AudioTrackEncoder(const QString &container, const QString &codec);
+
 // The source's audio encoded for a container that cannot take it as it is,
 // with the container's own encoder (NaturalAudioEncoder).
 QStringList AudioEncodeMapping(const QString &container);

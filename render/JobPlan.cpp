@@ -1,10 +1,12 @@
 #include "render/JobPlan.h"
 
 #include "encoding/RenderGeometry.h"
+#include "encoding/TrimRule.h"
 
 #include <QFile>
 #include <QThread>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -18,6 +20,28 @@ constexpr qint64 threadBytesPerPixel = 16;
 int ThreadShare(int jobs, int cores)
 {
     return jobs <= 1 ? 0 : std::max(1, cores / jobs);
+}
+
+// When the last of the jobs ends on this many slots, each job started in list
+// order on the slot that frees first, all at one pace.
+double RunEnd(int laneCount, const QList<double> &work)
+{
+    std::vector<double> lanes(size_t(std::max(1, laneCount)), 0.0);
+    for (const double share : work)
+        *std::min_element(lanes.begin(), lanes.end()) += share;
+    return *std::max_element(lanes.begin(), lanes.end());
+}
+
+// The fewest slots, up to `jobs`, on which the run ends as early as on all.
+int FewestJobsAsFast(int jobs, const QList<double> &work)
+{
+    if (work.size() <= jobs)
+        return jobs;
+    const double earliest = RunEnd(jobs, work);
+    int fewest = jobs;
+    for (int fewer = jobs - 1; fewer >= 1 && RunEnd(fewer, work) <= earliest * (1 + 1e-9); --fewer)
+        fewest = fewer;
+    return fewest;
 }
 
 } // namespace
@@ -53,7 +77,8 @@ qint64 JobMemoryBytes(qint64 framePixels, int threads, int cores)
            std::max<qint64>(0, framePixels) * (sharedBytesPerPixel + threadBytesPerPixel * count);
 }
 
-JobPlan PlanJobs(int requested, const QList<qint64> &framePixels, const MachineCapacity &machine)
+JobPlan PlanJobs(int requested, const QList<qint64> &framePixels, const MachineCapacity &machine,
+                 const QList<double> &work)
 {
     const int cores = std::max(1, machine.cores);
     const int entries = std::max(1, int(framePixels.size()));
@@ -68,6 +93,7 @@ JobPlan PlanJobs(int requested, const QList<qint64> &framePixels, const MachineC
     while (jobs > 1 && machine.memoryBytes > 0 &&
            jobs * JobMemoryBytes(largest, ThreadShare(jobs, cores), cores) > machine.memoryBytes / 2)
         --jobs;
+    jobs = FewestJobsAsFast(jobs, work.isEmpty() ? QList<double>(framePixels.size(), 1.0) : work);
     return {jobs, ThreadShare(jobs, cores)};
 }
 
@@ -81,7 +107,28 @@ QList<qint64> JobFramePixels(const QList<VideoEntry> &entries, const RenderSetti
     return pixels;
 }
 
+QList<double> JobWork(const QList<VideoEntry> &entries, const RenderSettings &settings)
+{
+    const QList<qint64> pixels = JobFramePixels(entries, settings);
+    QList<double> seconds;
+    double known = 0;
+    int knownCount = 0;
+    for (const VideoEntry &entry : entries) {
+        seconds << ExpectedOutputSeconds(entry.seconds, settings.edTimeStart, settings.edTimeEnd,
+                                         settings.tbVideoSpeed);
+        if (seconds.last() > 0) {
+            known += seconds.last();
+            ++knownCount;
+        }
+    }
+    const double average = knownCount > 0 ? known / knownCount : 1.0;
+    QList<double> work;
+    for (qsizetype index = 0; index < entries.size(); ++index)
+        work << double(pixels[index]) * (seconds[index] > 0 ? seconds[index] : average);
+    return work;
+}
+
 JobPlan PlanRunJobs(int requested, const QList<VideoEntry> &entries, const RenderSettings &settings)
 {
-    return PlanJobs(requested, JobFramePixels(entries, settings), ThisMachine());
+    return PlanJobs(requested, JobFramePixels(entries, settings), ThisMachine(), JobWork(entries, settings));
 }

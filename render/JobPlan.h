@@ -49,10 +49,21 @@ qint64 JobMemoryBytes(qint64 framePixels, int threads, int cores);
 // thread per job is the most a machine does. Memory bounds it: the jobs
 // together stay under half of the machine's memory. A count asked for is
 // kept as it is, up to the number of jobs.
-JobPlan PlanJobs(int requested, const QList<qint64> &framePixels, const MachineCapacity &machine);
+// work: each job's share of the work, in list order (empty: all alike). Of
+// the job counts that end the run as early as one job per core would, with
+// the jobs started in list order as slots free, "Otomatik" takes the fewest:
+// 20 like jobs on 15 cores run as two waves of 10 rather than 15 and then 5,
+// which ends no later, and a wave's jobs then run at the pace the next
+// wave's will, so the time left judged by the first wave holds.
+JobPlan PlanJobs(int requested, const QList<qint64> &framePixels, const MachineCapacity &machine,
+                 const QList<double> &work = {});
 
 // Each entry's larger frame: its source's or the output's.
 QList<qint64> JobFramePixels(const QList<VideoEntry> &entries, const RenderSettings &settings);
+
+// Each entry's work: its larger frame times its output's expected length; an
+// entry of unknown length counts as long as the average of the known ones.
+QList<double> JobWork(const QList<VideoEntry> &entries, const RenderSettings &settings);
 
 // The plan of a run of these entries with these settings on this machine;
 // what "Başlat" and `kalvesta-cli render` both run by.

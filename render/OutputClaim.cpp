@@ -25,6 +25,34 @@ QString OwnerText()
     return ThisHostTag() + u' ' + QString::number(QCoreApplication::applicationPid()) + u'\n';
 }
 
+// The names tried for a job, in order, until one is claimed and free: wanted
+// first (when replaceExisting is false only while no file is there), then
+// "baseName (2).ext", "(3)" …; a real claim and a preview of one go the same
+// way, so a dry run names what a run would write.
+template <typename Claim, typename Release>
+QString FirstFreeName(const QString &wanted, bool replaceExisting, const QString &baseName,
+                      const QString &extension, Claim claim, Release release)
+{
+    const QString folder = QFileInfo(wanted).path() + u'/';
+    const QString dotExtension = u'.' + extension;
+    QString path = wanted;
+    for (int number = 2; number < claimAttempts; ++number) {
+        // A file appearing under a name after its claim was made would be
+        // another program's that claims nothing; the file is looked at after
+        // the claim, so a name once held is free of Kalvesta's writers.
+        const ClaimResult result = claim(path);
+        if (result == ClaimResult::Impossible)
+            return {};
+        if (result == ClaimResult::Claimed) {
+            if ((path == wanted && replaceExisting) || !PathExists(path))
+                return path;
+            release(path);
+        }
+        path = folder + FittingFileName(baseName, QStringLiteral(" (%1)").arg(number) + dotExtension);
+    }
+    return {};
+}
+
 } // namespace
 
 QString ClaimPath(const QString &finalPath)
@@ -57,24 +85,7 @@ void ReleaseOutputName(const QString &finalPath)
 QString ClaimFreeName(const QString &wanted, bool replaceExisting, const QString &baseName,
                       const QString &extension)
 {
-    const QString folder = QFileInfo(wanted).path() + u'/';
-    const QString dotExtension = u'.' + extension;
-    QString path = wanted;
-    for (int number = 2; number < claimAttempts; ++number) {
-        // A file appearing under a name after its claim was made would be
-        // another program's that claims nothing; the file is looked at after
-        // the claim, so a name once held is free of Kalvesta's writers.
-        const ClaimResult claim = ClaimOutputName(path);
-        if (claim == ClaimResult::Impossible)
-            return {};
-        if (claim == ClaimResult::Claimed) {
-            if ((path == wanted && replaceExisting) || !PathExists(path))
-                return path;
-            ReleaseOutputName(path);
-        }
-        path = folder + FittingFileName(baseName, QStringLiteral(" (%1)").arg(number) + dotExtension);
-    }
-    return {};
+    return FirstFreeName(wanted, replaceExisting, baseName, extension, ClaimOutputName, ReleaseOutputName);
 }
 
 bool IsOutputClaim(const QString &fileName)
@@ -125,4 +136,19 @@ void HeldClaims::Release(const QString &finalPath)
 {
     if (m_held.removeOne(finalPath))
         ReleaseOutputName(finalPath);
+}
+
+QString ClaimPreview::Take(const QString &wanted, bool replaceExisting, const QString &baseName,
+                           const QString &extension)
+{
+    const auto claim = [this](const QString &path) {
+        const QString claimPath = ClaimPath(path);
+        if (m_taken.contains(path) || (PathExists(claimPath) && !IsLeftoverClaim(claimPath)))
+            return ClaimResult::Taken;
+        m_taken.insert(path);
+        return ClaimResult::Claimed;
+    };
+    const auto release = [this](const QString &path) { m_taken.remove(path); };
+    const QString path = FirstFreeName(wanted, replaceExisting, baseName, extension, claim, release);
+    return path.isEmpty() ? wanted : path;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -54,4 +55,19 @@ public:
 
 private:
     QStringList m_held;
+};
+
+// The names a run would claim, found as HeldClaims finds them, without making
+// a claim file (a dry run, the estimate before a run): a name another running
+// program holds is taken, one held by a program that is gone is free (the
+// run's sweep removes such claims before it claims), and each name handed
+// out here is taken for the jobs after it.
+class ClaimPreview
+{
+public:
+    QString Take(const QString &wanted, bool replaceExisting, const QString &baseName,
+                 const QString &extension);
+
+private:
+    QSet<QString> m_taken;
 };

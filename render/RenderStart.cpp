@@ -10,6 +10,7 @@
 #include "render/TRunCheckForm.h"
 #include "render/TVideoRenderForm.h"
 #include "render/ToolFileCheck.h"
+#include "tools/FileStatus.h"
 #include "tools/Text.h"
 #include "videolist/VideoListModel.h"
 
@@ -21,14 +22,17 @@ const QString noOutputFolder =
     QStringLiteral("Çıkış klasörü seçilmemiş: «Klasör Seç» ile bir klasör seçin ya da yolunu yazın.");
 const QString noPreviewEntry = QStringLiteral("Önizleme için listeden bir videoya tıklayın.");
 const QString nothingLeft = QStringLiteral("İşlenecek video kalmadı.");
+const QString roomQuestion = QStringLiteral("%1 Yine de başlatılsın mı?");
 } // namespace Caption
 } // namespace
 
 RenderStart::RenderStart(const Inputs &inputs, QObject *parent)
-    : QObject(parent), showRenderForm([](TVideoRenderForm &form) { form.exec(); }), m_inputs(inputs)
+    : QObject(parent), showRenderForm([](TVideoRenderForm &form) { form.exec(); }), freeBytes(FreeBytes),
+      m_inputs(inputs)
 {
-    askRunCheck = [window = inputs.window](const QList<RenderJob> &jobs, const RunFindings &findings) {
-        return AskRunCheck(jobs, findings, window);
+    askRunCheck = [window = inputs.window](const QList<RenderJob> &jobs, const RunFindings &findings,
+                                           const RunEstimator &estimate) {
+        return AskRunCheck(jobs, findings, estimate, window);
     };
     // Told once the signal's sender is done with its own work.
     connect(&Preview, &PreviewPlayer::Failed, this, [this](const PreviewFailure &failure) {
@@ -45,7 +49,8 @@ QString RenderStart::NoOutputFolderText()
 
 QStringList RenderStart::MessageTexts()
 {
-    return QStringList{Caption::noOutputFolder, Caption::noPreviewEntry, Caption::nothingLeft} +
+    return QStringList{Caption::noOutputFolder, Caption::noPreviewEntry, Caption::nothingLeft,
+                       Caption::roomQuestion} +
            PreviewFailureTexts();
 }
 
@@ -121,16 +126,32 @@ void RenderStart::actRenderExecute()
 bool RenderStart::CheckBatch(RenderBatch &batch, const QList<VideoEntry> &entries,
                              const RenderSettings &settings)
 {
-    const RunFindings findings = CheckRun(entries, settings, batch.Jobs());
-    if (findings.IsEmpty())
-        return true;
-    const std::optional<ExistingChoice> choice = askRunCheck(batch.Jobs(), findings);
-    if (!choice)
-        return false;
-    batch.ReplaceJobs(PlanRun(batch.Jobs(), findings, *choice, settings.cbExtension).jobs);
-    if (batch.IsEmpty()) {
-        ShowMsgDlg(mtInformation, Caption::nothingLeft, 0);
-        return false;
+    const QList<RenderJob> jobs = batch.Jobs();
+    const RunFindings findings = CheckRun(entries, settings, jobs);
+    const qint64 room = freeBytes(batch.Target().outputFolder);
+    const RunEstimator estimate = [&](ExistingChoice choice) {
+        return EstimateRun(PlanRun(jobs, findings, choice, settings.cbExtension).jobs, entries, settings,
+                           room);
+    };
+    // Nothing found: every job keeps its name, as Overwrite leaves it.
+    ExistingChoice choice = ExistingChoice::Overwrite;
+    if (!findings.IsEmpty()) {
+        const std::optional<ExistingChoice> chosen = askRunCheck(jobs, findings, estimate);
+        if (!chosen)
+            return false;
+        choice = *chosen;
+        batch.ReplaceJobs(PlanRun(jobs, findings, choice, settings.cbExtension).jobs);
+        if (batch.IsEmpty()) {
+            ShowMsgDlg(mtInformation, Caption::nothingLeft, 0);
+            return false;
+        }
     }
-    return true;
+    return RoomAccepted(estimate(choice));
+}
+
+bool RenderStart::RoomAccepted(const RunEstimate &estimate)
+{
+    if (!estimate.ExceedsFreeSpace())
+        return true;
+    return ShowMsgDlg(mtConfirmation, Caption::roomQuestion.arg(ExceedsFreeSpaceText(estimate)), 0) != mrNo;
 }

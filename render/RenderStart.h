@@ -3,6 +3,7 @@
 #include "encoding/RenderSettings.h"
 #include "render/PreviewPlayer.h"
 #include "render/RunCheck.h"
+#include "render/RunEstimate.h"
 #include "videolist/VideoEntry.h"
 
 #include <QList>
@@ -61,13 +62,20 @@ public:
     // How the prepared render window is shown: modally by default.
     std::function<void(TVideoRenderForm &form)> showRenderForm;
     // Asks what to do about what the checks before a run found: the summary
-    // window by default. None calls the run off.
-    std::function<std::optional<ExistingChoice>(const QList<RenderJob> &jobs, const RunFindings &findings)>
+    // window by default, which shows what the run writes with each choice.
+    // None calls the run off.
+    using RunEstimator = std::function<RunEstimate(ExistingChoice)>;
+    std::function<std::optional<ExistingChoice>(const QList<RenderJob> &jobs, const RunFindings &findings,
+                                                const RunEstimator &estimate)>
         askRunCheck;
+    // The room left in the output folder (FreeBytes by default).
+    std::function<qint64(const QString &folder)> freeBytes;
 
 private:
     // Applies the checks before a run to the batch; false when nothing is to run.
     bool CheckBatch(RenderBatch &batch, const QList<VideoEntry> &entries, const RenderSettings &settings);
+    // Whether a run whose outputs would not fit in the output folder is to start anyway.
+    static bool RoomAccepted(const RunEstimate &estimate);
 
     Inputs m_inputs;
     QPointer<TVideoRenderForm> m_shownForm; // the render window while it is shown

@@ -59,8 +59,9 @@ void RunOverview::Update(const RenderJobModel &model, qint64 nowMs)
 }
 
 // How long one second of output takes: the finished jobs' times over their
-// lengths; before the first has finished, the running job's pace so far.
-std::optional<double> RunOverview::MsPerSecond(qint64 nowMs) const
+// lengths; before the first has finished, the running jobs' pace up to their
+// last reports.
+std::optional<double> RunOverview::MsPerSecond() const
 {
     qint64 spentMs = 0;
     qint64 seconds = 0;
@@ -72,10 +73,17 @@ std::optional<double> RunOverview::MsPerSecond(qint64 nowMs) const
     }
     if (seconds > 0)
         return double(spentMs) / double(seconds);
+    // Before then, the running jobs' pace together: one job's few reports
+    // say little on their own.
+    double doneSeconds = 0;
     for (const Job &job : m_jobs) {
-        if (job.state == RenderRow::State::Running && job.percent > 0 && job.seconds > 0)
-            return double(nowMs - job.startMs) / (job.seconds * job.percent / 100.0);
+        if (job.state == RenderRow::State::Running && job.percent > 0 && job.seconds > 0) {
+            spentMs += job.reportMs - job.startMs;
+            doneSeconds += job.seconds * job.percent / 100.0;
+        }
     }
+    if (doneSeconds > 0 && spentMs > 0)
+        return double(spentMs) / doneSeconds;
     return std::nullopt;
 }
 
@@ -100,7 +108,7 @@ std::optional<qint64> RunOverview::JobMs(const Job &job, std::optional<double> m
 
 std::optional<qint64> RunOverview::Remaining(qint64 nowMs) const
 {
-    const std::optional<double> msPerSecond = MsPerSecond(nowMs);
+    const std::optional<double> msPerSecond = MsPerSecond();
     std::vector<qint64> lanes; // what each job slot still has to do
     std::vector<qint64> waiting;
     for (const Job &job : m_jobs) {

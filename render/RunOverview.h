@@ -50,7 +50,7 @@ private:
         qint64 reportMs = -1; // when the percentage last changed
         int seconds = 0;      // expected output length, 0 when unknown
     };
-    std::optional<double> MsPerSecond(qint64 nowMs) const;
+    std::optional<double> MsPerSecond() const;
     std::optional<qint64> JobMs(const Job &job, std::optional<double> msPerSecond) const;
     std::optional<qint64> Remaining(qint64 nowMs) const;
     int Percent() const;

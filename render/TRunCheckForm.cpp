@@ -2,6 +2,7 @@
 
 #include "base/WindowPlacement.h"
 #include "tools/FileNameCodec.h"
+#include "videolist/MediaProbe.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>
@@ -36,12 +37,15 @@ const QString readOnly =
                    "yeni ad (\" (2)\" …) verilir.");
 const QString problems = QStringLiteral("%1 video işlenemez. \"Sorunsuzları Başlat\" bu videoları bırakıp "
                                         "gerisini işler, \"İptal\" hiçbirini işlemez.");
+const QString estimate = QStringLiteral("Çıkacak dosyalar:");
+const QString totalLine = QStringLiteral("%1: %2, %3 — %4: %5");
 const QString start = QStringLiteral("Başlat");
 const QString cancel = QStringLiteral("İptal");
 } // namespace Caption
 
 constexpr int listMinimumWidth = 560;
 constexpr int listRowsShown = 8;
+constexpr int estimateRowsShown = 5;
 // The names take at most this share of the list's width; the reasons the rest.
 constexpr double nameShare = 0.4;
 // What a window manager's border and title may take.
@@ -101,6 +105,7 @@ TRunCheckForm::TRunCheckForm(QWidget *parent) : QDialog(parent)
     initExistingChoice();
     lblProblems = new QLabel(this);
     lblProblems->setWordWrap(true);
+    initEstimate();
     btnGo = new QPushButton(this);
     btnGo->setObjectName(QStringLiteral("btnGo"));
     btnGo->setDefault(true);
@@ -114,6 +119,9 @@ TRunCheckForm::TRunCheckForm(QWidget *parent) : QDialog(parent)
     layout->addWidget(lvFindings, 1);
     layout->addWidget(gbExisting);
     layout->addWidget(lblProblems);
+    layout->addWidget(lblEstimate);
+    layout->addWidget(lvEstimate, 1);
+    layout->addWidget(lblTotal);
     layout->addLayout(buttons);
     connect(btnGo, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -143,6 +151,56 @@ void TRunCheckForm::initExistingChoice()
     auto *box = new QVBoxLayout(gbExisting);
     box->addLayout(choices);
     box->addWidget(lblReadOnly);
+}
+
+void TRunCheckForm::initEstimate()
+{
+    lblEstimate = new QLabel(Caption::estimate, this);
+    lvEstimate = new QTreeWidget(this);
+    lvEstimate->setObjectName(QStringLiteral("lvEstimate"));
+    lvEstimate->setHeaderLabels({EstimateCaption::output, EstimateCaption::length, EstimateCaption::size});
+    lvEstimate->setRootIsDecorated(false);
+    lvEstimate->setSelectionMode(QAbstractItemView::NoSelection);
+    lvEstimate->setTextElideMode(Qt::ElideMiddle);
+    lvEstimate->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The numbers keep their width; the names take the rest, cut in their middle.
+    QHeaderView *header = lvEstimate->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    lblTotal = new QLabel(this);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    lblTotal->setWordWrap(true);
+    lblTotal->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The names follow the choice for taken names.
+    connect(FChoices, &QButtonGroup::idClicked, this, &TRunCheckForm::FillEstimate);
+}
+
+void TRunCheckForm::FillEstimate()
+{
+    lblEstimate->setVisible(bool(Estimate));
+    lvEstimate->setVisible(bool(Estimate));
+    lblTotal->setVisible(bool(Estimate));
+    lvEstimate->clear();
+    if (!Estimate)
+        return;
+    const RunEstimate estimate = Estimate(ExistingChoice(FChoices->checkedId()));
+    for (const JobEstimate &job : estimate.jobs) {
+        auto *item =
+            new QTreeWidgetItem(lvEstimate, {FileNameForDisplay(QFileInfo(job.outputPath).fileName()),
+                                             DurationText(job.seconds), EstimateSizeText(job.size)});
+        item->setToolTip(0, FileNameForDisplay(job.outputPath));
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    QString total =
+        Caption::totalLine.arg(EstimateCaption::total, DurationText(estimate.totalSeconds),
+                               EstimateSizeText(estimate.totalBytes, estimate.approximate),
+                               EstimateCaption::freeSpace, EstimateSizeText(estimate.freeBytes, false));
+    if (estimate.ExceedsFreeSpace())
+        total += u'\n' + ExceedsFreeSpaceText(estimate);
+    lblTotal->setText(total);
 }
 
 void TRunCheckForm::FillFindings()
@@ -188,6 +246,7 @@ void TRunCheckForm::resizeEvent(QResizeEvent *event)
 void TRunCheckForm::PrepareForm()
 {
     FillFindings();
+    FillEstimate();
     const bool anyExisting = !Findings.existing.isEmpty();
     const bool anyReadOnly = std::any_of(Findings.existing.begin(), Findings.existing.end(),
                                          [](const ExistingOutput &output) { return !output.replaceable; });
@@ -206,6 +265,9 @@ void TRunCheckForm::PrepareForm()
     // A small screen gets a shorter list, which scrolls.
     lvFindings->setMinimumHeight(
         qMin(lvFindings->header()->sizeHint().height() + (rows + 1) * rowHeight, room.height() / 3));
+    const int estimateRows = std::min<int>(estimateRowsShown, lvEstimate->topLevelItemCount());
+    lvEstimate->setMinimumHeight(
+        qMin(lvEstimate->header()->sizeHint().height() + (estimateRows + 1) * rowHeight, room.height() / 4));
     adjustSize();
     resize(size().boundedTo(room));
     FitColumns();
@@ -220,11 +282,13 @@ std::optional<ExistingChoice> TRunCheckForm::Decision() const
 }
 
 std::optional<ExistingChoice> AskRunCheck(const QList<RenderJob> &jobs, const RunFindings &findings,
+                                          const std::function<RunEstimate(ExistingChoice)> &estimate,
                                           QWidget *parent)
 {
     TRunCheckForm form(parent);
     form.Jobs = jobs;
     form.Findings = findings;
+    form.Estimate = estimate;
     form.PrepareForm();
     form.exec();
     return form.Decision();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "render/RunCheck.h"
+#include "render/RunEstimate.h"
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class QButtonGroup;
@@ -17,7 +19,9 @@ class QTreeWidget;
 // For taken names the user chooses "Üzerine Yaz", "Yeni Ad Ver" or "Atla";
 // with entries that cannot run the window closes with "Sorunsuzları Başlat"
 // (the run goes on without them) or "İptal" (nothing runs), otherwise with
-// "Başlat" or "İptal".
+// "Başlat" or "İptal". Below, what the run will write: each output under the
+// name it gets with the choice made, its length and estimated size, the
+// total and the room left in the output folder.
 class TRunCheckForm : public QDialog
 {
     Q_OBJECT
@@ -27,6 +31,9 @@ public:
     // Set by the opener before PrepareForm: the jobs of the run and what was found.
     QList<RenderJob> Jobs;
     RunFindings Findings;
+    // What the run writes with a choice about taken names (the names follow
+    // the choice); none shows no estimate.
+    std::function<RunEstimate(ExistingChoice)> Estimate;
 
     void PrepareForm();
     // After the window closed: the choice for taken names, or none when the
@@ -41,6 +48,9 @@ public:
     QRadioButton *rbSkip;
     QLabel *lblReadOnly;
     QLabel *lblProblems;
+    QLabel *lblEstimate;
+    QTreeWidget *lvEstimate;
+    QLabel *lblTotal;
     QPushButton *btnGo;
     QPushButton *btnCancel;
 
@@ -51,9 +61,12 @@ private:
     void FitColumns();
     void initExistingChoice();
     void FillFindings();
+    void initEstimate();
+    void FillEstimate();
     QButtonGroup *FChoices;
 };
 
 // Shows the window modally over parent; the choice, or none for "İptal".
 std::optional<ExistingChoice> AskRunCheck(const QList<RenderJob> &jobs, const RunFindings &findings,
+                                          const std::function<RunEstimate(ExistingChoice)> &estimate,
                                           QWidget *parent);

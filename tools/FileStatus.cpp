@@ -7,6 +7,7 @@
 #include <climits>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -65,6 +66,15 @@ qint64 FileSize(const QString &path)
 {
     struct stat status = {};
     return Stat(path, status) && S_ISREG(status.st_mode) ? qint64(status.st_size) : -1;
+}
+
+qint64 FreeBytes(const QString &folder)
+{
+    struct statvfs space = {};
+    if (::statvfs(FileNameBytes(folder).constData(), &space) != 0)
+        return -1;
+    const unsigned long long bytes = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
+    return bytes > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX : static_cast<qint64>(bytes);
 }
 
 bool FileNumbers(const QString &path, quint64 &device, quint64 &inode)

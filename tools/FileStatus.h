@@ -30,6 +30,11 @@ bool PathExists(const QString &path);
 // The size of the file in bytes, -1 when there is none.
 qint64 FileSize(const QString &path);
 
+// The bytes this user may still write on the file system that holds the
+// folder (statvfs: the blocks free to unprivileged users); -1 when it cannot
+// be asked.
+qint64 FreeBytes(const QString &folder);
+
 // The file's device and inode; false when there is no file.
 bool FileNumbers(const QString &path, quint64 &device, quint64 &inode);
 

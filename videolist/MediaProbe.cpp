@@ -193,6 +193,14 @@ QString SizeText(qint64 bytes)
     return {};
 }
 
+QString StorageSizeText(qint64 bytes)
+{
+    const QString text = SizeText(bytes);
+    if (!text.isEmpty() || bytes < 0)
+        return text;
+    return TwoDecimals(static_cast<double>(bytes) / 1099511627776.0) + QStringLiteral(" TB");
+}
+
 QString ResolutionText(const VideoEntry &entry)
 {
     if (entry.width <= 0 || entry.height <= 0)

@@ -66,6 +66,10 @@ int DurationToSeconds(QStringView text);
 // for unknown (negative) sizes and for 1000 GiB and more.
 QString SizeText(qint64 bytes);
 
+// SizeText, and "0.## TB" from 1000 GiB on: the room left on a disk (or a
+// run's outputs) may be larger than any one file. Empty for unknown sizes.
+QString StorageSizeText(qint64 bytes);
+
 // The picture size as a viewer sees it, DisplayWidth "x" DisplayHeight: a
 // 1920x1080 clip turned a quarter reads 1080x1920, an anamorphic one its
 // coded size. "x" when the file has no picture size.

@@ -94,6 +94,23 @@ double TaggedEnd(const QJsonObject &stream)
     return hoursOk && minutesOk && secondsOk && seconds >= 0 && seconds < 1e12 ? seconds : 0;
 }
 
+// A bit rate in bits per second, 0 when unknown: the stream's bit_rate, else
+// the "BPS" tag mkvmerge writes, as Matroska keeps no rate of its own.
+qint64 BitRate(const QJsonObject &stream)
+{
+    std::optional<double> rate = ProbeNumber(stream.value(QStringLiteral("bit_rate")));
+    if (!rate)
+        rate = ProbeNumber(stream.value(QStringLiteral("tags")).toObject().value(QStringLiteral("BPS")));
+    return rate && *rate > 0 && *rate < 1e12 ? static_cast<qint64>(*rate) : 0;
+}
+
+AudioStream ReadAudioStream(const QJsonObject &stream)
+{
+    const double channels = ProbeNumber(stream.value(QStringLiteral("channels"))).value_or(0);
+    return {Text(stream, QStringLiteral("codec_name")),
+            channels > 0 && channels < 1024 ? static_cast<int>(channels) : 0, BitRate(stream)};
+}
+
 } // namespace
 
 Rational ParseRational(const QString &text)
@@ -159,7 +176,7 @@ void ReadStreams(const QJsonArray &streams, VideoEntry &entry)
         if (IsKind(stream, QLatin1String("video")) || IsKind(stream, QLatin1String("audio")))
             entry.taggedEnd = std::max(entry.taggedEnd, TaggedEnd(stream));
         if (IsKind(stream, QLatin1String("audio"))) {
-            entry.audioStreams.append({Text(stream, QStringLiteral("codec_name"))});
+            entry.audioStreams.append(ReadAudioStream(stream));
             const double seconds = Seconds(stream, QStringLiteral("duration"));
             if (seconds > 0)
                 entry.audioEnd =

@@ -10,7 +10,8 @@
 
 // The typed values of ffprobe's streams, read from its JSON output (-of
 // json): what shapes the picture (size, rate, pixel aspect, rotation,
-// interlacing), its times, and every audio and subtitle codec. JSON keeps
+// interlacing), its times, every audio stream's codec, channels and bit rate,
+// and every subtitle codec. JSON keeps
 // every tag inside its own string, so no tag text can add or change a
 // stream, as it could in ffprobe's default text output (tags may hold line
 // breaks there).

@@ -21,7 +21,9 @@ struct Rational
 // One audio stream of a source, in stream order.
 struct AudioStream
 {
-    QString codec; // ffprobe's codec_name; empty when ffprobe cannot name it
+    QString codec;      // ffprobe's codec_name; empty when ffprobe cannot name it
+    int channels = 0;   // 0 when unknown
+    qint64 bitRate = 0; // bits per second as the probe reads it; 0 when unknown (often in Matroska)
     bool operator==(const AudioStream &) const = default;
 };
 

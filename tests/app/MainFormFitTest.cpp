@@ -108,6 +108,16 @@ TEST(MainFormFit, RenderThumbnailAndRunCheckWindowsFitTheScreen)
         else
             check.Findings.existing << ExistingOutput{job, check.Jobs.last().outputPath, job != 6};
     }
+    // With the estimate of every job below.
+    check.Estimate = [&check](ExistingChoice) {
+        RunEstimate estimate;
+        for (const RenderJob &job : std::as_const(check.Jobs))
+            estimate.jobs << JobEstimate{job.sourcePath, job.outputPath, 754, {512 * 1048576, false}};
+        estimate.totalSeconds = 12 * 754;
+        estimate.totalBytes = 12LL * 512 * 1048576;
+        estimate.freeBytes = 1048576;
+        return estimate;
+    };
     check.PrepareForm();
     check.show();
     QApplication::processEvents();

@@ -251,12 +251,13 @@ protected:
     }
 
     // Mounts a tmpfs with the options over the output folder, then renders
-    // the source into it.
+    // the source into it (--yes: a run whose estimate does not fit is asked
+    // about before it starts, and this one is to start and fail).
     CliResult renderOnTmpfs(const QString &mountOptions, const QString &source)
     {
         const QString script =
             QStringLiteral("mount -t tmpfs -o \"$1\" kalvesta-test \"$2\" && "
-                           "exec \"$3\" render --output \"$2\" --set cbRenderScale=6 \"$4\"");
+                           "exec \"$3\" render --yes --output \"$2\" --set cbRenderScale=6 \"$4\"");
         return RunProgram("unshare", {},
                           {unshareOption, "sh", "-c", script, "sh", mountOptions, outputFolder,
                            QStringLiteral(KALVESTA_CLI_PATH), source});

@@ -26,11 +26,21 @@ TEST(JobPlan, SharesTheCoresWithinHalfTheMemory)
         qint64 memory;
         QList<qint64> frames;
         JobPlan plan;
+        QList<double> work; // empty: all alike
     } cases[] = {
-        // "Otomatik": one job per core, each on its own core.
-        {kAutomaticJobs, 15, 23 * GiB, Frames(20, px720p), {15, 1}},
+        // "Otomatik": one job per core, each on its own core, in as few
+        // slots as end the run as early: two waves of 10, not 15 and 5.
+        {kAutomaticJobs, 15, 23 * GiB, Frames(20, px720p), {10, 1}},
+        {kAutomaticJobs, 15, 23 * GiB, Frames(30, px720p), {15, 1}},
+        {kAutomaticJobs, 15, 23 * GiB, Frames(31, px720p), {11, 1}},
         {kAutomaticJobs, 2, 8 * GiB, Frames(20, px720p), {2, 1}},
+        {kAutomaticJobs, 2, 8 * GiB, Frames(3, px720p), {2, 1}},
         {kAutomaticJobs, 15, 23 * GiB, Frames(15, px720p), {15, 1}},
+        // One long job ends the run whatever the rest do: three slots do the
+        // rest by then, and the long job gets five threads.
+        {kAutomaticJobs, 15, 23 * GiB, Frames(20, px720p), {3, 5}, QList<double>{10} + QList<double>(19, 1)},
+        // Unlike jobs, none much longer: every core.
+        {kAutomaticJobs, 4, 23 * GiB, Frames(6, px720p), {4, 1}, {3, 1, 2, 2, 1, 3}},
         // Fewer entries than cores: each job takes its share.
         {kAutomaticJobs, 15, 23 * GiB, Frames(3, px1080p), {3, 5}},
         {kAutomaticJobs, 16, 23 * GiB, {px720p, 100 * 100}, {2, 8}},
@@ -39,11 +49,12 @@ TEST(JobPlan, SharesTheCoresWithinHalfTheMemory)
         {kAutomaticJobs, 1, 23 * GiB, Frames(5, px720p), {1, 0}},
         {kAutomaticJobs, 4, 23 * GiB, {}, {1, 0}},
         // Memory: the jobs stay under half of it, judged by the largest frame.
-        {kAutomaticJobs, 16, 8 * GiB, Frames(20, px2160p), {12, 1}},
+        {kAutomaticJobs, 16, 8 * GiB, Frames(20, px2160p), {10, 1}},
+        {kAutomaticJobs, 16, 8 * GiB, Frames(24, px2160p), {12, 1}},
         {kAutomaticJobs, 8, 1 * GiB, Frames(8, px1080p), {3, 2}},
         {kAutomaticJobs, 8, 1 * GiB, Frames(7, px720p) + Frames(1, px1080p), {3, 2}},
         {kAutomaticJobs, 16, 2 * GiB, Frames(20, px2160p), {1, 0}},
-        {kAutomaticJobs, 15, 0, Frames(20, px2160p), {15, 1}}, // memory unknown
+        {kAutomaticJobs, 15, 0, Frames(15, px2160p), {15, 1}}, // memory unknown
         // A count asked for is kept, up to the entries, and shares the cores.
         {4, 15, 23 * GiB, Frames(20, px720p), {4, 3}},
         {8, 15, 23 * GiB, Frames(3, px720p), {3, 5}},
@@ -52,7 +63,7 @@ TEST(JobPlan, SharesTheCoresWithinHalfTheMemory)
         {2, 1, 23 * GiB, Frames(2, px720p), {2, 1}},
     };
     for (const auto &c : cases) {
-        const JobPlan plan = PlanJobs(c.requested, c.frames, MachineCapacity{c.cores, c.memory});
+        const JobPlan plan = PlanJobs(c.requested, c.frames, MachineCapacity{c.cores, c.memory}, c.work);
         EXPECT_EQ(plan.jobs, c.plan.jobs) << c.requested << " " << c.cores << " " << c.frames.size();
         EXPECT_EQ(plan.threadsPerJob, c.plan.threadsPerJob) << c.requested << " " << c.cores;
     }
@@ -86,6 +97,21 @@ TEST(JobPlan, JobFramesAreTheLargerOfSourceAndOutput)
     EXPECT_EQ(JobFramePixels({hd, small, unknown}, settings), QList<qint64>({px1080p, px720p, px720p}));
     settings.cbRenderScale = 0; // 2160p
     EXPECT_EQ(JobFramePixels({hd}, settings), QList<qint64>({px2160p}));
+}
+
+// A job's work: its frame times its output's length after cuts and speed;
+// one of unknown length counts as the known ones' average.
+TEST(JobPlan, JobWorkIsFrameTimesOutputLength)
+{
+    VideoEntry hd, small, unknown;
+    hd.width = 1920;
+    hd.height = 1080;
+    hd.seconds = 30;
+    small.seconds = 10;
+    RenderSettings settings; // 720p
+    settings.tbVideoSpeed = 200;
+    EXPECT_EQ(JobWork({hd, small, unknown}, settings),
+              QList<double>({px1080p * 15.0, px720p * 5.0, px720p * 10.0}));
 }
 
 TEST(JobPlan, MemoryIsMemTotalOfMeminfo)

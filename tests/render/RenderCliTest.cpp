@@ -382,10 +382,11 @@ TEST_F(RenderCli, FullDiskFailsEveryContainerAndKeepsTheEarlierOutput)
         SCOPED_TRACE(extension.toStdString());
         const QString earlier = "dolu." + extension;
         // 64 KB with 40 KB taken: the frames fill the rest before the trailer.
-        const std::optional<FullDiskRun> disk =
-            RunOnSmallDisk(outputFolder, earlier, 64, 40000,
-                           {KALVESTA_CLI_PATH, "render", "--output", outputFolder, "--set", "cbRenderScale=6",
-                            "--set", "cbBitrate=500", "--set", "cbExtension=" + extension, source});
+        // The estimate says so before the run; --yes runs it all the same.
+        const std::optional<FullDiskRun> disk = RunOnSmallDisk(
+            outputFolder, earlier, 64, 40000,
+            {KALVESTA_CLI_PATH, "render", "--yes", "--output", outputFolder, "--set", "cbRenderScale=6",
+             "--set", "cbBitrate=500", "--set", "cbExtension=" + extension, source});
         if (!disk)
             GTEST_SKIP() << "a tmpfs cannot be mounted here";
         EXPECT_EQ(disk->status, 1) << disk->run.err.toStdString();

@@ -136,7 +136,8 @@ TEST_F(RenderStartAction, EntriesLeftOutLeaveTheirCoresToTheJobsKept)
     form->VideoList->Videos().Append(good);
     form->edOutputFolder->setText(tw.path("in"));
     int asked = 0;
-    form->Render->askRunCheck = [&](const QList<RenderJob> &, const RunFindings &) {
+    form->Render->askRunCheck = [&](const QList<RenderJob> &, const RunFindings &,
+                                    const RenderStart::RunEstimator &) {
         ++asked;
         return std::optional(ExistingChoice::Overwrite);
     };
@@ -182,6 +183,7 @@ struct SummaryChoice
     QStringList outputs;   // the output folder afterwards
     QByteArray takenAfter; // "taken.mp4" afterwards; empty: a new video
     bool renderWindow;
+    QStringList estimated; // the outputs the summary's estimate lists once the choice is made
 };
 
 } // namespace
@@ -212,15 +214,29 @@ TEST_F(RenderStartAction, ChecksShowOneSummaryAndEachChoiceDoesWhatItSays)
          &F::btnGo,
          {"good.mp4", "locked (2).mp4", "locked.mp4", "taken.mp4"},
          {},
-         true},
+         true,
+         {"good.mp4", "taken.mp4", "locked (2).mp4"}},
         {"Yeni Ad Ver",
          &F::rbRename,
          &F::btnGo,
          {"good.mp4", "locked (2).mp4", "locked.mp4", "taken (2).mp4", "taken.mp4"},
          "earlier",
-         true},
-        {"Atla", &F::rbSkip, &F::btnGo, {"good.mp4", "locked.mp4", "taken.mp4"}, "earlier", true},
-        {"İptal", &F::rbOverwrite, &F::btnCancel, {"locked.mp4", "taken.mp4"}, "earlier", false},
+         true,
+         {"good.mp4", "taken (2).mp4", "locked (2).mp4"}},
+        {"Atla",
+         &F::rbSkip,
+         &F::btnGo,
+         {"good.mp4", "locked.mp4", "taken.mp4"},
+         "earlier",
+         true,
+         {"good.mp4"}},
+        {"İptal",
+         &F::rbOverwrite,
+         &F::btnCancel,
+         {"locked.mp4", "taken.mp4"},
+         "earlier",
+         false,
+         {"good.mp4", "taken.mp4", "locked (2).mp4"}},
     };
     for (const SummaryChoice &c : choices) {
         QDir(output).removeRecursively();
@@ -234,12 +250,16 @@ TEST_F(RenderStartAction, ChecksShowOneSummaryAndEachChoiceDoesWhatItSays)
         shown = 0;
         int asked = 0;
         QStringList rows;
+        QStringList estimated;
+        QStringList sizes;
         QString goCaption;
-        form->Render->askRunCheck = [&](const QList<RenderJob> &jobs, const RunFindings &findings) {
+        form->Render->askRunCheck = [&](const QList<RenderJob> &jobs, const RunFindings &findings,
+                                        const RenderStart::RunEstimator &estimate) {
             ++asked;
             TRunCheckForm summary(form.get());
             summary.Jobs = jobs;
             summary.Findings = findings;
+            summary.Estimate = estimate;
             summary.PrepareForm();
             for (int row = 0; row < summary.lvFindings->topLevelItemCount(); ++row)
                 rows << summary.lvFindings->topLevelItem(row)->text(0);
@@ -247,6 +267,11 @@ TEST_F(RenderStartAction, ChecksShowOneSummaryAndEachChoiceDoesWhatItSays)
             EXPECT_FALSE(summary.gbExisting->isHidden());
             EXPECT_FALSE(summary.lblReadOnly->isHidden());
             (summary.*c.existing)->click();
+            // The estimate names the outputs as the choice made names them.
+            for (int row = 0; row < summary.lvEstimate->topLevelItemCount(); ++row) {
+                estimated << summary.lvEstimate->topLevelItem(row)->text(0);
+                sizes << summary.lvEstimate->topLevelItem(row)->text(2);
+            }
             (summary.*c.button)->click();
             return summary.Decision();
         };
@@ -256,6 +281,8 @@ TEST_F(RenderStartAction, ChecksShowOneSummaryAndEachChoiceDoesWhatItSays)
         EXPECT_EQ(asked, 1) << c.name;
         EXPECT_EQ(rows, (QStringList{"short.mp4", "broken.mp4", "taken.mp4", "locked.mp4"})) << c.name;
         EXPECT_EQ(goCaption, "Sorunsuzları Başlat") << c.name;
+        EXPECT_EQ(estimated, c.estimated) << c.name;
+        EXPECT_FALSE(sizes.contains("bilinmiyor")) << c.name;
         EXPECT_EQ(shown, c.renderWindow ? 1 : 0) << c.name;
         QStringList names = FolderNames(output);
         names.sort();
@@ -312,6 +339,47 @@ TEST_F(RenderStartAction, SummaryOnlyWhenSomethingWasFound)
     EXPECT_TRUE(problemsHidden);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(messages, QStringList{QStringLiteral("İşlenecek video kalmadı.")});
+}
+
+// A run whose estimate exceeds the room left in the output folder asks
+// before the render window opens: "Hayır" starts nothing, "Evet" goes on; a
+// run that fits is asked nothing.
+TEST_F(RenderStartAction, ARunThatWouldNotFitAsksFirst)
+{
+    form->VideoList->Videos().Append(MakeEntry(tw, tw.path("in/a.mp4"), 2));
+    const QString output = tw.path("out");
+    QDir().mkpath(output);
+    form->edOutputFolder->setText(output);
+    QStringList asked;
+    form->Render->freeBytes = [&](const QString &folder) {
+        asked << folder;
+        return qint64(1000);
+    };
+    for (const int answer : {int(mrNo), int(mrYes)}) {
+        QList<TMsgDlgType> types;
+        messages.clear();
+        shown = 0;
+        SetMsgDlgResponder([&](TMsgDlgType type, const QString &text) {
+            types << type;
+            messages << text;
+            return answer;
+        });
+        form->actRender->trigger();
+        ASSERT_EQ(messages.size(), 1) << answer;
+        EXPECT_EQ(types, QList<TMsgDlgType>{mtConfirmation});
+        EXPECT_TRUE(messages[0].startsWith("Tahmini toplam boyut (")) << messages[0].toStdString();
+        EXPECT_TRUE(
+            messages[0].endsWith(") çıktı klasöründeki boş alandan (0.98 KB) büyük. Yine de başlatılsın mı?"))
+            << messages[0].toStdString();
+        EXPECT_EQ(shown, answer == mrYes ? 1 : 0);
+    }
+    EXPECT_EQ(asked.value(0), output);
+    form->Render->freeBytes = [](const QString &) { return qint64(1) << 40; };
+    messages.clear();
+    shown = 0;
+    form->actRender->trigger();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+    EXPECT_EQ(shown, 1);
 }
 
 // A text typed into an editable combo that the settings reader would refuse

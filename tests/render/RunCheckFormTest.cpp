@@ -34,6 +34,16 @@ TEST(RunCheckForm, ReasonsStayInSightBesideALongName)
                  RenderJob{QStringLiteral("/home/ayşe/Videolar/") + broken, {}, "/çıktı/x.mp4"}};
     form.Findings.existing << ExistingOutput{0, QStringLiteral("/çıktı/") + longName, true};
     form.Findings.problems << EntryProblem{1, reason};
+    form.Estimate = [](ExistingChoice choice) {
+        RunEstimate estimate;
+        const QString name = choice == ExistingChoice::Rename ? longName.chopped(4) + " (2).mp4" : longName;
+        estimate.jobs << JobEstimate{{}, QStringLiteral("/çıktı/") + name, 3723, {1288490189, true}};
+        estimate.totalSeconds = 3723;
+        estimate.totalBytes = 1288490189;
+        estimate.approximate = true;
+        estimate.freeBytes = 1073741824;
+        return estimate;
+    };
     form.PrepareForm();
     form.show();
     QApplication::processEvents();
@@ -55,6 +65,27 @@ TEST(RunCheckForm, ReasonsStayInSightBesideALongName)
     EXPECT_EQ(list->textElideMode(), Qt::ElideMiddle);
     EXPECT_EQ(list->topLevelItem(1)->text(0), longName);
     EXPECT_LT(list->columnWidth(0), list->fontMetrics().horizontalAdvance(longName)) << "the name is cut";
+    // The estimate: the output as the choice names it, cut in its middle;
+    // its length and size in full beside it, the total and the room below.
+    QTreeWidget *estimate = form.lvEstimate;
+    ASSERT_EQ(estimate->topLevelItemCount(), 1);
+    const QTreeWidgetItem *row = estimate->topLevelItem(0);
+    EXPECT_EQ(row->text(0), longName.chopped(4) + " (2).mp4") << "\"Yeni Ad Ver\" is chosen at first";
+    EXPECT_EQ(row->text(1), "01:02:03");
+    EXPECT_EQ(row->text(2), "yaklaşık 1.2 GB");
+    const QHeaderView *header = estimate->header();
+    EXPECT_LE(header->sectionViewportPosition(2) + header->sectionSize(2), estimate->viewport()->width());
+    EXPECT_GE(header->sectionSize(2), estimate->fontMetrics().horizontalAdvance(row->text(2)));
+    EXPECT_EQ(form.lblTotal->text(),
+              "Toplam: 01:02:03, yaklaşık 1.2 GB — Boş alan: 1 GB\n"
+              "Tahmini toplam boyut (yaklaşık 1.2 GB) çıktı klasöründeki boş alandan (1 GB) "
+              "büyük.");
+    form.rbOverwrite->click();
+    EXPECT_EQ(estimate->topLevelItem(0)->text(0), longName) << "the names follow the choice";
+    for (const QWidget *shown : std::initializer_list<const QWidget *>{estimate, form.lblTotal}) {
+        const QRect inForm(shown->mapTo(&form, QPoint(0, 0)), shown->size());
+        EXPECT_TRUE(form.rect().contains(inForm)) << shown->objectName().toStdString();
+    }
     // The two ways of leaving something out have two words.
     EXPECT_EQ(form.rbSkip->text(), "Atla");
     EXPECT_EQ(form.btnGo->text(), "Sorunsuzları Başlat");

@@ -114,6 +114,18 @@ TEST(FileStatus, KindsAreToldWithoutOpening)
     EXPECT_FALSE(PathExists(base + "dangling.mp4"));
 }
 
+// The room on a folder's disk is asked by the folder's own bytes; a folder
+// that is not there has none to tell.
+TEST(FileStatus, FreeBytesOfAByteNamedFolder)
+{
+    ByteNamedFolder dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    ASSERT_EQ(::mkdir((root + "/d\xFE").constData(), 0700), 0);
+    const QString folder = FileNameFromBytes(root + "/d\xFE");
+    EXPECT_GT(FreeBytes(folder), 0);
+    EXPECT_EQ(FreeBytes(folder + "/gone"), -1);
+}
+
 // Qt's and the file dialogs' U+FFFD stands for the one name in its folder
 // that decodes so; where two names do, nothing can tell them apart.
 TEST(FileStatus, LossyNamesAreFoundInTheirFolder)

@@ -87,6 +87,17 @@ TEST_F(ProbeFormat, SizeTextChoosesTheUnitBeforeRounding)
         EXPECT_EQ(SizeText(c.bytes), QString::fromLatin1(c.expected)) << c.bytes;
 }
 
+// Free space and a run's total go on in TB where one file's size stops.
+TEST_F(ProbeFormat, StorageSizeTextGoesOnInTerabytes)
+{
+    constexpr qint64 GiB = 1073741824;
+    EXPECT_EQ(StorageSizeText(1536), QStringLiteral("1.5 KB"));
+    EXPECT_EQ(StorageSizeText(1000 * GiB - 1), QStringLiteral("1000 GB"));
+    EXPECT_EQ(StorageSizeText(1000 * GiB), QStringLiteral("0.98 TB"));
+    EXPECT_EQ(StorageSizeText(2560 * GiB), QStringLiteral("2.5 TB"));
+    EXPECT_EQ(StorageSizeText(-1), QString());
+}
+
 TEST_F(ProbeFormat, SeparatorsComeFromTheLocale)
 {
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));

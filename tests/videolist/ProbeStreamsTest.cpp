@@ -226,4 +226,31 @@ TEST(ProbeStreams, EveryAudioStreamKeepsItsCodecInStreamOrder)
     }
 }
 
+// The sound's rate, which the size estimate counts for a copied track: the
+// stream's bit_rate (a string or a number), else Matroska's BPS tag; unknown
+// (N/A, nonsense) is 0, as are unknown channels.
+TEST(ProbeStreams, AudioStreamsKeepTheirChannelsAndBitRate)
+{
+    const struct
+    {
+        const char *json;
+        int channels;
+        qint64 bitRate;
+    } cases[] = {
+        {R"([{"codec_type": "audio", "channels": 2, "bit_rate": "127921"}])", 2, 127921},
+        {R"([{"codec_type": "audio", "channels": 1, "bit_rate": 64000}])", 1, 64000},
+        {R"([{"codec_type": "audio", "channels": 6, "bit_rate": "N/A", "tags": {"BPS": "448000"}}])", 6,
+         448000},
+        {R"([{"codec_type": "audio", "tags": {"DURATION": "00:00:03.021000000"}}])", 0, 0},
+        {R"([{"codec_type": "audio", "channels": -2, "bit_rate": "-5"}])", 0, 0},
+        {R"([{"codec_type": "audio", "channels": "x", "bit_rate": "1e300"}])", 0, 0},
+    };
+    for (const auto &c : cases) {
+        const VideoEntry entry = Read(c.json);
+        ASSERT_EQ(entry.audioStreams.size(), 1) << c.json;
+        EXPECT_EQ(entry.audioStreams[0].channels, c.channels) << c.json;
+        EXPECT_EQ(entry.audioStreams[0].bitRate, c.bitRate) << c.json;
+    }
+}
+
 } // namespace

@@ -1,0 +1,123 @@
+#include "render/SizeEstimate.h"
+
+#include "encoding/AudioCopy.h"
+#include "encoding/VideoFilterChain.h"
+
+#include <cmath>
+
+namespace {
+
+struct KnownOverhead
+{
+    const char *container;
+    ContainerOverhead overhead;
+};
+
+// Per second: about 72 packets (25 frames, 47 AAC frames), each with its
+// header and index entry; avi reserves room for its index up front.
+constexpr KnownOverhead overheads[] = {
+    {"mp4", {1600, 560}},
+    {"mkv", {970, 510}},
+    {"avi", {10100, 1760}},
+    {"flv", {450, 1200}},
+    // Measured ahead of their containers: mov is mp4's muxer; webm, Matroska's
+    // with VP9 and Opus (50 sound packets a second).
+    {"mov", {1500, 560}},
+    {"webm", {910, 530}},
+};
+
+// A copied track whose rate the probe does not know (Matroska keeps none):
+// a common stereo rate.
+constexpr double guessedTrackKbps = 128;
+
+// ffmpeg's own rate when the command names none: its AAC encoder takes 69
+// kbps for a single channel and 128 for a pair, LAME 64 for mono and 128
+// otherwise. Unknown channels count as stereo; more than two as pairs, which
+// is near enough for 5.1.
+double EncoderKbps(const QString &encoder, int channels, bool &approximate)
+{
+    if (channels <= 0 || channels > 2)
+        approximate = true;
+    const int counted = channels <= 0 ? 2 : channels;
+    if (encoder == QLatin1String("libmp3lame"))
+        return counted == 1 ? 64 : 128;
+    return (counted / 2) * 128.0 + (counted % 2) * 69.0;
+}
+
+double TrackKbps(const QString &encoder, const AudioStream &track, bool &approximate)
+{
+    if (encoder != QLatin1String("copy"))
+        return EncoderKbps(encoder, track.channels, approximate);
+    if (track.bitRate > 0)
+        return double(track.bitRate) / 1000;
+    approximate = true;
+    return guessedTrackKbps;
+}
+
+} // namespace
+
+ContainerOverhead OverheadOf(const QString &container)
+{
+    for (const KnownOverhead &known : overheads)
+        if (container.compare(QLatin1String(known.container), Qt::CaseInsensitive) == 0)
+            return known.overhead;
+    return overheads[0].overhead;
+}
+
+bool SizeIsApproximate(const RenderSettings &)
+{
+    return false;
+}
+
+double VideoKbps(const RenderSettings &settings)
+{
+    return settings.cbBitrate.toDouble();
+}
+
+QStringList OutputAudioEncoders(const RenderSettings &settings, const VideoEntry &source)
+{
+    const QStringList mapping = BuildChainHead(settings, false, source.HasAudio()).audioMapping;
+    if (mapping.isEmpty())
+        return {};
+    if (settings.tbVideoSpeed != 100)
+        return {mapping.value(mapping.indexOf(QStringLiteral("-c:a")) + 1)};
+    QStringList encoders;
+    for (const AudioStream &track : source.audioStreams)
+        encoders << AudioTrackEncoder(settings.cbExtension, track.codec);
+    return encoders;
+}
+
+double SoundKbps(const RenderSettings &settings, const VideoEntry &source, bool &approximate)
+{
+    const QStringList encoders = OutputAudioEncoders(settings, source);
+    double kbps = 0;
+    for (qsizetype track = 0; track < encoders.size() && track < source.audioStreams.size(); ++track)
+        kbps += TrackKbps(encoders[track], source.audioStreams[track], approximate);
+    return kbps;
+}
+
+SizeInputs SizeInputsFor(const RenderSettings &settings, const VideoEntry &source, const RenderJob &job)
+{
+    SizeInputs inputs;
+    inputs.approximate = SizeIsApproximate(settings);
+    inputs.videoKbps = VideoKbps(settings);
+    inputs.audioKbps = SoundKbps(settings, source, inputs.approximate);
+    inputs.seconds = job.expectedSeconds;
+    inputs.overhead = OverheadOf(settings.cbExtension);
+    return inputs;
+}
+
+SizeEstimate EstimateSize(const SizeInputs &inputs)
+{
+    if (!(inputs.seconds > 0))
+        return {-1, inputs.approximate};
+    const double streams = (inputs.videoKbps + inputs.audioKbps) * 1000 / 8 * inputs.seconds;
+    const double container =
+        double(inputs.overhead.fixedBytes) + inputs.overhead.bytesPerSecond * inputs.seconds;
+    return {static_cast<qint64>(std::llround(streams + container)), inputs.approximate};
+}
+
+SizeEstimate EstimateJobSize(const RenderSettings &settings, const VideoEntry &source, const RenderJob &job)
+{
+    return EstimateSize(SizeInputsFor(settings, source, job));
+}
