@@ -77,6 +77,29 @@ QStringList EncodedMapping(const QStringList &graphMapping, const QString &encod
     return {QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c:a"), encoder};
 }
 
+// Every track levelled: a source with sound and a target (the preview's
+// stream is never levelled).
+bool Levelled(const RenderSettings &settings, bool preview, const QStringList &codecs)
+{
+    return !preview && LoudnessTarget(settings) != 0 && !codecs.isEmpty();
+}
+
+// The encoder "Ses" chooses, or the container's own where it keeps the
+// codec but the level has to change.
+QString ChosenEncoder(const RenderSettings &settings)
+{
+    const SoundChoice choice = ChosenSound(settings);
+    return choice == SoundChoice::Copy ? NaturalAudioEncoder(settings.cbExtension) : EncoderOf(choice);
+}
+
+// Sound re-timed under "Kopyala" has always been MP3, where the container
+// takes it.
+QString ReTimedEncoder(const QString &container)
+{
+    return ContainerTakesSound(container, SoundChoice::Mp3) ? QStringLiteral("libmp3lame")
+                                                            : NaturalAudioEncoder(container);
+}
+
 } // namespace
 
 SoundChoice ChosenSound(const RenderSettings &settings)
@@ -126,25 +149,40 @@ bool SoundRunsThroughGraph(const RenderSettings &settings, bool preview)
     return preview || LoudnessTarget(settings) == 0;
 }
 
+QList<TrackSound> OutputSoundTracks(const RenderSettings &settings, const QStringList &codecs)
+{
+    const SoundChoice choice = ChosenSound(settings);
+    if (choice == SoundChoice::None || codecs.isEmpty())
+        return {};
+    const bool levelled = Levelled(settings, false, codecs);
+    const qsizetype count = settings.tbVideoSpeed != 100 && !levelled ? 1 : codecs.size();
+    QList<TrackSound> tracks;
+    for (qsizetype track = 0; track < count; ++track) {
+        if (choice != SoundChoice::Copy || levelled)
+            tracks << TrackSound{ChosenEncoder(settings), settings.cbAudioBitrate.toInt()};
+        else if (settings.tbVideoSpeed != 100)
+            tracks << TrackSound{ReTimedEncoder(settings.cbExtension)};
+        else
+            tracks << TrackSound{AudioTrackEncoder(settings.cbExtension, codecs[track])};
+    }
+    return tracks;
+}
+
 QStringList SoundArguments(const RenderSettings &settings, bool preview, const QStringList &graphMapping,
                            const QStringList &codecs)
 {
     const SoundChoice choice = ChosenSound(settings);
     if (choice == SoundChoice::None)
         return preview && settings.cbPreviewNoAudio ? QStringList{} : QStringList{QStringLiteral("-an")};
-    const bool levelled = !preview && LoudnessTarget(settings) != 0 && !codecs.isEmpty();
+    const bool levelled = Levelled(settings, preview, codecs);
     if (preview || (choice == SoundChoice::Copy && !levelled)) {
         const QString container = preview ? QStringLiteral("avi") : settings.cbExtension;
         if (settings.tbVideoSpeed != 100 || graphMapping.isEmpty())
-            return ContainerTakesSound(container, SoundChoice::Mp3)
-                       ? graphMapping
-                       : WithEncoder(graphMapping, NaturalAudioEncoder(container));
+            return WithEncoder(graphMapping, ReTimedEncoder(container));
         return AudioTrackMapping(container, codecs);
     }
     if (!levelled && graphMapping.isEmpty())
         return {};
-    const QString encoder =
-        choice == SoundChoice::Copy ? NaturalAudioEncoder(settings.cbExtension) : EncoderOf(choice);
-    return EncodedMapping(levelled ? QStringList{} : graphMapping, encoder) +
+    return EncodedMapping(levelled ? QStringList{} : graphMapping, ChosenEncoder(settings)) +
            QStringList{QStringLiteral("-b:a"), settings.cbAudioBitrate + u'k'};
 }

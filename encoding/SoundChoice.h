@@ -2,6 +2,7 @@
 
 #include "encoding/RenderSettings.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,21 @@ int LoudnessTarget(const RenderSettings &settings);
 // the levelling needs the first pass's values, and runs in a filter of each
 // track's own (LevelledSoundArguments).
 bool SoundRunsThroughGraph(const RenderSettings &settings, bool preview);
+
+// One sound track of an output: "copy" or the encoder that makes it, and
+// the rate the command names (kbps; 0: the encoder's own).
+struct TrackSound
+{
+    QString encoder;
+    int kbps = 0;
+    bool operator==(const TrackSound &) const = default;
+};
+
+// The sound tracks a render of a source with these audio tracks (their
+// codecs) keeps, in order, as SoundArguments makes them: every track, or at
+// another speed than 100 the first one, re-timed in the graph; every track
+// when it is levelled; none for "Yok".
+QList<TrackSound> OutputSoundTracks(const RenderSettings &settings, const QStringList &codecs);
 
 // The audio options of a command after its graph: graphMapping is what the
 // graph made of the sound (empty for none, "-map 0:a -c:a copy" at normal

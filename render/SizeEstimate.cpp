@@ -1,7 +1,6 @@
 #include "render/SizeEstimate.h"
 
-#include "encoding/AudioCopy.h"
-#include "encoding/VideoFilterChain.h"
+#include "encoding/SoundChoice.h"
 
 #include <cmath>
 
@@ -76,23 +75,20 @@ double VideoKbps(const RenderSettings &settings)
 
 QStringList OutputAudioEncoders(const RenderSettings &settings, const VideoEntry &source)
 {
-    const QStringList mapping = BuildChainHead(settings, false, source.HasAudio()).audioMapping;
-    if (mapping.isEmpty())
-        return {};
-    if (settings.tbVideoSpeed != 100)
-        return {mapping.value(mapping.indexOf(QStringLiteral("-c:a")) + 1)};
     QStringList encoders;
-    for (const AudioStream &track : source.audioStreams)
-        encoders << AudioTrackEncoder(settings.cbExtension, track.codec);
+    for (const TrackSound &track : OutputSoundTracks(settings, source.AudioCodecs()))
+        encoders << track.encoder;
     return encoders;
 }
 
 double SoundKbps(const RenderSettings &settings, const VideoEntry &source, bool &approximate)
 {
-    const QStringList encoders = OutputAudioEncoders(settings, source);
+    const QList<TrackSound> tracks = OutputSoundTracks(settings, source.AudioCodecs());
     double kbps = 0;
-    for (qsizetype track = 0; track < encoders.size() && track < source.audioStreams.size(); ++track)
-        kbps += TrackKbps(encoders[track], source.audioStreams[track], approximate);
+    for (qsizetype track = 0; track < tracks.size() && track < source.audioStreams.size(); ++track)
+        kbps += tracks[track].kbps > 0
+                    ? tracks[track].kbps
+                    : TrackKbps(tracks[track].encoder, source.audioStreams[track], approximate);
     return kbps;
 }
 
