@@ -28,6 +28,7 @@ const QString notStarted = QStringLiteral("ffmpeg çalıştırılamadı: %1");
 const QString kept = QStringLiteral("Çıkış dosyası saklandı: %1");
 const QString notKept = QStringLiteral("Çıkış dosyası saklanamadı: %1");
 const QString notMeasured = QStringLiteral("Ses düzeyi ölçülemedi; video işlenmedi.");
+const QString measuring = QStringLiteral("Ses ölçülüyor");
 } // namespace Caption
 
 RenderRow::State StateOf(OutputVerdict::Kind kind)
@@ -346,9 +347,12 @@ void RenderJobRunner::StartJob(int index)
 }
 
 // "Ses Düzeyi Eşitle" measures the sound in a run of its own first; the row
-// stays at 0 % meanwhile, and the render's own progress follows.
+// says so meanwhile, and the render's own percentage follows.
 void RenderJobRunner::StartMeasuring(ActiveJob *job)
 {
+    RenderRow row = Row(job->index);
+    row.progressText = Caption::measuring;
+    SetRow(job->index, row);
     connect(job->tool.get(), &ToolProcess::Finished, this,
             [this, job](const ToolRun &run) { MeasuringEnded(job, run); });
     job->tool->Start(m_workspace.ToolPath(m_workspace.tools.FFMpeg), m_jobs.at(job->index).loudness.arguments,
@@ -373,6 +377,9 @@ void RenderJobRunner::MeasuringEnded(ActiveJob *job, const ToolRun &run)
     // The render runs in a tool of its own; this one goes once its Finished returns.
     job->tool.release()->deleteLater();
     job->tool = std::make_unique<ToolProcess>();
+    RenderRow row = Row(job->index);
+    row.progressText.clear();
+    SetRow(job->index, row);
     StartRender(job, m_jobs.at(job->index).arguments + LevelledSoundArguments(pass, *measures));
 }
 

@@ -303,6 +303,8 @@ TEST_F(SoundRender, AStopEndsTheMeasurementAndTheJob)
             return !running.isEmpty();
         },
         60000));
+    EXPECT_EQ(runner.Row(0).progressText, QStringLiteral("Ses ölçülüyor"));
+    EXPECT_EQ(runner.Row(0).percent, -1) << "no percentage before the render reports one";
     runner.Stop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return runner.IsFinished(); }, 60000));
     EXPECT_EQ(runner.Row(0).state, RenderRow::State::Stopped);
