@@ -65,7 +65,7 @@ const QString selectFolder = QStringLiteral("Klasör Seç");
 const QString selectFolderTitle = QStringLiteral("Nereye saklansın?");
 const QString pageGeneral = QStringLiteral("Genel");
 const QString pageEffects = QStringLiteral("Efektler");
-const QString pageHidden = QStringLiteral("TabSheet3");
+const QString pageIntroOutro = QStringLiteral("Intro / Outro");
 const QString noThumbnailEntry = QStringLiteral("Küçük resim için listeden bir videoya tıklayın.");
 const QString unreadableThumbnail = QStringLiteral("Bu dosya okunamadı; küçük resmi alınamaz.");
 const QString withShortcut = QStringLiteral("%1 (%2)");
@@ -332,14 +332,15 @@ void TMainForm::initSettingsPages()
     RenderPageControl->setObjectName(QStringLiteral("RenderPageControl"));
     GeneralTab = new QWidget;
     EffectsTab = new QWidget;
-    HiddenTab = new QWidget(this);
-    HiddenTab->hide();
+    IntroOutroTab = new QWidget;
     GeneralTab->setObjectName(QStringLiteral("TabSheet1"));
     EffectsTab->setObjectName(QStringLiteral("TabSheet2"));
-    SettingsPages = new RenderSettingsPages(GeneralTab, EffectsTab, HiddenTab, PreviewAndFolderStrip,
+    IntroOutroTab->setObjectName(QStringLiteral("TabSheet3"));
+    SettingsPages = new RenderSettingsPages(GeneralTab, EffectsTab, IntroOutroTab, PreviewAndFolderStrip,
                                             workspace.folders, this);
     RenderPageControl->addTab(ScrollingPage(GeneralTab), Caption::pageGeneral);
     RenderPageControl->addTab(ScrollingPage(EffectsTab), Caption::pageEffects);
+    RenderPageControl->addTab(ScrollingPage(IntroOutroTab), Caption::pageIntroOutro);
     auto *panelRow = static_cast<QHBoxLayout *>(PreviewAndFolderStrip->layout());
     panelRow->insertWidget(0, SettingsPages->PreviewStrip);
     panelRow->insertSpacing(1, 24);
@@ -413,6 +414,9 @@ void TMainForm::initRenderStart()
     Render = new RenderStart(inputs, this);
     ConnectReported(actRenderPreview, &QAction::triggered, Render, &RenderStart::actRenderPreviewExecute);
     ConnectReported(actRender, &QAction::triggered, Render, &RenderStart::actRenderExecute);
+    // A clip of the intro and outro libraries plays in the preview player.
+    for (PictureLibraryRow *clips : {SettingsPages->Libraries.Intro, SettingsPages->Libraries.Outro})
+        clips->previewFile = [render = Render](const QString &path) { render->PreviewClip(path); };
 }
 
 void TMainForm::FormCreate()
@@ -425,6 +429,8 @@ void TMainForm::FormCreate()
     SettingsPages->Libraries.FillFilterList(QString());
     SettingsPages->Libraries.FillFrameList(QString());
     SettingsPages->Libraries.FillLogoList(QString());
+    SettingsPages->Libraries.FillIntroList(QString());
+    SettingsPages->Libraries.FillOutroList(QString());
     ReportErrors([this] { LoadSettings(); });
     // Tools are set up once the event loop runs, after the window is shown.
     QMetaObject::invokeMethod(this, &TMainForm::SetupTools, Qt::QueuedConnection);

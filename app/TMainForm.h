@@ -98,9 +98,9 @@ public:
     // What is typed into the folder field, and "Çıktı Klasörü".
     OutputFolderField *OutputFolder;
     QTabWidget *RenderPageControl;
-    QWidget *GeneralTab; // "Genel"
-    QWidget *EffectsTab; // "Efektler"
-    QWidget *HiddenTab;  // never shown
+    QWidget *GeneralTab;    // "Genel"
+    QWidget *EffectsTab;    // "Efektler"
+    QWidget *IntroOutroTab; // "Intro / Outro"
     RenderSettingsPages *SettingsPages;
     // The presets, beside the page tabs.
     PresetRow *PresetPanel;

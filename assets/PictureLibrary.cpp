@@ -9,21 +9,29 @@
 
 namespace {
 
-const QString pngSuffix = QStringLiteral("png");
+const QStringList pngExtensions{QStringLiteral("png")};
 
-bool hasPngSuffix(const QFileInfo &info)
+bool hasExtension(const QFileInfo &info, const QStringList &extensions)
 {
-    return info.suffix().compare(pngSuffix, Qt::CaseInsensitive) == 0;
+    return extensions.contains(info.suffix(), Qt::CaseInsensitive);
 }
 
-// Every file of the folder that stands for the picture name: "name.png" in
-// any letter case of the extension.
-QStringList pictureFilesNamed(const QString &ADirectory, const QString &name)
+QStringList namePatterns(const QStringList &extensions)
+{
+    QStringList patterns;
+    for (const QString &extension : extensions)
+        patterns << QStringLiteral("*.") + extension;
+    return patterns;
+}
+
+// Every file of the folder that stands for the name: "name." and one of the
+// extensions, in any letter case.
+QStringList filesNamed(const QString &ADirectory, const QString &name, const QStringList &extensions)
 {
     QStringList paths;
-    const QFileInfoList entries = QDir(ADirectory).entryInfoList({QStringLiteral("*.png")}, QDir::Files);
+    const QFileInfoList entries = QDir(ADirectory).entryInfoList(namePatterns(extensions), QDir::Files);
     for (const QFileInfo &entry : entries)
-        if (entry.completeBaseName() == name && hasPngSuffix(entry))
+        if (entry.completeBaseName() == name && hasExtension(entry, extensions))
             paths << entry.filePath();
     return paths;
 }
@@ -56,10 +64,11 @@ int FirstPictureIndex(PictureKind kind)
     return kind == PictureKind::Frame ? 5 : 1;
 }
 
-QStringList GetFilesInDirectory(const QString &ADirectory, const QString &AFileMask)
+namespace {
+QStringList sortedFileNames(const QString &ADirectory, const QStringList &masks)
 {
     QDir folder(ADirectory);
-    folder.setNameFilters({AFileMask});
+    folder.setNameFilters(masks);
     folder.setFilter(QDir::Files | QDir::NoDotAndDotDot);
     QStringList names;
     for (const QFileInfo &entry : folder.entryInfoList())
@@ -70,13 +79,24 @@ QStringList GetFilesInDirectory(const QString &ADirectory, const QString &AFileM
     });
     return names;
 }
+} // namespace
+
+QStringList GetFilesInDirectory(const QString &ADirectory, const QString &AFileMask)
+{
+    return sortedFileNames(ADirectory, {AFileMask});
+}
+
+QStringList LibraryFileNames(const QString &ADirectory, const QStringList &extensions)
+{
+    return sortedFileNames(ADirectory, namePatterns(extensions));
+}
 
 QStringList PictureListItems(PictureKind kind, const QString &ADirectory)
 {
     QStringList items{NoPictureItem()};
     if (kind == PictureKind::Frame)
         items << BuiltInFrameItems();
-    return items << GetFilesInDirectory(ADirectory, QStringLiteral("*.png"));
+    return items << LibraryFileNames(ADirectory, pngExtensions);
 }
 
 int FindPictureItem(const QStringList &items, const QString &text)
@@ -89,13 +109,18 @@ int FindPictureItem(const QStringList &items, const QString &text)
     return -1;
 }
 
+QString LibraryFilePath(const QString &ADirectory, const QString &name, const QStringList &extensions)
+{
+    for (const QString &extension : extensions)
+        if (const QString usual = ADirectory + name + u'.' + extension; QFileInfo(usual).isFile())
+            return usual;
+    const QStringList found = filesNamed(ADirectory, name, extensions);
+    return found.isEmpty() ? ADirectory + name + u'.' + extensions.value(0) : found.first();
+}
+
 QString PictureFilePath(const QString &ADirectory, const QString &name)
 {
-    const QString usual = ADirectory + name + QStringLiteral(".png");
-    if (QFileInfo(usual).isFile())
-        return usual;
-    const QStringList found = pictureFilesNamed(ADirectory, name);
-    return found.isEmpty() ? usual : found.first();
+    return LibraryFilePath(ADirectory, name, pngExtensions);
 }
 
 QString PictureNameOf(const QString &filePath)
@@ -103,14 +128,14 @@ QString PictureNameOf(const QString &filePath)
     return QFileInfo(filePath).completeBaseName();
 }
 
-void ImportPictures(const QStringList &files, const QString &ADirectory)
+void ImportLibraryFiles(const QStringList &files, const QString &ADirectory, const QStringList &extensions)
 {
     for (const QString &source : files) {
         const QFileInfo info(source);
-        const QString target =
-            ADirectory +
-            (hasPngSuffix(info) ? info.completeBaseName() + QStringLiteral(".png") : info.fileName());
-        // Copy beside the target first: the old picture is only replaced once
+        const bool ofKind = hasExtension(info, extensions);
+        const QString target = ADirectory + (ofKind ? info.completeBaseName() + u'.' + info.suffix().toLower()
+                                                    : info.fileName());
+        // Copy beside the target first: the old file is only replaced once
         // the new one is complete, and importing a library's own file cannot
         // delete it.
         const QString staging =
@@ -121,20 +146,32 @@ void ImportPictures(const QStringList &files, const QString &ADirectory)
             QFile::remove(staging);
             continue;
         }
-        // "name.PNG" and the like would list the name a second time.
-        if (hasPngSuffix(info))
-            for (const QString &sibling : pictureFilesNamed(ADirectory, info.completeBaseName()))
+        // "name.PNG", or a clip of the same name in another container, would
+        // list the name a second time.
+        if (ofKind)
+            for (const QString &sibling : filesNamed(ADirectory, info.completeBaseName(), extensions))
                 if (sibling != target)
                     QFile::remove(sibling);
     }
 }
 
-bool DeletePicture(const QString &ADirectory, const QString &name, QString *errorText)
+void ImportPictures(const QStringList &files, const QString &ADirectory)
 {
-    QFile file(PictureFilePath(ADirectory, name));
+    ImportLibraryFiles(files, ADirectory, pngExtensions);
+}
+
+bool DeleteLibraryFile(const QString &ADirectory, const QString &name, const QStringList &extensions,
+                       QString *errorText)
+{
+    QFile file(LibraryFilePath(ADirectory, name, extensions));
     if (file.moveToTrash())
         return true;
     if (errorText)
         *errorText = file.errorString();
     return false;
+}
+
+bool DeletePicture(const QString &ADirectory, const QString &name, QString *errorText)
+{
+    return DeleteLibraryFile(ADirectory, name, pngExtensions, errorText);
 }

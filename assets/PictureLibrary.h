@@ -3,9 +3,12 @@
 #include <QString>
 #include <QStringList>
 
-// The filter, frame and logo libraries are plain folders of PNG pictures: the
-// folder's content is the library. A picture item's text is the file name
-// without its last extension.
+// The filter, frame and logo libraries are plain folders of PNG pictures, the
+// intro and outro libraries folders of video clips: the folder's content is
+// the library. An item's text is the file name without its last extension.
+// The Library… functions serve every library, told by the extensions its
+// files have (lower case, without the dot); the Picture… ones are the
+// picture libraries' use of them.
 
 enum class PictureKind { Filter, Frame, Logo };
 
@@ -21,6 +24,28 @@ int FirstPictureIndex(PictureKind kind);
 // Sorted by name regardless of letter case, the order the user knows from
 // the file manager.
 QStringList GetFilesInDirectory(const QString &ADirectory, const QString &AFileMask);
+
+// The names of the library's files: the files of the folder whose extension
+// is one of extensions in any letter case, listed as GetFilesInDirectory does.
+QStringList LibraryFileNames(const QString &ADirectory, const QStringList &extensions);
+
+// The file a listed name stands for: folder + name + "." + the first of the
+// extensions that names a file, else a file of that name whose extension is
+// one of them in another letter case; folder + name + the first extension
+// when there is none.
+QString LibraryFilePath(const QString &ADirectory, const QString &name, const QStringList &extensions);
+
+// Copies each file into the library, replacing a file listed under the same
+// name (whatever its extension). A file of the library's kinds is stored with
+// its extension in lower case. Failed copies are skipped; the file that was
+// there before stays untouched then.
+void ImportLibraryFiles(const QStringList &files, const QString &ADirectory, const QStringList &extensions);
+
+// Moves the file of a listed name to the desktop's trash, where the user can
+// get it back. False, with the reason in errorText, when it could not be
+// moved; the file then stays in the library.
+bool DeleteLibraryFile(const QString &ADirectory, const QString &name, const QStringList &extensions,
+                       QString *errorText = nullptr);
 
 // The full item list of one library as its drop-down list holds it: "Yok",
 // for frames the built-in frames, then the picture names.

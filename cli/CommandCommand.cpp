@@ -4,6 +4,7 @@
 #include "cli/ShellQuote.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/OverlayPictures.h"
+#include "encoding/SoundOnly.h"
 #include "render/RenderJob.h"
 #include "tools/FileStatus.h"
 #include "tools/PrintableText.h"
@@ -66,7 +67,7 @@ QString CommandLine(const Workspace &ws, RenderCommand command, const QString &o
     QString measuring;
     if (command.loudness.IsNeeded()) {
         measuring = ShellLine(QStringList{ws.ToolPath(ws.tools.FFMpeg)} + command.loudness.arguments) + u'\n';
-        command.arguments += LevelledSoundArguments(command.loudness, {});
+        command.arguments = LevelledArguments(command.arguments, command.loudness, {});
     }
     const QString line = measuring + ShellLine(CommandWords(ws, command, outputPath));
     if (command.playerArguments.isEmpty())
@@ -82,10 +83,11 @@ QString BuildLine(const Workspace &ws, const CliRequest &request, const RenderSe
 {
     const QString folder =
         WholePath(request.outputFolder.isEmpty() ? QDir::currentPath() : request.outputFolder);
-    const QString output = OutputPathFor(QDir::cleanPath(folder), entry.Caption, settings.cbExtension);
+    const QString output = OutputPathFor(QDir::cleanPath(folder), entry.Caption, OutputExtension(settings));
+    const JoinClips clips = ProbeJoinClips(ws, settings);
     if (!request.keepPictures) {
         const OverlayCopies copies(settings, ws.folders);
-        return CommandLine(ws, ComposeRenderCommand(entry, request.preview, settings, copies.Paths()),
+        return CommandLine(ws, ComposeRenderCommand(entry, request.preview, settings, copies.Paths(), clips),
                            output);
     }
     const QString tick = TickText();
@@ -95,7 +97,7 @@ QString BuildLine(const Workspace &ws, const CliRequest &request, const RenderSe
         if (!copy.isEmpty())
             err << Caption::pictureKept.arg(PrintableText(copy)) << "\n";
     }
-    return CommandLine(ws, ComposeRenderCommand(entry, request.preview, settings, pictures), output);
+    return CommandLine(ws, ComposeRenderCommand(entry, request.preview, settings, pictures, clips), output);
 }
 
 } // namespace

@@ -119,7 +119,7 @@ void PrintCommand(QTextStream &out, const Workspace &ws, const RenderJob &job)
     QStringList arguments = job.arguments;
     if (job.loudness.IsNeeded()) {
         out << ShellLine(QStringList{ffmpeg} + job.loudness.arguments) << "\n";
-        arguments += LevelledSoundArguments(job.loudness, {});
+        arguments = LevelledArguments(arguments, job.loudness, {});
     }
     const QStringList words =
         QStringList{ffmpeg, QStringLiteral("-y")} + arguments + QStringList{job.outputPath};
@@ -328,8 +328,8 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
     QList<RenderJob> jobs;
     for (int i = 0; i < batch.Count(); ++i)
         jobs << batch.JobFor(i, entries.at(i));
-    const RunFindings findings = CheckRun(entries, settings, jobs);
-    const RunPlan plan = PlanRun(jobs, findings, *existingChoice, settings.cbExtension);
+    const RunFindings findings = CheckRun(entries, settings, jobs, batch.Clips());
+    const RunPlan plan = PlanRun(jobs, findings, *existingChoice, batch.Target().extension);
     ReportPlan(plan, err);
     batch.ReplaceJobs(plan.jobs);
     // How many of the jobs kept run at once, and each one's share of the

@@ -58,7 +58,12 @@ struct Describer
         return {"text", form + QStringLiteral(", e.g. ") + itemsText(d.items)};
     }
     KindText operator()(const Flag &) const { return {"flag", "0 | 1"}; }
-    KindText operator()(const Picture &) const { return {"picture", "Yok | a picture name of the library"}; }
+    KindText operator()(const Picture &d) const
+    {
+        if (d.items == &PictureItems::intro || d.items == &PictureItems::outro)
+            return {"clip", "Yok | a clip name of the library"};
+        return {"picture", "Yok | a picture name of the library"};
+    }
 };
 
 } // namespace

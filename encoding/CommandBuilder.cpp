@@ -1,5 +1,6 @@
 #include "encoding/CommandBuilder.h"
 
+#include "encoding/ClipJoin.h"
 #include "encoding/ColourStep.h"
 #include "encoding/FilterGraph.h"
 #include "encoding/LoudnessPass.h"
@@ -8,16 +9,22 @@
 #include "encoding/PngSize.h"
 #include "encoding/RenderGeometry.h"
 #include "encoding/SoundChoice.h"
+#include "encoding/SoundOnly.h"
 #include "encoding/SourceTraits.h"
 #include "encoding/SubtitleMapping.h"
 #include "encoding/TrimRule.h"
 #include "encoding/VideoFilterChain.h"
 #include "videolist/MediaProbe.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace {
+namespace Caption {
+const QString joinedSubtitles =
+    QStringLiteral("Intro, outro ya da yalnız ses varken altyazılar zamanlanamıyor; çıktıda altyazı yok.");
+} // namespace Caption
 
 QStringList PresetOption(int index)
 {
@@ -109,41 +116,65 @@ qint64 SourceMilliseconds(const VideoEntry &entry)
     return std::llround(entry.seconds * 1000);
 }
 
-void AddTrim(QStringList &arguments, const VideoEntry &entry, const RenderSettings &settings)
+// Where the output's own cuts fall, in output seconds: -t, and the -ss of a
+// still, act on the output, after setpts has re-timed the video, so the
+// source seconds are turned into output seconds here. After a seeking input
+// the output begins at 0 with the first frame kept, so the length is the same
+// either way.
+struct OutputCut
 {
-    // -t, and the -ss of a still, act on the output, after setpts has
-    // re-timed the video, so the source seconds are turned into output
-    // seconds here. After a seeking input the output begins at 0 with the
-    // first frame kept, so -t is the same length either way.
+    bool seeks = false;
+    long double start = 0;  // cut from the output's start; 0 none
+    long double length = 0; // kept; 0 all
+};
+
+OutputCut OutputCutOf(const VideoEntry &entry, const RenderSettings &settings)
+{
     const long double speed = settings.tbVideoSpeed > 0 ? settings.tbVideoSpeed : 100;
     const auto outputSeconds = [speed](qint64 sourceMs) {
         return static_cast<long double>(sourceMs) / 1000 * 100 / speed;
     };
+    OutputCut cut;
     const qint64 start = StartSeconds(settings);
-    if (SeeksSource(entry, settings)) {
-        // The seek lands on the key frame before the start; the copied
-        // streams (sound, subtitles) would keep what lies before it.
+    cut.seeks = SeeksSource(entry, settings);
+    if (!cut.seeks && start > 0)
+        cut.start = outputSeconds(start * 1000);
+    // The exact length, so cutting a second from a 4.6-second clip leaves
+    // 3.6 seconds, not 3.
+    if (settings.edTimeEnd > 0)
+        cut.length = outputSeconds(SourceMilliseconds(entry) - (settings.edTimeEnd + start) * 1000);
+    return cut;
+}
+
+void AddTrim(QStringList &arguments, const VideoEntry &entry, const RenderSettings &settings)
+{
+    const OutputCut cut = OutputCutOf(entry, settings);
+    // The seek lands on the key frame before the start; the copied streams
+    // (sound, subtitles) would keep what lies before it.
+    if (cut.seeks)
         arguments << QStringLiteral("-copypriorss") << QStringLiteral("0");
-    } else if (start > 0) {
-        arguments += FractionOption(QStringLiteral("-ss"), outputSeconds(start * 1000));
-    }
-    if (settings.edTimeEnd > 0) {
-        // The exact length, so cutting a second from a 4.6-second clip leaves
-        // 3.6 seconds, not 3.
-        const qint64 length = SourceMilliseconds(entry) - (settings.edTimeEnd + start) * 1000;
-        arguments += FractionOption(QStringLiteral("-t"), outputSeconds(length));
-    }
+    else if (cut.start > 0)
+        arguments += FractionOption(QStringLiteral("-ss"), cut.start);
+    if (settings.edTimeEnd > 0)
+        arguments += FractionOption(QStringLiteral("-t"), cut.length);
 }
 
 // The first pass of "Ses Düzeyi Eşitle": the source's sound read as the
 // render reads it (the same seek, trims and tempo), measured, into no file.
-LoudnessPass MeasuringPass(const VideoEntry &entry, const RenderSettings &settings)
+// Joined, only the first track is heard, and levelled in the graph; "Sesi
+// Sil" leaves nothing to level. The level of "Ses Düzeyi" comes after the
+// levelling, so 50 % is the target -6 dB.
+LoudnessPass MeasuringPass(const VideoEntry &entry, const RenderSettings &settings, bool joined)
 {
     LoudnessPass pass;
     pass.target = LoudnessTarget(settings);
-    pass.tracks = static_cast<int>(entry.audioStreams.size());
-    if (pass.target == 0 || pass.tracks == 0 || ChosenSound(settings) == SoundChoice::None)
+    pass.tracks =
+        joined ? std::min<int>(1, entry.audioStreams.size()) : static_cast<int>(entry.audioStreams.size());
+    if (pass.target == 0 || pass.tracks == 0 || ChosenSound(settings) == SoundChoice::None ||
+        settings.cbEraseAudio)
         return pass;
+    pass.inGraph = joined;
+    pass.after = VolumeFilter(settings.TrackBar1);
     pass.tempo = settings.tbVideoSpeed != 100 ? TempoFilters(settings.tbVideoSpeed) : QString();
     pass.seconds =
         ExpectedOutputSeconds(entry.seconds, settings.edTimeStart, settings.edTimeEnd, settings.tbVideoSpeed);
@@ -158,6 +189,14 @@ LoudnessPass MeasuringPass(const VideoEntry &entry, const RenderSettings &settin
     AddTrim(arguments, entry, settings);
     arguments << QStringLiteral("-f") << QStringLiteral("null") << QStringLiteral("-");
     return pass;
+}
+
+// The source as the graph sees it: "Sesi Sil" leaves it without sound.
+SourceTraits MainTraits(const VideoEntry &entry, const RenderSettings &settings)
+{
+    SourceTraits traits = DescribeSource(entry);
+    traits.hasAudio = traits.hasAudio && !settings.cbEraseAudio;
+    return traits;
 }
 
 // The source's global metadata as it is: ffmpeg's own copy leaves out the
@@ -180,6 +219,127 @@ QStringList PlayerArguments()
             QStringLiteral("-autoexit"), QStringLiteral("-framedrop")};
 }
 
+// The number of inputs AddInputs gives: the source, then the chosen pictures
+// and the built-in frame's second reading.
+int MainInputCount(const RenderSettings &settings)
+{
+    return 1 + (FilterChosen(settings) ? 1 : 0) + (FrameChosen(settings) ? 1 : 0) +
+           (LogoChosen(settings) ? 1 : 0);
+}
+
+// The main sound's own filters: the tempo at another speed, then the level;
+// levelled, the mark the first pass's values replace (LevelledArguments).
+QString MainSoundFilters(const RenderSettings &settings, bool levelled)
+{
+    if (levelled)
+        return QLatin1String(levelMark);
+    QStringList filters;
+    if (settings.tbVideoSpeed != 100)
+        filters << TempoFilters(settings.tbVideoSpeed);
+    if (const QString volume = VolumeFilter(settings.TrackBar1); !volume.isEmpty())
+        filters << volume;
+    return filters.join(u',');
+}
+
+JoinParts MainJoinParts(const VideoEntry &entry, bool withSound, const RenderSettings &settings,
+                        const RenderGeometry &geometry, bool levelled)
+{
+    const OutputCut cut = OutputCutOf(entry, settings);
+    JoinParts parts;
+    if (entry.HasAudio() && !settings.cbEraseAudio)
+        parts.mainSound = QStringLiteral("[0:a:0]");
+    parts.soundFilters = MainSoundFilters(settings, levelled);
+    parts.trimStart = static_cast<double>(cut.start);
+    parts.trimLength = static_cast<double>(cut.length);
+    parts.mainSeconds =
+        ExpectedOutputSeconds(entry.seconds, settings.edTimeStart, settings.edTimeEnd, settings.tbVideoSpeed);
+    parts.box = SplitSizeText(geometry.outputSizeText);
+    const QString rate = CanvasRateText(entry.frameRate);
+    parts.rate = rate.isEmpty() ? QStringLiteral("25") : rate;
+    parts.aspectMode = settings.cbAspectMode;
+    parts.withSound = withSound;
+    return parts;
+}
+
+// The joined track's encoder as OutputSoundTracks decides it (JoinedSoundTrack); the preview's
+// AVI stream keeps that container's own.
+QStringList JoinedSoundOptions(const RenderSettings &settings, bool preview)
+{
+    if (preview)
+        return {QStringLiteral("-c:a"), NaturalAudioEncoder(QStringLiteral("avi"))};
+    const TrackSound track = JoinedSoundTrack(settings);
+    QStringList options{QStringLiteral("-c:a"), track.encoder};
+    if (track.kbps > 0)
+        options << QStringLiteral("-b:a") << WholeText(track.kbps) + u'k';
+    return options;
+}
+
+// The command of a job whose parts are joined in the graph: the intro, the
+// main video made as any other, the outro, and their sounds as one track;
+// or the sound alone ("Görüntüyü Sil"). The cuts are made in the graph, as
+// the output's own -ss and -t would cut the joined whole. Subtitles and
+// chapters would no longer fall where they belong and are left out.
+RenderCommand ComposeJoinedCommand(const VideoEntry &entry, bool preview, const RenderSettings &settings,
+                                   const OverlayPicturePaths &pictures, const JoinClips &clips)
+{
+    const bool withVideo = !settings.cbEraseVideo;
+    // A sound alone is played even where the preview is silent; "Yok" leaves
+    // out every part's sound.
+    const bool withSound =
+        !(preview && settings.cbPreviewNoAudio && withVideo) && ChosenSound(settings) != SoundChoice::None;
+    const PixelSize logoPicture = pictures.logo.isEmpty() ? PixelSize{} : PngSize(pictures.logo);
+    // "Kaynakla Aynı" is the main source's box; the clips are fitted into it.
+    const RenderGeometry geometry =
+        ComputeRenderGeometry(settings, preview, logoPicture, SourceDisplaySize(DescribeSource(entry)));
+    const int threads = SharedThreads(settings);
+
+    RenderCommand command;
+    if (!preview && withSound)
+        command.loudness = MeasuringPass(entry, settings, true);
+    QStringList &arguments = command.arguments;
+    const qint64 seek = SeeksSource(entry, settings) ? StartSeconds(settings) : 0;
+    if (withVideo)
+        AddInputs(arguments, entry, settings, pictures);
+    else
+        AddInput(arguments, entry.Caption, threads, seek);
+    JoinParts parts = MainJoinParts(entry, withSound, settings, geometry, command.loudness.IsNeeded());
+    parts.firstClipInput = withVideo ? MainInputCount(settings) : 1;
+    parts.goal = CommandColourGoal(preview, geometry);
+    for (const std::optional<VideoEntry> &clip : {clips.intro, clips.outro})
+        if (clip)
+            AddInput(arguments, clip->Caption, threads);
+    if (!withSound)
+        arguments << QStringLiteral("-an");
+    AddSharedThreads(arguments, settings);
+    QString graphText;
+    if (withVideo) {
+        arguments += PresetOption(settings.cbPreset);
+        arguments += OutputColourTags(parts.goal);
+        SourceTraits traits = DescribeSource(entry);
+        traits.hasAudio = false; // the join makes the sound
+        const FilterGraph graph = BuildFilterGraph(settings, preview, geometry, traits);
+        parts.mainVideo = QStringLiteral("[base") + WholeText(graph.lastLabel) + u']';
+        graphText = graph.text + QStringLiteral("; ");
+    }
+    const QString container = preview ? QStringLiteral("avi") : OutputExtension(settings);
+    arguments += MetadataOptions(preview, container);
+    arguments << QStringLiteral("-map_chapters") << QStringLiteral("-1");
+    const JoinedGraph joined = BuildJoinGraph(parts, clips);
+    arguments << QStringLiteral("-filter_complex") << graphText + joined.text;
+    if (!joined.video.isEmpty())
+        arguments << QStringLiteral("-map") << joined.video;
+    if (!joined.sound.isEmpty())
+        arguments << QStringLiteral("-map") << joined.sound << JoinedSoundOptions(settings, preview);
+    if (withVideo)
+        arguments << QStringLiteral("-b:v") << settings.cbBitrate + u'k';
+    if (preview) {
+        arguments << QStringLiteral("-f") << QStringLiteral("avi") << QStringLiteral("-");
+        command.playerArguments = PlayerArguments();
+    }
+    if (!entry.subtitleCodecs.isEmpty())
+        command.notes << Caption::joinedSubtitles;
+    return command;
+}
 } // namespace
 
 QString PreviewPlayerPath(const WorkFolders &folders)
@@ -199,13 +359,15 @@ RenderCommand BuildRenderCommand(const VideoEntry *entry, bool preview, const Re
 }
 
 RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const RenderSettings &settings,
-                                   const OverlayPicturePaths &pictures)
+                                   const OverlayPicturePaths &pictures, const JoinClips &clips)
 {
+    if (JoinsInGraph(settings, clips))
+        return ComposeJoinedCommand(source, preview, settings, pictures, clips);
     const VideoEntry *entry = &source;
     const PixelSize logoPicture = pictures.logo.isEmpty() ? PixelSize{} : PngSize(pictures.logo);
-    const SourceTraits traits = DescribeSource(*entry);
+    const SourceTraits traits = MainTraits(*entry, settings);
     const RenderGeometry geometry =
-        ComputeRenderGeometry(settings, preview, logoPicture, SourceDisplaySize(traits));
+        ComputeRenderGeometry(settings, preview, logoPicture, SourceDisplaySize(DescribeSource(*entry)));
     const FilterGraph graph = BuildFilterGraph(settings, preview, geometry, traits);
 
     RenderCommand command;
@@ -220,7 +382,8 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
     arguments += OutputColourTags(CommandColourGoal(preview, geometry));
     arguments += MetadataOptions(preview, settings.cbExtension);
     arguments += GraphOption(graph.text, graph.lastLabel);
-    arguments += SoundArguments(settings, preview, graph.audioMapping, entry->AudioCodecs());
+    const QStringList codecs = settings.cbEraseAudio ? QStringList{} : entry->AudioCodecs();
+    arguments += SoundArguments(settings, preview, graph.audioMapping, codecs);
     const SubtitleMapping subtitles =
         MapSubtitles(settings.cbExtension, entry->subtitleCodecs, settings.tbVideoSpeed, preview);
     arguments += subtitles.arguments;
@@ -232,6 +395,6 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
     }
     command.notes = subtitles.notes;
     if (!preview)
-        command.loudness = MeasuringPass(*entry, settings);
+        command.loudness = MeasuringPass(*entry, settings, false);
     return command;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/WorkFolders.h"
+#include "encoding/ClipJoin.h"
 #include "encoding/LoudnessPass.h"
 #include "encoding/OverlayPictures.h"
 #include "encoding/RenderSettings.h"
@@ -25,14 +26,17 @@ struct RenderCommand
 // trim, bitrate and, for a preview, the AVI stream on standard output that
 // the player reads. Copies the chosen overlay pictures into TempDir under the
 // names the command uses; those copies stay. No entry gives an empty command
-// and copies nothing.
+// and copies nothing. It runs no tool, so it joins no intro or outro (which
+// are probed first: ComposeRenderCommand).
 RenderCommand BuildRenderCommand(const VideoEntry *entry, bool preview, const RenderSettings &settings,
                                  const WorkFolders &folders);
 
 // The same command with the pictures found at the given paths; touches no
-// file. A run makes its picture copies once and composes every job with them.
+// file. A run makes its picture copies once and composes every job with them,
+// and probes its intro and outro once (clips): they are joined before and
+// after the source's picture.
 RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const RenderSettings &settings,
-                                   const OverlayPicturePaths &pictures);
+                                   const OverlayPicturePaths &pictures, const JoinClips &clips = {});
 
 // The player a preview pipes into: always "ffplay" from the tool folder.
 QString PreviewPlayerPath(const WorkFolders &folders);

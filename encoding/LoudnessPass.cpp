@@ -69,6 +69,16 @@ QString LevelFilter(const LoudnessPass &pass, const LoudnessMeasure *measure)
     return filter + u',' + QLatin1String(outputRate);
 }
 
+// One track's filters: levelled (a silent track only re-timed), then what
+// comes after the levelling.
+QString TrackFilter(const LoudnessPass &pass, const LoudnessMeasure *measure)
+{
+    const QString filter = measure && !measure->IsLevel() ? pass.tempo : LevelFilter(pass, measure);
+    if (pass.after.isEmpty())
+        return filter;
+    return filter.isEmpty() ? pass.after : filter + u',' + pass.after;
+}
+
 } // namespace
 
 bool LoudnessMeasure::IsLevel() const
@@ -115,10 +125,20 @@ QStringList LevelledSoundArguments(const LoudnessPass &pass, const QList<Loudnes
     QStringList arguments;
     for (int track = 0; track < pass.tracks; ++track) {
         const LoudnessMeasure *measure = track < measures.size() ? &measures[track] : nullptr;
-        // A silent track is only re-timed.
-        const QString filter = measure && !measure->IsLevel() ? pass.tempo : LevelFilter(pass, measure);
+        const QString filter = TrackFilter(pass, measure);
         if (!filter.isEmpty())
             arguments << QStringLiteral("-filter:a:") + WholeText(track) << filter;
     }
+    return arguments;
+}
+
+QStringList LevelledArguments(QStringList arguments, const LoudnessPass &pass,
+                              const QList<LoudnessMeasure> &measures)
+{
+    if (!pass.inGraph)
+        return arguments + LevelledSoundArguments(pass, measures);
+    const QString filter = TrackFilter(pass, measures.isEmpty() ? nullptr : &measures[0]);
+    for (QString &argument : arguments)
+        argument.replace(QLatin1String(levelMark), filter.isEmpty() ? QStringLiteral("anull") : filter);
     return arguments;
 }

@@ -19,7 +19,11 @@ struct LoudnessPass
     int target = 0;        // LUFS
     QString tempo;         // the tempo filters before the levelling, empty at normal speed
     int tracks = 0;
-    double seconds = 0; // the output's expected length, 0 unknown
+    double seconds = 0; // the levelled part's expected length, 0 unknown
+    QString after;      // filters after the levelling ("Ses Düzeyi": "volume=0.5"), may be empty
+    // Joined to an intro or outro, the main sound is levelled inside the
+    // graph, where the render's graph holds levelMark; else per track after it.
+    bool inGraph = false;
     bool IsNeeded() const { return !arguments.isEmpty(); }
 };
 
@@ -27,6 +31,10 @@ struct LoudnessPass
 // (its own fallback where one gain would push the peaks above the limit)
 // turns the sound down by tens of dB instead of levelling it.
 inline constexpr double loudnormWindowSeconds = 3;
+
+// Where the levelling goes in a joined graph until the first pass's values
+// are known; never left in a command that runs (LevelledArguments).
+inline constexpr char levelMark[] = "@level@";
 
 // What the first pass measured of one track, as loudnorm printed it.
 struct LoudnessMeasure
@@ -58,3 +66,8 @@ std::optional<QList<LoudnessMeasure>> ParseLoudnessMeasures(const QStringList &l
 // dynamic levelling. Without measures (a command shown before
 // anything ran) loudnorm measures as it goes, in one pass.
 QStringList LevelledSoundArguments(const LoudnessPass &pass, const QList<LoudnessMeasure> &measures);
+
+// The render's arguments with the levelling in: appended per track
+// (LevelledSoundArguments), or in place of levelMark in a joined graph.
+QStringList LevelledArguments(QStringList arguments, const LoudnessPass &pass,
+                              const QList<LoudnessMeasure> &measures);

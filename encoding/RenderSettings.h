@@ -69,6 +69,15 @@ struct RenderSettings
     int cbPreviewScale{}; // index into RenderSettingsItems::RenderScale()
     bool cbPreviewNoAudio{};
 
+    // Page "Intro / Outro".
+    int cbIntro{}; // item index of the intro list (0 = "Yok")
+    QString cbIntroText;
+    int cbOutro{}; // item index of the outro list (0 = "Yok")
+    QString cbOutroText;
+    bool cbEraseAudio{}; // "Sesi Sil": the main video's sound is left out
+    int TrackBar1{};     // "Ses Düzeyi": the main video's sound level in percent
+    bool cbEraseVideo{}; // "Görüntüyü Sil": a sound-only output
+
     // Not a control: set for each run from its job plan (render/JobPlan.h).
     // The threads of each job's decoders, filter graph and encoder when
     // "Tam CPU" shares the cores among several jobs; 0 leaves them to ffmpeg,

@@ -68,6 +68,12 @@ const std::vector<Declaration> &RenderSettingsTable()
         // Preview strip.
         {"preview-size", "cbPreviewScale", Index{&S::cbPreviewScale, Items::RenderScale, 5}},
         {"preview-silent", "cbPreviewNoAudio", Flag{&S::cbPreviewNoAudio, true}},
+        // Page "Intro / Outro".
+        {"intro", "cbIntro", Picture{&S::cbIntro, &S::cbIntroText, &PictureItems::intro}},
+        {"outro", "cbOutro", Picture{&S::cbOutro, &S::cbOutroText, &PictureItems::outro}},
+        {"mute", "cbEraseAudio", Flag{&S::cbEraseAudio, false}},
+        {"volume", "TrackBar1", Ranged{&S::TrackBar1, 0, 100, 100}},
+        {"no-video", "cbEraseVideo", Flag{&S::cbEraseVideo, false}},
         // Page "Genel": the sound.
         {"audio", "cbAudio", Index{&S::cbAudio, Items::Audio, 0}},
         {"audio-bitrate", "cbAudioBitrate",

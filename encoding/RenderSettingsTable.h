@@ -7,11 +7,13 @@
 #include <variant>
 #include <vector>
 
-// The full item lists of the three picture lists as their drop-down lists
-// hold them: "Yok", for frames the built-in frames, then the picture names.
+// The full item lists of the library lists as their drop-down lists hold
+// them: "Yok", for frames the built-in frames, then the picture names; for
+// the intro and outro "Yok" and the clip names.
 struct PictureItems
 {
     QStringList filter, frame, logo;
+    QStringList intro, outro;
 };
 
 // Every render setting is declared once, in RenderSettingsTable(): its
@@ -71,8 +73,8 @@ struct Flag
     bool RenderSettings::*member;
     bool value;
 };
-// One of the picture lists: index and text, the text deciding when the
-// library has changed. Starts at "Yok".
+// One of the library lists (the pictures, the intro and outro clips): index
+// and text, the text deciding when the library has changed. Starts at "Yok".
 struct Picture
 {
     int RenderSettings::*index;

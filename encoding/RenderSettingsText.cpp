@@ -1,6 +1,7 @@
 #include "encoding/RenderSettingsText.h"
 
 #include "assets/PictureLibrary.h"
+#include "encoding/ClipLibrary.h"
 #include "tools/LineList.h"
 #include "tools/PrintableText.h"
 #include "tools/Text.h"
@@ -176,6 +177,12 @@ struct Applier
     }
     void operator()(const Picture &d) const
     {
+        // "Yok" is the first item of every library, known or not.
+        if (FindPictureItem({NoPictureItem()}, value) == 0) {
+            s.*d.index = 0;
+            s.*d.text = NoPictureItem();
+            return;
+        }
         const QStringList &items = pictures.*d.items;
         const int index = FindPictureItem(items, value);
         if (index < 0)
@@ -250,7 +257,8 @@ PictureItems LibraryPictureItems(const WorkFolders &folders)
 {
     return {PictureListItems(PictureKind::Filter, folders.FilterDir),
             PictureListItems(PictureKind::Frame, folders.FrameDir),
-            PictureListItems(PictureKind::Logo, folders.LogoDir)};
+            PictureListItems(PictureKind::Logo, folders.LogoDir), ClipListItems(folders.IntroDir),
+            ClipListItems(folders.OutroDir)};
 }
 
 QStringList WriteRenderSettings(const RenderSettings &settings)

@@ -1,6 +1,8 @@
 #include "encoding/SoundChoice.h"
 
 #include "encoding/AudioCopy.h"
+#include "encoding/SoundOnly.h"
+#include "encoding/VideoFilterChain.h"
 
 #include <array>
 
@@ -77,11 +79,11 @@ QStringList EncodedMapping(const QStringList &graphMapping, const QString &encod
     return {QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c:a"), encoder};
 }
 
-// Every track levelled: a source with sound and a target (the preview's
+// Every track levelled: a source with sound kept and a target (the preview's
 // stream is never levelled).
 bool Levelled(const RenderSettings &settings, bool preview, const QStringList &codecs)
 {
-    return !preview && LoudnessTarget(settings) != 0 && !codecs.isEmpty();
+    return !preview && LoudnessTarget(settings) != 0 && !codecs.isEmpty() && !settings.cbEraseAudio;
 }
 
 // The encoder "Ses" chooses, or the container's own where it keeps the
@@ -126,13 +128,22 @@ bool ContainerTakesSound(const QString &container, SoundChoice choice)
 QString SoundProblemText(const RenderSettings &settings)
 {
     const SoundChoice choice = ChosenSound(settings);
-    if (ContainerTakesSound(settings.cbExtension, choice))
+    if (!Encoded(choice))
+        return {};
+    // A sound-only output is a file of the container's sound kind (m4a …).
+    const QString &container = settings.cbExtension;
+    QList<SoundChoice> takes = SoundOnlyChoices(container);
+    if (!settings.cbEraseVideo) {
+        const ContainerSound *entry = Find(container);
+        takes = entry ? QList<SoundChoice>(entry->takes) : QList<SoundChoice>{};
+    }
+    if (takes.contains(choice))
         return {};
     QStringList taken;
-    if (const ContainerSound *entry = Find(settings.cbExtension))
-        for (SoundChoice fits : entry->takes)
-            taken << ChoiceText(fits);
-    return Caption::refused.arg(ChoiceText(choice), settings.cbExtension, taken.join(QStringLiteral(", ")));
+    for (SoundChoice fits : takes)
+        taken << ChoiceText(fits);
+    const QString kind = settings.cbEraseVideo ? SoundOnlyExtension(container) : container;
+    return Caption::refused.arg(ChoiceText(choice), kind, taken.join(QStringLiteral(", ")));
 }
 
 int LoudnessTarget(const RenderSettings &settings)
@@ -149,19 +160,40 @@ bool SoundRunsThroughGraph(const RenderSettings &settings, bool preview)
     return preview || LoudnessTarget(settings) == 0;
 }
 
+bool SoundIsJoined(const RenderSettings &settings)
+{
+    return settings.cbIntro > 0 || settings.cbOutro > 0 || settings.cbEraseVideo;
+}
+
+TrackSound JoinedSoundTrack(const RenderSettings &settings)
+{
+    const SoundChoice choice = ChosenSound(settings);
+    if (choice != SoundChoice::Copy)
+        return {EncoderOf(choice), settings.cbAudioBitrate.toInt()};
+    return {settings.cbEraseVideo ? SoundOnlyEncoder(settings.cbExtension)
+                                  : NaturalAudioEncoder(settings.cbExtension)};
+}
+
 QList<TrackSound> OutputSoundTracks(const RenderSettings &settings, const QStringList &codecs)
 {
     const SoundChoice choice = ChosenSound(settings);
-    if (choice == SoundChoice::None || codecs.isEmpty())
+    const int kbps = settings.cbAudioBitrate.toInt();
+    if (choice == SoundChoice::None)
+        return {};
+    if (SoundIsJoined(settings))
+        return {JoinedSoundTrack(settings)};
+    if (codecs.isEmpty() || settings.cbEraseAudio)
         return {};
     const bool levelled = Levelled(settings, false, codecs);
     const qsizetype count = settings.tbVideoSpeed != 100 && !levelled ? 1 : codecs.size();
     QList<TrackSound> tracks;
     for (qsizetype track = 0; track < count; ++track) {
         if (choice != SoundChoice::Copy || levelled)
-            tracks << TrackSound{ChosenEncoder(settings), settings.cbAudioBitrate.toInt()};
+            tracks << TrackSound{ChosenEncoder(settings), kbps};
         else if (settings.tbVideoSpeed != 100)
             tracks << TrackSound{ReTimedEncoder(settings.cbExtension)};
+        else if (settings.TrackBar1 != 100)
+            tracks << TrackSound{NaturalAudioEncoder(settings.cbExtension)};
         else
             tracks << TrackSound{AudioTrackEncoder(settings.cbExtension, codecs[track])};
     }
@@ -175,14 +207,23 @@ QStringList SoundArguments(const RenderSettings &settings, bool preview, const Q
     if (choice == SoundChoice::None)
         return preview && settings.cbPreviewNoAudio ? QStringList{} : QStringList{QStringLiteral("-an")};
     const bool levelled = Levelled(settings, preview, codecs);
+    // At normal speed the level is set here; re-timed, in the graph; levelled,
+    // after the levelling (LoudnessPass).
+    const QString volume =
+        settings.tbVideoSpeed == 100 && !levelled ? VolumeFilter(settings.TrackBar1) : QString();
+    const QStringList volumeOption =
+        volume.isEmpty() ? QStringList{} : QStringList{QStringLiteral("-af"), volume};
     if (preview || (choice == SoundChoice::Copy && !levelled)) {
         const QString container = preview ? QStringLiteral("avi") : settings.cbExtension;
         if (settings.tbVideoSpeed != 100 || graphMapping.isEmpty())
             return WithEncoder(graphMapping, ReTimedEncoder(container));
+        // A sound at another level is no copy any more.
+        if (!volume.isEmpty())
+            return AudioEncodeMapping(container) + volumeOption;
         return AudioTrackMapping(container, codecs);
     }
     if (!levelled && graphMapping.isEmpty())
         return {};
     return EncodedMapping(levelled ? QStringList{} : graphMapping, ChosenEncoder(settings)) +
-           QStringList{QStringLiteral("-b:a"), settings.cbAudioBitrate + u'k'};
+           QStringList{QStringLiteral("-b:a"), settings.cbAudioBitrate + u'k'} + volumeOption;
 }

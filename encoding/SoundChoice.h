@@ -42,10 +42,22 @@ struct TrackSound
     bool operator==(const TrackSound &) const = default;
 };
 
+// Whether the output's sound is made in the graph as one track joined part by
+// part: with an intro or an outro, and for an output of sound alone
+// ("Görüntüyü Sil"); see ClipJoin.
+bool SoundIsJoined(const RenderSettings &settings);
+
+// The one track of a joined sound (under "Yok" there is none).
+TrackSound JoinedSoundTrack(const RenderSettings &settings);
+
 // The sound tracks a render of a source with these audio tracks (their
 // codecs) keeps, in order, as SoundArguments makes them: every track, or at
 // another speed than 100 the first one, re-timed in the graph; every track
-// when it is levelled; none for "Yok".
+// when it is levelled; none for "Yok" or "Sesi Sil". A joined sound
+// (SoundIsJoined) is one track: the chosen codec at the chosen bitrate, or
+// under "Kopyala" the container's own encoder (the sound-only kind's) at the
+// encoder's own rate. This decides every output's sound: the commands and the
+// estimate follow it.
 QList<TrackSound> OutputSoundTracks(const RenderSettings &settings, const QStringList &codecs);
 
 // The audio options of a command after its graph: graphMapping is what the
@@ -54,7 +66,8 @@ QList<TrackSound> OutputSoundTracks(const RenderSettings &settings, const QStrin
 // "Kopyala" keeps today's rule (copied where the container takes the codec,
 // encoded otherwise; re-timed sound as MP3 where the container takes it); a
 // codec chosen, or a loudness target, encodes every track at the chosen
-// bitrate; "Yok" writes no sound (-an). The preview's AVI stream follows only
+// bitrate; "Yok" writes no sound (-an). "Ses Düzeyi" below 100 sets the
+// level (-af volume) and so encodes. The preview's AVI stream follows only
 // "Yok".
 QStringList SoundArguments(const RenderSettings &settings, bool preview, const QStringList &graphMapping,
                            const QStringList &codecs);

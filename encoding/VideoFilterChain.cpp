@@ -4,6 +4,7 @@
 #include "encoding/PictureShape.h"
 #include "encoding/SoundChoice.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -91,6 +92,18 @@ QString TempoFilters(int speed)
     return filters.join(u',');
 }
 
+QString VolumeFilter(int percent)
+{
+    if (percent == 100)
+        return {};
+    return QStringLiteral("volume=") + FractionText(std::max(percent, 0) / 100.0L);
+}
+
+QString DeinterlaceFilter()
+{
+    return QStringLiteral("yadif=mode=send_frame:deint=interlaced");
+}
+
 ChainHead BuildChainHead(const RenderSettings &settings, bool preview, bool sourceHasAudio,
                          const QString &firstFilter)
 {
@@ -106,7 +119,10 @@ ChainHead BuildChainHead(const RenderSettings &settings, bool preview, bool sour
                         !SoundRunsThroughGraph(settings, preview);
     if (silent)
         return {videoHead, {}};
-    return {QStringLiteral("[0:a]") + TempoFilters(speed) + QStringLiteral(" [audio]; ") + videoHead,
+    QString tempo = TempoFilters(speed);
+    if (const QString volume = VolumeFilter(settings.TrackBar1); !volume.isEmpty())
+        tempo += u',' + volume;
+    return {QStringLiteral("[0:a]") + tempo + QStringLiteral(" [audio]; ") + videoHead,
             {"-map", "[audio]", "-c:a", "libmp3lame"}};
 }
 
@@ -159,7 +175,7 @@ QStringList VideoFilterList(const RenderSettings &settings, const RenderGeometry
     // leans on the neighbouring frames and lets fields that differ much (a
     // flash, a cut) blend, which is the ghosting this step is there to remove.
     if (source.interlaced)
-        filters << QStringLiteral("yadif=mode=send_frame:deint=interlaced");
+        filters << DeinterlaceFilter();
     if (const QString crop = CropFilter(settings, geometry); !crop.isEmpty())
         filters << crop;
     // HDR is tone-mapped on the cropped picture, before it is scaled.

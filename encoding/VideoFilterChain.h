@@ -16,6 +16,13 @@ QString SpeedText(int speed);
 // product is the speed (5 → atempo=0.5,atempo=0.5,atempo=0.5,atempo=0.5,atempo=0.8).
 QString TempoFilters(int speed);
 
+// "Ses Düzeyi": the level filter of the main sound ("volume=0.5" at 50 %,
+// -6 dB); empty at 100 %, which leaves the sound as it is.
+QString VolumeFilter(int percent);
+
+// The deinterlacing of an interlaced picture, one picture per frame.
+QString DeinterlaceFilter();
+
 // The start of the graph's video chain (with the audio tempo branch when the
 // audio is re-timed) and the audio mapping that goes with it. firstFilter,
 // when given ("setpts=PTS-STARTPTS, "), comes first in the video chain.

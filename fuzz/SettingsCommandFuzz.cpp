@@ -13,7 +13,11 @@ namespace {
 // Libraries without pictures of their own: no command copies a file.
 PictureItems emptyLibraries()
 {
-    return {{NoPictureItem()}, QStringList{NoPictureItem()} + BuiltInFrameItems(), {NoPictureItem()}};
+    return {{NoPictureItem()},
+            QStringList{NoPictureItem()} + BuiltInFrameItems(),
+            {NoPictureItem()},
+            {NoPictureItem()},
+            {NoPictureItem()}};
 }
 
 QString text(FuzzedDataProvider &input)
@@ -34,6 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     entry.height = input.ConsumeIntegralInRange(0, 8192);
     if (input.ConsumeBool())
         entry.audioStreams.append({text(input)});
+    // The same entry as an intro or an outro: the joined command too.
+    JoinClips clips;
+    if (input.ConsumeBool())
+        clips.intro = entry;
+    if (input.ConsumeBool())
+        clips.outro = entry;
     const std::string settingsText = input.ConsumeRemainingBytesAsString();
 
     RenderSettings settings;
@@ -46,8 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (bool preview : {false, true}) {
         const RenderCommand command = BuildRenderCommand(&entry, preview, settings, folders);
         FUZZ_CHECK(!command.isEmpty());
-        FUZZ_CHECK(command.arguments.startsWith(QStringLiteral("-")));
+        FUZZ_CHECK(command.arguments.first().startsWith(u'-'));
         FUZZ_CHECK(preview == !command.playerArguments.isEmpty());
+        const RenderCommand joined = ComposeRenderCommand(entry, preview, settings, {}, clips);
+        FUZZ_CHECK(joined.arguments.first().startsWith(u'-'));
+        FUZZ_CHECK(preview == !joined.playerArguments.isEmpty());
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "render/RenderBatch.h"
 
 #include "base/Workspace.h"
+#include "encoding/SoundOnly.h"
 #include "encoding/SourceTraits.h"
 #include "encoding/TrimRule.h"
 
@@ -30,18 +31,19 @@ RenderBatch::RenderBatch(const Workspace &workspace, const QList<VideoEntry> &en
 RenderBatch::RenderBatch(const Workspace &workspace, const QStringList &sourcePaths,
                          const RenderSettings &settings, const QString &outputFolder)
     : m_settings(settings), m_pictures(std::make_shared<const OverlayCopies>(settings, workspace.folders)),
-      m_picturePaths(m_pictures->Paths())
+      m_picturePaths(m_pictures->Paths()), m_clips(ProbeJoinClips(workspace, settings))
 {
     // "out/" and "out" name the same folder; the shorter text reads better in
     // the log and the report.
     const QString folder = outputFolder.isEmpty() ? outputFolder : QDir::cleanPath(outputFolder);
-    m_target = RenderTarget{folder, settings.cbExtension, settings.edTimeStart, settings.edTimeEnd,
-                            settings.tbVideoSpeed};
+    const QString extension = OutputExtension(settings);
+    m_target =
+        RenderTarget{folder, extension, settings.edTimeStart, settings.edTimeEnd, settings.tbVideoSpeed};
     OutputNames names;
     for (const QString &source : sourcePaths)
         names.Protect(source);
     for (const QString &source : sourcePaths)
-        m_jobs.append(RenderJob{source, {}, names.Claim(folder, source, settings.cbExtension)});
+        m_jobs.append(RenderJob{source, {}, names.Claim(folder, source, extension)});
 }
 
 RenderBatch RenderBatch::Share(const BatchShard &shard) const
@@ -56,19 +58,22 @@ RenderBatch RenderBatch::Share(const BatchShard &shard) const
 
 QStringList RenderBatch::ArgumentsFor(const VideoEntry &entry) const
 {
-    return ComposeRenderCommand(entry, false, m_settings, m_picturePaths).arguments;
+    return ComposeRenderCommand(entry, false, m_settings, m_picturePaths, m_clips).arguments;
 }
 
 RenderJob RenderBatch::JobFor(int index, const VideoEntry &entry) const
 {
     RenderJob job = m_jobs.at(index);
-    const RenderCommand command = ComposeRenderCommand(entry, false, m_settings, m_picturePaths);
+    const RenderCommand command = ComposeRenderCommand(entry, false, m_settings, m_picturePaths, m_clips);
     job.arguments = command.arguments;
     job.notes = command.notes;
     job.loudness = command.loudness;
     job.sourceSeconds = entry.seconds;
     job.expectedSeconds =
         ExpectedOutputSeconds(entry.seconds, m_target.timeStart, m_target.timeEnd, m_target.videoSpeed);
+    // The intro and outro play whole before and after it.
+    if (job.expectedSeconds > 0)
+        job.expectedSeconds += m_clips.Seconds();
     job.frameSeconds = OutputFrameSeconds(entry.frameRate);
     job.sourceFrameSeconds = m_target.videoSpeed > 0 ? job.frameSeconds * 100 / m_target.videoSpeed : 0;
     return job;
@@ -88,7 +93,8 @@ JobPlan RenderBatch::ShareCores(int requested, const QList<VideoEntry> &entries)
         const auto entry = bySource.constFind(job.sourcePath);
         if (entry == bySource.constEnd())
             continue;
-        const RenderCommand command = ComposeRenderCommand(*entry, false, m_settings, m_picturePaths);
+        const RenderCommand command =
+            ComposeRenderCommand(*entry, false, m_settings, m_picturePaths, m_clips);
         job.arguments = command.arguments;
         job.loudness = command.loudness;
     }
@@ -100,6 +106,7 @@ PreviewBatch MakePreviewBatch(const Workspace &workspace, const VideoEntry &entr
 {
     PreviewBatch batch;
     batch.pictures = std::make_shared<const OverlayCopies>(settings, workspace.folders);
-    batch.command = ComposeRenderCommand(entry, true, settings, batch.pictures->Paths());
+    batch.command = ComposeRenderCommand(entry, true, settings, batch.pictures->Paths(),
+                                         ProbeJoinClips(workspace, settings));
     return batch;
 }

@@ -16,11 +16,12 @@
 struct Workspace;
 
 // One run, made ready before anything is written: for every entry, in order,
-// its command and its output path. The chosen pictures are copied once for
-// the whole run and removed when the last copy of the batch (or of its
-// Pictures()) is gone. Output paths never name a source of the run, nor
-// another job's output (both compared as files, not as texts). The render
-// window, kalvesta-cli and the tests all build their runs here.
+// its command and its output path. The chosen intro and outro are probed
+// once for the whole run (the commands join them, the expected lengths
+// count them). The chosen pictures are copied once for the whole run and removed when the last copy of the
+// batch (or of its Pictures()) is gone. Output paths never name a source of the run, nor another job's output
+// (both compared as files, not as texts). The render window, kalvesta-cli and the tests all build their runs
+// here.
 class RenderBatch
 {
 public:
@@ -58,6 +59,9 @@ public:
     int Count() const { return static_cast<int>(m_jobs.size()); }
     bool IsEmpty() const { return m_jobs.isEmpty(); }
 
+    // The run's intro and outro, probed once for all its jobs.
+    const JoinClips &Clips() const { return m_clips; }
+
     // The run's picture copies; whoever holds this keeps them.
     std::shared_ptr<const OverlayCopies> Pictures() const { return m_pictures; }
     // This batch lets go of the copies (they go once nobody else holds them).
@@ -69,10 +73,11 @@ private:
     RenderSettings m_settings;
     std::shared_ptr<const OverlayCopies> m_pictures;
     OverlayPicturePaths m_picturePaths; // still known after ReleasePictures
+    JoinClips m_clips;
 };
 
 // A preview's command with its own picture copies, which the player keeps
-// until the preview ends.
+// until the preview ends; the intro and outro are probed for it.
 struct PreviewBatch
 {
     RenderCommand command;

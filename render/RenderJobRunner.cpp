@@ -380,7 +380,7 @@ void RenderJobRunner::MeasuringEnded(ActiveJob *job, const ToolRun &run)
     RenderRow row = Row(job->index);
     row.progressText.clear();
     SetRow(job->index, row);
-    StartRender(job, m_jobs.at(job->index).arguments + LevelledSoundArguments(pass, *measures));
+    StartRender(job, LevelledArguments(m_jobs.at(job->index).arguments, pass, *measures));
 }
 
 void RenderJobRunner::StartRender(ActiveJob *job, const QStringList &arguments)

@@ -12,6 +12,7 @@
 #include "render/ToolFileCheck.h"
 #include "tools/FileStatus.h"
 #include "tools/Text.h"
+#include "videolist/MediaProbe.h"
 #include "videolist/VideoListModel.h"
 
 #include <QLineEdit>
@@ -89,6 +90,27 @@ void RenderStart::actRenderPreviewExecute()
     Preview.Start(run, workspace.folders.TempDir, batch.pictures);
 }
 
+void RenderStart::PreviewClip(const QString &path)
+{
+    ClosePreview();
+    const Workspace &workspace = *m_inputs.workspace;
+    if (!m_inputs.tools->CheckFile(workspace.tools.FFMpeg))
+        return;
+    // The clip shows as the joined output shows it: in the output's size and
+    // "Görüntü Oranı", with nothing of the main video's own settings.
+    const RenderSettings current = m_inputs.settings->Settings();
+    RenderSettings settings;
+    settings.cbRenderScale = current.cbRenderScale;
+    settings.cbAspectMode = current.cbAspectMode;
+    settings.cbPreviewScale = current.cbPreviewScale;
+    settings.cbPreviewNoAudio = current.cbPreviewNoAudio;
+    const PreviewBatch batch = MakePreviewBatch(workspace, ProbeVideoFile(workspace, path), settings);
+    const ToolCommand run{workspace.ToolPath(workspace.tools.FFMpeg), batch.command.arguments,
+                          PreviewPlayerPath(workspace.folders), batch.command.playerArguments};
+    m_previewSource = path;
+    Preview.Start(run, workspace.folders.TempDir, batch.pictures);
+}
+
 void RenderStart::actRenderExecute()
 {
     ClosePreview();
@@ -127,10 +149,10 @@ bool RenderStart::CheckBatch(RenderBatch &batch, const QList<VideoEntry> &entrie
                              const RenderSettings &settings)
 {
     const QList<RenderJob> jobs = batch.Jobs();
-    const RunFindings findings = CheckRun(entries, settings, jobs);
+    const RunFindings findings = CheckRun(entries, settings, jobs, batch.Clips());
     const qint64 room = freeBytes(batch.Target().outputFolder);
     const RunEstimator estimate = [&](ExistingChoice choice) {
-        return EstimateRun(PlanRun(jobs, findings, choice, settings.cbExtension).jobs, entries, settings,
+        return EstimateRun(PlanRun(jobs, findings, choice, batch.Target().extension).jobs, entries, settings,
                            room);
     };
     // Nothing found: every job keeps its name, as Overwrite leaves it.
@@ -140,7 +162,7 @@ bool RenderStart::CheckBatch(RenderBatch &batch, const QList<VideoEntry> &entrie
         if (!chosen)
             return false;
         choice = *chosen;
-        batch.ReplaceJobs(PlanRun(jobs, findings, choice, settings.cbExtension).jobs);
+        batch.ReplaceJobs(PlanRun(jobs, findings, choice, batch.Target().extension).jobs);
         if (batch.IsEmpty()) {
             ShowMsgDlg(mtInformation, Caption::nothingLeft, 0);
             return false;

@@ -51,6 +51,9 @@ public:
     static QStringList MessageTexts();
 
     void actRenderPreviewExecute();
+    // Plays a clip of the intro or outro library in the preview player, fitted
+    // to the output as it is joined.
+    void PreviewClip(const QString &path);
     void actRenderExecute();
     // Asks a running preview's encoder and player to end, without waiting.
     void ClosePreview();

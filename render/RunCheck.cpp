@@ -19,6 +19,9 @@ const QString cropWidth = QStringLiteral("Kırpılan genişlik (%1 piksel) video
 const QString cropHeight =
     QStringLiteral("Kırpılan yükseklik (%1 piksel) videonun yüksekliğinden (%2 piksel) "
                    "geriye %3 pikselden az bırakıyor; görüntü kalmıyor.");
+const QString nothingToWrite = QStringLiteral(
+    "Görüntüsü silinen çıktıda ses de yok (sesi silindi ya da videoda ses yok); yazılacak bir şey "
+    "kalmıyor.");
 const QString existingSkipped = QStringLiteral("Çıktı dosyası zaten var: %1");
 const QString renamed = QStringLiteral("Çıktı dosyası zaten vardı; yeni adı verildi.");
 const QString notReplaceable =
@@ -76,16 +79,25 @@ QString EntryProblemText(const VideoEntry &entry, const RenderSettings &settings
     reasons << SoundProblemText(settings);
     reasons << TrimProblemText(entry.seconds, settings.edTimeStart, settings.edTimeEnd);
     reasons << CropProblemText(entry, settings);
+    // An intro or outro gives the output sound of its own; "Yok" leaves none.
+    const bool clipsChosen = settings.cbIntro > 0 || settings.cbOutro > 0;
+    const bool noSound = ChosenSound(settings) == SoundChoice::None ||
+                         (!clipsChosen && (settings.cbEraseAudio || !entry.HasAudio()));
+    if (settings.cbEraseVideo && noSound)
+        reasons << Caption::nothingToWrite;
     reasons.removeAll(QString());
     return reasons.join(u' ');
 }
 
 RunFindings CheckRun(const QList<VideoEntry> &entries, const RenderSettings &settings,
-                     const QList<RenderJob> &jobs)
+                     const QList<RenderJob> &jobs, const JoinClips &clips)
 {
     RunFindings findings;
+    const QString clipProblem = JoinClipsProblem(clips);
     for (int index = 0; index < jobs.size() && index < entries.size(); ++index) {
-        QString problem = SourceProblemText(entries[index]);
+        QString problem = clipProblem;
+        if (problem.isEmpty())
+            problem = SourceProblemText(entries[index]);
         if (problem.isEmpty())
             problem = EntryProblemText(entries[index], settings);
         if (!problem.isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "encoding/ClipJoin.h"
 #include "encoding/RenderSettings.h"
 #include "render/RenderJob.h"
 #include "videolist/VideoEntry.h"
@@ -42,9 +43,10 @@ QString EntryProblemText(const VideoEntry &entry, const RenderSettings &settings
 // Looks at every job with its entry (the same index in both lists). Of an
 // unreadable entry the file system is asked why (a folder, a FIFO, no
 // permission to read …, SourceFileProblem); a readable one without a
-// picture gives "Bu dosyada görüntü yok."
+// picture gives "Bu dosyada görüntü yok." An intro or outro that cannot be
+// read (clips, probed once for the run) leaves out every job, with its reason.
 RunFindings CheckRun(const QList<VideoEntry> &entries, const RenderSettings &settings,
-                     const QList<RenderJob> &jobs);
+                     const QList<RenderJob> &jobs, const JoinClips &clips = {});
 
 // What to do with outputs whose name is taken.
 enum class ExistingChoice { Overwrite, Rename, Skip };

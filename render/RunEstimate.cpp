@@ -1,5 +1,6 @@
 #include "render/RunEstimate.h"
 
+#include "encoding/SoundOnly.h"
 #include "render/OutputClaim.h"
 #include "videolist/MediaProbe.h"
 
@@ -38,7 +39,7 @@ RunEstimate EstimateRun(const QList<RenderJob> &jobs, const QList<VideoEntry> &e
                         EstimateJobSize(settings, source, job)};
         if (!job.outputPath.isEmpty())
             row.outputPath = claims.Take(job.outputPath, job.replaceExisting, OutputBaseName(job.sourcePath),
-                                         settings.cbExtension);
+                                         OutputExtension(settings));
         estimate.totalSeconds += row.seconds;
         if (row.size.IsKnown())
             estimate.totalBytes += row.size.bytes;

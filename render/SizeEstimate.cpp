@@ -1,6 +1,7 @@
 #include "render/SizeEstimate.h"
 
 #include "encoding/SoundChoice.h"
+#include "encoding/SoundOnly.h"
 
 #include <cmath>
 
@@ -70,7 +71,7 @@ bool SizeIsApproximate(const RenderSettings &)
 
 double VideoKbps(const RenderSettings &settings)
 {
-    return settings.cbBitrate.toDouble();
+    return settings.cbEraseVideo ? 0 : settings.cbBitrate.toDouble();
 }
 
 QStringList OutputAudioEncoders(const RenderSettings &settings, const VideoEntry &source)
@@ -84,6 +85,9 @@ QStringList OutputAudioEncoders(const RenderSettings &settings, const VideoEntry
 double SoundKbps(const RenderSettings &settings, const VideoEntry &source, bool &approximate)
 {
     const QList<TrackSound> tracks = OutputSoundTracks(settings, source.AudioCodecs());
+    // A joined track is stereo, whatever the parts were.
+    if (SoundIsJoined(settings) && !tracks.isEmpty())
+        return tracks[0].kbps > 0 ? tracks[0].kbps : EncoderKbps(tracks[0].encoder, 2, approximate);
     double kbps = 0;
     for (qsizetype track = 0; track < tracks.size() && track < source.audioStreams.size(); ++track)
         kbps += tracks[track].kbps > 0
@@ -99,7 +103,7 @@ SizeInputs SizeInputsFor(const RenderSettings &settings, const VideoEntry &sourc
     inputs.videoKbps = VideoKbps(settings);
     inputs.audioKbps = SoundKbps(settings, source, inputs.approximate);
     inputs.seconds = job.expectedSeconds;
-    inputs.overhead = OverheadOf(settings.cbExtension);
+    inputs.overhead = OverheadOf(OutputExtension(settings));
     return inputs;
 }
 

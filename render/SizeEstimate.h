@@ -54,7 +54,9 @@ double VideoKbps(const RenderSettings &settings);
 // track copied as it is), as the command builder makes them
 // (OutputSoundTracks): under "Kopyala" at normal speed every track, each
 // copied where the container takes its codec, at another speed the first
-// track, re-timed and so encoded; a codec chosen or a loudness target encodes.
+// track, re-timed and so encoded; a codec chosen, a loudness target or
+// another "Ses Düzeyi" encodes; none for "Sesi Sil" or "Yok"; with an intro
+// or an outro and for "Görüntüyü Sil" one stereo track of every part's sound.
 QStringList OutputAudioEncoders(const RenderSettings &settings, const VideoEntry &source);
 
 // The sound's rate: a copied track's own (from the probe), an encoded

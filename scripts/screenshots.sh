@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots from the real program under Xvfb: the main
 # window with a filled list and the render window running three jobs at once,
-# a stopped run, both windows on whole small screens with a window manager
+# the page "Intro / Outro", a stopped run, both windows on whole small screens with a window manager
 # (1024x600, and 1920x1080 at scale 2, which leaves the program 960x540
 # logical pixels); the checks before a run with a long name and a broken
 # file, there too; the question before a preset is replaced;
@@ -54,6 +54,12 @@ screen_run() {
         'if command -v openbox >/dev/null; then openbox & fi; exec "$@"' sh "$standin" "$@"
 }
 run shot-main "$out/main-window.png" "$clips/tatil-2024.mp4" "$clips/dogum-gunu.mkv" "$clips/sunum kaydı.mp4"
+# The page "Intro / Outro" with a clip chosen in each library and the sound at 80 %.
+cp "$clips/sunum kaydı.mp4" "$XDG_DATA_HOME/Kalvesta/Intro/Mağaza açılış.mp4"
+cp "$clips/dogum-gunu.mkv" "$XDG_DATA_HOME/Kalvesta/Outro/Abone ol.mkv"
+KALVESTA_STANDIN_PAGE=2 KALVESTA_STANDIN_SET="intro=Mağaza açılış;outro=Abone ol;volume=80" \
+    run shot-main "$out/intro-outro-page.png" "$clips/tatil-2024.mp4" "$clips/dogum-gunu.mkv" "$clips/sunum kaydı.mp4"
+rm -f "$XDG_DATA_HOME/Kalvesta/Intro/"* "$XDG_DATA_HOME/Kalvesta/Outro/"*
 # A file that is no video, so that the run shows a failed job beside the running one.
 printf 'video değil\n' > "$clips/bozuk.mp4"
 run shot-render "$out/render-window.png" "$clips/bozuk.mp4" "$clips/tatil-2024.mp4" "$clips/dogum-gunu.mkv" "$clips/sunum kaydı.mp4"

@@ -32,9 +32,9 @@ const QString deleteHighlightedQuestion =
 
 constexpr int fixedColumnWidth = 90;
 
-// Every kind the program takes first, each in any letter case, then the
-// classic four kinds, then any file at all.
-QString VideoFilters()
+} // namespace
+
+QString VideoFileFilters()
 {
     QStringList patterns;
     for (const QString &extension : VideoExtensions())
@@ -42,6 +42,8 @@ QString VideoFilters()
     return Caption::allVideos + QStringLiteral(" (") + patterns.join(u' ') + QStringLiteral(");;") +
            Caption::fourKinds + QStringLiteral(";;") + Caption::allFiles;
 }
+
+namespace {
 
 QStringList defaultPickVideoFiles(QWidget *parent, const QString &filters)
 {
@@ -234,7 +236,7 @@ void VideoListView::ExchangeListItems(int indexA, int indexB)
 
 void VideoListView::actVideoLocalExecute()
 {
-    AddVideoFiles(LosslessPaths(pickVideoFiles(this, VideoFilters())));
+    AddVideoFiles(LosslessPaths(pickVideoFiles(this, VideoFileFilters())));
 }
 
 void VideoListView::actVideoDeleteExecute()

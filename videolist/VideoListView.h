@@ -9,6 +9,10 @@
 class ProbeQueue;
 struct Workspace;
 
+// The add dialog's file filters: every kind the program takes first, each in
+// any letter case, then the classic four kinds, then any file at all.
+QString VideoFileFilters();
+
 // The main window's list of source videos: a view of the list's model, one
 // row per entry with its path, duration, type, size and resolution, and a
 // check box. The list order is the render order; the selected row is the

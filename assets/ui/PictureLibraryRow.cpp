@@ -14,22 +14,22 @@ namespace {
 namespace Caption {
 struct KindTexts
 {
-    QString label, previewHint, newHint, deleteQuestion;
+    QString name, label, previewHint, newHint, deleteQuestion;
 };
 KindTexts of(PictureKind kind)
 {
     switch (kind) {
     case PictureKind::Filter:
-        return {QStringLiteral("Filtre"), QStringLiteral("Filtre Önizleme"), QStringLiteral("Yeni Filtre"),
-                QStringLiteral("Seçili filtre [")};
+        return {QStringLiteral("Filter"), QStringLiteral("Filtre"), QStringLiteral("Filtre Önizleme"),
+                QStringLiteral("Yeni Filtre"), QStringLiteral("Seçili filtre [")};
     case PictureKind::Frame:
-        return {QStringLiteral("Çerçeve"), QStringLiteral("Çerçeve Önizleme"), QStringLiteral("Yeni Çerçeve"),
-                QStringLiteral("Seçili çerçeve [")};
+        return {QStringLiteral("Frame"), QStringLiteral("Çerçeve"), QStringLiteral("Çerçeve Önizleme"),
+                QStringLiteral("Yeni Çerçeve"), QStringLiteral("Seçili çerçeve [")};
     case PictureKind::Logo:
         break;
     }
-    return {QStringLiteral("Logo"), QStringLiteral("Logo Önizleme"), QStringLiteral("Yeni Logo"),
-            QStringLiteral("Seçili logo [")};
+    return {QStringLiteral("Logo"), QStringLiteral("Logo"), QStringLiteral("Logo Önizleme"),
+            QStringLiteral("Yeni Logo"), QStringLiteral("Seçili logo [")};
 }
 const QString deleteHint = QStringLiteral("Sil");
 const QString deleteQuestionEnd = QStringLiteral("] listeden çıkartılsın mı?");
@@ -37,24 +37,6 @@ const QString pictureFilter = QStringLiteral("PNG Resimleri (*.png *.PNG)");
 // The path may be long; the reason stands on a line of its own.
 const QString cannotDelete = QStringLiteral("%1\nçöp kutusuna taşınamadı: %2");
 } // namespace Caption
-
-QString kindName(PictureKind kind)
-{
-    switch (kind) {
-    case PictureKind::Filter:
-        return QStringLiteral("Filter");
-    case PictureKind::Frame:
-        return QStringLiteral("Frame");
-    case PictureKind::Logo:
-        break;
-    }
-    return QStringLiteral("Logo");
-}
-
-QStringList defaultPickPictures(QWidget *parent)
-{
-    return QFileDialog::getOpenFileNames(parent, QString(), QString(), Caption::pictureFilter);
-}
 
 // Theme icons where the desktop has them, Qt's own otherwise, so the
 // caption-less buttons never show blank.
@@ -75,11 +57,29 @@ QToolButton *iconButton(QWidget *parent, const QString &name, const QString &hin
 }
 } // namespace
 
-PictureLibraryRow::PictureLibraryRow(PictureKind kind, const QString &ADirectory, QWidget *parent)
-    : QObject(parent), Kind(kind), Directory(ADirectory), pickPictures(defaultPickPictures)
+LibraryRowKind PictureRowKind(PictureKind kind)
 {
     const Caption::KindTexts texts = Caption::of(kind);
-    const QString name = kindName(kind);
+    QStringList fixed{NoPictureItem()};
+    if (kind == PictureKind::Frame)
+        fixed << BuiltInFrameItems();
+    return {texts.name,           texts.label, texts.previewHint,       texts.newHint,
+            texts.deleteQuestion, fixed,       {QStringLiteral("png")}, Caption::pictureFilter};
+}
+
+PictureLibraryRow::PictureLibraryRow(PictureKind kind, const QString &ADirectory, QWidget *parent)
+    : PictureLibraryRow(PictureRowKind(kind), ADirectory, parent)
+{
+}
+
+PictureLibraryRow::PictureLibraryRow(const LibraryRowKind &kind, const QString &ADirectory, QWidget *parent)
+    : QObject(parent), Kind(kind), Directory(ADirectory)
+{
+    pickPictures = [filter = kind.fileFilter](QWidget *window) {
+        return QFileDialog::getOpenFileNames(window, QString(), QString(), filter);
+    };
+    const LibraryRowKind &texts = kind;
+    const QString &name = kind.name;
     Label = new QLabel(texts.label, parent);
     btnPreview = iconButton(parent, QStringLiteral("btn%1Preview").arg(name), texts.previewHint,
                             rowIcon("zoom-in", QStyle::SP_FileDialogContentsView));
@@ -109,16 +109,28 @@ QStringList PictureLibraryRow::Items() const
 
 void PictureLibraryRow::Fill(const QString &AFileName)
 {
-    const QStringList items = PictureListItems(Kind, Directory);
+    const QStringList items = Kind.fixedItems + LibraryFileNames(Directory, Kind.extensions);
     const QString wanted = AFileName.isEmpty() ? List->currentText() : PictureNameOf(AFileName);
     List->clear();
     List->addItems(items);
     List->setCurrentIndex(wanted.isEmpty() ? 0 : FindPictureItem(items, wanted));
 }
 
+QString PictureLibraryRow::ChosenFile() const
+{
+    if (List->currentIndex() < Kind.fixedItems.size())
+        return {};
+    return LibraryFilePath(Directory, List->currentText(), Kind.extensions);
+}
+
 void PictureLibraryRow::ImagePreviewClick()
 {
-    ShowImagePreview(List, Directory, FirstPictureIndex(Kind), runPreview);
+    if (!previewFile) {
+        ShowImagePreview(List, Directory, int(Kind.fixedItems.size()), runPreview);
+        return;
+    }
+    if (const QString file = ChosenFile(); !file.isEmpty())
+        previewFile(file);
 }
 
 void PictureLibraryRow::ImageNewClick()
@@ -126,23 +138,24 @@ void PictureLibraryRow::ImageNewClick()
     const QStringList files = pickPictures(List->window());
     if (files.isEmpty())
         return;
-    ImportPictures(files, Directory);
+    ImportLibraryFiles(files, Directory, Kind.extensions);
     Fill(files.last());
     emit PictureImported();
 }
 
 void PictureLibraryRow::ImageDeleteClick()
 {
-    if (List->currentIndex() < FirstPictureIndex(Kind))
+    if (List->currentIndex() < Kind.fixedItems.size())
         return;
     const QString name = List->currentText();
-    const QString question = Caption::of(Kind).deleteQuestion + name + Caption::deleteQuestionEnd;
+    const QString question = Kind.deleteQuestion + name + Caption::deleteQuestionEnd;
     // Only "Evet" deletes: closing the question keeps the picture.
     if (ShowMsgDlg(mtConfirmation, question, 0) != mrYes)
         return;
     QString reason;
-    if (!DeletePicture(Directory, name, &reason)) {
-        ShowMsgDlg(mtError, Caption::cannotDelete.arg(PictureFilePath(Directory, name), reason), 0);
+    if (!DeleteLibraryFile(Directory, name, Kind.extensions, &reason)) {
+        ShowMsgDlg(mtError,
+                   Caption::cannotDelete.arg(LibraryFilePath(Directory, name, Kind.extensions), reason), 0);
         return;
     }
     List->setCurrentIndex(0);
@@ -155,4 +168,9 @@ QStringList PictureLibraryRow::MessageTexts()
     for (PictureKind kind : {PictureKind::Filter, PictureKind::Frame, PictureKind::Logo})
         texts << Caption::of(kind).deleteQuestion + QStringLiteral("%1") + Caption::deleteQuestionEnd;
     return texts;
+}
+
+QStringList PictureLibraryRow::MessageTexts(const LibraryRowKind &kind)
+{
+    return {kind.deleteQuestion + QStringLiteral("%1") + Caption::deleteQuestionEnd};
 }

@@ -55,11 +55,6 @@ QLabel *label(QWidget *parent, const QString &text)
     return new QLabel(text, parent);
 }
 
-QWidget *pictureRow(QWidget *parent, const PictureLibraryRow *row)
-{
-    return Row(parent, {row->btnPreview, row->List, row->btnNew, row->btnDelete}, 1);
-}
-
 void disable(std::initializer_list<QWidget *> widgets)
 {
     for (QWidget *widget : widgets)
@@ -172,8 +167,8 @@ void RenderSettingsPages::initSoundRows(QWidget *page, QGridLayout *grid, int fi
 
 void RenderSettingsPages::initFrameColumn(QWidget *page, QGridLayout *grid)
 {
-    addRow(grid, 0, Libraries.Filter->Label, pictureRow(page, Libraries.Filter));
-    addRow(grid, 1, Libraries.Frame->Label, pictureRow(page, Libraries.Frame));
+    addRow(grid, 0, Libraries.Filter->Label, LibraryControls(page, Libraries.Filter));
+    addRow(grid, 1, Libraries.Frame->Label, LibraryControls(page, Libraries.Frame));
 
     cbVideoFront = settingControl<QComboBox>(page, "edVideoFront");
     // Its long items must not widen the window past a small screen; the open
@@ -199,7 +194,7 @@ void RenderSettingsPages::initFrameColumn(QWidget *page, QGridLayout *grid)
 
 void RenderSettingsPages::initLogoColumn(QWidget *page, QGridLayout *grid)
 {
-    addRow(grid, 0, Libraries.Logo->Label, pictureRow(page, Libraries.Logo));
+    addRow(grid, 0, Libraries.Logo->Label, LibraryControls(page, Libraries.Logo));
 
     cbLogoPosition = settingControl<QComboBox>(page, "cbLogoPosition");
     addRow(grid, 1, label(page, Caption::logoPosition), Row(page, {cbLogoPosition}));

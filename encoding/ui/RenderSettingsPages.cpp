@@ -12,15 +12,17 @@
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
+#include <QToolButton>
 #include <stdexcept>
 
-RenderSettingsPages::RenderSettingsPages(QWidget *generalTab, QWidget *effectsTab, QWidget *hiddenTab,
+RenderSettingsPages::RenderSettingsPages(QWidget *generalTab, QWidget *effectsTab, QWidget *introOutroTab,
                                          QWidget *strip, const WorkFolders &folders, QObject *parent)
     : QObject(parent)
 {
     initGeneralPage(generalTab, folders);
     initEffectsPage(effectsTab);
-    initHiddenPage(hiddenTab);
+    m_effectsPage = effectsTab;
+    initIntroOutroPage(introOutroTab, folders);
     initPreviewStrip(strip);
     connectHandlers();
     // The labels are written from the sliders from the start, so every one
@@ -79,6 +81,7 @@ void RenderSettingsPages::connectHandlers()
     connect(cbLogo, &QComboBox::activated, this, &RenderSettingsPages::cbLogoChange);
     connect(Libraries.Frame, &PictureLibraryRow::PictureImported, this, &RenderSettingsPages::cbFrameChange);
     connect(Libraries.Logo, &PictureLibraryRow::PictureImported, this, &RenderSettingsPages::cbLogoChange);
+    connect(cbEraseVideo, &QCheckBox::toggled, this, &RenderSettingsPages::cbEraseVideoChange);
 }
 
 void RenderSettingsPages::ValueChange()
@@ -94,6 +97,7 @@ void RenderSettingsPages::ValueChange()
     lblGammaGreenResult->setText(Hundredths(tbGammaGreen->value()));
     lblGammaBlueResult->setText(Hundredths(tbGammaBlue->value()));
     lblFiterOpacityResult->setText(Opacity(tbFilterOpacity->value()));
+    lblVolumeResult->setText(Opacity(TrackBar1->value()));
 }
 
 void RenderSettingsPages::SetDefaultValues(ResetLabel *sender)
@@ -119,6 +123,25 @@ void RenderSettingsPages::cbLogoChange()
         dependent->setEnabled(enabled);
 }
 
+void RenderSettingsPages::cbEraseVideoChange()
+{
+    const bool enabled = !cbEraseVideo->isChecked();
+    std::vector<QWidget *> pictureSettings{
+        cbRenderScale,    cbBitrate,      cbPreset,        cbFlipVideo,     cbAspectMode,    edCropLeft,
+        edCropTop,        tbZoom,         cbVideoFront,    cbVideoScale,    cbVideoPosition, edVideoPositionX,
+        edVideoPositionY, cbLogoPosition, edLogoPositionX, edLogoPositionY, cbLogoScale,     m_effectsPage};
+    for (const PictureLibraryRow *row : {Libraries.Filter, Libraries.Frame, Libraries.Logo})
+        for (QWidget *control :
+             std::initializer_list<QWidget *>{row->btnPreview, row->List, row->btnNew, row->btnDelete})
+            pictureSettings.push_back(control);
+    for (QWidget *setting : pictureSettings)
+        setting->setEnabled(enabled);
+    if (enabled) {
+        cbFrameChange();
+        cbLogoChange();
+    }
+}
+
 int RenderSettingsPages::ParallelJobs() const
 {
     return ParallelJobs::JobsAt(cbParallelJobs->currentIndex());
@@ -136,7 +159,8 @@ void RenderSettingsPages::SetParallelJobsChoice(const QString &text)
 
 PictureItems RenderSettingsPages::CurrentPictureItems() const
 {
-    return {Libraries.Filter->Items(), Libraries.Frame->Items(), Libraries.Logo->Items()};
+    return {Libraries.Filter->Items(), Libraries.Frame->Items(), Libraries.Logo->Items(),
+            Libraries.Intro->Items(), Libraries.Outro->Items()};
 }
 
 RenderSettings RenderSettingsPages::Settings() const

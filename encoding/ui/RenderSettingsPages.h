@@ -17,8 +17,13 @@ class QSpinBox;
 class QWidget;
 class ResetLabel;
 
-// The render settings controls of the main window: the pages "Genel" and
-// "Efektler", the hidden third page and the preview strip. Binds its widgets
+// The rows of the intro and outro libraries: clips of any kind the video
+// list takes.
+LibraryRowKind IntroRowKind();
+LibraryRowKind OutroRowKind();
+
+// The render settings controls of the main window: the pages "Genel",
+// "Efektler" and "Intro / Outro", and the preview strip. Binds its widgets
 // to RenderSettings and keeps the result labels and the frame and logo
 // controls' enabling as the user changes things.
 class RenderSettingsPages : public QObject, public RenderSettingsSource
@@ -27,7 +32,7 @@ class RenderSettingsPages : public QObject, public RenderSettingsSource
 public:
     // The controls are made on the three pages; the preview strip is made
     // inside the strip above the pages, whose owner lays it out.
-    RenderSettingsPages(QWidget *generalTab, QWidget *effectsTab, QWidget *hiddenTab, QWidget *strip,
+    RenderSettingsPages(QWidget *generalTab, QWidget *effectsTab, QWidget *introOutroTab, QWidget *strip,
                         const WorkFolders &folders, QObject *parent = nullptr);
 
     // Throws KalvestaError with the settings reader's reason, and puts the
@@ -49,6 +54,10 @@ public:
     void SetDefaultValues(ResetLabel *sender);
     void cbFrameChange();
     void cbLogoChange();
+    // "Görüntüyü Sil" on disables every setting of the picture (the page
+    // "Efektler" whole); off gives them back, the frame's and the logo's
+    // dependents as their lists say.
+    void cbEraseVideoChange();
 
     PictureLibraries Libraries;
 
@@ -125,12 +134,13 @@ public:
     QComboBox *cbPreviewScale;
     QCheckBox *cbPreviewNoAudio;
 
-    // Hidden page: takes part in no command.
+    // Page "Intro / Outro".
     QComboBox *cbIntro;
     QComboBox *cbOutro;
     QCheckBox *cbEraseAudio;
-    QCheckBox *cbEraseVideo;
     QSlider *TrackBar1;
+    QLabel *lblVolumeResult;
+    QCheckBox *cbEraseVideo;
 
 private:
     void initGeneralPage(QWidget *page, const WorkFolders &folders);
@@ -141,7 +151,7 @@ private:
     void initEffectsPage(QWidget *page);
     void initEffectChecks(QWidget *page, QGridLayout *grid);
     void initEffectSliders(QWidget *page, QGridLayout *grid);
-    void initHiddenPage(QWidget *page);
+    void initIntroOutroPage(QWidget *page, const WorkFolders &folders);
     void initPreviewStrip(QWidget *panel);
     void connectHandlers();
     ResetLabel *resetLabel(QWidget *parent, const QString &text, QSlider *slider, int neutral);
@@ -169,4 +179,5 @@ private:
         int neutral;
     };
     std::vector<ResetBinding> m_resets;
+    QWidget *m_effectsPage = nullptr;
 };

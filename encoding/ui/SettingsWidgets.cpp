@@ -1,11 +1,14 @@
 #include "encoding/ui/SettingsWidgets.h"
 
+#include "assets/ui/PictureLibraryRow.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QSlider>
 #include <QSpinBox>
+#include <QToolButton>
 #include <limits>
 
 namespace SettingsWidgets {
@@ -79,6 +82,11 @@ QWidget *Row(QWidget *parent, std::initializer_list<QWidget *> widgets, int stre
     if (stretchIndex < 0)
         layout->addStretch(1);
     return row;
+}
+
+QWidget *LibraryControls(QWidget *parent, const PictureLibraryRow *row)
+{
+    return Row(parent, {row->btnPreview, row->List, row->btnNew, row->btnDelete}, 1);
 }
 
 } // namespace SettingsWidgets

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <initializer_list>
 
+class PictureLibraryRow;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -31,5 +32,8 @@ QFrame *ColumnSeparator(QWidget *parent);
 
 // The widgets side by side, without margins, as one cell of a grid.
 QWidget *Row(QWidget *parent, std::initializer_list<QWidget *> widgets, int stretchIndex = -1);
+
+// A library's preview button, list, import and delete buttons as one cell.
+QWidget *LibraryControls(QWidget *parent, const PictureLibraryRow *row);
 
 } // namespace SettingsWidgets

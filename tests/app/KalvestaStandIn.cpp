@@ -4,7 +4,8 @@
 //            prints every message as "message" TAB its lines joined by " | "
 //   render   waits for the files, starts "Başlat" into KALVESTA_STANDIN_OUTPUT
 //   preview  waits for the files, starts "Önizleme" of the first
-//   shot-main    waits for the files, saves the main window as KALVESTA_STANDIN_SHOT
+//   shot-main    waits for the files, saves the main window as KALVESTA_STANDIN_SHOT,
+//                showing the settings page KALVESTA_STANDIN_PAGE (0 when unset)
 //   shot-render  starts a render and saves the render window during the run
 //   shot-render  with KALVESTA_STANDIN_BARS=N waits until N jobs run at once
 //   shot-stopped starts a render, stops it during a job and saves the render
@@ -374,6 +375,7 @@ void script(TMainForm &form)
     } else if (role == "shot-main") {
         whenListed(form, files, [&form] {
             form.VideoList->Videos().Select(0);
+            form.RenderPageControl->setCurrentIndex(qEnvironmentVariableIntValue("KALVESTA_STANDIN_PAGE"));
             // Let the window lay itself out and paint once.
             QTimer::singleShot(300, &form, [&form] {
                 saveShot(&form);

@@ -30,9 +30,10 @@ TEST(MainForm, FrameAndToolbarAfterCreation)
     TestWorkspace test;
     TMainForm form(test.workspace);
     EXPECT_TRUE(form.windowTitle().startsWith("Kalvesta "));
-    EXPECT_EQ(form.RenderPageControl->count(), 2);
+    EXPECT_EQ(form.RenderPageControl->count(), 3);
     EXPECT_EQ(form.RenderPageControl->tabText(0), "Genel");
     EXPECT_EQ(form.RenderPageControl->tabText(1), "Efektler");
+    EXPECT_EQ(form.RenderPageControl->tabText(2), "Intro / Outro");
     EXPECT_EQ(form.RenderPageControl->currentIndex(), 0);
 
     QStringList captions;

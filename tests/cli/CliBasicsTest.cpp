@@ -30,7 +30,7 @@ TEST(Cli, SettingsListsEveryNameAliasKindAndDefault)
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines.value(0), "name\talias\tkind\tvalues\tdefault");
-    EXPECT_EQ(lines.size(), 48); // the header and the 47 settings ("Aynı Anda" is the window's own)
+    EXPECT_EQ(lines.size(), 53); // the header and the 52 settings ("Aynı Anda" is the window's own)
     for (const char *line :
          {"size\tcbRenderScale\tlist\t2160p | 1440p | 1080p | 720p | 480p | 360p | 240p | 1080p Dikey | 720p "
           "Dikey | Kare 1080 | Kaynakla Aynı (or the index from 0)\t720p",
@@ -42,6 +42,8 @@ TEST(Cli, SettingsListsEveryNameAliasKindAndDefault)
           "trim-start\tedTimeStart\tnumber\t0 or more\t0",
           "logo-x\tedLogoPositionX\tnumber\tany whole number\t0", "sepia\tcbSepia\tflag\t0 | 1\t0",
           "logo\tcbLogo\tpicture\tYok | a picture name of the library\tYok",
+          "intro\tcbIntro\tclip\tYok | a clip name of the library\tYok",
+          "volume\tTrackBar1\tnumber\t0..100\t100", "no-video\tcbEraseVideo\tflag\t0 | 1\t0",
           "logo-size\tcbLogoScale\ttext\tWIDTHxHEIGHT, each side 1 or more, e.g. 250x250 | 200x200 | 150x150 "
           "| "
           "100x100 | 50x50 | 25x25\t50x50"})

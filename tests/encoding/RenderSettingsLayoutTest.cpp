@@ -93,7 +93,7 @@ TEST(RenderSettingsLayout, PagesFitTheDefaultWindowSize)
                                           title.toUtf8().constData());
     }
     expectNothingClippedOrOverlapping(form.PreviewAndFolderStrip, "PreviewAndFolderStrip");
-    EXPECT_FALSE(form.HiddenTab->isVisible());
+    EXPECT_EQ(form.RenderPageControl->tabText(2), QStringLiteral("Intro / Outro"));
 }
 
 TEST(RenderSettingsLayout, MainFormHandsOutTheCurrentSettings)
@@ -105,6 +105,8 @@ TEST(RenderSettingsLayout, MainFormHandsOutTheCurrentSettings)
     EXPECT_EQ(items.filter, QStringList({"Yok"}));
     EXPECT_EQ(items.frame.size(), 5);
     EXPECT_EQ(items.logo, QStringList({"Yok"}));
+    EXPECT_EQ(items.intro, QStringList({"Yok"}));
+    EXPECT_EQ(items.outro, QStringList({"Yok"}));
 }
 
 } // namespace

@@ -103,9 +103,10 @@ TEST_F(SettingsPagesTest, StartsWithTheDefaults)
     EXPECT_FALSE(pages->cbFilter->isEditable());
     EXPECT_TRUE(pages->btnFullCPU->isHidden());
     EXPECT_TRUE(pages->tbFilterOpacity->isHidden());
-    EXPECT_FALSE(pages->cbIntro->isEnabled());
-    EXPECT_TRUE(pages->TrackBar1->isHidden());
+    EXPECT_FALSE(pages->cbIntro->isEditable());
+    EXPECT_EQ(pages->cbIntro->currentText(), "Yok");
     EXPECT_EQ(pages->TrackBar1->value(), 100);
+    EXPECT_EQ(pages->lblVolumeResult->text(), "(100%)");
     EXPECT_TRUE(allEnabled(frameDependents(), false));
     EXPECT_TRUE(allEnabled(logoDependents(), false));
     EXPECT_EQ(pages->CurrentPictureItems().frame.value(5), "gold");
@@ -414,4 +415,31 @@ TEST_F(SettingsPagesTest, AnImportEnablesThePicturesControlsAsChoosingItDoes)
         c.library->ImageNewClick();
         EXPECT_TRUE(allEnabled(c.dependents, false));
     }
+}
+
+TEST_F(SettingsPagesTest, TheVolumeLabelFollowsItsSlider)
+{
+    pages->TrackBar1->setValue(50);
+    EXPECT_EQ(pages->lblVolumeResult->text(), "(50%)");
+    pages->TrackBar1->setValue(0);
+    EXPECT_EQ(pages->lblVolumeResult->text(), "(0%)");
+}
+
+TEST_F(SettingsPagesTest, NoVideoDisablesThePictureSettingsAndGivesThemBack)
+{
+    const QList<QWidget *> picture{pages->cbRenderScale, pages->cbBitrate, pages->cbAspectMode,
+                                   pages->tbZoom,        pages->cbFilter,  pages->cbFrame,
+                                   pages->cbLogo,        tabs.widget(1)};
+    const QList<QWidget *> sound{pages->cbExtension, pages->edTimeStart, pages->tbVideoSpeed,
+                                 pages->cbIntro,     pages->TrackBar1,   pages->cbEraseAudio};
+    userChooses(pages->cbFrame, 1);
+    pages->cbEraseVideo->setChecked(true);
+    EXPECT_TRUE(allEnabled(picture, false));
+    EXPECT_TRUE(allEnabled(frameDependents(), false));
+    EXPECT_TRUE(allEnabled(sound, true));
+    pages->cbEraseVideo->setChecked(false);
+    EXPECT_TRUE(allEnabled(picture, true));
+    // The frame is still chosen, the logo is not.
+    EXPECT_TRUE(allEnabled(frameDependents(), true));
+    EXPECT_TRUE(allEnabled(logoDependents(), false));
 }

@@ -50,8 +50,8 @@ struct OtherValue
     }
 };
 
-// The settings pages over a private work area whose three libraries hold one
-// picture each.
+// The settings pages over a private work area whose five libraries hold one
+// picture or clip each.
 class RenderSettingsTableTest : public ::testing::Test
 {
 protected:
@@ -71,10 +71,15 @@ protected:
         QFile::copy(picture, folders.FilterDir + "rain.png");
         QFile::copy(picture, folders.FrameDir + "gold.png");
         QFile::copy(picture, folders.LogoDir + "brand.png");
+        // The clip libraries list files by name; no clip is read here.
+        QFile(folders.IntroDir + "opening.mp4").open(QIODevice::WriteOnly);
+        QFile(folders.OutroDir + "closing.mkv").open(QIODevice::WriteOnly);
         pages = new RenderSettingsPages(&general, &effects, &hidden, &strip, folders, &general);
         pages->Libraries.FillFilterList(QString());
         pages->Libraries.FillFrameList(QString());
         pages->Libraries.FillLogoList(QString());
+        pages->Libraries.FillIntroList(QString());
+        pages->Libraries.FillOutroList(QString());
     }
 };
 
@@ -89,10 +94,10 @@ TEST_F(RenderSettingsTableTest, EveryMemberIsDeclaredOnceWithAControl)
         EXPECT_TRUE(names.insert(alias.toLower()).second) << declaration.alias;
         EXPECT_EQ(FindRenderSetting(name.toUpper()), &declaration);
         EXPECT_EQ(FindRenderSetting(alias.toUpper()), &declaration);
-        EXPECT_EQ(general.findChildren<QWidget *>(alias).size() +
-                      effects.findChildren<QWidget *>(alias).size() +
-                      strip.findChildren<QWidget *>(alias).size(),
-                  1)
+        EXPECT_EQ(
+            general.findChildren<QWidget *>(alias).size() + effects.findChildren<QWidget *>(alias).size() +
+                hidden.findChildren<QWidget *>(alias).size() + strip.findChildren<QWidget *>(alias).size(),
+            1)
             << declaration.name;
     }
     // Each member written once: the text holds one line per declaration.

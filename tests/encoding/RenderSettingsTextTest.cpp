@@ -16,14 +16,16 @@ PictureItems libraryItems()
 TEST(RenderSettingsText, WritesEveryMemberByNameWithDefaults)
 {
     const QStringList lines = WriteRenderSettings(RenderSettings{});
-    EXPECT_EQ(lines.size(), 47); // "aspect" came after "flip", the sound's three at the end
+    EXPECT_EQ(lines.size(),
+              52); // "aspect" came after "flip", the five of "Intro / Outro", the sound's three last
     for (const char *line :
          {"size=720p",       "aspect=Sığdır",     "bitrate=5000",     "container=mp4",
           "full-cpu=1",      "zoom=10",           "speed=100",        "filter=Yok",
           "frame=Yok",       "logo=Yok",          "frame-share=30%",  "speed-preset=En Hızlı",
           "logo-size=50x50", "filter-opacity=50", "greyscale=0",      "contrast=10",
           "gamma-red=100",   "preview-size=360p", "preview-silent=1", "flip=Yok",
-          "trim-start=0",    "crop-width=0",      "frame-x=0"})
+          "intro=Yok",       "outro=Yok",         "mute=0",           "volume=100",
+          "no-video=0",      "trim-start=0",      "crop-width=0",     "frame-x=0"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
 }
 

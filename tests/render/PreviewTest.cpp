@@ -2,6 +2,7 @@
 #include "app/TMainForm.h"
 #include "base/MsgDlg.h"
 #include "encoding/RenderSettingsSource.h"
+#include "encoding/ui/RenderSettingsPages.h"
 #include "render/RenderStart.h"
 #include "render/TVideoRenderForm.h"
 #include "render/ToolFileCheck.h"
@@ -11,10 +12,12 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace RenderTestKit;
@@ -412,4 +415,38 @@ TEST_F(Preview, ClosingReturnsAtOnceAndTheOwnerLeavesNoProcessBehind)
             EXPECT_TRUE(QTest::qWaitFor([&] { return preview->ClosingCount() == 0; }, playerWaitMs));
         }
     }
+}
+
+namespace {
+QString CommandLineOf(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).replace(QChar(0), u' ')
+                                          : QString();
+}
+} // namespace
+
+// The preview plays the joined result: the same graph, piped into the player;
+// the intro's own preview button plays the clip alone.
+TEST_F(Preview, PlaysTheIntroJoinedAndTheIntroOnItsOwn)
+{
+    const QString intro = tw.workspace.folders.IntroDir + "opening.mp4";
+    ASSERT_TRUE(QFile::copy(otherClip->Caption, intro));
+    form->SettingsPages->Libraries.FillIntroList(intro);
+    form->VideoList->Videos().Append(*longClip);
+    form->actRenderPreview->trigger();
+    waitForPlayer();
+    const QString joined = CommandLineOf(player().EncoderPid());
+    EXPECT_TRUE(joined.contains(intro) && joined.contains("concat=n=2:v=1:a=0")) << joined.toStdString();
+    form->Render->ClosePreview();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !PlayerWindowShown(); }, playerWaitMs));
+
+    form->SettingsPages->Libraries.Intro->btnPreview->click();
+    waitForPlayer();
+    const QString alone = CommandLineOf(player().EncoderPid());
+    EXPECT_TRUE(alone.contains(" -i " + intro) && !alone.contains("concat")) << alone.toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+    form->Render->ClosePreview();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !PlayerWindowShown(); }, playerWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player().ClosingCount() == 0; }, playerWaitMs));
 }

@@ -18,6 +18,11 @@ static bool runFfmpeg(const QStringList &arguments)
            ffmpeg.exitCode() == 0;
 }
 
+QStringList QuickH264Options()
+{
+    return {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"};
+}
+
 bool MakeClip(const QString &path, double seconds, bool withAudio, const QString &size)
 {
     const QString length = QString::number(seconds, 'f', 3);
@@ -27,12 +32,7 @@ bool MakeClip(const QString &path, double seconds, bool withAudio, const QString
         arguments << "-f"
                   << "lavfi"
                   << "-i" << QStringLiteral("sine=frequency=440:duration=%1").arg(length);
-    arguments << "-c:v"
-              << "libx264"
-              << "-preset"
-              << "ultrafast"
-              << "-pix_fmt"
-              << "yuv420p";
+    arguments += QuickH264Options();
     if (withAudio)
         arguments << "-c:a"
                   << "aac"

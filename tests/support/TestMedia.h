@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Tiny media made at test time with ffmpeg's lavfi sources.
 namespace TestMedia {
+
+// The encoder options the test clips are made with: H.264, as fast as it goes.
+QStringList QuickH264Options();
 
 // A clip of the given length and size; with a sine tone when withAudio.
 // Returns false when ffmpeg failed.
