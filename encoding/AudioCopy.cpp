@@ -1,6 +1,7 @@
 #include "encoding/AudioCopy.h"
 
 #include "encoding/NumberFormat.h"
+#include "encoding/SoundChoice.h"
 
 #include <array>
 
@@ -42,11 +43,6 @@ bool Same(const QString &text, const char *name)
 
 } // namespace
 
-QString AudioEncoder(const QString &container)
-{
-    return Same(container, "avi") ? QStringLiteral("libmp3lame") : QStringLiteral("aac");
-}
-
 bool AudioCopyFits(const QString &container, const QString &codec)
 {
     if (codec.isEmpty())
@@ -63,12 +59,13 @@ bool AudioCopyFits(const QString &container, const QString &codec)
 
 QString AudioTrackEncoder(const QString &container, const QString &codec)
 {
-    return AudioCopyFits(container, codec) ? QStringLiteral("copy") : AudioEncoder(container);
+    return AudioCopyFits(container, codec) ? QStringLiteral("copy") : NaturalAudioEncoder(container);
 }
 
 QStringList AudioEncodeMapping(const QString &container)
 {
-    return {QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c:a"), AudioEncoder(container)};
+    return {QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c:a"),
+            NaturalAudioEncoder(container)};
 }
 
 QStringList AudioTrackMapping(const QString &container, const QStringList &codecs)

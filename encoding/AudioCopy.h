@@ -9,17 +9,13 @@
 // probed) is copied, as it always was.
 bool AudioCopyFits(const QString &container, const QString &codec);
 
-// The encoder of a sound made anew for a container: AAC for mp4, mkv and
-// flv, MP3 for avi.
-QString AudioEncoder(const QString &container);
-
 // What becomes of one audio track of this codec in this container: "copy"
-// where the container takes it (AudioCopyFits), else the encoder that makes
-// it ("aac", or "libmp3lame" for avi).
+// where the container takes it (AudioCopyFits), else the container's own
+// encoder (NaturalAudioEncoder).
 QString AudioTrackEncoder(const QString &container, const QString &codec);
 
-// The source's audio encoded for a container that cannot take it as it is:
-// AAC for mp4, mkv and flv, MP3 for avi.
+// The source's audio encoded for a container that cannot take it as it is,
+// with the container's own encoder (NaturalAudioEncoder).
 QStringList AudioEncodeMapping(const QString &container);
 
 // Every audio track of the source, each copied when the container takes its

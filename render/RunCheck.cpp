@@ -1,5 +1,6 @@
 #include "render/RunCheck.h"
 
+#include "encoding/SoundChoice.h"
 #include "encoding/TrimRule.h"
 #include "render/FileIdentity.h"
 #include "tools/FileStatus.h"
@@ -75,11 +76,14 @@ QString EntryProblemText(const VideoEntry &entry, const RenderSettings &settings
     if (!entry.readable)
         return Caption::unreadable;
     QStringList reasons;
+    reasons << SoundProblemText(settings);
     reasons << TrimProblemText(entry.seconds, settings.edTimeStart, settings.edTimeEnd);
     reasons << CropProblemText(entry, settings);
-    // An intro or outro gives the output sound of its own.
+    // An intro or outro gives the output sound of its own; "Yok" leaves none.
     const bool clipsChosen = settings.cbIntro > 0 || settings.cbOutro > 0;
-    if (settings.cbEraseVideo && !clipsChosen && (settings.cbEraseAudio || !entry.HasAudio()))
+    const bool noSound = ChosenSound(settings) == SoundChoice::None ||
+                         (!clipsChosen && (settings.cbEraseAudio || !entry.HasAudio()));
+    if (settings.cbEraseVideo && noSound)
         reasons << Caption::nothingToWrite;
     reasons.removeAll(QString());
     return reasons.join(u' ');

@@ -10,7 +10,8 @@
 
 // What is looked at before a run writes anything, by the window's "Başlat"
 // and by `kalvesta-cli render` alike: entries that cannot give an output
-// (unreadable, no picture, a trim or a crop that leaves nothing) and outputs
+// (unreadable, no picture, a sound the container cannot hold, a trim or a
+// crop that leaves nothing) and outputs
 // whose name is already taken by a file from outside this run.
 
 // An entry that would only end in "Hata": which job and why, in Turkish.

@@ -1,4 +1,4 @@
-// The page "Genel": output, picture shape, trimming, cropping, zoom, speed, and the filter,
+// The page "Genel": output, picture shape, trimming, cropping, zoom, speed, sound, and the filter,
 // frame and logo rows with their placement controls.
 #include "encoding/ParallelJobs.h"
 #include "encoding/ui/ColumnFlow.h"
@@ -38,6 +38,8 @@ const QString videoCoordinates = QStringLiteral("Çerçeve İçi Video Koordinat
 const QString logoPosition = QStringLiteral("Logo Konumu");
 const QString logoCoordinates = QStringLiteral("Logo Koordinat (X, Y)");
 const QString logoScale = QStringLiteral("Logo Boyutu");
+const QString audio = QStringLiteral("Ses / Bitrate (kbps)");
+const QString loudness = QStringLiteral("Ses Düzeyi Eşitle");
 } // namespace Caption
 
 using namespace SettingsWidgets;
@@ -143,12 +145,24 @@ void RenderSettingsPages::initOutputColumn(QWidget *page, QGridLayout *grid)
     lblVideoSpeedResult = new QLabel(page);
     addRow(grid, 7, lblVideoSpeed, Row(page, {tbVideoSpeed, lblVideoSpeedResult}, 0));
 
+    initSoundRows(page, grid, 8);
+
     QLabel *opacityLabel = label(page, Caption::filterOpacity);
     tbFilterOpacity = settingControl<QSlider>(page, "tbFilterOpacity");
     lblFiterOpacityResult = new QLabel(page);
     for (QWidget *hidden : {static_cast<QWidget *>(opacityLabel), static_cast<QWidget *>(tbFilterOpacity),
                             static_cast<QWidget *>(lblFiterOpacityResult)})
         hidden->setVisible(false);
+}
+
+// The sound's two rows, from firstRow on.
+void RenderSettingsPages::initSoundRows(QWidget *page, QGridLayout *grid, int firstRow)
+{
+    cbAudio = settingControl<QComboBox>(page, "cbAudio");
+    cbAudioBitrate = settingControl<QComboBox>(page, "cbAudioBitrate");
+    addRow(grid, firstRow, label(page, Caption::audio), Row(page, {cbAudio, cbAudioBitrate}));
+    cbLoudness = settingControl<QComboBox>(page, "cbLoudness");
+    addRow(grid, firstRow + 1, label(page, Caption::loudness), Row(page, {cbLoudness}));
 }
 
 void RenderSettingsPages::initFrameColumn(QWidget *page, QGridLayout *grid)

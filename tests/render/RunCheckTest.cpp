@@ -18,6 +18,14 @@ VideoEntry Entry(double seconds, int width = 320, int height = 240, int rotation
     return entry;
 }
 
+RenderSettings Sound(const char *container, int audio)
+{
+    RenderSettings settings;
+    settings.cbExtension = QString::fromLatin1(container);
+    settings.cbAudio = audio;
+    return settings;
+}
+
 RenderSettings Cut(int start, int end, int cropWidth = 0, int cropHeight = 0)
 {
     RenderSettings settings;
@@ -68,6 +76,10 @@ TEST(RunCheck, EntriesThatCanGiveNoOutput)
         {"upright height of a turned clip", Entry(12, 1920, 1080, 270), Cut(0, 0, 0, 1200), ""},
         {"unknown size", Entry(12, 0, 0), Cut(0, 0, 5000, 5000), ""},
         {"trim and crop together", Entry(3), Cut(3, 0, 320, 0), "genişlik"},
+        {"Opus in avi", Entry(12), Sound("avi", 2), "Opus sesi avi kabına konamaz"},
+        {"Opus in flv", Entry(12), Sound("flv", 2), "flv şu sesleri taşır: AAC, MP3"},
+        {"Opus in mkv", Entry(12), Sound("mkv", 2), ""},
+        {"no sound in flv", Entry(12), Sound("flv", 4), ""},
     };
     for (const ProblemCase &c : cases) {
         const QString reason = EntryProblemText(c.entry, c.settings);
