@@ -55,24 +55,6 @@ run_without_matrix() { eval "$without_matrix" >/dev/null 2>&1; }
 run_with_hdr() { eval "$with_hdr" >/dev/null 2>&1; }
 run_without_hdr() { eval "$without_hdr" >/dev/null 2>&1; }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f\n", a / b }'; }
-
-# Pairs of one case: the figures of each side and the ratios.
-pairs() { # name with-function without-function
-    local walls_with=() walls_without=() wall_ratios=() cpu_ratios=()
-    for round in $(seq 1 "$rounds"); do
-        read -r ww wc <<<"$(measure "$2")"
-        read -r ow oc <<<"$(measure "$3")"
-        walls_with+=("$ww"); walls_without+=("$ow")
-        wall_ratios+=("$(ratio "$ww" "$ow")"); cpu_ratios+=("$(ratio "$wc" "$oc")")
-        printf "  %s pair %d: with %.3f s wall %.3f s cpu, without %.3f s wall %.3f s cpu\n" \
-            "$1" "$round" "$ww" "$wc" "$ow" "$oc"
-    done
-    printf "%-7s with %7.3f s, without %7.3f s wall; ratio wall %.3f, cpu %.3f\n" "$1" \
-        "$(median "${walls_with[@]}")" "$(median "${walls_without[@]}")" \
-        "$(median "${wall_ratios[@]}")" "$(median "${cpu_ratios[@]}")"
-}
-
 echo "1080p -> 720p at the defaults, $rounds paired runs, $(nproc) cores, medians:"
 pairs matrix run_with_matrix run_without_matrix
 pairs HDR run_with_hdr run_without_hdr

@@ -63,9 +63,16 @@ QStringList CommandWords(const Workspace &ws, const RenderCommand &command, cons
     return QStringList{ffmpeg} + command.arguments;
 }
 
-QString CommandLine(const Workspace &ws, const RenderCommand &command, const QString &outputPath)
+// "Ses Düzeyi Eşitle" runs twice: the measuring run's line comes first, and
+// the render's line levels in one pass where the run puts the measured values.
+QString CommandLine(const Workspace &ws, RenderCommand command, const QString &outputPath)
 {
-    const QString line = ShellLine(CommandWords(ws, command, outputPath));
+    QString measuring;
+    if (command.loudness.IsNeeded()) {
+        measuring = ShellLine(QStringList{ws.ToolPath(ws.tools.FFMpeg)} + command.loudness.arguments) + u'\n';
+        command.arguments = LevelledArguments(command.arguments, command.loudness, {});
+    }
+    const QString line = measuring + ShellLine(CommandWords(ws, command, outputPath));
     if (command.playerArguments.isEmpty())
         return line;
     return line + QStringLiteral(" | ") +

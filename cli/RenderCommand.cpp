@@ -114,10 +114,17 @@ void ReportRenamed(const QList<RenamedJob> &renamed, const RenderJobRunner &runn
 // With --print-commands each job's whole ffmpeg command is printed on
 // standard output once it is made, just before the job runs, as `command`
 // prints it: the shares of a batch can then be checked against one run.
+// A job that levels the sound prints its measuring run first.
 void PrintCommand(QTextStream &out, const Workspace &ws, const RenderJob &job)
 {
-    const QStringList words = QStringList{ws.ToolPath(ws.tools.FFMpeg), QStringLiteral("-y")} +
-                              job.arguments + QStringList{job.outputPath};
+    const QString ffmpeg = ws.ToolPath(ws.tools.FFMpeg);
+    QStringList arguments = job.arguments;
+    if (job.loudness.IsNeeded()) {
+        out << ShellLine(QStringList{ffmpeg} + job.loudness.arguments) << "\n";
+        arguments = LevelledArguments(arguments, job.loudness, {});
+    }
+    const QStringList words =
+        QStringList{ffmpeg, QStringLiteral("-y")} + arguments + QStringList{job.outputPath};
     out << ShellLine(words) << "\n";
     out.flush();
 }

@@ -1,6 +1,7 @@
 #include "encoding/AudioCopy.h"
 
 #include "encoding/NumberFormat.h"
+#include "encoding/SoundChoice.h"
 
 #include <array>
 
@@ -48,16 +49,6 @@ bool Same(const QString &text, const char *name)
 
 } // namespace
 
-QString AudioEncoder(const QString &container)
-{
-    if (Same(container, "avi"))
-        return QStringLiteral("libmp3lame");
-    // WebM holds Opus or Vorbis only.
-    if (Same(container, "webm"))
-        return QStringLiteral("libopus");
-    return QStringLiteral("aac");
-}
-
 bool AudioCopyFits(const QString &container, const QString &codec)
 {
     if (codec.isEmpty())
@@ -74,21 +65,13 @@ bool AudioCopyFits(const QString &container, const QString &codec)
 
 QString AudioTrackEncoder(const QString &container, const QString &codec)
 {
-    return AudioCopyFits(container, codec) ? QStringLiteral("copy") : AudioEncoder(container);
+    return AudioCopyFits(container, codec) ? QStringLiteral("copy") : NaturalAudioEncoder(container);
 }
 
 QStringList AudioEncodeMapping(const QString &container)
 {
-    return {QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c:a"), AudioEncoder(container)};
-}
-
-QStringList FitAudioEncoder(QStringList mapping, const QString &container)
-{
-    const qsizetype codec = mapping.indexOf(QStringLiteral("-c:a")) + 1;
-    if (codec > 0 && codec < mapping.size() && mapping[codec] == QLatin1String("libmp3lame") &&
-        !AudioCopyFits(container, QStringLiteral("mp3")))
-        mapping[codec] = AudioEncoder(container);
-    return mapping;
+    return {QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c:a"),
+            NaturalAudioEncoder(container)};
 }
 
 QStringList AudioTrackMapping(const QString &container, const QStringList &codecs)

@@ -1,13 +1,14 @@
 #include "encoding/CommandBuilder.h"
 
-#include "encoding/AudioCopy.h"
 #include "encoding/ClipJoin.h"
 #include "encoding/ColourStep.h"
 #include "encoding/FilterGraph.h"
+#include "encoding/LoudnessPass.h"
 #include "encoding/NumberFormat.h"
 #include "encoding/OverlayPictures.h"
 #include "encoding/PngSize.h"
 #include "encoding/RenderGeometry.h"
+#include "encoding/SoundChoice.h"
 #include "encoding/SoundOnly.h"
 #include "encoding/SourceTraits.h"
 #include "encoding/SubtitleMapping.h"
@@ -16,6 +17,8 @@
 #include "encoding/VideoFilterChain.h"
 #include "videolist/MediaProbe.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -148,18 +151,36 @@ void AddTrim(QStringList &arguments, const VideoEntry &entry, const RenderSettin
         arguments += FractionOption(QStringLiteral("-t"), cut.length);
 }
 
-// At normal speed every audio track is kept: copied when the container takes
-// its codec, encoded otherwise. The preview's stream is always AVI.
-QStringList AudioMapping(const FilterGraph &graph, const VideoEntry &entry, bool preview,
-                         const RenderSettings &settings)
+// The first pass of "Ses Düzeyi Eşitle": the source's sound read as the
+// render reads it (the same seek, trims and tempo), measured, into no file.
+// Joined, only the first track is heard, and levelled in the graph; "Sesi
+// Sil" leaves nothing to level. The level of "Ses Düzeyi" comes after the
+// levelling, so 50 % is the target -6 dB.
+LoudnessPass MeasuringPass(const VideoEntry &entry, const RenderSettings &settings, bool joined)
 {
-    const QString container = preview ? QStringLiteral("avi") : settings.cbExtension;
-    if (settings.tbVideoSpeed != 100 || graph.audioMapping.isEmpty())
-        return FitAudioEncoder(graph.audioMapping, container);
-    // A sound at another level is no copy any more.
-    if (const QString volume = VolumeFilter(settings.TrackBar1); !volume.isEmpty())
-        return AudioEncodeMapping(container) + QStringList{QStringLiteral("-af"), volume};
-    return AudioTrackMapping(container, entry.AudioCodecs());
+    LoudnessPass pass;
+    pass.target = LoudnessTarget(settings);
+    pass.tracks =
+        joined ? std::min<int>(1, entry.audioStreams.size()) : static_cast<int>(entry.audioStreams.size());
+    if (pass.target == 0 || pass.tracks == 0 || ChosenSound(settings) == SoundChoice::None ||
+        settings.cbEraseAudio)
+        return pass;
+    pass.inGraph = joined;
+    pass.after = VolumeFilter(settings.TrackBar1);
+    pass.tempo = settings.tbVideoSpeed != 100 ? TempoFilters(settings.tbVideoSpeed) : QString();
+    pass.seconds =
+        ExpectedOutputSeconds(entry.seconds, settings.edTimeStart, settings.edTimeEnd, settings.tbVideoSpeed);
+    QStringList &arguments = pass.arguments;
+    arguments << QStringLiteral("-nostats");
+    const qint64 seek = SeeksSource(entry, settings) ? StartSeconds(settings) : 0;
+    AddInput(arguments, entry.Caption, SharedThreads(settings), seek);
+    arguments << QStringLiteral("-filter_complex")
+              << LoudnessMeasureGraph(pass.target, pass.tempo, pass.tracks);
+    for (int track = 0; track < pass.tracks; ++track)
+        arguments << QStringLiteral("-map") << QStringLiteral("[m") + WholeText(track) + u']';
+    AddTrim(arguments, entry, settings);
+    arguments << QStringLiteral("-f") << QStringLiteral("null") << QStringLiteral("-");
+    return pass;
 }
 
 // The source as the graph sees it: "Sesi Sil" leaves it without sound.
@@ -222,9 +243,12 @@ int MainInputCount(const RenderSettings &settings)
            (LogoChosen(settings) ? 1 : 0);
 }
 
-// The main sound's own filters: the tempo at another speed, then the level.
-QString MainSoundFilters(const RenderSettings &settings)
+// The main sound's own filters: the tempo at another speed, then the level;
+// levelled, the mark the first pass's values replace (LevelledArguments).
+QString MainSoundFilters(const RenderSettings &settings, bool levelled)
 {
+    if (levelled)
+        return QLatin1String(levelMark);
     QStringList filters;
     if (settings.tbVideoSpeed != 100)
         filters << TempoFilters(settings.tbVideoSpeed);
@@ -234,13 +258,13 @@ QString MainSoundFilters(const RenderSettings &settings)
 }
 
 JoinParts MainJoinParts(const VideoEntry &entry, bool withSound, const RenderSettings &settings,
-                        const RenderGeometry &geometry)
+                        const RenderGeometry &geometry, bool levelled)
 {
     const OutputCut cut = OutputCutOf(entry, settings);
     JoinParts parts;
     if (entry.HasAudio() && !settings.cbEraseAudio)
         parts.mainSound = QStringLiteral("[0:a:0]");
-    parts.soundFilters = MainSoundFilters(settings);
+    parts.soundFilters = MainSoundFilters(settings, levelled);
     parts.trimStart = static_cast<double>(cut.start);
     parts.trimLength = static_cast<double>(cut.length);
     parts.mainSeconds =
@@ -251,6 +275,19 @@ JoinParts MainJoinParts(const VideoEntry &entry, bool withSound, const RenderSet
     parts.aspectMode = settings.cbAspectMode;
     parts.withSound = withSound;
     return parts;
+}
+
+// The joined track's encoder as OutputSoundTracks decides it
+// (JoinedSoundTrack); the preview's AVI stream keeps that container's own.
+QStringList JoinedSoundOptions(const RenderSettings &settings, bool preview)
+{
+    if (preview)
+        return {QStringLiteral("-c:a"), NaturalAudioEncoder(QStringLiteral("avi"))};
+    const TrackSound track = JoinedSoundTrack(settings);
+    QStringList options{QStringLiteral("-c:a"), track.encoder};
+    if (track.kbps > 0)
+        options << QStringLiteral("-b:a") << WholeText(track.kbps) + u'k';
+    return options;
 }
 
 // The command of a job whose parts are joined in the graph: the intro, the
@@ -265,20 +302,26 @@ RenderCommand ComposeJoinedCommand(const VideoEntry &entry, bool preview, const 
     RenderSettings settings = chosen;
     settings.cbHdr = static_cast<int>(HdrMode::ToSdr);
     const bool withVideo = !settings.cbEraseVideo;
-    // A sound alone is played even where the preview is silent.
-    const bool withSound = !(preview && settings.cbPreviewNoAudio && withVideo);
+    // A sound alone is played even where the preview is silent; "Yok" leaves
+    // out every part's sound.
+    const bool withSound =
+        !(preview && settings.cbPreviewNoAudio && withVideo) && ChosenSound(settings) != SoundChoice::None;
     const PixelSize logoPicture = pictures.logo.isEmpty() ? PixelSize{} : PngSize(pictures.logo);
-    const RenderGeometry geometry = ComputeRenderGeometry(settings, preview, logoPicture);
+    // "Kaynakla Aynı" is the main source's box; the clips are fitted into it.
+    const RenderGeometry geometry =
+        ComputeRenderGeometry(settings, preview, logoPicture, SourceDisplaySize(DescribeSource(entry)));
     const int threads = SharedThreads(settings);
 
     RenderCommand command;
+    if (!preview && withSound)
+        command.loudness = MeasuringPass(entry, settings, true);
     QStringList &arguments = command.arguments;
     const qint64 seek = SeeksSource(entry, settings) ? StartSeconds(settings) : 0;
     if (withVideo)
         AddInputs(arguments, entry, settings, pictures);
     else
         AddInput(arguments, entry.Caption, threads, seek);
-    JoinParts parts = MainJoinParts(entry, withSound, settings, geometry);
+    JoinParts parts = MainJoinParts(entry, withSound, settings, geometry, command.loudness.IsNeeded());
     parts.firstClipInput = withVideo ? MainInputCount(settings) : 1;
     parts.goal = CommandColourGoal(preview, geometry);
     for (const std::optional<VideoEntry> &clip : {clips.intro, clips.outro})
@@ -305,9 +348,7 @@ RenderCommand ComposeJoinedCommand(const VideoEntry &entry, bool preview, const 
     if (!joined.video.isEmpty())
         arguments << QStringLiteral("-map") << joined.video;
     if (!joined.sound.isEmpty())
-        arguments << QStringLiteral("-map") << joined.sound << QStringLiteral("-c:a")
-                  << (withVideo || preview ? AudioEncoder(container)
-                                           : SoundOnlyEncoder(settings.cbExtension));
+        arguments << QStringLiteral("-map") << joined.sound << JoinedSoundOptions(settings, preview);
     if (withVideo)
         arguments += RateOptions(EncoderSettings(preview, settings));
     if (preview) {
@@ -343,8 +384,10 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
         return ComposeJoinedCommand(source, preview, settings, pictures, clips);
     const VideoEntry *entry = &source;
     const PixelSize logoPicture = pictures.logo.isEmpty() ? PixelSize{} : PngSize(pictures.logo);
-    const RenderGeometry geometry = ComputeRenderGeometry(settings, preview, logoPicture);
-    const FilterGraph graph = BuildFilterGraph(settings, preview, geometry, MainTraits(*entry, settings));
+    const SourceTraits traits = MainTraits(*entry, settings);
+    const RenderGeometry geometry =
+        ComputeRenderGeometry(settings, preview, logoPicture, SourceDisplaySize(DescribeSource(*entry)));
+    const FilterGraph graph = BuildFilterGraph(settings, preview, geometry, traits);
 
     RenderCommand command;
     QStringList &arguments = command.arguments;
@@ -361,7 +404,8 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
         arguments += HdrEncoderOptions(settings, entry->colour.hdrMetadata);
     arguments += MetadataOptions(preview, settings.cbExtension);
     arguments += GraphOption(graph.text, graph.lastLabel);
-    arguments += AudioMapping(graph, *entry, preview, settings);
+    const QStringList codecs = settings.cbEraseAudio ? QStringList{} : entry->AudioCodecs();
+    arguments += SoundArguments(settings, preview, graph.audioMapping, codecs);
     const SubtitleMapping subtitles =
         MapSubtitles(settings.cbExtension, entry->subtitleCodecs, settings.tbVideoSpeed, preview);
     arguments += subtitles.arguments;
@@ -372,5 +416,7 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
         command.playerArguments = PlayerArguments();
     }
     command.notes = subtitles.notes;
+    if (!preview)
+        command.loudness = MeasuringPass(*entry, settings, false);
     return command;
 }

@@ -2,6 +2,7 @@
 
 #include "base/WorkFolders.h"
 #include "encoding/ClipJoin.h"
+#include "encoding/LoudnessPass.h"
 #include "encoding/OverlayPictures.h"
 #include "encoding/RenderSettings.h"
 #include "videolist/VideoEntry.h"
@@ -16,6 +17,8 @@ struct RenderCommand
     QStringList playerArguments; // preview only: ffplay's arguments ("-", "-window_title", "Kalvesta:
                                  // Önizleme", "-autoexit", "-framedrop")
     QStringList notes;           // what the job's details tell of streams left out
+    LoudnessPass loudness;       // the measuring run "Ses Düzeyi Eşitle" needs first; its values
+                                 // complete the arguments (LevelledSoundArguments)
     bool isEmpty() const { return arguments.isEmpty(); }
 };
 

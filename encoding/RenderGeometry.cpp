@@ -4,7 +4,9 @@
 #include "encoding/PngSize.h"
 #include "encoding/SourceTraits.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 QString PixelSize::text() const
 {
@@ -19,6 +21,14 @@ QString ScaleSizeText(int index)
     if (index < 0 || index >= static_cast<int>(sizes.size()))
         return {};
     return QString::fromLatin1(sizes[index]);
+}
+
+PixelSize SourceDisplaySize(const SourceTraits &source)
+{
+    if (source.uprightHeight <= 0 || source.displayAspect <= 0)
+        return {};
+    const auto even = [](double side) { return std::max(2, int(std::lround(side / 2)) * 2); };
+    return {even(source.uprightHeight * source.displayAspect), even(source.uprightHeight)};
 }
 
 PixelSize SplitSizeText(const QString &text)
@@ -68,14 +78,25 @@ QString PreviewSizeText(const PixelSize &render, const QString &chosenText)
     return PixelSize{fitted.width / 2 * 2, fitted.height / 2 * 2}.text();
 }
 
+// The size of a list's item: "Kaynakla Aynı" the source's, or the list's
+// default (fallback) where that is not known.
+QString SizeText(int index, const PixelSize &source, int fallback)
+{
+    if (index != sourceSizeIndex)
+        return ScaleSizeText(index);
+    return source.width > 0 && source.height > 0 ? source.text() : ScaleSizeText(fallback);
+}
+
 } // namespace
 
 RenderGeometry ComputeRenderGeometry(const RenderSettings &settings, bool preview,
-                                     const PixelSize &logoPicture)
+                                     const PixelSize &logoPicture, const PixelSize &source)
 {
-    const QString renderText = ScaleSizeText(settings.cbRenderScale);
+    static const RenderSettings defaults;
+    const QString renderText = SizeText(settings.cbRenderScale, source, defaults.cbRenderScale);
     const PixelSize render = SplitSizeText(renderText);
-    const QString previewText = PreviewSizeText(render, ScaleSizeText(settings.cbPreviewScale));
+    const QString previewText =
+        PreviewSizeText(render, SizeText(settings.cbPreviewScale, source, defaults.cbPreviewScale));
     const Ratios ratios = preview ? PreviewRatios(render, SplitSizeText(previewText)) : Ratios{};
 
     QString shareText = settings.cbVideoScale;

@@ -42,6 +42,10 @@ struct RenderSettings
     int edLogoPositionY{};
     QString cbLogoScale;
     int tbFilterOpacity{}; // hidden, takes part in no command
+    // Page "Genel": the sound.
+    int cbAudio{}; // index into RenderSettingsItems::Audio()
+    QString cbAudioBitrate;
+    int cbLoudness{}; // index into RenderSettingsItems::Loudness()
 
     // Page "Efektler".
     bool cbGreyscale{};
@@ -91,17 +95,20 @@ struct RenderSettings
 
 // Item lists of the drop-down lists, in item order.
 namespace RenderSettingsItems {
-const QStringList &RenderScale(); // "2160p" … "240p", then the portrait and square sizes
-const QStringList &Bitrate();     // "5000" … "500"
-const QStringList &Extension();   // "mp4", "mkv", "avi", "flv", "webm", "mov"
-const QStringList &Preset();      // "En Hızlı" … "En Yavaş"
-const QStringList &Flip();        // "Yok", "Yatay", "Dikey", "Yatay + Dikey"
-const QStringList &AspectMode();  // "Sığdır", "Bulanık Kenar", "Doldur", "Uzat"
-const QStringList &VideoFront();  // behind / in front of the frame
-const QStringList &VideoScale();  // "99%" … "1%"
-const QStringList &Position();    // "Koordinat", "Sol Üst" … "Sağ Alt"
-const QStringList &LogoScale();   // "250x250" … "25x25"
-const QStringList &VideoCodec();  // "H.264", "H.265", "AV1", "VP9"
-const QStringList &QualityMode(); // "Bitrate", "Kalite"
-const QStringList &Hdr();         // "SDR'ye Dönüştür", "HDR Olarak Koru"
+const QStringList &RenderScale();  // "2160p" … "240p", the portrait and square sizes, "Kaynakla Aynı"
+const QStringList &Bitrate();      // "5000" … "500"
+const QStringList &Extension();    // "mp4", "mkv", "avi", "flv", "webm", "mov"
+const QStringList &Preset();       // "En Hızlı" … "En Yavaş"
+const QStringList &Flip();         // "Yok", "Yatay", "Dikey", "Yatay + Dikey"
+const QStringList &AspectMode();   // "Sığdır", "Bulanık Kenar", "Doldur", "Uzat"
+const QStringList &VideoFront();   // behind / in front of the frame
+const QStringList &VideoScale();   // "99%" … "1%"
+const QStringList &Position();     // "Koordinat", "Sol Üst" … "Sağ Alt"
+const QStringList &LogoScale();    // "250x250" … "25x25"
+const QStringList &Audio();        // "Kopyala", "AAC", "Opus", "MP3", "Yok"
+const QStringList &AudioBitrate(); // "320" … "64"
+const QStringList &Loudness();     // "Kapalı", "-23 LUFS", "-16 LUFS", "-14 LUFS"
+const QStringList &VideoCodec();   // "H.264", "H.265", "AV1", "VP9"
+const QStringList &QualityMode();  // "Bitrate", "Kalite"
+const QStringList &Hdr();          // "SDR'ye Dönüştür", "HDR Olarak Koru"
 } // namespace RenderSettingsItems

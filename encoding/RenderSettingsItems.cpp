@@ -16,7 +16,8 @@ const QStringList &RenderScale()
                                       "240p",
                                       QStringLiteral("1080p Dikey"),
                                       QStringLiteral("720p Dikey"),
-                                      QStringLiteral("Kare 1080")};
+                                      QStringLiteral("Kare 1080"),
+                                      QStringLiteral("Kaynakla Aynı")};
     return items;
 }
 
@@ -86,6 +87,24 @@ const QStringList &Position()
 const QStringList &LogoScale()
 {
     static const QStringList items = {"250x250", "200x200", "150x150", "100x100", "50x50", "25x25"};
+    return items;
+}
+
+const QStringList &Audio()
+{
+    static const QStringList items = {"Kopyala", "AAC", "Opus", "MP3", "Yok"};
+    return items;
+}
+
+const QStringList &AudioBitrate()
+{
+    static const QStringList items = {"320", "256", "192", "160", "128", "96", "64"};
+    return items;
+}
+
+const QStringList &Loudness()
+{
+    static const QStringList items = {QStringLiteral("Kapalı"), "-23 LUFS", "-16 LUFS", "-14 LUFS"};
     return items;
 }
 

@@ -12,6 +12,9 @@ constexpr int largest = std::numeric_limits<int>::max();
 // ffmpeg takes a bitrate in kbps; beyond 200 Mbit/s no encoder setting here
 // makes sense.
 constexpr TextForm kbps{TextForm::Number, 1, 200000};
+// Below 8 kbps no sound encoder here makes speech out; above 512 none
+// takes more for stereo.
+constexpr TextForm soundKbps{TextForm::Number, 8, 512};
 constexpr TextForm pixelSize{TextForm::Size, 1, largest};
 } // namespace
 
@@ -71,6 +74,11 @@ const std::vector<Declaration> &RenderSettingsTable()
         {"mute", "cbEraseAudio", Flag{&S::cbEraseAudio, false}},
         {"volume", "TrackBar1", Ranged{&S::TrackBar1, 0, 100, 100}},
         {"no-video", "cbEraseVideo", Flag{&S::cbEraseVideo, false}},
+        // Page "Genel": the sound.
+        {"audio", "cbAudio", Index{&S::cbAudio, Items::Audio, 0}},
+        {"audio-bitrate", "cbAudioBitrate",
+         FreeText{&S::cbAudioBitrate, Items::AudioBitrate, "160", soundKbps}},
+        {"loudness", "cbLoudness", Index{&S::cbLoudness, Items::Loudness, 0}},
         // Page "Genel", added later: the encoder, its quality and HDR.
         {"video-codec", "cbVideoCodec", Index{&S::cbVideoCodec, Items::VideoCodec, 0}},
         {"quality-mode", "cbQualityMode", Index{&S::cbQualityMode, Items::QualityMode, 0}},

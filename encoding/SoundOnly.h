@@ -1,6 +1,9 @@
 #pragma once
 
 #include "encoding/RenderSettings.h"
+#include "encoding/SoundChoice.h"
+
+#include <QList>
 
 #include <QString>
 
@@ -18,3 +21,7 @@ QString SoundOnlyExtension(const QString &container);
 
 // The encoder of a sound-only output of that container.
 QString SoundOnlyEncoder(const QString &container);
+
+// The codecs of "Ses" a sound-only output of that container can hold; none
+// for a container the program does not know.
+QList<SoundChoice> SoundOnlyChoices(const QString &container);

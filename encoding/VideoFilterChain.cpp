@@ -2,6 +2,7 @@
 
 #include "encoding/NumberFormat.h"
 #include "encoding/PictureShape.h"
+#include "encoding/SoundChoice.h"
 
 #include <algorithm>
 #include <array>
@@ -114,7 +115,8 @@ ChainHead BuildChainHead(const RenderSettings &settings, bool preview, bool sour
         return {videoStart, {"-map", "0:a", "-c:a", "copy"}};
     }
     const QString videoHead = videoStart + QStringLiteral("setpts=(1/%1)*PTS, ").arg(SpeedText(speed));
-    const bool silent = (preview && settings.cbPreviewNoAudio) || !sourceHasAudio;
+    const bool silent = (preview && settings.cbPreviewNoAudio) || !sourceHasAudio ||
+                        !SoundRunsThroughGraph(settings, preview);
     if (silent)
         return {videoHead, {}};
     QString tempo = TempoFilters(speed);

@@ -67,6 +67,7 @@ RenderJob RenderBatch::JobFor(int index, const VideoEntry &entry) const
     const RenderCommand command = ComposeRenderCommand(entry, false, m_settings, m_picturePaths, m_clips);
     job.arguments = command.arguments;
     job.notes = command.notes;
+    job.loudness = command.loudness;
     job.sourceSeconds = entry.seconds;
     job.expectedSeconds =
         ExpectedOutputSeconds(entry.seconds, m_target.timeStart, m_target.timeEnd, m_target.videoSpeed);
@@ -90,8 +91,12 @@ JobPlan RenderBatch::ShareCores(int requested, const QList<VideoEntry> &entries)
     m_settings.threadsPerJob = plan.threadsPerJob;
     for (RenderJob &job : m_jobs) {
         const auto entry = bySource.constFind(job.sourcePath);
-        if (entry != bySource.constEnd())
-            job.arguments = ArgumentsFor(*entry);
+        if (entry == bySource.constEnd())
+            continue;
+        const RenderCommand command =
+            ComposeRenderCommand(*entry, false, m_settings, m_picturePaths, m_clips);
+        job.arguments = command.arguments;
+        job.loudness = command.loudness;
     }
     return plan;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "encoding/LoudnessPass.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -21,6 +23,9 @@ struct RenderJob
     // name.
     bool replaceExisting = true;
     QStringList notes; // what the output leaves out of the source and why (subtitles)
+    // "Ses Düzeyi Eşitle": the run that measures the sound before the render;
+    // its values complete the arguments.
+    LoudnessPass loudness;
 };
 
 // The source's file name without folder and without its last extension

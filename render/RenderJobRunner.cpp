@@ -27,6 +27,8 @@ const QString cannotPlace = QStringLiteral("Çıkış dosyası yerine konamadı:
 const QString notStarted = QStringLiteral("ffmpeg çalıştırılamadı: %1");
 const QString kept = QStringLiteral("Çıkış dosyası saklandı: %1");
 const QString notKept = QStringLiteral("Çıkış dosyası saklanamadı: %1");
+const QString notMeasured = QStringLiteral("Ses düzeyi ölçülemedi; video işlenmedi.");
+const QString measuring = QStringLiteral("Ses ölçülüyor");
 } // namespace Caption
 
 RenderRow::State StateOf(OutputVerdict::Kind kind)
@@ -279,6 +281,7 @@ bool RenderJobRunner::FetchArguments(int index)
     m_jobs[index].expectedSeconds = job->expectedSeconds;
     m_jobs[index].frameSeconds = job->frameSeconds;
     m_jobs[index].sourceFrameSeconds = job->sourceFrameSeconds;
+    m_jobs[index].loudness = job->loudness;
     return true;
 }
 
@@ -314,11 +317,11 @@ bool RenderJobRunner::RefuseTrim(int index)
     return true;
 }
 
-ToolCommand RenderJobRunner::JobCommand(int index, const QString &outputPath) const
+ToolCommand RenderJobRunner::JobCommand(const QStringList &arguments, const QString &outputPath) const
 {
     ToolCommand command;
     command.program = m_workspace.ToolPath(m_workspace.tools.FFMpeg);
-    command.arguments << QStringLiteral("-y") << m_jobs.at(index).arguments << outputPath;
+    command.arguments << QStringLiteral("-y") << arguments << outputPath;
     return command;
 }
 
@@ -335,7 +338,53 @@ void RenderJobRunner::StartJob(int index)
                                      m_jobs.at(index).expectedSeconds)});
     ActiveJob *job = owned.get();
     m_active.push_back(std::move(owned));
+    // The job's time counts its first pass too.
     job->clock.start();
+    if (m_jobs.at(index).loudness.IsNeeded())
+        StartMeasuring(job);
+    else
+        StartRender(job, m_jobs.at(index).arguments);
+}
+
+// "Ses Düzeyi Eşitle" measures the sound in a run of its own first; the row
+// says so meanwhile, and the render's own percentage follows.
+void RenderJobRunner::StartMeasuring(ActiveJob *job)
+{
+    RenderRow row = Row(job->index);
+    row.progressText = Caption::measuring;
+    SetRow(job->index, row);
+    connect(job->tool.get(), &ToolProcess::Finished, this,
+            [this, job](const ToolRun &run) { MeasuringEnded(job, run); });
+    job->tool->Start(m_workspace.ToolPath(m_workspace.tools.FFMpeg), m_jobs.at(job->index).loudness.arguments,
+                     m_workspace.folders.TempDir);
+}
+
+void RenderJobRunner::MeasuringEnded(ActiveJob *job, const ToolRun &run)
+{
+    const LoudnessPass &pass = m_jobs.at(job->index).loudness;
+    const std::optional<QList<LoudnessMeasure>> measures =
+        run.succeeded() ? ParseLoudnessMeasures(run.lines, pass.tracks) : std::nullopt;
+    if (m_abort || !measures) {
+        ToolRun ended = run;
+        ended.stopped = run.stopped || m_abort;
+        const OutputVerdict verdict =
+            ended.stopped ? OutputVerdict{}
+                          : OutputVerdict{OutputVerdict::Kind::Failed,
+                                          QStringList{Caption::notMeasured} + FailureReason(run)};
+        JobEnded(job, ended, verdict);
+        return;
+    }
+    // The render runs in a tool of its own; this one goes once its Finished returns.
+    job->tool.release()->deleteLater();
+    job->tool = std::make_unique<ToolProcess>();
+    RenderRow row = Row(job->index);
+    row.progressText.clear();
+    SetRow(job->index, row);
+    StartRender(job, LevelledArguments(m_jobs.at(job->index).arguments, pass, *measures));
+}
+
+void RenderJobRunner::StartRender(ActiveJob *job, const QStringList &arguments)
+{
     connect(job->tool.get(), &ToolProcess::OutputRead, this, [this, job](const QString &text) {
         if (!job->progress.Append(text))
             return;
@@ -346,13 +395,14 @@ void RenderJobRunner::StartJob(int index)
         live.percent = job->progress.Percent();
         SetRow(job->index, live);
     });
-    connect(job->tool.get(), &ToolProcess::Finished, this,
-            [this, job](const ToolRun &run) { JobEnded(job, run); });
-    const ToolCommand command = JobCommand(index, job->temporaryPath);
+    connect(job->tool.get(), &ToolProcess::Finished, this, [this, job](const ToolRun &run) {
+        JobEnded(job, run, Verdict(job->index, run, job->temporaryPath, job->progress));
+    });
+    const ToolCommand command = JobCommand(arguments, job->temporaryPath);
     job->tool->Start(command.program, command.arguments, m_workspace.folders.TempDir);
 }
 
-void RenderJobRunner::JobEnded(ActiveJob *job, const ToolRun &run)
+void RenderJobRunner::JobEnded(ActiveJob *job, const ToolRun &run, const OutputVerdict &verdict)
 {
     const auto found = std::find_if(m_active.begin(), m_active.end(),
                                     [job](const auto &active) { return active.get() == job; });
@@ -370,8 +420,7 @@ void RenderJobRunner::JobEnded(ActiveJob *job, const ToolRun &run)
         RenderRow row = Row(ended->index);
         row.expected = ended->progress.Expected();
         SetRow(ended->index, row);
-        EndJob(ended->index, run, Verdict(ended->index, run, ended->temporaryPath, ended->progress),
-               ended->temporaryPath, ended->clock.elapsed());
+        EndJob(ended->index, run, verdict, ended->temporaryPath, ended->clock.elapsed());
     }
     DispatchReported();
 }

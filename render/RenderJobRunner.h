@@ -124,9 +124,12 @@ private:
     void ClaimNames();
     bool KeepOutput(int index, RenderRow &row, const QString &temporaryPath);
     void StartJob(int index);
-    void JobEnded(ActiveJob *job, const ToolRun &run);
+    void StartMeasuring(ActiveJob *job);
+    void MeasuringEnded(ActiveJob *job, const ToolRun &run);
+    void StartRender(ActiveJob *job, const QStringList &arguments);
+    void JobEnded(ActiveJob *job, const ToolRun &run, const OutputVerdict &verdict);
     void EndRunWhenIdle();
-    ToolCommand JobCommand(int index, const QString &outputPath) const;
+    ToolCommand JobCommand(const QStringList &arguments, const QString &outputPath) const;
     OutputVerdict Verdict(int index, const ToolRun &run, const QString &temporaryPath,
                           const RenderProgress &progress) const;
     QStringList LeadWithPlainReason(int index, const ToolRun &run, const QStringList &reason) const;

@@ -1,5 +1,6 @@
 #include "render/RunCheck.h"
 
+#include "encoding/SoundChoice.h"
 #include "encoding/TrimRule.h"
 #include "encoding/VideoCodec.h"
 #include "render/FileIdentity.h"
@@ -73,8 +74,12 @@ QString NewOutputPath(const RenderJob &job, const QString &extension, const QSet
 
 QString SettingsProblemText(const RenderSettings &settings)
 {
-    // A sound-only output ("Görüntüyü Sil") writes no video to refuse.
-    return settings.cbEraseVideo ? QString() : VideoCodecProblem(settings);
+    // A sound-only output ("Görüntüyü Sil") writes no video to refuse; its
+    // sound is refused by its own kind (m4a, mka …).
+    QStringList reasons{settings.cbEraseVideo ? QString() : VideoCodecProblem(settings),
+                        SoundProblemText(settings)};
+    reasons.removeAll(QString());
+    return reasons.join(u' ');
 }
 
 void RequireRenderableSettings(const RenderSettings &settings)
@@ -91,9 +96,11 @@ QString EntryProblemText(const VideoEntry &entry, const RenderSettings &settings
     QStringList reasons{SettingsProblemText(settings)};
     reasons << TrimProblemText(entry.seconds, settings.edTimeStart, settings.edTimeEnd);
     reasons << CropProblemText(entry, settings);
-    // An intro or outro gives the output sound of its own.
+    // An intro or outro gives the output sound of its own; "Yok" leaves none.
     const bool clipsChosen = settings.cbIntro > 0 || settings.cbOutro > 0;
-    if (settings.cbEraseVideo && !clipsChosen && (settings.cbEraseAudio || !entry.HasAudio()))
+    const bool noSound = ChosenSound(settings) == SoundChoice::None ||
+                         (!clipsChosen && (settings.cbEraseAudio || !entry.HasAudio()));
+    if (settings.cbEraseVideo && noSound)
         reasons << Caption::nothingToWrite;
     reasons.removeAll(QString());
     return reasons.join(u' ');

@@ -1,9 +1,8 @@
 #include "render/SizeEstimate.h"
 
-#include "encoding/AudioCopy.h"
+#include "encoding/SoundChoice.h"
 #include "encoding/SoundOnly.h"
 #include "encoding/VideoCodec.h"
-#include "encoding/VideoFilterChain.h"
 
 #include <cmath>
 
@@ -56,19 +55,6 @@ double TrackKbps(const QString &encoder, const AudioStream &track, bool &approxi
     return guessedTrackKbps;
 }
 
-// With an intro or an outro, and for the sound alone, the command makes one
-// stereo track of every part's sound (encoder/ClipJoin).
-bool JoinsSound(const RenderSettings &settings)
-{
-    return settings.cbIntro > 0 || settings.cbOutro > 0 || settings.cbEraseVideo;
-}
-
-QString JoinedSoundEncoder(const RenderSettings &settings)
-{
-    return settings.cbEraseVideo ? SoundOnlyEncoder(settings.cbExtension)
-                                 : AudioEncoder(settings.cbExtension);
-}
-
 } // namespace
 
 ContainerOverhead OverheadOf(const QString &container)
@@ -92,33 +78,23 @@ double VideoKbps(const RenderSettings &settings)
 
 QStringList OutputAudioEncoders(const RenderSettings &settings, const VideoEntry &source)
 {
-    if (JoinsSound(settings))
-        return {JoinedSoundEncoder(settings)};
-    if (settings.cbEraseAudio)
-        return {};
-    const QStringList mapping = BuildChainHead(settings, false, source.HasAudio()).audioMapping;
-    if (mapping.isEmpty())
-        return {};
-    if (settings.tbVideoSpeed != 100) {
-        const QStringList fitted = FitAudioEncoder(mapping, settings.cbExtension);
-        return {fitted.value(fitted.indexOf(QStringLiteral("-c:a")) + 1)};
-    }
     QStringList encoders;
-    // A sound at another level is no copy.
-    for (const AudioStream &track : source.audioStreams)
-        encoders << (settings.TrackBar1 != 100 ? AudioEncoder(settings.cbExtension)
-                                               : AudioTrackEncoder(settings.cbExtension, track.codec));
+    for (const TrackSound &track : OutputSoundTracks(settings, source.AudioCodecs()))
+        encoders << track.encoder;
     return encoders;
 }
 
 double SoundKbps(const RenderSettings &settings, const VideoEntry &source, bool &approximate)
 {
-    if (JoinsSound(settings))
-        return EncoderKbps(JoinedSoundEncoder(settings), 2, approximate);
-    const QStringList encoders = OutputAudioEncoders(settings, source);
+    const QList<TrackSound> tracks = OutputSoundTracks(settings, source.AudioCodecs());
+    // A joined track is stereo, whatever the parts were.
+    if (SoundIsJoined(settings) && !tracks.isEmpty())
+        return tracks[0].kbps > 0 ? tracks[0].kbps : EncoderKbps(tracks[0].encoder, 2, approximate);
     double kbps = 0;
-    for (qsizetype track = 0; track < encoders.size() && track < source.audioStreams.size(); ++track)
-        kbps += TrackKbps(encoders[track], source.audioStreams[track], approximate);
+    for (qsizetype track = 0; track < tracks.size() && track < source.audioStreams.size(); ++track)
+        kbps += tracks[track].kbps > 0
+                    ? tracks[track].kbps
+                    : TrackKbps(tracks[track].encoder, source.audioStreams[track], approximate);
     return kbps;
 }
 

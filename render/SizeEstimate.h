@@ -52,16 +52,18 @@ bool SizeIsApproximate(const RenderSettings &settings);
 double VideoKbps(const RenderSettings &settings);
 
 // The encoder of each sound track the output keeps, in order ("copy" for a
-// track copied as it is), as the command builder makes them: at normal speed
-// every track, each copied where the container takes its codec; at another
-// speed the first track, re-timed and so encoded; at another "Ses Düzeyi"
-// every track encoded; none for "Sesi Sil"; with an intro or an outro and
-// for "Görüntüyü Sil" one stereo track of every part's sound.
+// track copied as it is), as the command builder makes them
+// (OutputSoundTracks): under "Kopyala" at normal speed every track, each
+// copied where the container takes its codec, at another speed the first
+// track, re-timed and so encoded; a codec chosen, a loudness target or
+// another "Ses Düzeyi" encodes; none for "Sesi Sil" or "Yok"; with an intro
+// or an outro and for "Görüntüyü Sil" one stereo track of every part's sound.
 QStringList OutputAudioEncoders(const RenderSettings &settings, const VideoEntry &source);
 
 // The sound's rate: a copied track's own (from the probe), an encoded
-// track's encoder's (ffmpeg's default rate for its channels, as the command
-// names none), no sound 0. approximate is set where a rate had to be guessed
+// track's the command names ("audio-bitrate" for a codec chosen or a
+// levelled track), else its encoder's (ffmpeg's default rate for its
+// channels), no sound ("Yok" included) 0. approximate is set where a rate had to be guessed
 // (a copied track whose rate the probe could not read, unknown channels).
 double SoundKbps(const RenderSettings &settings, const VideoEntry &source, bool &approximate);
 

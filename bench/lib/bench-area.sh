@@ -33,3 +33,23 @@ measure() {
 }
 
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f\n", a / b }'; }
+
+# Runs two functions in $rounds pairs, one right after the other, and prints
+# each pair's figures, the medians and the median of the per-pair ratios.
+pairs() { # name with-function without-function
+    local walls_with=() walls_without=() wall_ratios=() cpu_ratios=()
+    for round in $(seq 1 "$rounds"); do
+        read -r ww wc <<<"$(measure "$2")"
+        read -r ow oc <<<"$(measure "$3")"
+        walls_with+=("$ww"); walls_without+=("$ow")
+        wall_ratios+=("$(ratio "$ww" "$ow")"); cpu_ratios+=("$(ratio "$wc" "$oc")")
+        printf "  %s pair %d: with %.3f s wall %.3f s cpu, without %.3f s wall %.3f s cpu\n" \
+            "$1" "$round" "$ww" "$wc" "$ow" "$oc"
+    done
+    printf "%-7s with %7.3f s, without %7.3f s wall; ratio wall %.3f, cpu %.3f\n" "$1" \
+        "$(median "${walls_with[@]}")" "$(median "${walls_without[@]}")" \
+        "$(median "${wall_ratios[@]}")" "$(median "${cpu_ratios[@]}")"
+}
+

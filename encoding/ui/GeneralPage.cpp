@@ -1,4 +1,4 @@
-// The page "Genel": output, picture shape, trimming, cropping, zoom, speed, and the filter,
+// The page "Genel": output, picture shape, trimming, cropping, zoom, speed, sound, and the filter,
 // frame and logo rows with their placement controls.
 #include "encoding/ParallelJobs.h"
 #include "encoding/ui/ColumnFlow.h"
@@ -41,6 +41,8 @@ const QString logoScale = QStringLiteral("Logo Boyutu");
 const QString videoCodec = QStringLiteral("Video Kodeği");
 const QString hdr = QStringLiteral("HDR");
 const QString qualityMode = QStringLiteral("Kalite Ayarı");
+const QString audio = QStringLiteral("Ses / Bitrate (kbps)");
+const QString loudness = QStringLiteral("Ses Düzeyi Eşitle");
 } // namespace Caption
 
 using namespace SettingsWidgets;
@@ -146,16 +148,18 @@ void RenderSettingsPages::initOutputColumn(QWidget *page, QGridLayout *grid)
     lblVideoSpeedResult = new QLabel(page);
     addRow(grid, 7, lblVideoSpeed, Row(page, {tbVideoSpeed, lblVideoSpeedResult}, 0));
 
+    initEncoderRows(page, grid, 8);
+    initSoundRows(page, grid, 10);
+
     QLabel *opacityLabel = label(page, Caption::filterOpacity);
     tbFilterOpacity = settingControl<QSlider>(page, "tbFilterOpacity");
     lblFiterOpacityResult = new QLabel(page);
     for (QWidget *hidden : {static_cast<QWidget *>(opacityLabel), static_cast<QWidget *>(tbFilterOpacity),
                             static_cast<QWidget *>(lblFiterOpacityResult)})
         hidden->setVisible(false);
-    initEncoderRows(page, grid, 8);
 }
 
-// The encoder, its quality and HDR: two rows below the output's others.
+// The encoder, its quality and HDR: two rows, from firstRow on.
 void RenderSettingsPages::initEncoderRows(QWidget *page, QGridLayout *grid, int firstRow)
 {
     cbVideoCodec = settingControl<QComboBox>(page, "cbVideoCodec");
@@ -168,6 +172,16 @@ void RenderSettingsPages::initEncoderRows(QWidget *page, QGridLayout *grid, int 
     lblQualityResult = new QLabel(page);
     addRow(grid, firstRow + 1, label(page, Caption::qualityMode),
            Row(page, {cbQualityMode, tbQuality, lblQualityResult}, 1));
+}
+
+// The sound's two rows, from firstRow on.
+void RenderSettingsPages::initSoundRows(QWidget *page, QGridLayout *grid, int firstRow)
+{
+    cbAudio = settingControl<QComboBox>(page, "cbAudio");
+    cbAudioBitrate = settingControl<QComboBox>(page, "cbAudioBitrate");
+    addRow(grid, firstRow, label(page, Caption::audio), Row(page, {cbAudio, cbAudioBitrate}));
+    cbLoudness = settingControl<QComboBox>(page, "cbLoudness");
+    addRow(grid, firstRow + 1, label(page, Caption::loudness), Row(page, {cbLoudness}));
 }
 
 void RenderSettingsPages::initFrameColumn(QWidget *page, QGridLayout *grid)

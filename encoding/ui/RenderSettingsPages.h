@@ -82,6 +82,9 @@ public:
     ResetLabel *lblVideoSpeed;
     QSlider *tbVideoSpeed;
     QLabel *lblVideoSpeedResult;
+    QComboBox *cbAudio;
+    QComboBox *cbAudioBitrate;
+    QComboBox *cbLoudness;
     QComboBox *cbFilter;
     QComboBox *cbFrame;
     QComboBox *cbVideoFront;
@@ -149,6 +152,7 @@ public:
 private:
     void initGeneralPage(QWidget *page, const WorkFolders &folders);
     void initOutputColumn(QWidget *page, QGridLayout *grid);
+    void initSoundRows(QWidget *page, QGridLayout *grid, int firstRow);
     void initFrameColumn(QWidget *page, QGridLayout *grid);
     void initLogoColumn(QWidget *page, QGridLayout *grid);
     void initEncoderRows(QWidget *page, QGridLayout *grid, int firstRow);

@@ -16,7 +16,8 @@ PictureItems libraryItems()
 TEST(RenderSettingsText, WritesEveryMemberByNameWithDefaults)
 {
     const QStringList lines = WriteRenderSettings(RenderSettings{});
-    EXPECT_EQ(lines.size(), 53); // "aspect" after "flip", "Intro / Outro"'s five, the encoder's four
+    // "aspect" after "flip", then "Intro / Outro"'s five, the sound's three, the encoder's four.
+    EXPECT_EQ(lines.size(), 56);
     for (const char *line :
          {"size=720p",       "aspect=Sığdır",     "bitrate=5000",     "container=mp4",
           "full-cpu=1",      "zoom=10",           "speed=100",        "filter=Yok",
@@ -97,7 +98,7 @@ TEST(RenderSettingsText, ReportsTheLineThatDoesNotFit)
         {"tbZoom", "ad=değer biçiminde değil"},
         {"tbZoom=9", "değer 10 ile 100 arasında olmalı"},
         {"tbVideoSpeed=201", "değer 5 ile 200 arasında olmalı"},
-        {"cbRenderScale=10", "değer 0 ile 9 arasında olmalı"},
+        {"cbRenderScale=11", "değer 0 ile 10 arasında olmalı"},
         {"edTimeStart=1.5", "tam sayı bekleniyor"},
         {"edCropTop=99999999999", "tam sayı bekleniyor"},
         {"cbSepia=yes", "0 ya da 1 bekleniyor"},
@@ -311,7 +312,7 @@ TEST(RenderSettingsText, ListsTakeTheirItemTextOrTheIndex)
     EXPECT_EQ(settings.cbExtension, "mkv");
     SetRenderSetting(settings, "frame-share=30%", libraryItems());
     EXPECT_EQ(settings.cbVideoScale, "30%");
-    for (const char *line : {"size=720", "speed-preset=Orta", "container=wmv", "size=10"})
+    for (const char *line : {"size=720", "speed-preset=Orta", "container=wmv", "size=11"})
         EXPECT_FALSE(ErrorTextOf([&] {
                          SetRenderSetting(settings, QString::fromUtf8(line), libraryItems());
                      }).isEmpty())

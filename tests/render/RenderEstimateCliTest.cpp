@@ -86,14 +86,22 @@ TEST_F(RenderCli, DryRunEstimatesTheRealSizeWithinTenPercent)
         int seconds;
         int kbps;
         const char *container;
-    } cases[] = {{4, 800, "mp4"}, {6, 2000, "mp4"}, {5, 800, "mkv"}, {5, 2000, "mkv"}};
+        const char *sound = "audio=Kopyala"; // "Ses": its rate counts as the command names it
+    } cases[] = {{4, 800, "mp4"},
+                 {6, 2000, "mp4"},
+                 {5, 800, "mkv"},
+                 {5, 2000, "mkv"},
+                 {5, 300, "mp4", "audio=MP3"},
+                 {5, 300, "mkv", "audio=Yok"},
+                 {5, 300, "mkv", "loudness=-16 LUFS"}};
     for (const auto &c : cases) {
-        const QString name = QStringLiteral("gürültü-%1-%2").arg(c.seconds).arg(c.kbps);
+        const QString name = QStringLiteral("gürültü-%1-%2-%3").arg(c.seconds).arg(c.kbps).arg(&c - cases);
         const QString source = tw.path("in/" + name + ".mp4");
         ASSERT_TRUE(MakeNoisyClip(source, c.seconds));
         const QStringList settings{"--set", "size=240p",
                                    "--set", "bitrate=" + QString::number(c.kbps),
-                                   "--set", QStringLiteral("container=") + c.container};
+                                   "--set", QStringLiteral("container=") + c.container,
+                                   "--set", QString::fromUtf8(c.sound)};
         const QString output = outputFolder + "/" + name + "." + c.container;
         const QStringList before = FolderNames(outputFolder);
         QStringList dryRun{"render", "--dry-run", "--output", outputFolder};

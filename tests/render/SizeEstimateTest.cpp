@@ -76,6 +76,44 @@ TEST(SizeEstimate, TheSoundCountsAsTheCommandMakesIt)
     }
 }
 
+// "Ses" and "Ses Düzeyi Eşitle": a codec chosen or a levelled track counts
+// at "audio-bitrate", "Yok" counts nothing.
+TEST(SizeEstimate, TheSoundChoicesCountAtTheirRate)
+{
+    const AudioStream aac160{"aac", 2, 160000};
+    const struct
+    {
+        const char *name;
+        const char *container;
+        int audio, loudness, speed;
+        QStringList encoders;
+        double kbps;
+    } cases[] = {
+        {"AAC chosen", "mp4", 1, 0, 100, {"aac", "aac"}, 192},
+        {"MP3 re-timed: the first track", "mp4", 3, 0, 150, {"libmp3lame"}, 96},
+        {"Opus", "mkv", 2, 0, 100, {"libopus", "libopus"}, 192},
+        {"none", "mp4", 4, 0, 100, {}, 0},
+        {"levelled: encoded in the container's codec", "avi", 0, 1, 100, {"libmp3lame", "libmp3lame"}, 192},
+        {"levelled at another speed: every track", "mp4", 0, 2, 150, {"aac", "aac"}, 192},
+    };
+    for (const auto &c : cases) {
+        RenderSettings settings;
+        settings.cbExtension = QString::fromLatin1(c.container);
+        settings.cbAudio = c.audio;
+        settings.cbLoudness = c.loudness;
+        settings.tbVideoSpeed = c.speed;
+        settings.cbAudioBitrate = "96";
+        const VideoEntry source = Source({aac160, aac160});
+        EXPECT_EQ(OutputAudioEncoders(settings, source), c.encoders) << c.name;
+        bool approximate = false;
+        EXPECT_DOUBLE_EQ(SoundKbps(settings, source, approximate), c.kbps) << c.name;
+        const QStringList arguments = ComposeRenderCommand(source, false, settings, {}).arguments;
+        for (const QString &encoder : c.encoders)
+            EXPECT_TRUE(arguments.contains(encoder)) << c.name << " " << arguments.join(' ').toStdString();
+        EXPECT_EQ(arguments.contains("-b:a"), c.kbps > 0) << c.name;
+    }
+}
+
 // (video + sound) × seconds + the container's part; an unknown length gives
 // an unknown size. Bitrate mode is exact today.
 TEST(SizeEstimate, RatesTimesTheLengthPlusTheContainer)
