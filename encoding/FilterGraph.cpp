@@ -202,12 +202,16 @@ OverlayStack CanvasOverlays(const RenderSettings &settings, const RenderGeometry
 
 // The canvas drove the output at its rate, showing at each of its moments
 // the latest video frame: a sped-up video drops frames, a slowed one repeats
-// them, a source of unsteady rate comes out steady. fps does the same.
-QString CanvasRate(const SourceTraits &source)
+// them, a source of unsteady rate comes out steady. fps does the same. At
+// the source's own pace each frame goes to its nearest moment: Matroska and
+// WebM keep times in milliseconds, so at 30 fps every third frame lies just
+// after its moment, and taking the latest frame would show its predecessor
+// twice and drop it.
+QString CanvasRate(const RenderSettings &settings, const SourceTraits &source)
 {
     const QString rate = CanvasRateText(source.frameRate);
     return QStringLiteral("fps=") + (rate.isEmpty() ? QStringLiteral("25") : rate) +
-           QStringLiteral(":round=up, ");
+           (settings.tbVideoSpeed != 100 ? QStringLiteral(":round=up, ") : QStringLiteral(", "));
 }
 
 // The rest of what the canvas did for a video that covers the whole output:
@@ -269,7 +273,7 @@ FilterGraph PlainGraph(const RenderSettings &settings, bool preview, const Rende
     PictureOverlays(stack, settings, geometry, QStringLiteral("0:0"));
 
     FilterGraph graph;
-    graph.text = head.text + CanvasRate(source) + filters.join(QStringLiteral(", ")) + Base(1) +
+    graph.text = head.text + CanvasRate(settings, source) + filters.join(QStringLiteral(", ")) + Base(1) +
                  PictureScaling(settings, geometry, colour, goal) + stack.text();
     graph.lastLabel = stack.base();
     graph.audioMapping = head.audioMapping;

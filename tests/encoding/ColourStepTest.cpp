@@ -123,14 +123,13 @@ TEST(ColourStep, TheRenderIsTaggedAndThePreviewMadeForItsPlayer)
     entry.colour = {M::Bt709, ColourPrimaries::Bt709, T::Standard, R::Limited, "yuv420p"};
     RenderSettings settings;
     const RenderCommand render = ComposeRenderCommand(entry, false, settings, {});
-    EXPECT_TRUE(OptionText(render.arguments).contains("[0:v] fps=25:round=up, scale=1280x720, "))
+    EXPECT_TRUE(OptionText(render.arguments).contains("[0:v] fps=25, scale=1280x720, "))
         << OptionText(render.arguments).toStdString();
     EXPECT_TRUE(render.arguments.contains("-color_range"));
     // The default preview, 360 lines of untagged AVI, which the player reads as BT.601.
     const RenderCommand preview = ComposeRenderCommand(entry, true, settings, {});
-    EXPECT_TRUE(
-        OptionText(preview.arguments)
-            .contains("fps=25:round=up, zscale=s=640x360:f=bicubic:min=709:m=170m:rin=limited:r=limited"))
+    EXPECT_TRUE(OptionText(preview.arguments)
+                    .contains("fps=25, zscale=s=640x360:f=bicubic:min=709:m=170m:rin=limited:r=limited"))
         << OptionText(preview.arguments).toStdString();
     EXPECT_FALSE(preview.arguments.contains("-color_range"));
     EXPECT_FALSE(preview.arguments.contains("-map_metadata"));

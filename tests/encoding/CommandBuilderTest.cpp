@@ -26,7 +26,7 @@ const QString pngTail = ":out_color_matrix=bt709:out_range=tv, format=yuva420p";
 
 // Nothing lies beside or on the video: it is the output itself, scaled, at
 // the canvas's default rate of 25 (the entry was never probed).
-const QString defaultGraph = "[0:v] fps=25:round=up, scale=1280x720, format=yuv420p, setsar=1[base1]";
+const QString defaultGraph = "[0:v] fps=25, scale=1280x720, format=yuv420p, setsar=1[base1]";
 
 const QString defaultRenderText = " -i \"C:\\v\\a.mp4\" -preset ultrafast" + outputTags +
                                   " -filter_complex \"" + defaultGraph +
@@ -120,7 +120,7 @@ TEST_F(CommandBuilderTest, SilentPreviewAt360pPipesIntoThePlayer)
     const RenderCommand command = Build(RenderSettings{}, true);
     EXPECT_EQ(OptionText(command.arguments),
               " -i \"C:\\v\\a.mp4\" -an -preset ultrafast -filter_complex \""
-              "[0:v] fps=25:round=up, scale=640x360, format=yuv420p, setsar=1[base1]\" -map \"[base1]\" -map "
+              "[0:v] fps=25, scale=640x360, format=yuv420p, setsar=1[base1]\" -map \"[base1]\" -map "
               "0:a -c:a copy -b:v 5000k -f avi -");
     EXPECT_EQ(command.arguments.mid(command.arguments.size() - 3), QStringList({"-f", "avi", "-"}));
     EXPECT_EQ(command.playerArguments,

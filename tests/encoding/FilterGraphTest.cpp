@@ -31,7 +31,7 @@ RenderSettings WithFilterFrameLogo(int frame, int videoFront)
 TEST(FilterGraph, NothingChosenIsThePlainChainAndTheCanvasGraphOneOverlay)
 {
     const FilterGraph graph = Graph(RenderSettings{});
-    EXPECT_EQ(graph.text, "[0:v] fps=25:round=up, scale=1280x720, format=yuv420p, setsar=1[base1]");
+    EXPECT_EQ(graph.text, "[0:v] fps=25, scale=1280x720, format=yuv420p, setsar=1[base1]");
     EXPECT_EQ(graph.lastLabel, 1);
     const FilterGraph canvas =
         BuildCanvasGraph(RenderSettings{}, false, ComputeRenderGeometry(RenderSettings{}, false), {});
@@ -202,8 +202,10 @@ TEST(FilterGraph, SpeedDecidesHeadAndAudioMapping)
         settings.tbVideoSpeed = c.speed;
         settings.cbPreviewNoAudio = c.silentPreview;
         const FilterGraph graph = Graph(settings, c.preview, c.hasAudio);
-        EXPECT_TRUE(
-            graph.text.startsWith(QString::fromUtf8(c.head).replace("scale", "fps=25:round=up, scale")));
+        // A re-timed video shows at each moment its latest frame, as the
+        // canvas did; at its own pace each frame its nearest moment.
+        const QString rate = c.speed != 100 ? "fps=25:round=up, scale" : "fps=25, scale";
+        EXPECT_TRUE(graph.text.startsWith(QString::fromUtf8(c.head).replace("scale", rate)));
         EXPECT_EQ(OptionText(graph.audioMapping), QString::fromUtf8(c.mapping));
         EXPECT_EQ(graph.audioMapping.isEmpty(), QString::fromUtf8(c.mapping).isEmpty());
     }
@@ -230,9 +232,8 @@ TEST(FilterGraph, CropUsesScaledAmountsAndUnscaledDecision)
         RenderSettings settings;
         settings.edCropLeft = c.left;
         settings.edCropTop = c.top;
-        EXPECT_TRUE(
-            Graph(settings, c.preview)
-                .text.contains(QString::fromUtf8(c.chain).replace("[0:v] ", "[0:v] fps=25:round=up, ")));
+        EXPECT_TRUE(Graph(settings, c.preview)
+                        .text.contains(QString::fromUtf8(c.chain).replace("[0:v] ", "[0:v] fps=25, ")));
     }
 }
 

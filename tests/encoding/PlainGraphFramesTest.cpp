@@ -247,3 +247,26 @@ TEST_F(PlainGraphFrames, ThePlainGraphGivesTheCanvasGraphsFrames)
         EXPECT_EQ(plain.join('\n').toStdString(), o.canvasFrames.join('\n').toStdString());
     }
 }
+
+// Matroska keeps times in milliseconds: at 30 fps every third frame lies just
+// after its moment. Each source frame must still show once, none twice.
+TEST_F(PlainGraphFrames, AMillisecondTimedSourceShowsEveryFrameOnce)
+{
+    const QString source = workspace->path("thirty.mkv");
+    ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=30:duration=1", "-c:v", "libx264",
+                           "-preset", "ultrafast", "-pix_fmt", "yuv420p", source}));
+    VideoEntry entry = Entry(wide);
+    entry.Caption = source;
+    RenderSettings settings;
+    settings.cbRenderScale = 6;
+    const RenderCommand command = ComposeRenderCommand(entry, false, settings, Pictures());
+    const QStringList frames =
+        Frames(Inputs(command.arguments), ValueOf(command.arguments, "-filter_complex"),
+               ValueOf(command.arguments, "-map"), workspace->path("thirty.txt"));
+    ASSERT_EQ(frames.size(), 30);
+    QStringList checksums;
+    for (const QString &frame : frames)
+        checksums << frame.section(',', -1).trimmed();
+    checksums.removeDuplicates();
+    EXPECT_EQ(checksums.size(), 30);
+}

@@ -36,7 +36,7 @@ QString Command(const RenderSettings &settings, const JoinClips &clips = {})
     return OptionText(ComposeRenderCommand(Source(), false, settings, {}, clips).arguments);
 }
 
-const QString plainGraph = "[0:v] fps=25:round=up, scale=1280x720, format=yuv420p, setsar=1[base1]";
+const QString plainGraph = "[0:v] fps=25, scale=1280x720, format=yuv420p, setsar=1[base1]";
 
 TEST(SoundSettingsCommand, MuteAndVolumeChangeOnlyTheSound)
 {

@@ -44,7 +44,7 @@ QString CanvasGraph(const VideoEntry &entry, const RenderSettings &settings = {}
 // Without a frame the video covers the output and is the first base itself.
 QString PlainChain(const QString &chain, const QString &rate = "25")
 {
-    return "[0:v] fps=" + rate + ":round=up, " + chain + ", format=yuv420p, setsar=1[base1]";
+    return "[0:v] fps=" + rate + ", " + chain + ", format=yuv420p, setsar=1[base1]";
 }
 
 const QString plainScale = PlainChain("scale=1280x720");
@@ -292,7 +292,7 @@ TEST(SourceShapeGraph, TheCroppedPictureKeepsItsCroppedShape)
         settings.edCropTop = c.cropTop;
         settings.cbAspectMode = c.mode;
         const QString graph = Graph(Source(c.width, c.height), settings);
-        EXPECT_TRUE(graph.contains("[0:v] fps=25:round=up, " + c.chain)) << graph.toStdString();
+        EXPECT_TRUE(graph.contains("[0:v] fps=25, " + c.chain)) << graph.toStdString();
     }
     // A quarter-turned source is cropped upright: 1080x1920 less 80 in width.
     VideoEntry rotated = Source(1920, 1080);
