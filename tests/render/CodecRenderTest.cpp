@@ -89,4 +89,30 @@ TEST_F(CodecRender, TheRenderWindowWritesTheChosenCodec)
     CheckOutput(outputFolder + "/window.webm", c);
 }
 
+// An intro is joined in the chosen encoder, with the container's own sound:
+// H.265 tagged for Apple in mp4, VP9 with Opus in webm (from AAC parts).
+TEST_F(CodecRender, AnIntroIsJoinedInTheChosenCodec)
+{
+    const QString intro = tw.workspace.folders.IntroDir + "opening.mp4";
+    QDir().mkpath(QFileInfo(intro).path());
+    ASSERT_TRUE(TestMedia::MakeClip(intro, 0.6, true, "160x120"));
+    const QString source = clip("shop.mp4", 1);
+    for (const CodecCase &c :
+         {CodecCase{"H.265", "mp4", "Kalite", "hevc"}, CodecCase{"VP9", "webm", "Bitrate", "vp9"}}) {
+        SCOPED_TRACE(std::string(c.codec) + " in " + c.container);
+        const CliResult result = render(
+            {source}, Options(c) + QStringList{"--set", "intro=opening", "--set", "speed-preset=En Hızlı"});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        const QString output = outputFolder + QStringLiteral("/shop.") + QLatin1String(c.container);
+        EXPECT_EQ(MediaCheck::StreamValue(output, "v:0", "codec_name"), QLatin1String(c.probed));
+        EXPECT_EQ(MediaCheck::DecodeErrors(output), QString());
+        EXPECT_NEAR(MediaCheck::VideoSeconds(output), 1.6, 0.1);
+        EXPECT_EQ(MediaCheck::StreamValue(output, "v:0", "color_transfer"), "bt709");
+        if (QLatin1String(c.probed) == QLatin1String("hevc"))
+            EXPECT_EQ(MediaCheck::StreamValue(output, "v:0", "codec_tag_string"), "hvc1");
+        EXPECT_EQ(MediaCheck::StreamValue(output, "a:0", "codec_name"),
+                  QLatin1String(c.container) == QLatin1String("webm") ? "opus" : "aac");
+    }
+}
+
 } // namespace
