@@ -2,7 +2,6 @@
 
 #include "base/Workspace.h"
 #include "encoding/RenderSettingsText.h"
-#include "encoding/SoundChoice.h"
 #include "tools/FileStatus.h"
 #include "tools/LineList.h"
 #include "tools/PrintableText.h"
@@ -116,9 +115,6 @@ RenderSettings LoadCliSettings(const CliRequest &request, const WorkFolders &fol
     }
     for (const QString &assignment : request.assignments)
         SetRenderSetting(settings, assignment, items);
-    // Settings no output can be made with stop the command before any tool runs.
-    if (const QString problem = SoundProblemText(settings); !problem.isEmpty())
-        throw KalvestaError(problem);
     return settings;
 }
 

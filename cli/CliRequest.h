@@ -36,8 +36,7 @@ struct CliRequest
 bool ParseCliRequest(const QStringList &arguments, const QStringList &allowedOptions, CliRequest &request);
 
 // The defaults, then the settings file when one is given, then each
-// NAME=VALUE in order. Throws KalvestaError for a missing file, a bad line or
-// settings no output can be made with (a sound the container cannot hold).
+// NAME=VALUE in order. Throws KalvestaError for a missing file or a bad line.
 RenderSettings LoadCliSettings(const CliRequest &request, const WorkFolders &folders);
 
 // "Dosya bulunamadı: FILE", as every command tells a file that is not there.

@@ -5,10 +5,13 @@
 #include "encoding/CommandBuilder.h"
 #include "encoding/OverlayPictures.h"
 #include "encoding/SoundOnly.h"
+#include "encoding/VideoCodec.h"
 #include "render/RenderJob.h"
+#include "render/RunCheck.h"
 #include "tools/FileStatus.h"
 #include "tools/PrintableText.h"
 #include "tools/Text.h"
+#include "videolist/HdrMetadataProbe.h"
 #include "videolist/MediaProbe.h"
 #include "videolist/SourceFile.h"
 
@@ -119,8 +122,13 @@ int RunCommandCommand(const QStringList &arguments, QTextStream &out, QTextStrea
         RequireUsableSource(request.files.first());
         RequireDeployedTools(ws);
         const RenderSettings settings = LoadCliSettings(request, ws.folders);
-        const VideoEntry entry = ProbeVideoFile(ws, WholePath(request.files.first()));
+        // The preview is H.264 in AVI whatever the render would write.
+        if (!request.preview)
+            RequireRenderableSettings(settings);
+        VideoEntry entry = ProbeVideoFile(ws, WholePath(request.files.first()));
         RequireUsableSource(request.files.first(), &entry);
+        if (!request.preview && KeepsHdr(settings))
+            AddFirstFrameHdrMetadata(ws, entry);
         out << BuildLine(ws, request, settings, entry, err) << "\n";
         return 0;
     } catch (const KalvestaError &error) {

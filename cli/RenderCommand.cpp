@@ -6,6 +6,7 @@
 #include "cli/ShellQuote.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/OverlayPictures.h"
+#include "encoding/VideoCodec.h"
 #include "render/JobPlan.h"
 #include "render/RenderBatch.h"
 #include "render/RenderJobRunner.h"
@@ -14,6 +15,7 @@
 #include "tools/FileStatus.h"
 #include "tools/PrintableText.h"
 #include "tools/Text.h"
+#include "videolist/HdrMetadataProbe.h"
 #include "videolist/ProbeQueue.h"
 #include "videolist/SourceFile.h"
 #include "videolist/VideoListModel.h"
@@ -302,6 +304,7 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
         probedSources = ProbedOf(shareSources);
         // Settings the reader refuses stop the command before any tool runs.
         settings = LoadCliSettings(request, ws.folders);
+        RequireRenderableSettings(settings);
         // The probes run while the run is prepared.
         probes.Add(probedSources);
         RemoveLeftOverlayCopies(ws.folders);
@@ -325,6 +328,9 @@ int RunRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
         return stopSignal.Received() ? stopSignal.ExitCode() : someFailed;
     if (!allProbed)
         return RunJobs(ws, batch, false, 0, stopSignal, 1, err, {}, true);
+    // Only a render that keeps HDR needs the metadata of the sources' frames.
+    if (KeepsHdr(settings))
+        AddFirstFrameHdrMetadata(ws, entries);
     QList<RenderJob> jobs;
     for (int i = 0; i < batch.Count(); ++i)
         jobs << batch.JobFor(i, entries.at(i));

@@ -19,7 +19,7 @@ struct CopyableCodecs
 // render copies it and counted when the copy succeeded and decoded without an
 // error. FLV takes PCM and ADPCM only at its own rates (44.1, 22.05, 11.025
 // kHz), and a 48 kHz track is refused, so they are encoded rather than risked.
-const std::array<CopyableCodecs, 4> copyable = {{
+const std::array<CopyableCodecs, 6> copyable = {{
     {"mp4", {"aac", "ac3", "alac", "dts", "eac3", "mp2", "mp3", "opus", "vorbis"}},
     {"mkv",
      {"aac",          "ac3",       "adpcm_g722", "adpcm_g726", "adpcm_ima_wav", "adpcm_ms",  "adpcm_swf",
@@ -34,6 +34,12 @@ const std::array<CopyableCodecs, 4> copyable = {{
       "mp3",          "pcm_alaw",  "pcm_f32le",  "pcm_f64le",  "pcm_mulaw",     "pcm_s16le", "pcm_s24le",
       "pcm_s32le",    "pcm_s64le", "pcm_u8",     "speex",      "vorbis",        "wmav1",     "wmav2"}},
     {"flv", {"aac", "mp3"}},
+    {"webm", {"opus", "vorbis"}},
+    {"mov", {"aac",        "ac3",       "adpcm_g722", "adpcm_ima_qt", "adpcm_swf", "adpcm_yamaha",
+             "alac",       "dts",       "eac3",       "gsm",          "mp2",       "mp3",
+             "nellymoser", "pcm_alaw",  "pcm_f32be",  "pcm_f32le",    "pcm_f64be", "pcm_f64le",
+             "pcm_mulaw",  "pcm_s16be", "pcm_s16le",  "pcm_s24be",    "pcm_s24le", "pcm_s32be",
+             "pcm_s32le",  "pcm_s64le", "pcm_s8",     "pcm_u8",       "speex",     "vorbis"}},
 }};
 
 bool Same(const QString &text, const char *name)

@@ -4,9 +4,9 @@
 #include <QStringList>
 
 // Whether ffmpeg copies an audio stream of this codec (ffprobe's codec_name)
-// unchanged into this container ("mp4", "mkv", "avi", "flv"): only the codecs
-// known to copy do; any other codec is encoded. An empty codec (a source never
-// probed) is copied, as it always was.
+// unchanged into this container ("mp4", "mkv", "avi", "flv", "webm", "mov"):
+// only the codecs known to copy do; any other codec is encoded. An empty codec
+// (a source never probed) is copied, as it always was.
 bool AudioCopyFits(const QString &container, const QString &codec);
 
 // What becomes of one audio track of this codec in this container: "copy"

@@ -60,6 +60,11 @@ bool IsKnownMatrix(ColourMatrix matrix)
     return matrix != ColourMatrix::Unknown && matrix != ColourMatrix::Other && matrix != ColourMatrix::Rgb;
 }
 
+QString TransferName(ColourTransfer transfer)
+{
+    return transfer == ColourTransfer::Hlg ? QStringLiteral("arib-std-b67") : QStringLiteral("smpte2084");
+}
+
 bool NeverProbed(const SourceColour &source)
 {
     return source.lines <= 0 && source.colour == VideoColour{};
@@ -73,8 +78,7 @@ QStringList ToneMapping(const VideoColour &colour)
 {
     // What HDR video is made with, unless it says otherwise.
     const ColourMatrix matrix = IsKnownMatrix(colour.matrix) ? colour.matrix : ColourMatrix::Bt2020;
-    const QString transfer =
-        colour.transfer == ColourTransfer::Hlg ? QStringLiteral("arib-std-b67") : QStringLiteral("smpte2084");
+    const QString transfer = TransferName(colour.transfer);
     const QString range =
         colour.range == ColourRange::Full ? QStringLiteral("full") : QStringLiteral("limited");
     return {QStringLiteral("zscale=tin=%1:min=%2:pin=%3:rin=%4:t=linear:npl=100")
@@ -87,18 +91,21 @@ QStringList ToneMapping(const VideoColour &colour)
 }
 
 // zscale's scaling and conversion, with the scale filter's default kernel.
-QString MatrixConversion(ColourMatrix from, bool fullRange, ColourMatrix to)
+QString MatrixConversion(ColourMatrix from, bool fullRange, const ColourGoal &goal)
 {
     return QStringLiteral(":f=bicubic:min=") + ZscaleMatrixName(from) + QStringLiteral(":m=") +
-           ZscaleMatrixName(to) + QStringLiteral(":rin=") +
+           ZscaleMatrixName(goal.matrix) + QStringLiteral(":rin=") +
            (fullRange ? QStringLiteral("full") : QStringLiteral("limited")) + QStringLiteral(":r=limited") +
-           (fullRange ? QStringLiteral(", format=yuv420p") : QString());
+           (fullRange ? QStringLiteral(", format=") + goal.PixelFormat() : QString());
 }
 
 // Full range to limited as the picture is scaled: the scaler does it on the
 // way at no cost worth measuring. The format after it keeps ffmpeg from
 // handing the picture on in a full-range (yuvj) format that would undo it.
-const QString fullToLimited = QStringLiteral(":in_range=pc:out_range=tv, format=yuv420p");
+QString FullToLimited(const ColourGoal &goal)
+{
+    return QStringLiteral(":in_range=pc:out_range=tv, format=") + goal.PixelFormat();
+}
 
 } // namespace
 
@@ -112,9 +119,19 @@ ColourGoal PreviewColourGoal(int outputHeight)
     return {UntaggedMatrix(outputHeight), false};
 }
 
-ColourGoal CommandColourGoal(bool preview, const RenderGeometry &geometry)
+QString ColourGoal::PixelFormat() const
 {
-    return preview ? PreviewColourGoal(SplitSizeText(geometry.outputSizeText).height) : RenderColourGoal();
+    return KeepsHdr() ? QStringLiteral("yuv420p10le") : QStringLiteral("yuv420p");
+}
+
+ColourGoal CommandColourGoal(bool preview, const RenderGeometry &geometry, bool keepHdr,
+                             const VideoColour &source)
+{
+    if (preview)
+        return PreviewColourGoal(SplitSizeText(geometry.outputSizeText).height);
+    if (keepHdr && source.IsHdr())
+        return {ColourMatrix::Bt2020, true, source.transfer};
+    return RenderColourGoal();
 }
 
 ColourMatrix UntaggedMatrix(int lines)
@@ -137,17 +154,20 @@ ColourStep PlanColourStep(const SourceColour &source, const ColourGoal &goal)
     }
     ColourMatrix matrix = IsKnownMatrix(colour.matrix) ? colour.matrix : UntaggedMatrix(source.lines);
     bool fullRange = colour.range == ColourRange::Full;
-    if (colour.IsHdr()) {
+    if (colour.IsHdr() && !goal.KeepsHdr()) {
         step.beforeScale = ToneMapping(colour);
         matrix = ColourMatrix::Bt709;
         fullRange = false;
+    } else if (goal.KeepsHdr() && !IsKnownMatrix(colour.matrix)) {
+        // What HDR video is made with, unless it says otherwise.
+        matrix = ColourMatrix::Bt2020;
     }
     // Grey has no matrix, only its range.
     if (matrix != goal.matrix && !colour.IsGrey()) {
         step.zscale = true;
-        step.scaleOptions = MatrixConversion(matrix, fullRange, goal.matrix);
+        step.scaleOptions = MatrixConversion(matrix, fullRange, goal);
     } else if (fullRange) {
-        step.scaleOptions = fullToLimited;
+        step.scaleOptions = FullToLimited(goal);
     }
     return step;
 }
@@ -180,6 +200,11 @@ QStringList OutputColourTags(const ColourGoal &goal)
 {
     if (!goal.tagged)
         return {};
+    if (goal.KeepsHdr())
+        return {QStringLiteral("-colorspace"),      QStringLiteral("bt2020nc"),
+                QStringLiteral("-color_primaries"), QStringLiteral("bt2020"),
+                QStringLiteral("-color_trc"),       TransferName(goal.hdrTransfer),
+                QStringLiteral("-color_range"),     QStringLiteral("tv")};
     const QString name = ScaleMatrixName(goal.matrix);
     return {QStringLiteral("-colorspace"), name, QStringLiteral("-color_primaries"), name,
             QStringLiteral("-color_trc"),  name, QStringLiteral("-color_range"),     QStringLiteral("tv")};

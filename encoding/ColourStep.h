@@ -15,7 +15,13 @@ struct ColourGoal
 {
     ColourMatrix matrix = ColourMatrix::Bt709; // limited range always
     bool tagged = true;                        // the output says so in its own tags
-    // A later "keep HDR" choice adds its goal here; today every goal is SDR.
+    // "HDR Olarak Koru" for an HDR source: BT.2020 in 10 bits with the
+    // source's transfer (PQ or HLG); Unknown for an SDR goal.
+    ColourTransfer hdrTransfer = ColourTransfer::Unknown;
+    bool KeepsHdr() const { return hdrTransfer == ColourTransfer::Pq || hdrTransfer == ColourTransfer::Hlg; }
+    // The pixel format the pictures are handed on in: "yuv420p", for HDR
+    // "yuv420p10le".
+    QString PixelFormat() const;
 };
 
 // A render's output: BT.709 limited range, tagged.
@@ -25,8 +31,10 @@ ColourGoal RenderColourGoal();
 // its height, as it reads any untagged picture.
 ColourGoal PreviewColourGoal(int outputHeight);
 
-// The goal of a command: the preview's or the render's.
-ColourGoal CommandColourGoal(bool preview, const RenderGeometry &geometry);
+// The goal of a command: the preview's or the render's; a render that keeps
+// HDR (keepHdr) of an HDR source keeps the source's transfer.
+ColourGoal CommandColourGoal(bool preview, const RenderGeometry &geometry, bool keepHdr = false,
+                             const VideoColour &source = {});
 
 // The matrix a player assumes for an untagged picture: BT.601 below 720
 // lines, BT.709 from 720 lines.
@@ -70,6 +78,7 @@ ColourStep PlanColourStep(const SourceColour &source, const ColourGoal &goal);
 QString PictureScaleTail(const ColourGoal &goal);
 
 // The output's colour tags: "-colorspace bt709 -color_primaries bt709
-// -color_trc bt709 -color_range tv"; empty for an untagged goal. Tagged goals
-// are BT.709, whose name is the same for all three tags.
+// -color_trc bt709 -color_range tv"; for HDR "-colorspace bt2020nc
+// -color_primaries bt2020 -color_trc smpte2084" (or arib-std-b67); empty for
+// an untagged goal.
 QStringList OutputColourTags(const ColourGoal &goal);

@@ -13,6 +13,7 @@
 #include "encoding/SourceTraits.h"
 #include "encoding/SubtitleMapping.h"
 #include "encoding/TrimRule.h"
+#include "encoding/VideoCodec.h"
 #include "encoding/VideoFilterChain.h"
 #include "videolist/MediaProbe.h"
 
@@ -25,15 +26,6 @@ namespace Caption {
 const QString joinedSubtitles =
     QStringLiteral("Intro, outro ya da yalnız ses varken altyazılar zamanlanamıyor; çıktıda altyazı yok.");
 } // namespace Caption
-
-QStringList PresetOption(int index)
-{
-    static const std::array<const char *, 5> presets = {"ultrafast", "veryfast", "medium", "slower",
-                                                        "veryslow"};
-    const QString preset =
-        QLatin1String(index >= 0 && index < static_cast<int>(presets.size()) ? presets[index] : presets[0]);
-    return {QStringLiteral("-preset"), preset};
-}
 
 QStringList WholeOption(const QString &option, int value)
 {
@@ -213,6 +205,30 @@ QStringList MetadataOptions(bool preview, const QString &container)
     return arguments;
 }
 
+// The preview is always H.264 at the bitrate in its AVI stream: the player
+// shows it at once, whatever the render will write.
+RenderSettings EncoderSettings(bool preview, const RenderSettings &settings)
+{
+    if (!preview)
+        return settings;
+    RenderSettings encoder = settings;
+    const RenderSettings defaults;
+    encoder.cbVideoCodec = defaults.cbVideoCodec;
+    encoder.cbQualityMode = defaults.cbQualityMode;
+    encoder.cbHdr = defaults.cbHdr;
+    return encoder;
+}
+
+// The bitrate of "Bitrate"; "Kalite" names its quality with the encoder and
+// no bitrate at all. H.265 in mp4 and mov is tagged for Apple's players.
+QStringList RateOptions(const RenderSettings &settings)
+{
+    QStringList options = CodecTagOptions(settings);
+    if (UsesBitrate(settings))
+        options << QStringLiteral("-b:v") << settings.cbBitrate + u'k';
+    return options;
+}
+
 QStringList PlayerArguments()
 {
     return {QStringLiteral("-"), QStringLiteral("-window_title"), QString::fromUtf16(kPreviewWindowTitle),
@@ -261,8 +277,8 @@ JoinParts MainJoinParts(const VideoEntry &entry, bool withSound, const RenderSet
     return parts;
 }
 
-// The joined track's encoder as OutputSoundTracks decides it (JoinedSoundTrack); the preview's
-// AVI stream keeps that container's own.
+// The joined track's encoder as OutputSoundTracks decides it
+// (JoinedSoundTrack); the preview's AVI stream keeps that container's own.
 QStringList JoinedSoundOptions(const RenderSettings &settings, bool preview)
 {
     if (preview)
@@ -279,9 +295,12 @@ QStringList JoinedSoundOptions(const RenderSettings &settings, bool preview)
 // or the sound alone ("Görüntüyü Sil"). The cuts are made in the graph, as
 // the output's own -ss and -t would cut the joined whole. Subtitles and
 // chapters would no longer fall where they belong and are left out.
-RenderCommand ComposeJoinedCommand(const VideoEntry &entry, bool preview, const RenderSettings &settings,
+RenderCommand ComposeJoinedCommand(const VideoEntry &entry, bool preview, const RenderSettings &chosen,
                                    const OverlayPicturePaths &pictures, const JoinClips &clips)
 {
+    // The clips are joined in SDR: an SDR intro cannot stand beside kept HDR.
+    RenderSettings settings = chosen;
+    settings.cbHdr = static_cast<int>(HdrMode::ToSdr);
     const bool withVideo = !settings.cbEraseVideo;
     // A sound alone is played even where the preview is silent; "Yok" leaves
     // out every part's sound.
@@ -313,7 +332,7 @@ RenderCommand ComposeJoinedCommand(const VideoEntry &entry, bool preview, const 
     AddSharedThreads(arguments, settings);
     QString graphText;
     if (withVideo) {
-        arguments += PresetOption(settings.cbPreset);
+        arguments += VideoEncoderOptions(EncoderSettings(preview, settings));
         arguments += OutputColourTags(parts.goal);
         SourceTraits traits = DescribeSource(entry);
         traits.hasAudio = false; // the join makes the sound
@@ -331,7 +350,7 @@ RenderCommand ComposeJoinedCommand(const VideoEntry &entry, bool preview, const 
     if (!joined.sound.isEmpty())
         arguments << QStringLiteral("-map") << joined.sound << JoinedSoundOptions(settings, preview);
     if (withVideo)
-        arguments << QStringLiteral("-b:v") << settings.cbBitrate + u'k';
+        arguments += RateOptions(EncoderSettings(preview, settings));
     if (preview) {
         arguments << QStringLiteral("-f") << QStringLiteral("avi") << QStringLiteral("-");
         command.playerArguments = PlayerArguments();
@@ -377,9 +396,12 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
     if (preview && settings.cbPreviewNoAudio)
         arguments << QStringLiteral("-an");
     AddSharedThreads(arguments, settings);
-    arguments += PresetOption(settings.cbPreset);
+    arguments += VideoEncoderOptions(EncoderSettings(preview, settings));
     // The space the video's values are in, before the graph that makes them.
-    arguments += OutputColourTags(CommandColourGoal(preview, geometry));
+    const ColourGoal goal = CommandColourGoal(preview, geometry, KeepsHdr(settings), entry->colour);
+    arguments += OutputColourTags(goal);
+    if (goal.KeepsHdr())
+        arguments += HdrEncoderOptions(settings, entry->colour.hdrMetadata);
     arguments += MetadataOptions(preview, settings.cbExtension);
     arguments += GraphOption(graph.text, graph.lastLabel);
     const QStringList codecs = settings.cbEraseAudio ? QStringList{} : entry->AudioCodecs();
@@ -388,7 +410,7 @@ RenderCommand ComposeRenderCommand(const VideoEntry &source, bool preview, const
         MapSubtitles(settings.cbExtension, entry->subtitleCodecs, settings.tbVideoSpeed, preview);
     arguments += subtitles.arguments;
     AddTrim(arguments, *entry, settings);
-    arguments << QStringLiteral("-b:v") << settings.cbBitrate + u'k';
+    arguments += RateOptions(EncoderSettings(preview, settings));
     if (preview) {
         arguments << QStringLiteral("-f") << QStringLiteral("avi") << QStringLiteral("-");
         command.playerArguments = PlayerArguments();

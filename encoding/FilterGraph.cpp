@@ -3,6 +3,7 @@
 #include "encoding/ColourStep.h"
 #include "encoding/NumberFormat.h"
 #include "encoding/OverlayPosition.h"
+#include "encoding/VideoCodec.h"
 #include "encoding/VideoFilterChain.h"
 
 #include <array>
@@ -132,10 +133,15 @@ QString BuiltInFrameBackground(const RenderSettings &settings)
 class OverlayStack
 {
 public:
+    // An HDR picture stays in 10 bits through the overlays (8 by default).
+    explicit OverlayStack(const ColourGoal &goal)
+        : m_format(goal.KeepsHdr() ? QStringLiteral(":format=yuv420p10") : QString())
+    {
+    }
     void Overlay(const QString &label, const QString &position, const QString &options = {})
     {
         m_text += QStringLiteral("; ") + Base(m_base) + label + QStringLiteral(" overlay=") + position +
-                  options + u' ' + Base(m_base + 1);
+                  options + m_format + u' ' + Base(m_base + 1);
         ++m_base;
     }
     void Append(const QString &text, int newBase)
@@ -147,6 +153,7 @@ public:
     int base() const { return m_base; }
 
 private:
+    QString m_format;
     QString m_text;
     int m_base = 1;
 };
@@ -173,9 +180,9 @@ void PictureOverlays(OverlayStack &stack, const RenderSettings &settings, const 
 }
 
 OverlayStack CanvasOverlays(const RenderSettings &settings, const RenderGeometry &geometry,
-                            const SourceTraits &source)
+                            const SourceTraits &source, const ColourGoal &goal)
 {
-    OverlayStack stack;
+    OverlayStack stack(goal);
     const QString videoPosition = VideoPosition(settings, geometry);
     if (FrameChosen(settings) && settings.cbVideoFront == videoInFrontOfFrame) {
         if (BuiltInFrameChosen(settings))
@@ -211,7 +218,8 @@ QString CanvasRate(const RenderSettings &settings, const SourceTraits &source)
 // a zoomed picture may come out a pixel short, which the canvas showed as a
 // black edge at the right or the bottom, and it gave square pixels in 8-bit
 // 4:2:0. None of these touches a pixel of a picture that is already so.
-QStringList CanvasFinish(const RenderSettings &settings, const RenderGeometry &geometry)
+QStringList CanvasFinish(const RenderSettings &settings, const RenderGeometry &geometry,
+                         const ColourGoal &goal)
 {
     QStringList finish;
     if (settings.tbZoom > 10) {
@@ -219,7 +227,7 @@ QStringList CanvasFinish(const RenderSettings &settings, const RenderGeometry &g
         finish << QStringLiteral("pad=") + WholeText(box.width) + u':' + WholeText(box.height) +
                       QStringLiteral(":0:0");
     }
-    finish << QStringLiteral("format=yuv420p") << QStringLiteral("setsar=1");
+    finish << QStringLiteral("format=") + goal.PixelFormat() << QStringLiteral("setsar=1");
     return finish;
 }
 
@@ -257,11 +265,11 @@ FilterGraph PlainGraph(const RenderSettings &settings, bool preview, const Rende
                        const SourceTraits &source)
 {
     const ChainHead head = BuildChainHead(settings, preview, source.hasAudio);
-    const ColourGoal goal = CommandColourGoal(preview, geometry);
+    const ColourGoal goal = CommandColourGoal(preview, geometry, KeepsHdr(settings), source.colour.colour);
     const ColourStep colour = PlanColourStep(source.colour, goal);
     const QStringList filters =
-        VideoFilterList(settings, geometry, source, colour) + CanvasFinish(settings, geometry);
-    OverlayStack stack;
+        VideoFilterList(settings, geometry, source, colour) + CanvasFinish(settings, geometry, goal);
+    OverlayStack stack(goal);
     PictureOverlays(stack, settings, geometry, QStringLiteral("0:0"));
 
     FilterGraph graph;
@@ -296,12 +304,12 @@ FilterGraph BuildCanvasGraph(const RenderSettings &settings, bool preview, const
 {
     const QString fromZero = FromZero(settings, source);
     const ChainHead head = BuildChainHead(settings, preview, source.hasAudio, fromZero);
-    const ColourGoal goal = CommandColourGoal(preview, geometry);
+    const ColourGoal goal = CommandColourGoal(preview, geometry, KeepsHdr(settings), source.colour.colour);
     const ColourStep colour = PlanColourStep(source.colour, goal);
     const QString videoChain =
         head.text + VideoFilterList(settings, geometry, source, colour).join(QStringLiteral(", ")) +
         QStringLiteral("[video]");
-    const OverlayStack overlays = CanvasOverlays(settings, geometry, source);
+    const OverlayStack overlays = CanvasOverlays(settings, geometry, source, goal);
 
     FilterGraph graph;
     graph.text = Canvas(settings, geometry, source) + QStringLiteral(" [base1]; ") + videoChain +

@@ -78,6 +78,12 @@ struct RenderSettings
     int TrackBar1{};     // "Ses Düzeyi": the main video's sound level in percent
     bool cbEraseVideo{}; // "Görüntüyü Sil": a sound-only output
 
+    // Page "Genel", added later: the encoder, its quality and HDR.
+    int cbVideoCodec{};  // index into RenderSettingsItems::VideoCodec()
+    int cbQualityMode{}; // index into RenderSettingsItems::QualityMode()
+    int tbQuality{};     // "Kalite", x264's crf scale (encoding/VideoCodec.h)
+    int cbHdr{};         // index into RenderSettingsItems::Hdr()
+
     // Not a control: set for each run from its job plan (render/JobPlan.h).
     // The threads of each job's decoders, filter graph and encoder when
     // "Tam CPU" shares the cores among several jobs; 0 leaves them to ffmpeg,
@@ -91,7 +97,7 @@ struct RenderSettings
 namespace RenderSettingsItems {
 const QStringList &RenderScale();  // "2160p" … "240p", the portrait and square sizes, "Kaynakla Aynı"
 const QStringList &Bitrate();      // "5000" … "500"
-const QStringList &Extension();    // "mp4", "mkv", "avi", "flv"
+const QStringList &Extension();    // "mp4", "mkv", "avi", "flv", "webm", "mov"
 const QStringList &Preset();       // "En Hızlı" … "En Yavaş"
 const QStringList &Flip();         // "Yok", "Yatay", "Dikey", "Yatay + Dikey"
 const QStringList &AspectMode();   // "Sığdır", "Bulanık Kenar", "Doldur", "Uzat"
@@ -102,4 +108,7 @@ const QStringList &LogoScale();    // "250x250" … "25x25"
 const QStringList &Audio();        // "Kopyala", "AAC", "Opus", "MP3", "Yok"
 const QStringList &AudioBitrate(); // "320" … "64"
 const QStringList &Loudness();     // "Kapalı", "-23 LUFS", "-16 LUFS", "-14 LUFS"
+const QStringList &VideoCodec();   // "H.264", "H.265", "AV1", "VP9"
+const QStringList &QualityMode();  // "Bitrate", "Kalite"
+const QStringList &Hdr();          // "SDR'ye Dönüştür", "HDR Olarak Koru"
 } // namespace RenderSettingsItems

@@ -1,5 +1,7 @@
 #include "encoding/RenderSettings.h"
 
+#include "encoding/VideoCodec.h"
+
 namespace RenderSettingsItems {
 
 const QStringList &RenderScale()
@@ -28,7 +30,8 @@ const QStringList &Bitrate()
 
 const QStringList &Extension()
 {
-    static const QStringList items = {"mp4", "mkv", "avi", "flv"};
+    // New containers go after the old ones, so saved indexes keep their meaning.
+    static const QStringList items = {"mp4", "mkv", "avi", "flv", "webm", "mov"};
     return items;
 }
 
@@ -102,6 +105,23 @@ const QStringList &AudioBitrate()
 const QStringList &Loudness()
 {
     static const QStringList items = {QStringLiteral("Kapalı"), "-23 LUFS", "-16 LUFS", "-14 LUFS"};
+    return items;
+}
+
+const QStringList &VideoCodec()
+{
+    return VideoCodecItems();
+}
+
+const QStringList &QualityMode()
+{
+    static const QStringList items = {QStringLiteral("Bitrate"), QStringLiteral("Kalite")};
+    return items;
+}
+
+const QStringList &Hdr()
+{
+    static const QStringList items = {QStringLiteral("SDR'ye Dönüştür"), QStringLiteral("HDR Olarak Koru")};
     return items;
 }
 

@@ -79,6 +79,11 @@ const std::vector<Declaration> &RenderSettingsTable()
         {"audio-bitrate", "cbAudioBitrate",
          FreeText{&S::cbAudioBitrate, Items::AudioBitrate, "160", soundKbps}},
         {"loudness", "cbLoudness", Index{&S::cbLoudness, Items::Loudness, 0}},
+        // Page "Genel", added later: the encoder, its quality and HDR.
+        {"video-codec", "cbVideoCodec", Index{&S::cbVideoCodec, Items::VideoCodec, 0}},
+        {"quality-mode", "cbQualityMode", Index{&S::cbQualityMode, Items::QualityMode, 0}},
+        {"quality", "tbQuality", Ranged{&S::tbQuality, 0, 51, 23}},
+        {"hdr", "cbHdr", Index{&S::cbHdr, Items::Hdr, 0}},
     };
     return table;
 }

@@ -4,6 +4,7 @@
 #include "base/Workspace.h"
 #include "encoding/CommandBuilder.h"
 #include "encoding/RenderSettingsSource.h"
+#include "encoding/VideoCodec.h"
 #include "render/JobPlan.h"
 #include "render/PreviewFailureText.h"
 #include "render/RenderBatch.h"
@@ -12,6 +13,7 @@
 #include "render/ToolFileCheck.h"
 #include "tools/FileStatus.h"
 #include "tools/Text.h"
+#include "videolist/HdrMetadataProbe.h"
 #include "videolist/MediaProbe.h"
 #include "videolist/VideoListModel.h"
 
@@ -114,7 +116,7 @@ void RenderStart::PreviewClip(const QString &path)
 void RenderStart::actRenderExecute()
 {
     ClosePreview();
-    const QList<VideoEntry> entries = m_inputs.videos->Entries();
+    QList<VideoEntry> entries = m_inputs.videos->Entries();
     if (entries.isEmpty())
         return;
     if (TrimBlanks(m_inputs.outputFolder->text()).isEmpty()) {
@@ -128,6 +130,10 @@ void RenderStart::actRenderExecute()
     // Every entry, checked or not, in list order; all commands, output names
     // and picture copies are made before the window opens.
     const RenderSettings settings = m_inputs.settings->Settings();
+    // Only a render that keeps HDR needs the metadata of the sources' frames:
+    // one short probe of the first frame of each HDR source.
+    if (KeepsHdr(settings))
+        AddFirstFrameHdrMetadata(*m_inputs.workspace, entries);
     RenderBatch batch(*m_inputs.workspace, entries, settings, outputFolder);
     if (!CheckBatch(batch, entries, settings))
         return;

@@ -2,8 +2,10 @@
 
 #include "encoding/SoundChoice.h"
 #include "encoding/TrimRule.h"
+#include "encoding/VideoCodec.h"
 #include "render/FileIdentity.h"
 #include "tools/FileStatus.h"
+#include "tools/Text.h"
 #include "videolist/SourceFile.h"
 
 #include <QFileInfo>
@@ -70,13 +72,28 @@ QString NewOutputPath(const RenderJob &job, const QString &extension, const QSet
 }
 } // namespace
 
+QString SettingsProblemText(const RenderSettings &settings)
+{
+    // A sound-only output ("Görüntüyü Sil") writes no video to refuse; its
+    // sound is refused by its own kind (m4a, mka …).
+    QStringList reasons{settings.cbEraseVideo ? QString() : VideoCodecProblem(settings),
+                        SoundProblemText(settings)};
+    reasons.removeAll(QString());
+    return reasons.join(u' ');
+}
+
+void RequireRenderableSettings(const RenderSettings &settings)
+{
+    if (const QString problem = SettingsProblemText(settings); !problem.isEmpty())
+        throw KalvestaError(problem);
+}
+
 QString EntryProblemText(const VideoEntry &entry, const RenderSettings &settings)
 {
     // Nothing else can be said of a file that could not be read.
     if (!entry.readable)
         return Caption::unreadable;
-    QStringList reasons;
-    reasons << SoundProblemText(settings);
+    QStringList reasons{SettingsProblemText(settings)};
     reasons << TrimProblemText(entry.seconds, settings.edTimeStart, settings.edTimeEnd);
     reasons << CropProblemText(entry, settings);
     // An intro or outro gives the output sound of its own; "Yok" leaves none.

@@ -10,8 +10,8 @@
 
 // What is looked at before a run writes anything, by the window's "Başlat"
 // and by `kalvesta-cli render` alike: entries that cannot give an output
-// (unreadable, no picture, a sound the container cannot hold, a trim or a
-// crop that leaves nothing) and outputs
+// (a video codec or a sound the container cannot hold, HDR kept with H.264,
+// unreadable, no picture, a trim or a crop that leaves nothing) and outputs
 // whose name is already taken by a file from outside this run.
 
 // An entry that would only end in "Hata": which job and why, in Turkish.
@@ -37,7 +37,18 @@ struct RunFindings
     bool IsEmpty() const { return problems.isEmpty() && existing.isEmpty(); }
 };
 
-// Why this entry cannot give an output with these settings; empty when it can.
+// Why no entry can give an output with these settings, whatever its source
+// (a video codec or a sound its container cannot hold, HDR kept with H.264,
+// a sound-only output's codec its kind cannot hold); empty when they can.
+// Every refusal of the settings is made here.
+QString SettingsProblemText(const RenderSettings &settings);
+
+// The same as an error: throws KalvestaError with the reason, so a command
+// stops before any tool runs.
+void RequireRenderableSettings(const RenderSettings &settings);
+
+// Why this entry cannot give an output with these settings (the settings'
+// own problem first); empty when it can.
 QString EntryProblemText(const VideoEntry &entry, const RenderSettings &settings);
 
 // Looks at every job with its entry (the same index in both lists). Of an

@@ -2,6 +2,7 @@
 
 #include "encoding/SoundChoice.h"
 #include "encoding/SoundOnly.h"
+#include "encoding/VideoCodec.h"
 
 #include <cmath>
 
@@ -32,8 +33,9 @@ constexpr double guessedTrackKbps = 128;
 
 // ffmpeg's own rate when the command names none: its AAC encoder takes 69
 // kbps for a single channel and 128 for a pair, LAME 64 for mono and 128
-// otherwise. Unknown channels count as stereo; more than two as pairs, which
-// is near enough for 5.1.
+// otherwise, libopus 64 for each stream and 32 more for a coupled pair (64
+// mono, 96 stereo). Unknown channels count as stereo; more than two as pairs,
+// which is near enough for 5.1.
 double EncoderKbps(const QString &encoder, int channels, bool &approximate)
 {
     if (channels <= 0 || channels > 2)
@@ -41,6 +43,8 @@ double EncoderKbps(const QString &encoder, int channels, bool &approximate)
     const int counted = channels <= 0 ? 2 : channels;
     if (encoder == QLatin1String("libmp3lame"))
         return counted == 1 ? 64 : 128;
+    if (encoder == QLatin1String("libopus"))
+        return (counted / 2) * 96.0 + (counted % 2) * 64.0;
     return (counted / 2) * 128.0 + (counted % 2) * 69.0;
 }
 
@@ -64,9 +68,10 @@ ContainerOverhead OverheadOf(const QString &container)
     return overheads[0].overhead;
 }
 
-bool SizeIsApproximate(const RenderSettings &)
+bool SizeIsApproximate(const RenderSettings &settings)
 {
-    return false;
+    // "Kalite" gives each picture the bits its detail needs.
+    return !settings.cbEraseVideo && !UsesBitrate(settings);
 }
 
 double VideoKbps(const RenderSettings &settings)

@@ -42,9 +42,10 @@ struct SizeEstimate
 };
 
 // Whether the settings make outputs whose size is known only roughly before
-// they are made (an encoder aiming at a quality, not a rate). False while
-// every output is made at the bitrate "bitrate" names (-b:v), which the
-// encoder holds to over the whole output.
+// they are made: "Kalite", an encoder aiming at a quality, not a rate (its
+// estimate still reads the bitrate box, marked "yaklaşık"). False for
+// "Bitrate", made at the bitrate "bitrate" names (-b:v), which the encoder
+// holds to over the whole output.
 bool SizeIsApproximate(const RenderSettings &settings);
 
 // The video's rate the command asks for, in kbps.

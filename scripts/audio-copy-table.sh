@@ -3,7 +3,7 @@
 # of Kalvesta. Every audio encoder of the installed ffmpeg writes a one-second
 # tone (44.1 kHz stereo, else 8 kHz mono) into the first source container that
 # takes it (mka, mov, asf, nut); the tone is then stream-copied into mp4, mkv,
-# avi and flv exactly as a render copies it (no -strict). A pair counts as
+# avi, flv, webm and mov exactly as a render copies it (no -strict). A pair counts as
 # copyable when the copy succeeds and the result decodes without an error.
 # Prints "container codec_name" lines; encoding/AudioCopy.cpp holds the result.
 set -u
@@ -33,7 +33,7 @@ for encoder in $encoders; do
     [ -n "$src" ] || continue
     codec=$(ffprobe -v quiet -select_streams a:0 -show_entries stream=codec_name -of csv=p=0 "$src")
     [ -n "$codec" ] || continue
-    for container in mp4 mkv avi flv; do
+    for container in mp4 mkv avi flv webm mov; do
         out="$work/out-$encoder.$container"
         if ffmpeg -v quiet -y -i "$src" -map 0:a -c:a copy "$out" 2>/dev/null &&
             [ -z "$(ffmpeg -v error -i "$out" -f null - 2>&1)" ]; then

@@ -1,5 +1,7 @@
 #include "videolist/ProbeStreams.h"
 
+#include "videolist/HdrMetadataProbe.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -157,6 +159,7 @@ void ReadVideoStream(const QJsonObject &stream, VideoEntry &entry)
     entry.fieldOrder = FieldOrder(stream);
     entry.attachedPicture = IsAttachedPicture(stream);
     entry.colour = ReadColour([&stream](const QString &key) { return Text(stream, key); });
+    entry.colour.hdrMetadata = ReadHdrMetadata(stream.value(QStringLiteral("side_data_list")).toArray());
     entry.videoStart = Seconds(stream, QStringLiteral("start_time"));
     entry.videoSeconds = std::max(0.0, Seconds(stream, QStringLiteral("duration")));
     const double frames = ProbeNumber(stream.value(QStringLiteral("nb_frames"))).value_or(-1);

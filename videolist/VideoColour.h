@@ -23,6 +23,22 @@ enum class ColourTransfer { Unknown, Standard, Pq, Hlg };
 
 enum class ColourRange { Unknown, Limited, Full };
 
+// HDR10's static metadata as ffprobe reports it in side data: the mastering
+// display (chromaticities x, y of red, green, blue and the white point, and
+// its luminance in cd/m²) and the content light levels (cd/m²).
+struct HdrMetadata
+{
+    bool mastering = false; // the display's values below are known
+    double redX = 0, redY = 0, greenX = 0, greenY = 0, blueX = 0, blueY = 0, whiteX = 0, whiteY = 0;
+    double maxLuminance = 0, minLuminance = 0;
+    int maxContent = 0; // MaxCLL; 0 unknown
+    int maxAverage = 0; // MaxFALL; 0 unknown
+
+    bool HasLightLevel() const { return maxContent > 0 || maxAverage > 0; }
+    bool IsEmpty() const { return !mastering && !HasLightLevel(); }
+    bool operator==(const HdrMetadata &) const = default;
+};
+
 struct VideoColour
 {
     ColourMatrix matrix = ColourMatrix::Unknown;
@@ -30,6 +46,7 @@ struct VideoColour
     ColourTransfer transfer = ColourTransfer::Unknown;
     ColourRange range = ColourRange::Unknown; // full also for yuvj* formats and MJPEG
     QString pixelFormat;                      // ffprobe's pix_fmt, e.g. "yuv420p10le"; empty unknown
+    HdrMetadata hdrMetadata;                  // from the stream's side data, else its first frame's
 
     bool IsHdr() const { return transfer == ColourTransfer::Pq || transfer == ColourTransfer::Hlg; }
     // Pictures stored as RGB (or grey) carry no YCbCr matrix of their own.

@@ -38,6 +38,9 @@ const QString videoCoordinates = QStringLiteral("Çerçeve İçi Video Koordinat
 const QString logoPosition = QStringLiteral("Logo Konumu");
 const QString logoCoordinates = QStringLiteral("Logo Koordinat (X, Y)");
 const QString logoScale = QStringLiteral("Logo Boyutu");
+const QString videoCodec = QStringLiteral("Video Kodeği");
+const QString hdr = QStringLiteral("HDR");
+const QString qualityMode = QStringLiteral("Kalite Ayarı");
 const QString audio = QStringLiteral("Ses / Bitrate (kbps)");
 const QString loudness = QStringLiteral("Ses Düzeyi Eşitle");
 } // namespace Caption
@@ -145,7 +148,8 @@ void RenderSettingsPages::initOutputColumn(QWidget *page, QGridLayout *grid)
     lblVideoSpeedResult = new QLabel(page);
     addRow(grid, 7, lblVideoSpeed, Row(page, {tbVideoSpeed, lblVideoSpeedResult}, 0));
 
-    initSoundRows(page, grid, 8);
+    initEncoderRows(page, grid, 8);
+    initSoundRows(page, grid, 10);
 
     QLabel *opacityLabel = label(page, Caption::filterOpacity);
     tbFilterOpacity = settingControl<QSlider>(page, "tbFilterOpacity");
@@ -153,6 +157,21 @@ void RenderSettingsPages::initOutputColumn(QWidget *page, QGridLayout *grid)
     for (QWidget *hidden : {static_cast<QWidget *>(opacityLabel), static_cast<QWidget *>(tbFilterOpacity),
                             static_cast<QWidget *>(lblFiterOpacityResult)})
         hidden->setVisible(false);
+}
+
+// The encoder, its quality and HDR: two rows, from firstRow on.
+void RenderSettingsPages::initEncoderRows(QWidget *page, QGridLayout *grid, int firstRow)
+{
+    cbVideoCodec = settingControl<QComboBox>(page, "cbVideoCodec");
+    cbHdr = settingControl<QComboBox>(page, "cbHdr");
+    addRow(grid, firstRow, label(page, Caption::videoCodec),
+           Row(page, {cbVideoCodec, label(page, Caption::hdr), cbHdr}));
+
+    cbQualityMode = settingControl<QComboBox>(page, "cbQualityMode");
+    tbQuality = settingControl<QSlider>(page, "tbQuality");
+    lblQualityResult = new QLabel(page);
+    addRow(grid, firstRow + 1, label(page, Caption::qualityMode),
+           Row(page, {cbQualityMode, tbQuality, lblQualityResult}, 1));
 }
 
 // The sound's two rows, from firstRow on.

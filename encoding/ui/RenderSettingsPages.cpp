@@ -1,6 +1,7 @@
 #include "encoding/ui/RenderSettingsPages.h"
 
 #include "encoding/ParallelJobs.h"
+#include "encoding/VideoCodec.h"
 #include "encoding/ui/ResetLabel.h"
 #include "encoding/ui/SettingControls.h"
 #include "encoding/ui/SliderResultText.h"
@@ -70,7 +71,7 @@ ResetLabel *RenderSettingsPages::resetLabel(QWidget *parent, const QString &text
 void RenderSettingsPages::connectHandlers()
 {
     for (QSlider *slider : {tbVideoSpeed, tbZoom, tbFilterOpacity, TrackBar1, tbContrast, tbSaturation,
-                            tbBrightness, tbGamma, tbGammaRed, tbGammaGreen, tbGammaBlue})
+                            tbBrightness, tbGamma, tbGammaRed, tbGammaGreen, tbGammaBlue, tbQuality})
         connect(slider, &QSlider::valueChanged, this, &RenderSettingsPages::ValueChange);
     for (const ResetBinding &reset : m_resets)
         connect(reset.label, &ResetLabel::doubleClicked, this, &RenderSettingsPages::SetDefaultValues);
@@ -82,6 +83,9 @@ void RenderSettingsPages::connectHandlers()
     connect(Libraries.Frame, &PictureLibraryRow::PictureImported, this, &RenderSettingsPages::cbFrameChange);
     connect(Libraries.Logo, &PictureLibraryRow::PictureImported, this, &RenderSettingsPages::cbLogoChange);
     connect(cbEraseVideo, &QCheckBox::toggled, this, &RenderSettingsPages::cbEraseVideoChange);
+    // Whoever chooses the mode, the user or a preset, the controls follow it.
+    connect(cbQualityMode, &QComboBox::currentIndexChanged, this, &RenderSettingsPages::cbQualityModeChange);
+    cbQualityModeChange();
 }
 
 void RenderSettingsPages::ValueChange()
@@ -98,6 +102,7 @@ void RenderSettingsPages::ValueChange()
     lblGammaBlueResult->setText(Hundredths(tbGammaBlue->value()));
     lblFiterOpacityResult->setText(Opacity(tbFilterOpacity->value()));
     lblVolumeResult->setText(Opacity(TrackBar1->value()));
+    lblQualityResult->setText(QString::number(tbQuality->value()));
 }
 
 void RenderSettingsPages::SetDefaultValues(ResetLabel *sender)
@@ -129,7 +134,8 @@ void RenderSettingsPages::cbEraseVideoChange()
     std::vector<QWidget *> pictureSettings{
         cbRenderScale,    cbBitrate,      cbPreset,        cbFlipVideo,     cbAspectMode,    edCropLeft,
         edCropTop,        tbZoom,         cbVideoFront,    cbVideoScale,    cbVideoPosition, edVideoPositionX,
-        edVideoPositionY, cbLogoPosition, edLogoPositionX, edLogoPositionY, cbLogoScale,     m_effectsPage};
+        edVideoPositionY, cbLogoPosition, edLogoPositionX, edLogoPositionY, cbLogoScale,     m_effectsPage,
+        cbVideoCodec,     cbHdr,          cbQualityMode,   tbQuality,       lblQualityResult};
     for (const PictureLibraryRow *row : {Libraries.Filter, Libraries.Frame, Libraries.Logo})
         for (QWidget *control :
              std::initializer_list<QWidget *>{row->btnPreview, row->List, row->btnNew, row->btnDelete})
@@ -139,7 +145,18 @@ void RenderSettingsPages::cbEraseVideoChange()
     if (enabled) {
         cbFrameChange();
         cbLogoChange();
+        cbQualityModeChange();
     }
+}
+
+void RenderSettingsPages::cbQualityModeChange()
+{
+    // A sound-only output has neither.
+    const bool picture = !cbEraseVideo->isChecked();
+    const bool quality = cbQualityMode->currentIndex() == static_cast<int>(QualityMode::Quality);
+    cbBitrate->setEnabled(picture && !quality);
+    tbQuality->setEnabled(picture && quality);
+    lblQualityResult->setEnabled(picture && quality);
 }
 
 int RenderSettingsPages::ParallelJobs() const

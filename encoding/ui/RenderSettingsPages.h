@@ -58,6 +58,8 @@ public:
     // "Efektler" whole); off gives them back, the frame's and the logo's
     // dependents as their lists say.
     void cbEraseVideoChange();
+    // "Kalite Ayarı": the bitrate box for "Bitrate", the quality slider for "Kalite".
+    void cbQualityModeChange();
 
     PictureLibraries Libraries;
 
@@ -97,6 +99,11 @@ public:
     QComboBox *cbLogoScale;
     QSlider *tbFilterOpacity;
     QLabel *lblFiterOpacityResult;
+    QComboBox *cbVideoCodec;
+    QComboBox *cbHdr;
+    QComboBox *cbQualityMode;
+    QSlider *tbQuality;
+    QLabel *lblQualityResult;
 
     // Page "Efektler".
     QCheckBox *cbGreyscale;
@@ -148,6 +155,7 @@ private:
     void initSoundRows(QWidget *page, QGridLayout *grid, int firstRow);
     void initFrameColumn(QWidget *page, QGridLayout *grid);
     void initLogoColumn(QWidget *page, QGridLayout *grid);
+    void initEncoderRows(QWidget *page, QGridLayout *grid, int firstRow);
     void initEffectsPage(QWidget *page);
     void initEffectChecks(QWidget *page, QGridLayout *grid);
     void initEffectSliders(QWidget *page, QGridLayout *grid);

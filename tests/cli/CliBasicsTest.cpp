@@ -30,7 +30,7 @@ TEST(Cli, SettingsListsEveryNameAliasKindAndDefault)
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines.value(0), "name\talias\tkind\tvalues\tdefault");
-    EXPECT_EQ(lines.size(), 53); // the header and the 52 settings ("Aynı Anda" is the window's own)
+    EXPECT_EQ(lines.size(), 57); // the header and the 56 settings ("Aynı Anda" is the window's own)
     for (const char *line :
          {"size\tcbRenderScale\tlist\t2160p | 1440p | 1080p | 720p | 480p | 360p | 240p | 1080p Dikey | 720p "
           "Dikey | Kare 1080 | Kaynakla Aynı (or the index from 0)\t720p",
@@ -38,7 +38,9 @@ TEST(Cli, SettingsListsEveryNameAliasKindAndDefault)
           "audio-bitrate\tcbAudioBitrate\ttext\ta whole number 8..512, e.g. 320 | 256 | 192 | 160 | 128 | 96 "
           "| 64\t160",
           "loudness\tcbLoudness\tlist\tKapalı | -23 LUFS | -16 LUFS | -14 LUFS (or the index from 0)\tKapalı",
-          "container\tcbExtension\tlist\tmp4 | mkv | avi | flv\tmp4", "zoom\ttbZoom\tnumber\t10..100\t10",
+          "container\tcbExtension\tlist\tmp4 | mkv | avi | flv | webm | mov\tmp4",
+          "video-codec\tcbVideoCodec\tlist\tH.264 | H.265 | AV1 | VP9 (or the index from 0)\tH.264",
+          "quality\ttbQuality\tnumber\t0..51\t23", "zoom\ttbZoom\tnumber\t10..100\t10",
           "trim-start\tedTimeStart\tnumber\t0 or more\t0",
           "logo-x\tedLogoPositionX\tnumber\tany whole number\t0", "sepia\tcbSepia\tflag\t0 | 1\t0",
           "logo\tcbLogo\tpicture\tYok | a picture name of the library\tYok",

@@ -71,6 +71,14 @@ TEST_F(SettingsValuesCli, EachRefusedValueStopsBeforeAnyToolWithItsReason)
         {{"--settings", empty}, QStringLiteral("dosya boş ya da bozuk")},
         {{"--settings", escape}, QStringLiteral("Satır 2: Geçersiz ayar satırı \"\\e]0;retitled\\x07=1\"")},
         {{"--set", QStringLiteral("\x1b]0;retitled\x07=1")}, QStringLiteral("\"\\e]0;retitled\\x07=1\"")},
+        // A codec its container cannot hold, and HDR kept with H.264.
+        {{"--set", "container=webm"}, QStringLiteral("webm dosyası H.264 videosu taşıyamıyor")},
+        {{"--set", "video-codec=VP9"}, QStringLiteral("mp4 dosyası VP9 videosu taşıyamıyor")},
+        {{"--set", "video-codec=H.265", "--set", "container=avi"},
+         QStringLiteral(
+             "avi dosyası H.265 videosu taşıyamıyor; bu kapsayıcı için Video Kodeği olarak H.264 seçin.")},
+        {{"--set", "video-codec=AV1", "--set", "container=flv"}, QStringLiteral("flv dosyası AV1 videosu")},
+        {{"--set", "hdr=HDR Olarak Koru"}, QStringLiteral("HDR Olarak Koru H.264 ile yapılamıyor")},
     };
     for (const RefusedCase &c : cases) {
         for (const char *command : {"render", "command"}) {

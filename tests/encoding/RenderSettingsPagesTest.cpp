@@ -318,6 +318,22 @@ TEST_F(SettingsPagesTest, FrameControlsFollowTheUsersChoiceOnly)
     EXPECT_TRUE(allEnabled(frameDependents(), false));
 }
 
+// The bitrate counts in "Bitrate", the quality in "Kalite", whether the user
+// or an applied preset chose the mode.
+TEST_F(SettingsPagesTest, TheQualityModeEnablesItsOwnControl)
+{
+    EXPECT_TRUE(pages->cbBitrate->isEnabled());
+    EXPECT_FALSE(pages->tbQuality->isEnabled());
+    RenderSettings quality;
+    quality.cbQualityMode = 1;
+    pages->SetSettings(quality);
+    EXPECT_FALSE(pages->cbBitrate->isEnabled());
+    EXPECT_TRUE(pages->tbQuality->isEnabled());
+    userChooses(pages->cbQualityMode, 0);
+    EXPECT_TRUE(pages->cbBitrate->isEnabled());
+    EXPECT_FALSE(pages->tbQuality->isEnabled());
+}
+
 TEST_F(SettingsPagesTest, ChoosingALogoEnablesItsOffsetsForAnAnchoredPosition)
 {
     userChooses(pages->cbLogo, 1);

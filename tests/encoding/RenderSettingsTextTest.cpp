@@ -16,8 +16,8 @@ PictureItems libraryItems()
 TEST(RenderSettingsText, WritesEveryMemberByNameWithDefaults)
 {
     const QStringList lines = WriteRenderSettings(RenderSettings{});
-    EXPECT_EQ(lines.size(),
-              52); // "aspect" came after "flip", the five of "Intro / Outro", the sound's three last
+    // "aspect" after "flip", then "Intro / Outro"'s five, the sound's three, the encoder's four.
+    EXPECT_EQ(lines.size(), 56);
     for (const char *line :
          {"size=720p",       "aspect=Sığdır",     "bitrate=5000",     "container=mp4",
           "full-cpu=1",      "zoom=10",           "speed=100",        "filter=Yok",
@@ -102,7 +102,7 @@ TEST(RenderSettingsText, ReportsTheLineThatDoesNotFit)
         {"edTimeStart=1.5", "tam sayı bekleniyor"},
         {"edCropTop=99999999999", "tam sayı bekleniyor"},
         {"cbSepia=yes", "0 ya da 1 bekleniyor"},
-        {"cbExtension=mov", "listede böyle bir öğe yok"},
+        {"cbExtension=wmv", "listede böyle bir öğe yok"},
         {"cbVideoScale=30", "listede böyle bir öğe yok"},
         {"cbFilter=Moon", "listede böyle bir öğe yok"},
         {"cbFilterText=Rain", "bilinmeyen ayar adı"},
@@ -312,7 +312,7 @@ TEST(RenderSettingsText, ListsTakeTheirItemTextOrTheIndex)
     EXPECT_EQ(settings.cbExtension, "mkv");
     SetRenderSetting(settings, "frame-share=30%", libraryItems());
     EXPECT_EQ(settings.cbVideoScale, "30%");
-    for (const char *line : {"size=720", "speed-preset=Orta", "container=mov", "size=11"})
+    for (const char *line : {"size=720", "speed-preset=Orta", "container=wmv", "size=11"})
         EXPECT_FALSE(ErrorTextOf([&] {
                          SetRenderSetting(settings, QString::fromUtf8(line), libraryItems());
                      }).isEmpty())

@@ -18,6 +18,30 @@ VideoEntry Entry(double seconds, int width = 320, int height = 240, int rotation
     return entry;
 }
 
+// A video codec its container cannot hold, or HDR kept with H.264; with a
+// sound ("Ses") beside it.
+RenderSettings Codec(int codec, const char *container, int hdr = 0, int audio = 0)
+{
+    RenderSettings settings;
+    settings.cbVideoCodec = codec;
+    settings.cbExtension = QLatin1String(container);
+    settings.cbHdr = hdr;
+    settings.cbAudio = audio;
+    return settings;
+}
+
+VideoEntry Sounding(VideoEntry entry)
+{
+    entry.audioStreams = {AudioStream{QStringLiteral("aac")}};
+    return entry;
+}
+
+RenderSettings SoundOnly(RenderSettings settings)
+{
+    settings.cbEraseVideo = true;
+    return settings;
+}
+
 RenderSettings Sound(const char *container, int audio)
 {
     RenderSettings settings;
@@ -76,10 +100,19 @@ TEST(RunCheck, EntriesThatCanGiveNoOutput)
         {"upright height of a turned clip", Entry(12, 1920, 1080, 270), Cut(0, 0, 0, 1200), ""},
         {"unknown size", Entry(12, 0, 0), Cut(0, 0, 5000, 5000), ""},
         {"trim and crop together", Entry(3), Cut(3, 0, 320, 0), "genişlik"},
+        // Settings no source can escape stop every entry, with their reason.
+        {"VP9 in mp4", Entry(12), Codec(3, "mp4"), "mp4 dosyası VP9 videosu taşıyamıyor"},
+        {"H.264 in webm", Entry(12), Codec(0, "webm"), "webm dosyası H.264 videosu"},
+        {"AV1 in webm", Entry(12), Codec(2, "webm"), ""},
+        {"HDR kept with H.264", Entry(12), Codec(0, "mp4", 1), "HDR Olarak Koru H.264 ile yapılamıyor"},
+        {"HDR kept with H.265", Entry(12), Codec(1, "mkv", 1), ""},
+        {"sound only, no video to refuse", Sounding(Entry(12)), SoundOnly(Codec(0, "webm")), ""},
         {"Opus in avi", Entry(12), Sound("avi", 2), "Opus sesi avi kabına konamaz"},
         {"Opus in flv", Entry(12), Sound("flv", 2), "flv şu sesleri taşır: AAC, MP3"},
         {"Opus in mkv", Entry(12), Sound("mkv", 2), ""},
         {"no sound in flv", Entry(12), Sound("flv", 4), ""},
+        {"MP3 in webm", Entry(12), Codec(3, "webm", 0, 3), "MP3 sesi webm kabına konamaz"},
+        {"Opus in webm", Entry(12), Codec(3, "webm", 0, 2), ""},
     };
     for (const ProblemCase &c : cases) {
         const QString reason = EntryProblemText(c.entry, c.settings);
@@ -90,6 +123,11 @@ TEST(RunCheck, EntriesThatCanGiveNoOutput)
                 << c.what << ": " << reason.toStdString();
     }
     EXPECT_TRUE(EntryProblemText(Entry(3), Cut(3, 0, 320, 0)).contains(QStringLiteral("Baştan kesilen")));
+    // The settings' refusals are told together, the video's first.
+    const QString reason = SettingsProblemText(Codec(0, "webm", 0, 3));
+    EXPECT_LT(reason.indexOf(QStringLiteral("H.264 videosu")), reason.indexOf(QStringLiteral("MP3 sesi")))
+        << reason.toStdString();
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("webm dosyası"))) << reason.toStdString();
 }
 
 class RunPlanTest : public ::testing::Test

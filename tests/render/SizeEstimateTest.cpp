@@ -59,6 +59,15 @@ TEST(SizeEstimate, TheSoundCountsAsTheCommandMakesIt)
         {"channels unknown", "flv", 100, {{"opus", 0, 0}}, {"aac"}, 128, true},
         {"two tracks", "mp4", 100, {aac160, {"pcm_s16le", 2, 1536000}}, {"copy", "aac"}, 288, false},
         {"re-timed: the first track", "mp4", 200, {aac160, aac160}, {"libmp3lame"}, 128, false},
+        {"Vorbis copied into webm", "webm", 100, {{"vorbis", 2, 112000}}, {"copy"}, 112, false},
+        {"encoded as Opus for webm",
+         "webm",
+         100,
+         {aac160, {"aac", 1, 0}},
+         {"libopus", "libopus"},
+         160,
+         false},
+        {"re-timed as Opus in webm", "webm", 200, {aac160}, {"libopus"}, 96, false},
     };
     for (const auto &c : cases) {
         RenderSettings settings;
@@ -143,6 +152,10 @@ TEST(SizeEstimate, RatesTimesTheLengthPlusTheContainer)
     const SizeInputs inputs{2000, 0, 10, {0, 0}, true};
     EXPECT_EQ(EstimateSize(inputs).bytes, 2500000);
     EXPECT_TRUE(EstimateSize(inputs).approximate);
+    // "Kalite" gives each picture what its detail needs: the size is a guess.
+    settings.cbQualityMode = 1;
+    EXPECT_TRUE(SizeIsApproximate(settings));
+    EXPECT_TRUE(EstimateJobSize(settings, source, JobOf(5)).approximate);
 }
 
 // The estimate names each output as the run's claims would, and makes no

@@ -141,6 +141,13 @@ TEST_F(SoundRender, ASoundTheContainerCannotHoldIsRefusedBeforeAnyToolRuns)
             << result.err.toStdString();
         EXPECT_TRUE(QDir(outputFolder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
+    // webm holds Opus alone; a VP9 video does not change that.
+    const CliResult webm = render(source, {"container=webm", "video-codec=VP9", "audio=MP3"});
+    EXPECT_EQ(webm.exitCode, 2);
+    EXPECT_TRUE(
+        webm.err.contains(QStringLiteral("MP3 sesi webm kabına konamaz; webm şu sesleri taşır: Opus.")))
+        << webm.err.toStdString();
+    EXPECT_TRUE(QDir(outputFolder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     const CliResult command = RunCli({"command", "--set", "container=avi", "--set", "audio=Opus", source});
     EXPECT_EQ(command.exitCode, 2);
     EXPECT_TRUE(command.err.contains(QStringLiteral("Opus sesi avi kabına konamaz")))

@@ -50,6 +50,12 @@ QString StreamValue(const QString &path, const QString &stream, const QString &k
     return value == QLatin1String("N/A") ? QString() : value;
 }
 
+QString FirstFrameSideData(const QString &path)
+{
+    return Probe({"-select_streams", "v:0", "-read_intervals", "%+#1", "-show_entries",
+                  "frame=side_data_list:side_data", "-of", "compact", path});
+}
+
 double RationalValue(const QString &text)
 {
     const QStringList parts = text.split(u'/');

@@ -26,6 +26,11 @@ double VideoRate(const QString &path);
 double VideoSeconds(const QString &path);
 double FileSeconds(const QString &path);
 
+// The first video frame's side data as ffprobe's compact text
+// ("side_data_type=Mastering display metadata|…|max_luminance=…"); HDR10's
+// metadata of HEVC and AV1 is carried there.
+QString FirstFrameSideData(const QString &path);
+
 // How many streams of a type ("audio", "video") the file has.
 int StreamCount(const QString &path, const QString &type);
 
