@@ -223,10 +223,7 @@ RenderSettings EncoderSettings(bool preview, const RenderSettings &settings)
 // no bitrate at all. H.265 in mp4 and mov is tagged for Apple's players.
 QStringList RateOptions(const RenderSettings &settings)
 {
-    QStringList options = CodecTagOptions(settings);
-    if (UsesBitrate(settings))
-        options << QStringLiteral("-b:v") << settings.cbBitrate + u'k';
-    return options;
+    return CodecTagOptions(settings) + BitrateOptions(settings);
 }
 
 QStringList PlayerArguments()

@@ -54,6 +54,10 @@ struct CodecFacts
     std::initializer_list<const char *> containers;
     bool keepsHdr; // writes 10 bits with the source's transfer
     HdrParams hdrParams;
+    // libvpx takes -b:v as a mere average to aim at and overshoots it by a
+    // fifth to a third on detailed pictures; held to it as its lowest and
+    // highest rate, it writes the bitrate asked for, as the other encoders do.
+    bool bitrateAsBounds = false;
 };
 
 // The order is the item order of "Video Kodeği".
@@ -116,7 +120,8 @@ const std::array<CodecFacts, 4> codecs = {{
      {"webm"},
      true,
      // libvpx takes no mastering display: only the colour tags go out.
-     HdrParams::None},
+     HdrParams::None,
+     true},
 }};
 
 const CodecFacts &FactsOf(int index)
@@ -208,6 +213,17 @@ int CodecQualityValue(VideoCodec codec, int quality)
 bool UsesBitrate(const RenderSettings &settings)
 {
     return !Quality(settings);
+}
+
+QStringList BitrateOptions(const RenderSettings &settings)
+{
+    if (!UsesBitrate(settings))
+        return {};
+    const QString rate = settings.cbBitrate + u'k';
+    QStringList options{QStringLiteral("-b:v"), rate};
+    if (FactsOf(settings).bitrateAsBounds)
+        options << QStringLiteral("-minrate") << rate << QStringLiteral("-maxrate") << rate;
+    return options;
 }
 
 QStringList CodecTagOptions(const RenderSettings &settings)

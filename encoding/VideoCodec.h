@@ -39,6 +39,10 @@ int CodecQualityValue(VideoCodec codec, int quality);
 // Whether the chosen codec is given a bitrate (-b:v): in "Bitrate" only.
 bool UsesBitrate(const RenderSettings &settings);
 
+// The bitrate options of "Bitrate" (none in "Kalite"): -b:v, and for libvpx
+// the same rate as its bounds.
+QStringList BitrateOptions(const RenderSettings &settings);
+
 // The "-tag:v hvc1" Apple's players need to open H.265 in mp4 and mov.
 QStringList CodecTagOptions(const RenderSettings &settings);
 

@@ -86,14 +86,19 @@ TEST_F(RenderCli, DryRunEstimatesTheRealSizeWithinTenPercent)
         int seconds;
         int kbps;
         const char *container;
-        const char *sound = "audio=Kopyala"; // "Ses": its rate counts as the command names it
+        // One more setting: the sound's rate counts as the command names it,
+        // and each video codec writes the bitrate asked for.
+        const char *extra = "audio=Kopyala";
     } cases[] = {{4, 800, "mp4"},
                  {6, 2000, "mp4"},
                  {5, 800, "mkv"},
                  {5, 2000, "mkv"},
                  {5, 300, "mp4", "audio=MP3"},
                  {5, 300, "mkv", "audio=Yok"},
-                 {5, 300, "mkv", "loudness=-16 LUFS"}};
+                 {5, 300, "mkv", "loudness=-16 LUFS"},
+                 {5, 800, "mp4", "video-codec=H.265"},
+                 {5, 800, "mkv", "video-codec=AV1"},
+                 {5, 800, "webm", "video-codec=VP9"}};
     for (const auto &c : cases) {
         const QString name = QStringLiteral("gürültü-%1-%2-%3").arg(c.seconds).arg(c.kbps).arg(&c - cases);
         const QString source = tw.path("in/" + name + ".mp4");
@@ -101,7 +106,7 @@ TEST_F(RenderCli, DryRunEstimatesTheRealSizeWithinTenPercent)
         const QStringList settings{"--set", "size=240p",
                                    "--set", "bitrate=" + QString::number(c.kbps),
                                    "--set", QStringLiteral("container=") + c.container,
-                                   "--set", QString::fromUtf8(c.sound)};
+                                   "--set", QString::fromUtf8(c.extra)};
         const QString output = outputFolder + "/" + name + "." + c.container;
         const QStringList before = FolderNames(outputFolder);
         QStringList dryRun{"render", "--dry-run", "--output", outputFolder};
