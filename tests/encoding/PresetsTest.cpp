@@ -39,12 +39,13 @@ protected:
 
 } // namespace
 
-// The four presets the program brings, each a real change from the defaults
-// that the settings text accepts.
+// The presets the program brings, each a real change from the defaults that
+// the settings text accepts, each with the choices that serve its purpose.
 TEST(BuiltInPresets, AreReadableAndDifferFromTheDefaults)
 {
-    EXPECT_EQ(Presets::BuiltInNames(), (QStringList{"YouTube 1080p", "Instagram / TikTok Dikey", "WhatsApp",
-                                                    QStringLiteral("Küçük Dosya")}));
+    EXPECT_EQ(Presets::BuiltInNames(),
+              (QStringList{"YouTube 1080p", "Instagram / TikTok Dikey", "WhatsApp",
+                           QStringLiteral("Küçük Dosya"), QStringLiteral("Arşiv (AV1)")}));
     QTemporaryDir dir;
     const WorkFolders folders = WorkFolders::Below(dir.path());
     for (const QString &name : Presets::BuiltInNames()) {
@@ -64,6 +65,14 @@ TEST(BuiltInPresets, AreReadableAndDifferFromTheDefaults)
     EXPECT_GT(whatsapp.cbRenderScale, RenderSettings{}.cbRenderScale);
     EXPECT_LE(whatsapp.cbPreset, 1);
     EXPECT_LT(whatsapp.cbBitrate.toInt(), RenderSettings{}.cbBitrate.toInt());
+    EXPECT_EQ(RenderSettingsItems::QualityMode().value(youtube.cbQualityMode), "Kalite");
+    const RenderSettings small = Presets::Load(folders, QStringLiteral("Küçük Dosya"), noPictures());
+    EXPECT_EQ(RenderSettingsItems::VideoCodec().value(small.cbVideoCodec), "H.265");
+    const RenderSettings archive = Presets::Load(folders, QStringLiteral("Arşiv (AV1)"), noPictures());
+    EXPECT_EQ(RenderSettingsItems::VideoCodec().value(archive.cbVideoCodec), "AV1");
+    EXPECT_EQ(RenderSettingsItems::RenderScale().value(archive.cbRenderScale),
+              QStringLiteral("Kaynakla Aynı"));
+    EXPECT_EQ(RenderSettingsItems::Hdr().value(archive.cbHdr), "HDR Olarak Koru");
 }
 
 struct NameCase
@@ -226,7 +235,7 @@ TEST_F(PresetsTest, ANameThatCouldNotBeSavedLoadsNoFile)
             << name << ": " << message.toStdString();
         EXPECT_FALSE(message.contains(QChar(0x1b))) << name;
     }
-    EXPECT_EQ(Presets::Load(folders, QStringLiteral("Küçük Dosya"), noPictures()).cbBitrate, "1200");
+    EXPECT_EQ(Presets::Load(folders, QStringLiteral("Küçük Dosya"), noPictures()).tbQuality, 27);
 }
 
 // The version line belongs to the settings text, so `--settings` reads a
