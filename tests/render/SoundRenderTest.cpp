@@ -192,13 +192,15 @@ TEST_F(SoundRender, TheLevellingMeasuresTheTrimmedAndRetimedSound)
 
 // Shorter than loudnorm's 3-second window, where its dynamic levelling would
 // turn the sound down by tens of dB: a steady tone meets the target, and
-// noise with a click is raised only as far as the click allows.
+// noise with a click is raised only as far as the click allows. The click
+// leaves some headroom (its encoded peak rings above it: at three times the
+// height it left none on some noise) and the noise is the same every run.
 TEST_F(SoundRender, AShortOutputIsRaisedByOneGain)
 {
     const QString tone = clip("tone.mp4", "sine=duration=2,volume=0.01");
     const QString clicked =
-        clip("click.mp4", "anoisesrc=duration=2:amplitude=0.015,volume='if(between(t,0.5,0.52),"
-                          "30,1)':eval=frame");
+        clip("click.mp4", "anoisesrc=duration=2:amplitude=0.015:seed=7,volume='if(between(t,0.5,0.52),"
+                          "15,1)':eval=frame");
     for (const QString &source : {tone, clicked}) {
         const CliResult result = render(source, {"loudness=-16 LUFS"});
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
