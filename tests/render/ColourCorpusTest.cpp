@@ -6,7 +6,7 @@
 // output is tagged BT.709 limited; HDR is tone-mapped; subtitles stay and
 // stay in step; a song's cover picture lasts as long as the song; a cropped
 // picture keeps its cropped shape.
-#include "tests/render/WindowRun.h"
+#include "tests/render/CorpusRuns.h"
 #include "tests/support/CliProcess.h"
 #include "tests/support/MediaCheck.h"
 #include "videolist/MediaProbe.h"
@@ -403,27 +403,16 @@ protected:
 
 TEST_F(ColourCorpus, CliRendersColourHdrAndStreamsFaithfully)
 {
-    const QString out = workspace->path("cli");
-    QDir().mkpath(out);
-    QStringList arguments{"render", "--output", out};
-    for (const Source &source : *sources)
-        arguments << SourcePath(source);
-    const CliResult result = RunCli(arguments, QProcessEnvironment::systemEnvironment(), 300000);
-    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    for (const Source &source : *sources)
+    RenderCorpusThroughCli(*workspace, *sources, &SourcePath, [](const Source &source, const QString &out) {
         ExpectFaithful(source, OutputPath(out, source.name));
+    });
 }
 
 TEST_F(ColourCorpus, RenderWindowRendersColourHdrAndStreamsFaithfully)
 {
-    const QString out = workspace->path("window");
-    QDir().mkpath(out);
-    QList<VideoEntry> entries;
-    for (const Source &source : *sources)
-        entries << ProbeVideoFile(workspace->workspace, SourcePath(source));
-    EXPECT_EQ(RenderInWindow(*workspace, entries, RenderSettings{}, out), sources->size());
-    for (const Source &source : *sources)
+    RenderCorpusInWindow(*workspace, *sources, &SourcePath, [](const Source &source, const QString &out) {
         ExpectFaithful(source, OutputPath(out, source.name));
+    });
 }
 
 TEST_F(ColourCorpus, ACroppedPictureKeepsItsShapeInBothPaths)

@@ -4,7 +4,7 @@
 // ("Sığdır"), frame rate and length (the video stream's too), keep every audio
 // track and be deinterlaced where the source was interlaced. The pictures are
 // looked at, not only the numbers.
-#include "tests/render/WindowRun.h"
+#include "tests/render/CorpusRuns.h"
 #include "tests/support/CliProcess.h"
 #include "tests/support/MediaCheck.h"
 #include "videolist/MediaProbe.h"
@@ -153,28 +153,16 @@ protected:
 
 TEST_F(SourceCorpus, CliRendersEverySourceFaithfully)
 {
-    const QString out = workspace->path("cli");
-    QDir().mkpath(out);
-    QStringList arguments{"render", "--output", out};
-    for (const Source &source : *sources)
-        arguments << SourcePath(source);
-    const CliResult result = RunCli(arguments, QProcessEnvironment::systemEnvironment(), 300000);
-    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    for (const Source &source : *sources)
+    RenderCorpusThroughCli(*workspace, *sources, &SourcePath, [](const Source &source, const QString &out) {
         ExpectFaithful(source, OutputPath(out, source));
+    });
 }
 
 TEST_F(SourceCorpus, RenderWindowRendersEverySourceFaithfully)
 {
-    const QString out = workspace->path("window");
-    QDir().mkpath(out);
-    QList<VideoEntry> entries;
-    for (const Source &source : *sources)
-        entries << ProbeVideoFile(workspace->workspace, SourcePath(source));
-    // The jobs run while the window's event loop turns.
-    EXPECT_EQ(RenderInWindow(*workspace, entries, RenderSettings{}, out), sources->size());
-    for (const Source &source : *sources)
+    RenderCorpusInWindow(*workspace, *sources, &SourcePath, [](const Source &source, const QString &out) {
         ExpectFaithful(source, OutputPath(out, source));
+    });
 }
 
 TEST_F(SourceCorpus, EveryAspectModeShapesThePortraitSource)
