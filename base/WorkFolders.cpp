@@ -3,13 +3,21 @@
 #include <QDir>
 #include <QStandardPaths>
 
-WorkFolders WorkFolders::Below(const QString &dataRoot)
+namespace {
+
+QString KalvestaFolderBelow(QString root)
 {
-    WorkFolders f;
-    QString root = dataRoot;
     while (root.endsWith(u'/'))
         root.chop(1);
-    f.WorkDir = root + QStringLiteral("/Kalvesta/");
+    return root + QStringLiteral("/Kalvesta/");
+}
+
+} // namespace
+
+WorkFolders WorkFolders::Below(const QString &dataRoot, const QString &cacheRoot)
+{
+    WorkFolders f;
+    f.WorkDir = KalvestaFolderBelow(dataRoot);
     f.BinDir = f.WorkDir + QStringLiteral("Bin/");
     f.TempDir = f.WorkDir + QStringLiteral("Temp/");
     f.LogoDir = f.WorkDir + QStringLiteral("Logo/");
@@ -18,12 +26,15 @@ WorkFolders WorkFolders::Below(const QString &dataRoot)
     f.IntroDir = f.WorkDir + QStringLiteral("Intro/");
     f.OutroDir = f.WorkDir + QStringLiteral("Outro/");
     f.PresetDir = f.WorkDir + QStringLiteral("Presets/");
+    f.ProbeCacheDir =
+        KalvestaFolderBelow(cacheRoot.isEmpty() ? dataRoot : cacheRoot) + QStringLiteral("Probe/");
     return f;
 }
 
 WorkFolders WorkFolders::Standard()
 {
-    return Below(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    return Below(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                 QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
 }
 
 void WorkFolders::CreateFolders() const

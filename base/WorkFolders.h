@@ -14,11 +14,15 @@ struct WorkFolders
     QString FilterDir;
     QString IntroDir;
     QString OutroDir;
-    QString PresetDir; // the user's named sets of render settings
+    QString PresetDir;     // the user's named sets of render settings
+    QString ProbeCacheDir; // what ffprobe told of files, kept while they stay the same
 
-    // dataRoot + "/Kalvesta/" and its sub-folders.
-    static WorkFolders Below(const QString &dataRoot);
-    // Below the user's data folder ($XDG_DATA_HOME, else ~/.local/share).
+    // dataRoot + "/Kalvesta/" and its sub-folders, the probe cache in
+    // cacheRoot + "/Kalvesta/Probe/" (cacheRoot empty: dataRoot).
+    static WorkFolders Below(const QString &dataRoot, const QString &cacheRoot = {});
+    // Below the user's data folder ($XDG_DATA_HOME, else ~/.local/share),
+    // the probe cache below the user's cache folder ($XDG_CACHE_HOME, else
+    // ~/.cache).
     static WorkFolders Standard();
 
     // Creates every folder but BinDir, which only the tool deployment makes.

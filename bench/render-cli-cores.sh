@@ -6,6 +6,9 @@
 # this work. Once on all cores and once on two (`taskset -c 0,1`). Runs both
 # in pairs, one right after the other, and prints the medians and the median
 # of the per-pair ratios of wall time. Target: at most 1.15 either way.
+# Kalvesta runs twice in each round: with the files probed by an earlier run
+# (as the window's list or a second run has them) and, as "first look", with
+# the probe cache emptied, so every file is probed before the jobs.
 #
 # usage: render-cli-cores.sh [BUILD_DIR] [FILES] [SECONDS] [ROUNDS]
 set -euo pipefail
@@ -18,6 +21,7 @@ source "$(dirname "$0")/lib/bench-area.sh"
 command -v parallel >/dev/null || { echo "GNU parallel is needed (apt install parallel)" >&2; exit 1; }
 
 make_sources "$files" "$seconds" 1280x720
+sleep 2 # files written in the last two seconds are probed, never remembered
 
 # The command Kalvesta runs for a job alone, made single-threaded: one
 # decoder thread before the input, one encoder and one filter graph thread
@@ -37,16 +41,20 @@ bench() {
     local n; n="$("${pin[@]}" nproc)"
     run_kalvesta() { rm -rf "$area/kv"; mkdir "$area/kv"; "${pin[@]}" "$cli" render --output "$area/kv" --print-commands "${sources[@]}" >"$area/kv.txt" 2>/dev/null; }
     run_parallel() { rm -rf "$area/ref"; mkdir "$area/ref"; "${pin[@]}" parallel -j "$n" -a "$area/reference.txt" </dev/null >/dev/null 2>&1; }
-    local kw=() kc=() pw=() pc=() rs=()
+    run_first() { forget_probes; run_kalvesta; }
+    local kw=() kc=() fw=() fc=() pw=() pc=() rs=() fs=()
     for round in $(seq 1 "$rounds"); do
         if (( round % 2 )); then
             read -r a b <<<"$(measure run_kalvesta)"; read -r c d <<<"$(measure run_parallel)"
+            read -r e f <<<"$(measure run_first)"
         else
-            read -r c d <<<"$(measure run_parallel)"; read -r a b <<<"$(measure run_kalvesta)"
+            read -r e f <<<"$(measure run_first)"; read -r c d <<<"$(measure run_parallel)"
+            read -r a b <<<"$(measure run_kalvesta)"
         fi
-        kw+=("$a"); kc+=("$b"); pw+=("$c"); pc+=("$d"); rs+=("$(ratio "$a" "$c")")
-        printf "  %s cores, pair %d: kalvesta wall %.3f s cpu %.3f s, parallel wall %.3f s cpu %.3f s (ratio %.3f)\n" \
-            "$n" "$round" "$a" "$b" "$c" "$d" "${rs[-1]}"
+        kw+=("$a"); kc+=("$b"); fw+=("$e"); fc+=("$f"); pw+=("$c"); pc+=("$d")
+        rs+=("$(ratio "$a" "$c")"); fs+=("$(ratio "$e" "$c")")
+        printf "  %s cores, round %d: kalvesta wall %.3f s cpu %.3f s, first look %.3f s cpu %.3f s, parallel wall %.3f s cpu %.3f s (ratios %.3f, %.3f)\n" \
+            "$n" "$round" "$a" "$b" "$e" "$f" "$c" "$d" "${rs[-1]}" "${fs[-1]}"
     done
     # Where Kalvesta gave every job one thread, it ran the reference's very
     # commands, so the outputs are the same bytes.
@@ -55,11 +63,13 @@ bench() {
         diff -r "$area/kv" "$area/ref" >/dev/null || { echo "the same commands wrote different bytes" >&2; exit 1; }
         same=", the same commands and bytes"
     fi
-    printf "%s cores (%s), %d clips of %d s 1280x720 -> 720p, %d paired runs, load %s, medians%s:\n" \
+    printf "%s cores (%s), %d clips of %d s 1280x720 -> 720p, %d rounds, load %s, medians%s:\n" \
         "$n" "$cores" "$files" "$seconds" "$rounds" "$(cut -d' ' -f1-3 /proc/loadavg)" "$same"
     printf "  kalvesta-cli render:   wall %7.3f s  cpu %7.3f s\n" "$(median "${kw[@]}")" "$(median "${kc[@]}")"
+    printf "  the same, first look:  wall %7.3f s  cpu %7.3f s\n" "$(median "${fw[@]}")" "$(median "${fc[@]}")"
     printf "  parallel -j %-2d -threads 1: wall %7.3f s  cpu %7.3f s\n" "$n" "$(median "${pw[@]}")" "$(median "${pc[@]}")"
-    printf "  ratio of the pairs (wall): %.3f   (target at most 1.15)\n" "$(median "${rs[@]}")"
+    printf "  ratio of the rounds (wall): %.3f   (target at most 1.15), first look %.3f\n" \
+        "$(median "${rs[@]}")" "$(median "${fs[@]}")"
 }
 
 bench all

@@ -5,7 +5,11 @@
 #  - graph: a 20-second 1080p30 clip (tagged BT.709, so no colour step) at
 #    the default settings through `kalvesta-cli render --jobs 1`, against the
 #    plain `ffmpeg -i clip -vf scale=1280:720` with the same encoder, tags and
-#    audio copy. The frames of both are compared once. Target: at most 1.05.
+#    audio copy, the file probed by an earlier run (as the window's list or a
+#    second run has it). The frames of both are compared once. Target: at
+#    most 1.05.
+#  - first: the same with the probe cache emptied before every job, so the
+#    job starts with a first look at a file it has never seen.
 #    Beside it the command `kalvesta-cli command` prints, run from the shell,
 #    against the same plain command: the graph's cost without the program's
 #    own (the probe before the run, the look at the output after it).
@@ -32,6 +36,7 @@ make_hd "$area/in/clip60.mp4" 60
 
 run_kalvesta() { "$cli" render --jobs 1 --existing overwrite --output "$area/kv" "$@" >/dev/null 2>&1; }
 run_graph() { run_kalvesta "$area/in/clip20.mp4"; }
+run_first() { forget_probes; run_graph; }
 run_plain() {
     "$ffmpeg" "${quiet[@]}" -i "$area/in/clip20.mp4" -preset ultrafast "${tags[@]}" -map_metadata 0 \
         -movflags +use_metadata_tags -vf scale=1280:720 -map 0:v -map 0:a -c:a copy -b:v 5000k \
@@ -62,7 +67,9 @@ pairs() { # name job-function reference-function
 }
 
 echo "1080p30 clips at the defaults, $rounds paired runs, $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg), medians:"
+run_graph # the probe the graph case's runs find
 pairs graph run_graph run_plain
+pairs first run_first run_plain
 pairs command run_command run_plain
 frames() { "$ffmpeg" -hide_banner -loglevel error -i "$1" -map 0:v -f md5 -; }
 if [ "$(frames "$area/kv/clip20.mp4")" = "$(frames "$area/plain/clip20.mp4")" ]; then

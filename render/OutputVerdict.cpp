@@ -151,6 +151,15 @@ QString SyncFile(const QString &path)
     return synced == 0 ? QString() : Caption::notSynced.arg(SystemReason(error));
 }
 
+void StartWriteback(const QString &path)
+{
+    const int fd = ::open(FileNameBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
+}
+
 namespace {
 
 // The verdict on lengths and damage, once the file itself is sound.

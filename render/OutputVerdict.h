@@ -70,6 +70,11 @@ bool FallsShort(double writtenSeconds, double expectedSeconds, double frameSecon
 // else why not, in the user's words.
 QString SyncFile(const QString &path);
 
+// Starts writing what the file holds so far to the disk and returns without
+// waiting, so that SyncFile at the end of a job waits for little more than
+// the last moments' data. Does nothing to a file that is not there yet.
+void StartWriteback(const QString &path);
+
 // The verdict on a job whose ffmpeg ended with status 0: its output lines,
 // the temporary file it wrote and the lengths. An output that falls short
 // after damage while reading is Incomplete; one that falls short of a source

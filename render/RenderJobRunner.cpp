@@ -31,6 +31,10 @@ const QString notMeasured = QStringLiteral("Ses düzeyi ölçülemedi; video iş
 const QString measuring = QStringLiteral("Ses ölçülüyor");
 } // namespace Caption
 
+// How often a running job's output is handed to the disk: ffmpeg reports
+// twice a second, and each start costs an open and two calls.
+constexpr qint64 writebackIntervalMs = 500;
+
 RenderRow::State StateOf(OutputVerdict::Kind kind)
 {
     switch (kind) {
@@ -53,6 +57,7 @@ struct RenderJobRunner::ActiveJob
     QString temporaryPath;
     RenderProgress progress;
     QElapsedTimer clock;
+    qint64 writebackMs = 0; // when the output's writing to disk was last started
     std::unique_ptr<ToolProcess> tool = std::make_unique<ToolProcess>();
 };
 
@@ -386,6 +391,12 @@ void RenderJobRunner::MeasuringEnded(ActiveJob *job, const ToolRun &run)
 void RenderJobRunner::StartRender(ActiveJob *job, const QStringList &arguments)
 {
     connect(job->tool.get(), &ToolProcess::OutputRead, this, [this, job](const QString &text) {
+        // Written out as the job goes, the output is almost all on the disk
+        // when ffmpeg ends, and the sync before the verdict is short.
+        if (job->clock.elapsed() - job->writebackMs >= writebackIntervalMs) {
+            job->writebackMs = job->clock.elapsed();
+            StartWriteback(job->temporaryPath);
+        }
         if (!job->progress.Append(text))
             return;
         RenderRow live = Row(job->index);

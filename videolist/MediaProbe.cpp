@@ -3,6 +3,7 @@
 #include "base/Workspace.h"
 #include "tools/FileStatus.h"
 #include "tools/ToolRunner.h"
+#include "videolist/ProbeCache.h"
 #include "videolist/ProbeStreams.h"
 #include "videolist/VideoFileName.h"
 
@@ -129,7 +130,9 @@ VideoEntry EntryFromProbe(const QString &path, const ToolRun &run)
 
 VideoEntry ProbeVideoFile(const Workspace &ws, const QString &path)
 {
-    return EntryFromProbe(path, RunToolAndWait(MediaProbeCommand(ws, path), ws.folders.WorkDir));
+    return EntryFromProbe(
+        path,
+        ProbeCache(ws.folders.ProbeCacheDir).Run(MediaProbeCommand(ws, path), path, ws.folders.WorkDir));
 }
 
 qint64 FileSizeOf(const QString &path)

@@ -34,7 +34,8 @@ VideoEntry EntryFromProbe(const QString &path, const ToolRun &run);
 // nothing is known.
 double ContentSeconds(const VideoEntry &entry, const QString &formatName);
 
-// Runs MediaProbeCommand in the work folder and reads its output.
+// Runs MediaProbeCommand in the work folder, unless the probe cache
+// remembers its run, and reads its output.
 VideoEntry ProbeVideoFile(const Workspace &ws, const QString &path);
 
 // The file system's size of the file in bytes, -1 when it cannot be read.

@@ -10,6 +10,7 @@
 struct ProbeQueue::Job
 {
     QString path;
+    ProbeCache::Ticket ticket;
     std::unique_ptr<ToolProcess> process; // while it runs
     bool done = false;
     VideoEntry entry;
@@ -21,7 +22,8 @@ int DefaultProbeCount()
 }
 
 ProbeQueue::ProbeQueue(const Workspace &workspace, int parallel, QObject *parent)
-    : QObject(parent), FWorkspace(workspace), FParallel(qMax(1, parallel))
+    : QObject(parent), FWorkspace(workspace), FCache(workspace.folders.ProbeCacheDir),
+      FParallel(qMax(1, parallel))
 {
     // Entries go out one per timer pass, never straight from a finished run:
     // the event loop lets posted events and other ready processes go before
@@ -71,6 +73,11 @@ void ProbeQueue::SetParallel(int parallel)
 void ProbeQueue::StartProbe(Job &job)
 {
     const ToolCommand command = MediaProbeCommand(FWorkspace, job.path);
+    job.ticket = FCache.Look(command, job.path);
+    if (const std::optional<ToolRun> remembered = FCache.Find(job.ticket)) {
+        Ready(job, *remembered);
+        return;
+    }
     job.process = std::make_unique<ToolProcess>();
     ++FRunning;
     Job *target = &job;
@@ -81,12 +88,18 @@ void ProbeQueue::StartProbe(Job &job)
 
 void ProbeQueue::Finish(Job &job, const ToolRun &run)
 {
-    job.entry = EntryFromProbe(job.path, run);
-    job.done = true;
+    FCache.Keep(job.ticket, MediaProbeCommand(FWorkspace, job.path), job.path, run);
     // Finished comes from inside the process object: it goes once that returns.
     job.process.release()->deleteLater();
     --FRunning;
+    Ready(job, run);
     StartProbes();
+}
+
+void ProbeQueue::Ready(Job &job, const ToolRun &run)
+{
+    job.entry = EntryFromProbe(job.path, run);
+    job.done = true;
     if (&job == FJobs.front().get() && !FHandOut.isActive())
         FHandOut.start();
 }

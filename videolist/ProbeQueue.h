@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/ToolRun.h"
+#include "videolist/ProbeCache.h"
 #include "videolist/VideoEntry.h"
 
 #include <QObject>
@@ -17,7 +18,8 @@ struct Workspace;
 int DefaultProbeCount();
 
 // Probes files with several ffprobe runs at a time on the calling thread and
-// hands out each file's whole entry in the order the files were added. The
+// hands out each file's whole entry in the order the files were added. A file
+// the probe cache remembers takes no run. The
 // runs are asynchronous processes: nothing here waits, the thread keeps
 // handling its events, and after each entry handed out it handles them again
 // before the next. Whoever needs an entry listens for EntryReady or Idle.
@@ -56,10 +58,12 @@ private:
     struct Job;
     void StartProbe(Job &job);
     void Finish(Job &job, const ToolRun &run);
+    void Ready(Job &job, const ToolRun &run);
     void StartProbes();
     void HandOut();
 
     const Workspace &FWorkspace;
+    ProbeCache FCache;
     int FParallel;
     std::deque<std::unique_ptr<Job>> FJobs; // the head is the next to hand out
     qint64 FAdded = 0;

@@ -3,7 +3,7 @@
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 area="$(mktemp -d)"
 trap 'rm -rf "$area"' EXIT
-export XDG_DATA_HOME="$area/data"
+export XDG_DATA_HOME="$area/data" XDG_CACHE_HOME="$area/cache"
 bash "$here/scripts/deploy-tools.sh" "$XDG_DATA_HOME/Kalvesta" >/dev/null
 ffmpeg="$XDG_DATA_HOME/Kalvesta/Bin/ffmpeg"
 ffprobe="$XDG_DATA_HOME/Kalvesta/Bin/ffprobe"
@@ -23,6 +23,10 @@ make_sources() { # count seconds [size]
         sources+=("$area/in/clip$i.mp4")
     done
 }
+
+# Forgets what the program's probes remember, so its next run probes every
+# file as a first look at it does.
+forget_probes() { rm -rf "$XDG_CACHE_HOME/Kalvesta/Probe"; }
 
 # Prints "wall cpu" of one run of the named function.
 measure() {

@@ -9,6 +9,7 @@ TEST(WorkFolders, FollowTheUsersDataFolderAndEndInASlash)
 {
     QTemporaryDir dir;
     const ScopedEnvironmentVariable dataHome("XDG_DATA_HOME", dir.path().toUtf8());
+    const ScopedEnvironmentVariable cacheHome("XDG_CACHE_HOME", dir.filePath("cache").toUtf8());
     const WorkFolders f = WorkFolders::Standard();
     EXPECT_EQ(f.WorkDir, dir.path() + "/Kalvesta/");
     EXPECT_EQ(f.BinDir, f.WorkDir + "Bin/");
@@ -20,6 +21,8 @@ TEST(WorkFolders, FollowTheUsersDataFolderAndEndInASlash)
     EXPECT_EQ(f.OutroDir, f.WorkDir + "Outro/");
     EXPECT_EQ(f.PresetDir, f.WorkDir + "Presets/");
     EXPECT_EQ(f.SettingsFile(), f.WorkDir + "Kalvesta.set");
+    EXPECT_EQ(f.ProbeCacheDir, dir.filePath("cache") + "/Kalvesta/Probe/");
+    EXPECT_EQ(WorkFolders::Below(dir.path()).ProbeCacheDir, f.WorkDir + "Probe/");
 }
 
 TEST(WorkFolders, CreatesAllButTheToolFolder)
