@@ -186,7 +186,7 @@ OutputVerdict JudgeContent(const QStringList &output, const OutputLengths &lengt
 } // namespace
 
 OutputVerdict JudgeOutput(const QStringList &output, const QString &temporaryPath,
-                          const OutputLengths &lengths)
+                          const OutputLengths &lengths, const QString &notSynced)
 {
     using Kind = OutputVerdict::Kind;
     const QStringList notWritten = WriteFailureReason(output, reasonLineCount);
@@ -196,7 +196,6 @@ OutputVerdict JudgeOutput(const QStringList &output, const QString &temporaryPat
                                     [](const QString &line) { return line.contains(emptyMark); });
     if (empty != output.end())
         return {Kind::Failed, {Caption::empty, *empty}};
-    const QString notSynced = SyncFile(temporaryPath);
     if (!notSynced.isEmpty())
         return {Kind::Failed, {notSynced}};
     if (FileSize(temporaryPath) <= 0)

@@ -70,15 +70,17 @@ bool FallsShort(double writtenSeconds, double expectedSeconds, double frameSecon
 // else why not, in the user's words.
 QString SyncFile(const QString &path);
 
-// Starts writing what the file holds so far to the disk and returns without
-// waiting, so that SyncFile at the end of a job waits for little more than
-// the last moments' data. Does nothing to a file that is not there yet.
+// Starts writing what the file holds so far to the disk, so that SyncFile at
+// the end of a job waits for little more than the last moments' data. Waits
+// only when the device's queue is full; does nothing to a file that is not
+// there yet.
 void StartWriteback(const QString &path);
 
 // The verdict on a job whose ffmpeg ended with status 0: its output lines,
-// the temporary file it wrote and the lengths. An output that falls short
+// the temporary file it wrote, the lengths and what SyncFile said of that
+// file (a failed sync fails the job). An output that falls short
 // after damage while reading is Incomplete; one that falls short of a source
 // read without complaint (its header claimed more than it held), or is whole
 // but was read with damage, is Warning; the reason says how much and where.
 OutputVerdict JudgeOutput(const QStringList &output, const QString &temporaryPath,
-                          const OutputLengths &lengths);
+                          const OutputLengths &lengths, const QString &notSynced);

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <algorithm>
+#include <atomic>
 #include <unistd.h>
 
 namespace {
@@ -58,6 +59,8 @@ struct RenderJobRunner::ActiveJob
     RenderProgress progress;
     QElapsedTimer clock;
     qint64 writebackMs = 0; // when the output's writing to disk was last started
+    // Set while a start of that writing waits or runs, so they never pile up.
+    std::shared_ptr<std::atomic<bool>> writingBack = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<ToolProcess> tool = std::make_unique<ToolProcess>();
 };
 
@@ -85,6 +88,9 @@ RenderJobRunner::~RenderJobRunner()
         job->tool.reset();
         ::unlink(FileNameBytes(job->temporaryPath).constData());
     }
+    // A sync that ends now tells a runner still alive, whose posted events
+    // then go with it.
+    m_disk.waitForDone();
 }
 
 void RenderJobRunner::Init()
@@ -393,9 +399,13 @@ void RenderJobRunner::StartRender(ActiveJob *job, const QStringList &arguments)
     connect(job->tool.get(), &ToolProcess::OutputRead, this, [this, job](const QString &text) {
         // Written out as the job goes, the output is almost all on the disk
         // when ffmpeg ends, and the sync before the verdict is short.
-        if (job->clock.elapsed() - job->writebackMs >= writebackIntervalMs) {
+        if (job->clock.elapsed() - job->writebackMs >= writebackIntervalMs &&
+            !job->writingBack->exchange(true)) {
             job->writebackMs = job->clock.elapsed();
-            StartWriteback(job->temporaryPath);
+            m_disk.start([path = job->temporaryPath, flag = job->writingBack] {
+                StartWriteback(path);
+                *flag = false;
+            });
         }
         if (!job->progress.Append(text))
             return;
@@ -406,11 +416,30 @@ void RenderJobRunner::StartRender(ActiveJob *job, const QStringList &arguments)
         live.percent = job->progress.Percent();
         SetRow(job->index, live);
     });
-    connect(job->tool.get(), &ToolProcess::Finished, this, [this, job](const ToolRun &run) {
-        JobEnded(job, run, Verdict(job->index, run, job->temporaryPath, job->progress));
-    });
+    connect(job->tool.get(), &ToolProcess::Finished, this,
+            [this, job](const ToolRun &run) { SyncThenEnd(job, run); });
     const ToolCommand command = JobCommand(arguments, job->temporaryPath);
     job->tool->Start(command.program, command.arguments, m_workspace.folders.TempDir);
+}
+
+// A finished ffmpeg's output is judged once it is on the disk. The job
+// holds its slot and stays running meanwhile; nothing else can end it, since
+// its tool has ended, and a runner that goes waits for the sync first.
+void RenderJobRunner::SyncThenEnd(ActiveJob *job, const ToolRun &run)
+{
+    if (!run.succeeded()) {
+        JobEnded(job, run, Verdict(job->index, run, job->temporaryPath, job->progress, {}));
+        return;
+    }
+    m_disk.start([this, job, run, path = job->temporaryPath] {
+        const QString notSynced = SyncFile(path);
+        QMetaObject::invokeMethod(
+            this,
+            [this, job, run, notSynced] {
+                JobEnded(job, run, Verdict(job->index, run, job->temporaryPath, job->progress, notSynced));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void RenderJobRunner::JobEnded(ActiveJob *job, const ToolRun &run, const OutputVerdict &verdict)
@@ -437,7 +466,7 @@ void RenderJobRunner::JobEnded(ActiveJob *job, const ToolRun &run, const OutputV
 }
 
 OutputVerdict RenderJobRunner::Verdict(int index, const ToolRun &run, const QString &temporaryPath,
-                                       const RenderProgress &progress) const
+                                       const RenderProgress &progress, const QString &notSynced) const
 {
     if (run.stopped)
         return {};
@@ -451,7 +480,7 @@ OutputVerdict RenderJobRunner::Verdict(int index, const ToolRun &run, const QStr
     const OutputLengths lengths{progress.ExactExpected(),
                                 last ? std::optional(*last + job.frameSeconds) : std::nullopt,
                                 std::max(job.frameSeconds, job.sourceFrameSeconds)};
-    OutputVerdict verdict = run.succeeded() ? JudgeOutput(run.lines, temporaryPath, lengths)
+    OutputVerdict verdict = run.succeeded() ? JudgeOutput(run.lines, temporaryPath, lengths, notSynced)
                                             : OutputVerdict{OutputVerdict::Kind::Failed, FailureReason(run)};
     if (verdict.kind == OutputVerdict::Kind::Failed && run.started)
         verdict.reason = LeadWithPlainReason(index, run, verdict.reason);

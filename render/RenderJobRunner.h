@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QThreadPool>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -127,11 +128,12 @@ private:
     void StartMeasuring(ActiveJob *job);
     void MeasuringEnded(ActiveJob *job, const ToolRun &run);
     void StartRender(ActiveJob *job, const QStringList &arguments);
+    void SyncThenEnd(ActiveJob *job, const ToolRun &run);
     void JobEnded(ActiveJob *job, const ToolRun &run, const OutputVerdict &verdict);
     void EndRunWhenIdle();
     ToolCommand JobCommand(const QStringList &arguments, const QString &outputPath) const;
     OutputVerdict Verdict(int index, const ToolRun &run, const QString &temporaryPath,
-                          const RenderProgress &progress) const;
+                          const RenderProgress &progress, const QString &notSynced) const;
     QStringList LeadWithPlainReason(int index, const ToolRun &run, const QStringList &reason) const;
     void EndJob(int index, const ToolRun &run, const OutputVerdict &verdict, const QString &temporaryPath,
                 qint64 elapsedMs);
@@ -154,4 +156,7 @@ private:
     bool m_started = false;
     bool m_running = false;
     bool m_abort = false;
+    // Handing the outputs to the disk: a slow or stalled device holds up
+    // these threads, never the window's or the other jobs' events.
+    QThreadPool m_disk;
 };

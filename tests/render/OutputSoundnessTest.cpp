@@ -112,7 +112,8 @@ TEST(OutputVerdict, WriteFailuresEmptyAndShortOutputsAreNotSound)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const OutputVerdict verdict = JudgeOutput(c.output, c.file, {c.expected, c.written, c.frame});
+        const OutputVerdict verdict =
+            JudgeOutput(c.output, c.file, {c.expected, c.written, c.frame}, SyncFile(c.file));
         EXPECT_EQ(verdict.kind, c.kind);
         EXPECT_EQ(verdict.reason.isEmpty(), c.kind == Kind::Sound);
         EXPECT_TRUE(verdict.reason.join(u'\n').contains(QString::fromUtf8(c.reasonHolds)))
