@@ -8,6 +8,16 @@
 #include <QStringList>
 #include <optional>
 
+// How much a probe cache keeps, and of which files.
+struct ProbeCacheLimits
+{
+    int entries = 4096;
+    qint64 bytes = 32 * 1024 * 1024;
+    qint64 entryBytes = 256 * 1024;
+    // How long a file must have stayed unchanged to be remembered.
+    int settleSeconds = 2;
+};
+
 // What ffprobe printed about a file, kept on disk for as long as the file and
 // the ffprobe stay the same. Almost all of a probe is ffprobe starting up
 // (about 0.1 s of a core, most of it the dynamic loader binding its 200-odd
@@ -21,15 +31,6 @@
 // were. The folder is held to a number of entries and of bytes (the least
 // recently used go first), each entry to a size; entries are written whole (a
 // temporary file renamed), so runs side by side share the folder.
-struct ProbeCacheLimits
-{
-    int entries = 4096;
-    qint64 bytes = 32 * 1024 * 1024;
-    qint64 entryBytes = 256 * 1024;
-    // How long a file must have stayed unchanged to be remembered.
-    int settleSeconds = 2;
-};
-
 class ProbeCache
 {
 public:
